@@ -1,0 +1,37 @@
+#pragma once
+// Built-in settings: the ecosystem's hosts and the probe endpoints. They live in "nuvra_ayar.ini" beside
+// the program (section [sunucu]); NUVRA_AYAR_DOSYASI names another file and then wins. A missing key or an
+// invalid value takes its built-in default.
+
+#include <QString>
+#include <QStringList>
+
+namespace nuvra {
+
+struct TYerlesikAyarlar {
+    QString EvSunucusu;          // home-server host, first label "m.", optionally with ":port"
+    QString SohbetKokeni;        // chat-app origin
+    QStringList MesajSunuculari; // messaging-server hosts
+    QString KimlikSunucusu;      // identity host
+    QString AnaSite;             // main web site origin
+    QString Yoklama204Birincil;
+    QString Yoklama204Ikincil;
+    QString CaDosyasi;           // extra CA bundle (PEM) for the HTTP client; empty for none
+
+    // The built-in values, all derived from one home-server host.
+    static TYerlesikAyarlar Varsayilan(const QString& AEvSunucusu = QStringLiteral("m.nuvrabiz.com"));
+
+    // Reads the file and writes exactly one log line on how it went (missing, unreadable, partly invalid,
+    // read). Never fails: whatever cannot be used is replaced by its default.
+    static TYerlesikAyarlar Oku(const QString& ADosya);
+
+    // The file the program reads: NUVRA_AYAR_DOSYASI when set, else "<program folder>/nuvra_ayar.ini".
+    static QString DosyaYolu(const QString& AProgramKlasoru);
+};
+
+// Loads the process-wide settings (once, at start, on the main thread).
+void YerlesikAyarlariYukle(const QString& AProgramKlasoru);
+// The process-wide settings; the built-in values until YerlesikAyarlariYukle has run.
+const TYerlesikAyarlar& YerlesikAyarlar();
+
+} // namespace nuvra

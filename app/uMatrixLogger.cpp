@@ -1,0 +1,419 @@
+#include "app/uMatrixLogger.h"
+
+#include "platform/DosyaEkle.h"
+#include "platform/Klasorler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <atomic>
+#include <cxxabi.h>
+#include <shared_mutex>
+#include <typeinfo>
+#include <vector>
+
+namespace nuvra {
+
+namespace {
+
+const QString kHataOneki6 = QStringLiteral("❌❌❌❌❌❌ ");
+const QString kHataOneki3 = QStringLiteral("❌❌❌ ");
+
+// Facade state. Handlers change only during initialisation (and in tests); writers read the list under
+// a shared lock, so a line written while a test swaps handlers never touches a freed handler.
+struct TLogDurumu {
+    std::shared_mutex ListeKilidi;
+    std::vector<std::unique_ptr<TMatrixLogHandler>> Handlers;
+    std::mutex BaslatmaKilidi;
+    std::atomic<bool> Aktif{true};
+    std::atomic<bool> Baslatildi{false};
+    std::atomic<bool> Bitti{false};
+    QString LogKlasoru;
+    QString ProgramDosyasi;
+    bool KonumVerildi = false;
+};
+
+TLogDurumu& Durum() {
+    // Never destroyed: worker threads may still log while static destructors run.
+    static TLogDurumu* durum = new TLogDurumu;
+    return *durum;
+}
+
+QString SinifAdi(const std::exception& AHata) {
+    const char* ham = typeid(AHata).name();
+    int durum = 0;
+    char* cozulmus = abi::__cxa_demangle(ham, nullptr, nullptr, &durum);
+    QString ad = QString::fromLatin1(durum == 0 && cozulmus ? cozulmus : ham);
+    std::free(cozulmus);
+    return ad;
+}
+
+bool KlasorVarMi(const QString& AKlasor) { return !AKlasor.isEmpty() && QFileInfo(AKlasor).isDir(); }
+
+bool KlasorOlustur(const QString& AKlasor) {
+    if (AKlasor.isEmpty())
+        return false;
+    return QDir().mkpath(AKlasor) && QFileInfo(AKlasor).isDir();
+}
+
+} // namespace
+
+QString MatrixLogLevelAdi(TMatrixLogLevel ALevel) {
+    switch (ALevel) {
+    case TMatrixLogLevel::mllTrace:
+        return QStringLiteral("TRACE");
+    case TMatrixLogLevel::mllDebug:
+        return QStringLiteral("DEBUG");
+    case TMatrixLogLevel::mllInfo:
+        return QStringLiteral("INFO");
+    case TMatrixLogLevel::mllWarning:
+        return QStringLiteral("WARN");
+    case TMatrixLogLevel::mllError:
+        return QStringLiteral("ERROR");
+    case TMatrixLogLevel::mllException:
+        return QStringLiteral("EXCEPT");
+    }
+    return QStringLiteral("INFO");
+}
+
+QString MatrixLogSatiri(const TMatrixLogEntry& AEntry) {
+    const QTime t = AEntry.Timestamp.time();
+    const QString zaman = QStringLiteral("%1:%2.%3").arg(t.hour()).arg(t.minute()).arg(t.second());
+    return QStringLiteral("[%1] %2 - %3").arg(zaman, MatrixLogLevelAdi(AEntry.Level), AEntry.Message);
+}
+
+QString MatrixFormat(const QString& AFormat, std::initializer_list<TFormatArg> AArgs) {
+    QString sonuc;
+    sonuc.reserve(AFormat.size() + 32);
+    auto arg = AArgs.begin();
+    const qsizetype n = AFormat.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = AFormat[i];
+        if (c != '%') {
+            sonuc += c;
+            continue;
+        }
+        if (i + 1 < n && AFormat[i + 1] == '%') {
+            sonuc += '%';
+            ++i;
+            continue;
+        }
+        // %[-][width][.precision]type
+        qsizetype j = i + 1;
+        bool sola = false;
+        if (j < n && AFormat[j] == '-') {
+            sola = true;
+            ++j;
+        }
+        int genislik = 0;
+        while (j < n && AFormat[j].isDigit())
+            genislik = genislik * 10 + AFormat[j++].digitValue();
+        int hassasiyet = -1;
+        if (j < n && AFormat[j] == '.') {
+            hassasiyet = 0;
+            ++j;
+            while (j < n && AFormat[j].isDigit())
+                hassasiyet = hassasiyet * 10 + AFormat[j++].digitValue();
+        }
+        if (j >= n || arg == AArgs.end()) {
+            sonuc += AFormat.mid(i, j - i + (j < n ? 1 : 0));
+            i = j;
+            continue;
+        }
+        const QChar tur = AFormat[j].toLower();
+        QString parca;
+        const auto& deger = arg->Deger();
+        bool tanindi = true;
+        if (tur == 's') {
+            if (const auto* s = std::get_if<QString>(&deger))
+                parca = *s;
+            else if (const auto* d = std::get_if<long long>(&deger))
+                parca = QString::number(*d);
+            else if (const auto* u = std::get_if<unsigned long long>(&deger))
+                parca = QString::number(*u);
+            else
+                parca = QString::number(std::get<double>(deger));
+            if (hassasiyet >= 0)
+                parca.truncate(hassasiyet);
+        } else if (tur == 'd' || tur == 'u') {
+            if (const auto* d = std::get_if<long long>(&deger))
+                parca = QString::number(*d);
+            else if (const auto* u = std::get_if<unsigned long long>(&deger))
+                parca = QString::number(*u);
+            else if (const auto* f = std::get_if<double>(&deger))
+                parca = QString::number(static_cast<long long>(*f));
+            else
+                parca = std::get<QString>(deger);
+        } else if (tur == 'x') {
+            unsigned long long v = 0;
+            if (const auto* d = std::get_if<long long>(&deger))
+                v = static_cast<unsigned long long>(*d);
+            else if (const auto* u = std::get_if<unsigned long long>(&deger))
+                v = *u;
+            parca = QString::number(v, 16);
+            if (AFormat[j] == 'X')
+                parca = parca.toUpper();
+            if (hassasiyet > parca.size())
+                parca = QString(hassasiyet - parca.size(), '0') + parca;
+        } else if (tur == 'f' || tur == 'n' || tur == 'g') {
+            double v = 0;
+            if (const auto* f = std::get_if<double>(&deger))
+                v = *f;
+            else if (const auto* d = std::get_if<long long>(&deger))
+                v = static_cast<double>(*d);
+            else if (const auto* u = std::get_if<unsigned long long>(&deger))
+                v = static_cast<double>(*u);
+            parca = tur == 'g' ? QString::number(v, 'g', hassasiyet < 0 ? 15 : hassasiyet)
+                               : QString::number(v, 'f', hassasiyet < 0 ? 2 : hassasiyet);
+        } else {
+            tanindi = false;
+        }
+        if (!tanindi) {
+            sonuc += AFormat.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        if (parca.size() < genislik)
+            parca = sola ? parca.leftJustified(genislik) : parca.rightJustified(genislik);
+        sonuc += parca;
+        ++arg;
+        i = j;
+    }
+    return sonuc;
+}
+
+EIzliHata::EIzliHata(QString AMesaj, QString AStackTrace)
+    : FUtf8(AMesaj.toUtf8().toStdString()), FStackTrace(std::move(AStackTrace)) {}
+
+TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName) : FFileName(AFileName) {
+    const QString klasor = QFileInfo(AFileName).absolutePath();
+    if (!klasor.isEmpty())
+        QDir().mkpath(klasor);
+}
+
+void TMatrixFileLogHandler::Log(const TMatrixLogEntry& AEntry) {
+    try {
+        static const QByteArray bom("\xEF\xBB\xBF", 3);
+        const QByteArray satir = MatrixLogSatiri(AEntry).toUtf8() + "\r\n";
+        std::lock_guard<std::mutex> kilit(FLock);
+        // A file held by another writer costs this line, never the caller's time or stability.
+        platform::KilitliEkle(FFileName, bom, satir);
+    } catch (...) {
+    }
+}
+
+void TMatrixLogger::KonumAyarla(const QString& ALogKlasoru, const QString& AProgramDosyasi) {
+    TLogDurumu& d = Durum();
+    std::lock_guard<std::mutex> kilit(d.BaslatmaKilidi);
+    d.LogKlasoru = ALogKlasoru;
+    d.ProgramDosyasi = AProgramDosyasi;
+    d.KonumVerildi = true;
+}
+
+void TMatrixLogger::Initialize() {
+    TLogDurumu& d = Durum();
+    QString dosya;
+    QString program;
+    {
+        std::lock_guard<std::mutex> kilit(d.BaslatmaKilidi);
+        if (d.Baslatildi.load())
+            return;
+        program = d.KonumVerildi ? d.ProgramDosyasi : platform::ProgramDosyasi();
+        const QString programKlasoru = program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
+
+        // 1. The application's log folder, else "logs" beside the program, else the temporary folder.
+        QString klasor;
+        if (d.KonumVerildi && KlasorVarMi(d.LogKlasoru))
+            klasor = d.LogKlasoru;
+        else
+            klasor = programKlasoru.isEmpty() ? QString() : programKlasoru + "/logs";
+        if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor))
+            klasor = platform::GeciciKlasor();
+        // 2. Last attempt at the folder; without one the log writes nowhere.
+        if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor)) {
+            klasor = platform::GeciciKlasor();
+            if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor))
+                klasor.clear();
+        }
+        // 3. One file per run: the previous run's file is removed (if it cannot be, it is appended to).
+        if (!klasor.isEmpty()) {
+            const QString ad = program.isEmpty() ? QStringLiteral("Nuvra") : QFileInfo(program).completeBaseName();
+            dosya = QDir(klasor).filePath(ad + ".log");
+            if (QFileInfo::exists(dosya))
+                QFile::remove(dosya);
+            std::unique_lock<std::shared_mutex> liste(d.ListeKilidi);
+            d.Handlers.push_back(std::make_unique<TMatrixFileLogHandler>(dosya));
+        }
+        // 4. Initialised even without a handler, so this runs once.
+        d.Baslatildi.store(true);
+    }
+    // 5. Start lines, through the normal dispatch.
+    Info(QStringLiteral("Matrix Logger initialized"));
+    const QString ilkDosya = LogDosyasi();
+    if (!ilkDosya.isEmpty())
+        Info(QStringLiteral("Log file: %s"), {ilkDosya});
+    try {
+        if (program.isEmpty()) {
+            Info(QStringLiteral("Executable: Path not available"));
+        } else {
+            const QFileInfo bilgi(program);
+            const QDateTime mtime = bilgi.lastModified();
+            const QString zaman =
+                mtime.isValid() ? QLocale::system().toString(mtime, QLocale::ShortFormat) : QStringLiteral("unknown");
+            Info(QStringLiteral("Executable: %s (mtime=%s)"), {program, zaman});
+        }
+    } catch (...) {
+        Info(QStringLiteral("Executable: Error getting executable info"));
+    }
+}
+
+QString TMatrixLogger::LogDosyasi() {
+    TLogDurumu& d = Durum();
+    std::shared_lock<std::shared_mutex> liste(d.ListeKilidi);
+    for (const auto& h : d.Handlers) {
+        if (const auto* f = dynamic_cast<const TMatrixFileLogHandler*>(h.get()))
+            return f->FileName();
+    }
+    return {};
+}
+
+void TMatrixLogger::Dispatch(TMatrixLogLevel ALevel, const QString& AMessage) {
+    try {
+        TLogDurumu& d = Durum();
+        if (d.Bitti.load(std::memory_order_relaxed))
+            return;
+        const bool herZaman = ALevel == TMatrixLogLevel::mllWarning || ALevel == TMatrixLogLevel::mllError ||
+                              ALevel == TMatrixLogLevel::mllException;
+        if (!herZaman && !d.Aktif.load(std::memory_order_relaxed))
+            return;
+        if (!d.Baslatildi.load())
+            Initialize();
+        TMatrixLogEntry entry;
+        entry.Timestamp = QDateTime::currentDateTime();
+        entry.Level = ALevel;
+        entry.Message = ALevel == TMatrixLogLevel::mllError ? kHataOneki6 + AMessage : AMessage;
+        std::shared_lock<std::shared_mutex> liste(d.ListeKilidi);
+        for (const auto& h : d.Handlers) {
+            try {
+                h->Log(entry);
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+        // The log never disturbs its caller.
+    }
+}
+
+void TMatrixLogger::Trace(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllTrace, AMessage); }
+void TMatrixLogger::Trace(const QString& AFormat, Args AArgs) {
+    Dispatch(TMatrixLogLevel::mllTrace, MatrixFormat(AFormat, AArgs));
+}
+void TMatrixLogger::Debug(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllDebug, AMessage); }
+void TMatrixLogger::Debug(const QString& AFormat, Args AArgs) {
+    Dispatch(TMatrixLogLevel::mllDebug, MatrixFormat(AFormat, AArgs));
+}
+void TMatrixLogger::Info(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllInfo, AMessage); }
+void TMatrixLogger::Info(const QString& AFormat, Args AArgs) {
+    Dispatch(TMatrixLogLevel::mllInfo, MatrixFormat(AFormat, AArgs));
+}
+void TMatrixLogger::Warning(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllWarning, AMessage); }
+void TMatrixLogger::Warning(const QString& AFormat, Args AArgs) {
+    Dispatch(TMatrixLogLevel::mllWarning, MatrixFormat(AFormat, AArgs));
+}
+void TMatrixLogger::Error(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllError, kHataOneki3 + AMessage); }
+void TMatrixLogger::Error(const QString& AFormat, Args AArgs) {
+    Dispatch(TMatrixLogLevel::mllError, MatrixFormat(AFormat, AArgs));
+}
+
+void TMatrixLogger::Error(const std::exception& AException) {
+    QString mesaj;
+    QString iz;
+    try {
+        mesaj = SinifAdi(AException) + ": " + QString::fromUtf8(AException.what());
+        if (const auto* izli = dynamic_cast<const EIzliHata*>(&AException))
+            iz = izli->StackTrace();
+    } catch (...) {
+        return;
+    }
+    Dispatch(TMatrixLogLevel::mllException, mesaj);
+    if (!iz.isEmpty())
+        Dispatch(TMatrixLogLevel::mllException, QStringLiteral("StackTrace: ") + iz);
+}
+
+void TMatrixLogger::LogSync(const QString& AOperation, const QString& ADetails) {
+    QString t = QStringLiteral("[SYNC] ") + AOperation;
+    if (!ADetails.isEmpty())
+        t += QStringLiteral(" - ") + ADetails;
+    Dispatch(TMatrixLogLevel::mllInfo, t);
+}
+
+void TMatrixLogger::LogAPI(const QString& AMethod, const QString& AEndpoint, int AStatusCode) {
+    const QString t = MatrixFormat(QStringLiteral("[API] %s %s"), {AMethod, AEndpoint});
+    if (AStatusCode <= 0) {
+        Dispatch(TMatrixLogLevel::mllDebug, t);
+        return;
+    }
+    const QString tam = t + MatrixFormat(QStringLiteral(" -> %d"), {AStatusCode});
+    if (AStatusCode < 400)
+        Dispatch(TMatrixLogLevel::mllDebug, tam);
+    else if (AStatusCode < 500)
+        Dispatch(TMatrixLogLevel::mllWarning, tam);
+    else
+        Dispatch(TMatrixLogLevel::mllError, tam);
+}
+
+void TMatrixLogger::LogRoom(const QString& ARoomId, const QString& AOperation, const QString& ADetails) {
+    QString t = MatrixFormat(QStringLiteral("[ROOM] %s - %s"), {ARoomId, AOperation});
+    if (!ADetails.isEmpty())
+        t += QStringLiteral(" - ") + ADetails;
+    Dispatch(TMatrixLogLevel::mllInfo, t);
+}
+
+void TMatrixLogger::LogMessage(const QString& ARoomId, const QString& ASender, const QString& /*AContent*/,
+                               const QString& Abilgi) {
+    Dispatch(TMatrixLogLevel::mllInfo,
+             MatrixFormat(QStringLiteral("[MSG] ARoomId= %s | Asender=%s: [CONTENT_LOGGED_DISABLED] BİLGİ=%S"),
+                          {ARoomId, ASender, Abilgi}));
+}
+
+void TMatrixLogger::SetActive(bool AActive) { Durum().Aktif.store(AActive); }
+
+void TMatrixLogger::AddHandler(std::unique_ptr<TMatrixLogHandler> AHandler) {
+    if (!AHandler)
+        return;
+    TLogDurumu& d = Durum();
+    if (!d.Baslatildi.load())
+        Initialize();
+    std::unique_lock<std::shared_mutex> liste(d.ListeKilidi);
+    d.Handlers.push_back(std::move(AHandler));
+}
+
+void TMatrixLogger::RemoveHandler(TMatrixLogHandler* AHandler) {
+    TLogDurumu& d = Durum();
+    std::unique_lock<std::shared_mutex> liste(d.ListeKilidi);
+    std::erase_if(d.Handlers, [AHandler](const auto& h) { return h.get() == AHandler; });
+}
+
+void TMatrixLogger::Finalize() {
+    TLogDurumu& d = Durum();
+    d.Bitti.store(true);
+    std::unique_lock<std::shared_mutex> liste(d.ListeKilidi);
+    d.Handlers.clear();
+}
+
+void TMatrixLogger::YenidenBaslat() {
+    TLogDurumu& d = Durum();
+    std::lock_guard<std::mutex> kilit(d.BaslatmaKilidi);
+    std::unique_lock<std::shared_mutex> liste(d.ListeKilidi);
+    d.Handlers.clear();
+    d.Aktif.store(true);
+    d.Baslatildi.store(false);
+    d.Bitti.store(false);
+    d.KonumVerildi = false;
+    d.LogKlasoru.clear();
+    d.ProgramDosyasi.clear();
+}
+
+} // namespace nuvra

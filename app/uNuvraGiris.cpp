@@ -1,0 +1,132 @@
+#include "app/uNuvraGiris.h"
+
+#include "app/YerlesikAyarlar.h"
+#include "app/uGlobalExceptionHandler.h"
+#include "app/uIniHelper.h"
+#include "app/uMatrixLogger.h"
+#include "app/uMatrix_Sabit.h"
+#include "app/uWebViewCacheTemizle.h"
+#include "app/u_nuvra_tani.h"
+#include "platform/Grafik.h"
+#include "platform/Klasorler.h"
+#include "platform/Sinyaller.h"
+#include "session/uMatrixGlobal.h"
+#include "shell/u_nuvra_webform.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+#include <memory>
+
+namespace nuvra {
+
+namespace {
+
+// The program's icon, drawn rather than shipped as a binary resource: the brand letter on the brand colour.
+QIcon ProgramIkonu() {
+    QIcon ikon;
+    for (int boyut : {16, 32, 48, 64, 128, 256}) {
+        QPixmap p(boyut, boyut);
+        p.fill(Qt::transparent);
+        QPainter r(&p);
+        r.setRenderHint(QPainter::Antialiasing);
+        r.setBrush(QColor(0xE9, 0x1E, 0x63));
+        r.setPen(Qt::NoPen);
+        r.drawEllipse(QRectF(0, 0, boyut, boyut));
+        QFont f = r.font();
+        f.setBold(true);
+        f.setPixelSize(boyut * 6 / 10);
+        r.setFont(f);
+        r.setPen(Qt::white);
+        r.drawText(QRectF(0, 0, boyut, boyut), Qt::AlignCenter, QStringLiteral("N"));
+        r.end();
+        ikon.addPixmap(p);
+    }
+    return ikon;
+}
+
+QString Satir62() { return QString(62, '='); }
+
+} // namespace
+
+void WebMotoruOrtaminiHazirla(const QString& AProgramKlasoru) {
+    const TIniDosyasi motor = TIniDosyasi::Oku(AProgramKlasoru + "/nuvra_motor.ini");
+    const int port = motor.Tamsayi(QStringLiteral("motor"), QStringLiteral("devtools_port"), 0);
+    if (port > 0)
+        platform::OrtamAyarla("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS",
+                              QStringLiteral("--remote-debugging-port=") + QString::number(port));
+    platform::OrtamAyarla("WEBVIEW2_USER_DATA_FOLDER", TWebViewCacheTemizleyici::AppDataPathAl() + "/EdgeCache");
+}
+
+bool GrafikArkaUclariniAyarla(const QStringList& AGlKutuphaneleri) {
+    if (platform::GlKutuphanesiYuklenir(AGlKutuphaneleri))
+        return true;
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    QString bayraklar = platform::Ortam("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!bayraklar.split(' ', Qt::SkipEmptyParts).contains(QStringLiteral("--disable-gpu")))
+        platform::OrtamAyarla("QTWEBENGINE_CHROMIUM_FLAGS",
+                              (bayraklar.trimmed() + QStringLiteral(" --disable-gpu")).trimmed());
+    return false;
+}
+
+void BaslangicAfisiniYaz(const QDateTime& ABaslangic, const QString& AProgramDosyasi) {
+    TMatrixLogger::SetActive(true);
+    TMatrixLogger::Info(QStringLiteral("[BUILD] gunluk acik=True"));
+    TMatrixLogger::Info(Satir62());
+    TMatrixLogger::Info(QStringLiteral("[BUILD] OT150 SADE | START: ") +
+                        ABaslangic.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral(" | VER: ") +
+                        QString::fromLatin1(kProgramSurumu) + QStringLiteral(" | BUILD_NO: ") +
+                        QString::number(kYapiNo));
+    TMatrixLogger::Info(QStringLiteral("[BUILD] exe=") + AProgramDosyasi);
+    TMatrixLogger::Info(Satir62());
+    TMatrixLogger::Info(QStringLiteral("[MAIN] OT150 sade NuvraM baslatiliyor — sadece WebView + native bridge"));
+    TMatrixLogger::Info(QStringLiteral("[MAIN] Crash logs: ") + TGlobalExceptionHandler::GetCrashLogPath());
+}
+
+int NuvraAna(int argc, char** argv) {
+    // Load time: the application folders, then the log that writes into them.
+    const QString programDosyasi = platform::ProgramDosyasi();
+    const TUygulamaKlasorleri& klasorler = UygulamaKlasorleri();
+    TMatrixLogger::KonumAyarla(klasorler.LogKlasoru, programDosyasi);
+    MatrixGlobal();
+
+    WebMotoruOrtaminiHazirla(klasorler.ProgramKlasoru);
+    GrafikArkaUclariniAyarla(platform::VarsayilanGlKutuphaneleri());
+    TGlobalExceptionHandler::Initialize();
+    try {
+        TWebViewCacheTemizleyici::AcilisKontrolEt();
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[MAIN] WebView cache temizleme hata: ") + QString::fromUtf8(e.what()));
+    }
+
+    QApplication uygulama(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Nuvra"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kProgramSurumu));
+    TGlobalExceptionHandler::SetupApplicationHandler();
+
+    const QDateTime baslangic = QDateTime::currentDateTime();
+    BaslangicAfisiniYaz(baslangic, programDosyasi);
+    YerlesikAyarlariYukle(klasorler.ProgramKlasoru);
+
+    auto pencere = std::make_unique<Tf_nuvra_webform>();
+    try {
+        const QIcon ikon = ProgramIkonu();
+        QApplication::setWindowIcon(ikon);
+        pencere->setWindowIcon(ikon);
+    } catch (const std::exception& e) {
+        TaniYaz(QStringLiteral("ikon atama: ") + QString::fromUtf8(e.what()));
+    }
+    platform::KapatmaIstekleriniBagla([w = pencere.get()]() { w->close(); });
+    pencere->show();
+    TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
+
+    const int sonuc = QApplication::exec();
+    TMatrixLogger::Info(QStringLiteral("[MAIN] olay dongusu bitti, cikis kodu=") + QString::number(sonuc));
+    pencere.reset();
+    TMatrixLogger::Finalize();
+    return sonuc;
+}
+
+} // namespace nuvra

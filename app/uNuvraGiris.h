@@ -1,0 +1,25 @@
+#pragma once
+// The program entry, step by step. Each step is its own function so that the start-up order stays
+// readable in NuvraAna and each step can be exercised alone.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace nuvra {
+
+// Step 1: the web engine's environment, before any web view exists. Sets WEBVIEW2_USER_DATA_FOLDER and,
+// only when remote debugging is configured, WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS.
+void WebMotoruOrtaminiHazirla(const QString& AProgramKlasoru);
+
+// Step 2: without a loadable OpenGL library, Qt and Chromium are told to draw in software. No dialog.
+// Returns whether hardware drawing stays allowed.
+bool GrafikArkaUclariniAyarla(const QStringList& AGlKutuphaneleri);
+
+// Step 7: the start banner.
+void BaslangicAfisiniYaz(const QDateTime& ABaslangic, const QString& AProgramDosyasi);
+
+// The whole entry; returns the process exit code.
+int NuvraAna(int argc, char** argv);
+
+} // namespace nuvra

@@ -1,0 +1,124 @@
+#include "app/uWebViewCacheTemizle.h"
+
+#include "app/uMatrixLogger.h"
+#include "app/uMatrix_Sabit.h"
+#include "platform/Klasorler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <filesystem>
+#include <system_error>
+
+namespace nuvra {
+
+namespace {
+
+QString SonaAyirici(QString AKlasor) {
+    if (!AKlasor.endsWith('/'))
+        AKlasor += '/';
+    return AKlasor;
+}
+
+// Reads the whole file, honouring a byte-order mark; UTF-8 otherwise. Empty on any read error.
+QString MetinOku(const QString& AYol) {
+    QFile f(AYol);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray veri = f.readAll();
+    auto kodlama = QStringConverter::encodingForData(veri);
+    QStringDecoder cozucu(kodlama.value_or(QStringConverter::Utf8));
+    return cozucu.decode(veri);
+}
+
+} // namespace
+
+QString TWebViewCacheTemizleyici::AppDataPathAl() {
+    QString kok = platform::YerelUygulamaVerisi();
+    if (kok.isEmpty())
+        kok = platform::Ortam("LOCALAPPDATA");
+    if (kok.isEmpty()) {
+        const QString program = platform::ProgramDosyasi();
+        kok = SonaAyirici(QFileInfo(program).absolutePath()) + "veri";
+    }
+    return SonaAyirici(kok) + "Nuvra";
+}
+
+QString TWebViewCacheTemizleyici::SonSurumDosyaPath() { return AppDataPathAl() + "/qz_son_surum.txt"; }
+
+QString TWebViewCacheTemizleyici::ProfilKlasoru() { return AppDataPathAl() + "/EdgeCache/EBWebView/Default"; }
+
+const QStringList& TWebViewCacheTemizleyici::CacheAltKlasorleri() {
+    static const QStringList liste = {"Cache",        "Code Cache",        "Service Worker/CacheStorage",
+                                      "Service Worker/ScriptCache", "GPUCache", "DawnGraphiteCache",
+                                      "DawnWebGPUCache", "GrShaderCache"};
+    return liste;
+}
+
+void TWebViewCacheTemizleyici::WindowsCacheTemizle() {
+    try {
+        const QString profil = ProfilKlasoru();
+        if (!QFileInfo(profil).isDir()) {
+            TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] WebView2 Default YOK (ilk acilis)"));
+            return;
+        }
+        TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Win64 SECICI cache temizleme (login KORUNUR): ") + profil);
+        for (const QString& alt : CacheAltKlasorleri()) {
+            const QString yol = profil + '/' + alt;
+            const QFileInfo bilgi(yol);
+            if (!bilgi.exists() && !bilgi.isSymLink())
+                continue;
+            std::error_code hata;
+            std::filesystem::remove_all(std::filesystem::path(yol.toStdString()), hata);
+            if (hata)
+                TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE]   sil hata (devam) ") + alt + ": " +
+                                       QString::fromLocal8Bit(hata.message().c_str()));
+            else
+                TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE]   silindi: ") + alt);
+        }
+        TMatrixLogger::Info(
+            QStringLiteral("[CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] WindowsCacheTemizle hata: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TWebViewCacheTemizleyici::AcilisKontrolEt() {
+    try {
+        const QString simdiki = QString::fromLatin1(kProgramSurumu);
+        QString onceki;
+        const QString klasor = AppDataPathAl();
+        if (!QFileInfo(klasor).isDir())
+            QDir().mkpath(klasor);
+        const QString dosya = SonSurumDosyaPath();
+        if (QFileInfo::exists(dosya))
+            onceki = MetinOku(dosya).trimmed();
+        TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Acilis kontrol: onceki=") + onceki +
+                            QStringLiteral(" yeni=") + simdiki);
+        if (onceki != simdiki) {
+            TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] SURUM DEGISTI (") + onceki + " -> " + simdiki +
+                                QStringLiteral(") - WebView cache temizleniyor"));
+            WindowsCacheTemizle();
+            QSaveFile f(dosya);
+            QString hata;
+            if (!f.open(QIODevice::WriteOnly))
+                hata = f.errorString();
+            else if (f.write(simdiki.toUtf8()) < 0 || !f.commit())
+                hata = f.errorString();
+            if (hata.isEmpty())
+                TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Yeni surum kaydedildi: ") + dosya);
+            else
+                TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] Surum yazma hata: ") + hata);
+        } else {
+            TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Surum AYNI (") + simdiki +
+                                QStringLiteral(") - cache KORUNUYOR (login persistensi devam ediyor)"));
+        }
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] AcilisKontrolEt hata: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace nuvra

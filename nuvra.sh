@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Nuvra's developer entry: "./nuvra.sh run" starts Nuvra, "./nuvra.sh test" runs every test.
+# Both install the Debian packages that are missing, then configure and build incrementally.
+set -euo pipefail
+
+KOK="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+YAPI="${NUVRA_YAPI_KLASORU:-$KOK/build}"
+
+PAKETLER=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
+    libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsecret-1-dev libnss3-tools xvfb xauth dbus fonts-dejavu-core
+)
+
+paketleri_kur() {
+    local eksik=()
+    for p in "${PAKETLER[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            eksik+=("$p")
+        fi
+    done
+    [ ${#eksik[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Eksik paketler kuruluyor: ${eksik[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${eksik[@]}"
+}
+
+derle() {
+    if [ ! -f "$YAPI/build.ninja" ]; then
+        cmake -S "$KOK" -B "$YAPI" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$YAPI" -j "$(nproc)"
+}
+
+# An isolated home folder under the build tree: nothing of the user's own profile is touched,
+# and the program talks to loopback only.
+yalitilmis_ortam() {
+    local ev="$YAPI/calistir/ev"
+    mkdir -p "$ev/.local/share" "$ev/.config" "$ev/Documents" "$ev/Downloads" "$ev/tmp"
+    export HOME="$ev" XDG_DATA_HOME="$ev/.local/share" XDG_CONFIG_HOME="$ev/.config" TMPDIR="$ev/tmp"
+    export NUVRA_YALNIZ_YEREL=1
+    if [ -z "${NUVRA_AYAR_DOSYASI:-}" ]; then
+        export NUVRA_AYAR_DOSYASI="$YAPI/calistir/nuvra_ayar.ini"
+        cat > "$NUVRA_AYAR_DOSYASI" <<'INI'
+[sunucu]
+ev_sunucusu=m.nuvra.localhost:8443
+yoklama_204_birincil=https://kim.nuvra.localhost:8443/generate_204
+yoklama_204_ikincil=https://m.nuvra.localhost:8443/generate_204
+INI
+    fi
+}
+
+calistir() {
+    yalitilmis_ortam
+    echo "Nuvra: log $YAPI/bin/logs/Nuvra.log, veri $XDG_DATA_HOME/Nuvra"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        echo "Ekran yok: Nuvra sanal bir ekranda (Xvfb) calisiyor."
+        exec xvfb-run -a -s "-screen 0 1366x768x24" "$YAPI/bin/Nuvra"
+    fi
+    exec "$YAPI/bin/Nuvra"
+}
+
+testleri_calistir() {
+    cd "$YAPI"
+    NUVRA_YALNIZ_YEREL=1 QT_QPA_PLATFORM=offscreen \
+        ctest --output-on-failure --timeout 600 -j "$(nproc)"
+}
+
+case "${1:-}" in
+    run) paketleri_kur; derle; calistir ;;
+    test) paketleri_kur; derle; testleri_calistir ;;
+    *) echo "kullanim: $0 run | test" >&2; exit 2 ;;
+esac

@@ -1,0 +1,31 @@
+#pragma once
+// Per-user folders, the program file and the process environment, as the desktop platform provides them.
+// Every function may be called from any thread and before the Qt application object exists; none throws.
+// An empty result means "not available".
+
+#include <QString>
+
+namespace nuvra::platform {
+
+// Full path of the running program file (symbolic links resolved).
+QString ProgramDosyasi();
+
+// The user's local application-data folder ($XDG_DATA_HOME, else ~/.local/share).
+QString YerelUygulamaVerisi();
+// The user's roaming application-data folder ($XDG_CONFIG_HOME, else ~/.config).
+QString DolasanUygulamaVerisi();
+// The user's home folder (USERPROFILE when set, else $HOME, else the password database).
+QString KullaniciEvi();
+// The user's Documents and Downloads folders (XDG user directories, else inside the home folder).
+QString BelgelerKlasoru();
+QString IndirilenlerKlasoru();
+// The temporary folder ($TMPDIR, else /tmp).
+QString GeciciKlasor();
+
+// Environment variables. Ortam returns an empty text for a missing variable.
+QString Ortam(const char* AAd);
+bool OrtamVarMi(const char* AAd);
+void OrtamAyarla(const char* AAd, const QString& ADeger);
+void OrtamSil(const char* AAd);
+
+} // namespace nuvra::platform

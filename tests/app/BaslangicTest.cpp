@@ -1,0 +1,149 @@
+// Starts the real program from a copy in a temporary program folder, with an isolated home, and reads
+// what it leaves on disk.
+#include "fixtures/AltSurec.h"
+#include "fixtures/GeciciKlasor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using nuvra::test::KosulBekle;
+using nuvra::test::LogSatirlari;
+using nuvra::test::TAltSurec;
+using nuvra::test::TGeciciKlasor;
+
+namespace {
+
+const QString kHazir = QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor");
+
+class BaslangicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(FKlasor.Yol("prog"));
+        QDir().mkpath(FKlasor.Yol("ev/tmp"));
+        QDir().mkpath(FKlasor.Yol("ev/run"));
+        QFile::setPermissions(FKlasor.Yol("ev/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NUVRA_PROGRAM_YOLU), Program()));
+        QFile::setPermissions(Program(), QFile::permissions(Program()) | QFileDevice::ExeOwner);
+    }
+
+    QString Program() const { return FKlasor.Yol("prog/Nuvra"); }
+    QString Log() const { return FKlasor.Yol("prog/logs/Nuvra.log"); }
+    QStringList Ortam() const {
+        QStringList o = {"HOME=" + FKlasor.Yol("ev"),
+                         "XDG_DATA_HOME=" + FKlasor.Yol("ev/.local/share"),
+                         "XDG_CONFIG_HOME=" + FKlasor.Yol("ev/.config"),
+                         "TMPDIR=" + FKlasor.Yol("ev/tmp"),
+                         "XDG_RUNTIME_DIR=" + FKlasor.Yol("ev/run"),
+                         "QT_QPA_PLATFORM=offscreen",
+                         "NUVRA_YALNIZ_YEREL=1",
+                         "NUVRA_AYAR_DOSYASI=" + FAyarDosyasi};
+        if (qEnvironmentVariableIsSet("LANG"))
+            o << "LANG=" + qEnvironmentVariable("LANG");
+        return o + FEkOrtam;
+    }
+    // Starts the program, waits until its event loop runs, asks it to close and returns its exit code.
+    int CalistirVeKapat(const QString& ALog, const std::function<void()>& AAcikken = {}) {
+        // The previous run's file would satisfy the wait below before the new run has replaced it.
+        QFile::remove(ALog);
+        TAltSurec s(Program(), Ortam());
+        EXPECT_TRUE(s.Basladi());
+        const bool hazir = KosulBekle([&]() { return LogSatirlari(ALog).filter(kHazir).size() == 1 || s.Bitti(); }, 60s);
+        EXPECT_TRUE(hazir) << "program did not reach its event loop";
+        if (AAcikken)
+            AAcikken();
+        s.SinyalGonder(SIGTERM);
+        return s.Bekle(60s);
+    }
+    static QStringList Mesajlar(const QString& AYol) {
+        QStringList s = LogSatirlari(AYol);
+        for (QString& satir : s)
+            satir.remove(QRegularExpression(QStringLiteral(R"(^\[\d+:\d+\.\d+\] )")));
+        return s;
+    }
+
+    TGeciciKlasor FKlasor;
+    QString FAyarDosyasi = FKlasor.Yol("yok/nuvra_ayar.ini");
+    QStringList FEkOrtam;
+    int FKilitliFd = -1;
+};
+
+TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
+    ASSERT_EQ(CalistirVeKapat(Log()), 0);
+    const QByteArray ham = nuvra::test::DosyaOku(Log());
+    EXPECT_TRUE(ham.startsWith("\xEF\xBB\xBF[")) << ham.left(20).toHex().toStdString();
+    const QStringList m = Mesajlar(Log());
+    ASSERT_GE(m.size(), 16);
+    const QString surumDosyasi = FKlasor.Yol("ev/.local/share/Nuvra/qz_son_surum.txt");
+    int i = 0;
+    EXPECT_EQ(m[i++], "INFO - Matrix Logger initialized");
+    EXPECT_EQ(m[i++], "INFO - Log file: " + Log());
+    EXPECT_TRUE(m[i++].startsWith("INFO - Executable: " + Program() + " (mtime="));
+    EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki= yeni=1.2.49");
+    EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] SURUM DEGISTI ( -> 1.2.49) - WebView cache temizleniyor");
+    EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] WebView2 Default YOK (ilk acilis)");
+    EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] Yeni surum kaydedildi: " + surumDosyasi);
+    EXPECT_EQ(m[i++], "INFO - [BUILD] gunluk acik=True");
+    EXPECT_EQ(m[i++], "INFO - " + QString(62, '='));
+    EXPECT_TRUE(QRegularExpression(R"(^INFO - \[BUILD\] OT150 SADE \| START: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d \| VER: 1\.2\.49 \| BUILD_NO: 1507$)")
+                    .match(m[i++]).hasMatch())
+        << m[i - 1].toStdString();
+    EXPECT_EQ(m[i++], "INFO - [BUILD] exe=" + Program());
+    EXPECT_EQ(m[i++], "INFO - " + QString(62, '='));
+    EXPECT_EQ(m[i++], "INFO - [MAIN] OT150 sade NuvraM baslatiliyor — sadece WebView + native bridge");
+    EXPECT_EQ(m[i++], "INFO - [MAIN] Crash logs: " + FKlasor.Yol("ev/Documents/NuvraM/crash_logs"));
+    EXPECT_EQ(nuvra::test::DosyaOku(surumDosyasi), QByteArray("1.2.49"));
+    EXPECT_TRUE(m.last().startsWith("INFO - [MAIN] olay dongusu bitti, cikis kodu=0"));
+    for (const char* klasor : {"hesaplar", "cache", "logs", "cache/avatar_cache"})
+        EXPECT_TRUE(QFileInfo(FKlasor.Yol("prog/") + klasor).isDir()) << klasor;
+
+    ASSERT_EQ(CalistirVeKapat(Log()), 0);
+    const QStringList ikinci = Mesajlar(Log());
+    EXPECT_EQ(ikinci[0], "INFO - Matrix Logger initialized");
+    EXPECT_EQ(ikinci[3], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
+    EXPECT_EQ(ikinci[4], "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)");
+}
+
+TEST_F(BaslangicTest, StartsDespiteUnusableFoldersFilesAndSettings) {
+    // "logs" and "hesaplar" cannot be folders, the version file cannot be written, the settings file
+    // cannot be read: the program still comes up and logs to the temporary folder.
+    FKlasor.Yaz("prog/logs", "dosya");
+    FKlasor.Yaz("prog/hesaplar", "dosya");
+    QDir().mkpath(FKlasor.Yol("ev/.local/share/Nuvra/qz_son_surum.txt"));
+    QDir().mkpath(FKlasor.Yol("ayar-klasor"));
+    FAyarDosyasi = FKlasor.Yol("ayar-klasor");
+    const QString log = FKlasor.Yol("ev/tmp/Nuvra.log");
+    ASSERT_EQ(CalistirVeKapat(log), 0);
+    const QStringList m = Mesajlar(log);
+    EXPECT_EQ(m.filter(QRegularExpression(R"(^WARN - \[CACHE-TEMIZLE\] Surum yazma hata: )")).size(), 1);
+    EXPECT_EQ(m.filter(QRegularExpression(R"(^WARN - \[AYAR\] ayar dosyasi okunamadi)")).size(), 1);
+}
+
+TEST_F(BaslangicTest, DamagedSettingsFileMeansDefaultsAndOneLine) {
+    FAyarDosyasi = FKlasor.Yaz("nuvra_ayar.ini", QByteArray(1, '\0') + "\x01\xff garbage\n[sunucu]\nev_sunucusu=http://x y\n");
+    ASSERT_EQ(CalistirVeKapat(Log()), 0);
+    EXPECT_EQ(Mesajlar(Log()).filter(QStringLiteral("[AYAR]")).size(), 1);
+    EXPECT_EQ(Mesajlar(Log()).filter(QStringLiteral("WARN - [AYAR] ayar dosyasi kismen bozuk")).size(), 1);
+}
+
+TEST_F(BaslangicTest, LogHeldByAnotherWriterDoesNotHoldTheProgramUp) {
+    int kod = CalistirVeKapat(Log(), [&]() {
+        const int fd = ::open(Log().toLocal8Bit().constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        FKilitliFd = fd;
+    });
+    EXPECT_EQ(kod, 0);
+    ::close(FKilitliFd);
+    // The closing line was lost to the held file; nothing else went wrong.
+    EXPECT_TRUE(Mesajlar(Log()).filter(QStringLiteral("olay dongusu bitti")).isEmpty());
+}
+
+} // namespace

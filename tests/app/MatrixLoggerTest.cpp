@@ -1,0 +1,246 @@
+#include "app/uMatrixLogger.h"
+#include "fixtures/GeciciKlasor.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace nuvra;
+using nuvra::test::LogSatirlari;
+using nuvra::test::TGeciciKlasor;
+
+namespace {
+
+class MatrixLoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TMatrixLogger::YenidenBaslat();
+        QDir().mkpath(FKlasor.Yol("prog/logs"));
+        TMatrixLogger::KonumAyarla(FKlasor.Yol("prog/logs"), FKlasor.Yol("prog/Nuvra"));
+    }
+    void TearDown() override { TMatrixLogger::YenidenBaslat(); }
+
+    QString LogYolu() const { return FKlasor.Yol("prog/logs/Nuvra.log"); }
+    // Lines after the three start lines, with the time field removed.
+    QStringList Govde() const {
+        QStringList s = LogSatirlari(LogYolu()).mid(3);
+        for (QString& satir : s)
+            satir.remove(QRegularExpression(QStringLiteral(R"(^\[\d+:\d+\.\d+\] )")));
+        return s;
+    }
+
+    TGeciciKlasor FKlasor;
+};
+
+TEST_F(MatrixLoggerTest, NewRunReplacesOldFileAndStartsWithBomAndStartLines) {
+    FKlasor.Yaz("prog/logs/Nuvra.log", "eski calisma\r\n");
+    TMatrixLogger::Info(QStringLiteral("ilk"));
+    const QByteArray ham = nuvra::test::DosyaOku(LogYolu());
+    ASSERT_TRUE(ham.startsWith("\xEF\xBB\xBF["));
+    EXPECT_FALSE(ham.contains("eski calisma"));
+    const QStringList s = LogSatirlari(LogYolu());
+    ASSERT_EQ(s.size(), 4);
+    EXPECT_TRUE(s[0].endsWith(QStringLiteral("] INFO - Matrix Logger initialized")));
+    EXPECT_TRUE(s[1].endsWith(QStringLiteral("INFO - Log file: ") + LogYolu()));
+    // The program file of this fixture does not exist: its time cannot be read.
+    EXPECT_TRUE(s[2].endsWith(QStringLiteral("INFO - Executable: ") + FKlasor.Yol("prog/Nuvra") + " (mtime=unknown)"));
+    EXPECT_TRUE(s[3].endsWith(QStringLiteral("INFO - ilk")));
+    EXPECT_EQ(TMatrixLogger::LogDosyasi(), LogYolu());
+}
+
+TEST(MatrixLogSatiri, TimeFieldHasNoLeadingZerosNoDateNoFraction) {
+    struct Durum {
+        QTime Zaman;
+        TMatrixLogLevel Seviye;
+        const char* Beklenen;
+    };
+    const Durum durumlar[] = {
+        {QTime(0, 0, 0), TMatrixLogLevel::mllInfo, "[0:0.0] INFO - x"},
+        {QTime(23, 59, 59, 999), TMatrixLogLevel::mllWarning, "[23:59.59] WARN - x"},
+        {QTime(9, 5, 3), TMatrixLogLevel::mllTrace, "[9:5.3] TRACE - x"},
+        {QTime(12, 0, 7), TMatrixLogLevel::mllException, "[12:0.7] EXCEPT - x"},
+    };
+    for (const Durum& d : durumlar) {
+        const TMatrixLogEntry e{QDateTime(QDate(2026, 1, 2), d.Zaman), d.Seviye, QStringLiteral("x")};
+        EXPECT_EQ(MatrixLogSatiri(e), QString::fromUtf8(d.Beklenen));
+    }
+}
+
+TEST_F(MatrixLoggerTest, LevelsAndErrorPrefixes) {
+    TMatrixLogger::Error(QStringLiteral("x"));
+    TMatrixLogger::Error(QStringLiteral("kod %d"), {7});
+    TMatrixLogger::Warning(QStringLiteral("w"));
+    TMatrixLogger::LogError(QStringLiteral("y"));
+    TMatrixLogger::Error(std::runtime_error("patladi"));
+    TMatrixLogger::Error(EIzliHata(QStringLiteral("izli"), QStringLiteral("a\nb")));
+    TMatrixLogger::LogSync(QStringLiteral("op"));
+    TMatrixLogger::LogSync(QStringLiteral("op"), QStringLiteral("ayrinti"));
+    TMatrixLogger::LogRoom(QStringLiteral("!oda"), QStringLiteral("katil"));
+    EXPECT_EQ(Govde(), QStringList({
+                           QStringLiteral("ERROR - ❌❌❌❌❌❌ ❌❌❌ x"),
+                           QStringLiteral("ERROR - ❌❌❌❌❌❌ kod 7"),
+                           QStringLiteral("WARN - w"),
+                           QStringLiteral("ERROR - ❌❌❌❌❌❌ ❌❌❌ y"),
+                           QStringLiteral("EXCEPT - std::runtime_error: patladi"),
+                           QStringLiteral("EXCEPT - nuvra::EIzliHata: izli"),
+                           QStringLiteral("EXCEPT - StackTrace: a\nb"),
+                           QStringLiteral("INFO - [SYNC] op"),
+                           QStringLiteral("INFO - [SYNC] op - ayrinti"),
+                           QStringLiteral("INFO - [ROOM] !oda - katil"),
+                       }));
+}
+
+TEST_F(MatrixLoggerTest, InactiveLogStillWritesWarningsErrorsAndExceptions) {
+    TMatrixLogger::Info(QStringLiteral("acik"));
+    TMatrixLogger::SetActive(false);
+    TMatrixLogger::Info(QStringLiteral("i"));
+    TMatrixLogger::Debug(QStringLiteral("d"));
+    TMatrixLogger::Trace(QStringLiteral("t"));
+    TMatrixLogger::LogAPI(QStringLiteral("GET"), QStringLiteral("/a"), 200);
+    TMatrixLogger::Warning(QStringLiteral("w"));
+    TMatrixLogger::Error(QStringLiteral("e"));
+    TMatrixLogger::Error(std::logic_error("x"));
+    TMatrixLogger::SetActive(true);
+    EXPECT_EQ(Govde(), QStringList({QStringLiteral("INFO - acik"), QStringLiteral("WARN - w"),
+                                    QStringLiteral("ERROR - ❌❌❌❌❌❌ ❌❌❌ e"),
+                                    QStringLiteral("EXCEPT - std::logic_error: x")}));
+}
+
+TEST_F(MatrixLoggerTest, InactiveFromTheStartDefersInitialisationToTheFirstWarning) {
+    TMatrixLogger::SetActive(false);
+    TMatrixLogger::Info(QStringLiteral("kayip"));
+    EXPECT_FALSE(QFile::exists(LogYolu()));
+    TMatrixLogger::Warning(QStringLiteral("w"));
+    // The start lines are information lines: an inactive log leaves them out too.
+    EXPECT_EQ(LogSatirlari(LogYolu()).size(), 1);
+}
+
+TEST_F(MatrixLoggerTest, LogApiLevelsByStatus) {
+    struct Durum {
+        int Kod;
+        const char* Beklenen;
+    };
+    const Durum durumlar[] = {
+        {0, "DEBUG - [API] GET /x"},
+        {-1, "DEBUG - [API] GET /x"},
+        {200, "DEBUG - [API] GET /x -> 200"},
+        {399, "DEBUG - [API] GET /x -> 399"},
+        {400, "WARN - [API] GET /x -> 400"},
+        {404, "WARN - [API] GET /x -> 404"},
+        {500, "ERROR - ❌❌❌❌❌❌ [API] GET /x -> 500"},
+    };
+    QStringList beklenen;
+    for (const Durum& d : durumlar) {
+        TMatrixLogger::LogAPI(QStringLiteral("GET"), QStringLiteral("/x"), d.Kod);
+        beklenen << QString::fromUtf8(d.Beklenen);
+    }
+    EXPECT_EQ(Govde(), beklenen);
+}
+
+TEST_F(MatrixLoggerTest, LogMessageNeverWritesTheContent) {
+    TMatrixLogger::LogMessage(QStringLiteral("!oda:s"), QStringLiteral("@ali:s"), QStringLiteral("GIZLI-ICERIK"),
+                              QStringLiteral("yeni"));
+    const QStringList g = Govde();
+    ASSERT_EQ(g.size(), 1);
+    EXPECT_EQ(g[0], QStringLiteral("INFO - [MSG] ARoomId= !oda:s | Asender=@ali:s: [CONTENT_LOGGED_DISABLED] BİLGİ=yeni"));
+    EXPECT_FALSE(nuvra::test::DosyaOku(LogYolu()).contains("GIZLI-ICERIK"));
+}
+
+TEST_F(MatrixLoggerTest, ConcurrentThreadsNeverInterleaveCharacters) {
+    TMatrixLogger::Info(QStringLiteral("basla"));
+    constexpr int kIsParcacigi = 8;
+    constexpr int kSatir = 300;
+    std::vector<std::thread> isler;
+    for (int t = 0; t < kIsParcacigi; ++t) {
+        isler.emplace_back([t]() {
+            // Long lines make a torn write visible.
+            const QString govde = QString(200, QChar('a' + t));
+            for (int i = 0; i < kSatir; ++i)
+                TMatrixLogger::Info(QStringLiteral("T%1-%2 ").arg(t).arg(i) + govde);
+        });
+    }
+    for (auto& i : isler)
+        i.join();
+    const QStringList g = Govde().mid(1);
+    ASSERT_EQ(g.size(), kIsParcacigi * kSatir);
+    const QRegularExpression kalip(QStringLiteral(R"(^INFO - T(\d)-\d+ ([a-h])\2{199}$)"));
+    for (const QString& s : g) {
+        const auto m = kalip.match(s);
+        ASSERT_TRUE(m.hasMatch()) << s.toStdString();
+        EXPECT_EQ(QChar('a' + m.captured(1).toInt()), m.captured(2)[0]);
+    }
+}
+
+TEST_F(MatrixLoggerTest, FileHeldByAnotherWriterLosesLinesButNeverBlocksOrThrows) {
+    TMatrixLogger::Info(QStringLiteral("once"));
+    const int fd = ::open(LogYolu().toLocal8Bit().constData(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_NO_THROW(TMatrixLogger::Info(QStringLiteral("kilitliyken")));
+    EXPECT_NO_THROW(TMatrixLogger::Error(QStringLiteral("kilitliyken hata")));
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    TMatrixLogger::Info(QStringLiteral("sonra"));
+    EXPECT_EQ(Govde(), QStringList({QStringLiteral("INFO - once"), QStringLiteral("INFO - sonra")}));
+}
+
+TEST_F(MatrixLoggerTest, FallsBackToProgramFolderThenTemporaryFolder) {
+    // The application's log folder is missing: "logs" beside the program is created and used.
+    TMatrixLogger::YenidenBaslat();
+    TMatrixLogger::KonumAyarla(FKlasor.Yol("yok/logs"), FKlasor.Yol("prog2/Nuvra"));
+    QDir().mkpath(FKlasor.Yol("prog2"));
+    TMatrixLogger::Info(QStringLiteral("a"));
+    EXPECT_EQ(TMatrixLogger::LogDosyasi(), FKlasor.Yol("prog2/logs/Nuvra.log"));
+
+    // Neither can be created (a file stands where the folder would be): the temporary folder is used.
+    TMatrixLogger::YenidenBaslat();
+    FKlasor.Yaz("dosya", "engel");
+    const QByteArray eskiTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", FKlasor.Yol("gecici").toLocal8Bit());
+    TMatrixLogger::KonumAyarla(FKlasor.Yol("dosya/logs"), FKlasor.Yol("dosya/Nuvra"));
+    TMatrixLogger::Info(QStringLiteral("b"));
+    const QString dosya = TMatrixLogger::LogDosyasi();
+    TMatrixLogger::Info(QStringLiteral("c"));
+    if (eskiTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", eskiTmp);
+    EXPECT_EQ(dosya, FKlasor.Yol("gecici/Nuvra.log"));
+    EXPECT_TRUE(LogSatirlari(dosya).last().endsWith(QStringLiteral("INFO - c")));
+}
+
+TEST_F(MatrixLoggerTest, AfterFinalizeNothingIsWritten) {
+    TMatrixLogger::Info(QStringLiteral("a"));
+    TMatrixLogger::Finalize();
+    TMatrixLogger::Error(QStringLiteral("b"));
+    EXPECT_EQ(Govde(), QStringList({QStringLiteral("INFO - a")}));
+}
+
+TEST(MatrixFormat, DelphiStylePlaceholders) {
+    struct Durum {
+        const char* Bicim;
+        std::initializer_list<TFormatArg> Args;
+        const char* Beklenen;
+    };
+    const Durum durumlar[] = {
+        {"[API] %s %s", {"GET", "/x"}, "[API] GET /x"},
+        {" -> %d", {404}, " -> 404"},
+        {"BİLGİ=%S", {"yeni"}, "BİLGİ=yeni"},
+        {"%x|%X|%.4x", {255, 255, 10}, "ff|FF|000a"},
+        {"[%5d][%-4s]", {42, "ab"}, "[   42][ab  ]"},
+        {"%u %s", {4294967295u, 3}, "4294967295 3"},
+        {"%.2f", {1.005}, "1.00"},
+        {"100%% %s", {"tamam"}, "100% tamam"},
+        {"eksik %s %d", {"bir"}, "eksik bir %d"},
+        {"bilinmeyen %q", {1}, "bilinmeyen %q"},
+        {"sonda %", {1}, "sonda %"},
+    };
+    for (const Durum& d : durumlar)
+        EXPECT_EQ(MatrixFormat(QString::fromUtf8(d.Bicim), d.Args), QString::fromUtf8(d.Beklenen)) << d.Bicim;
+}
+
+} // namespace
