@@ -79,9 +79,22 @@ QString MatrixLogLevelAdi(TMatrixLogLevel ALevel) {
 }
 
 QString MatrixLogSatiri(const TMatrixLogEntry& AEntry) {
+    // Built by appending: this runs for every line, and QString::arg is several times slower.
     const QTime t = AEntry.Timestamp.time();
-    const QString zaman = QStringLiteral("%1:%2.%3").arg(t.hour()).arg(t.minute()).arg(t.second());
-    return QStringLiteral("[%1] %2 - %3").arg(zaman, MatrixLogLevelAdi(AEntry.Level), AEntry.Message);
+    const QString seviye = MatrixLogLevelAdi(AEntry.Level);
+    QString satir;
+    satir.reserve(AEntry.Message.size() + seviye.size() + 16);
+    satir += QLatin1Char('[');
+    satir += QString::number(t.hour());
+    satir += QLatin1Char(':');
+    satir += QString::number(t.minute());
+    satir += QLatin1Char('.');
+    satir += QString::number(t.second());
+    satir += QLatin1String("] ");
+    satir += seviye;
+    satir += QLatin1String(" - ");
+    satir += AEntry.Message;
+    return satir;
 }
 
 QString MatrixFormat(const QString& AFormat, std::initializer_list<TFormatArg> AArgs) {
@@ -187,7 +200,8 @@ QString MatrixFormat(const QString& AFormat, std::initializer_list<TFormatArg> A
 EIzliHata::EIzliHata(QString AMesaj, QString AStackTrace)
     : FUtf8(AMesaj.toUtf8().toStdString()), FStackTrace(std::move(AStackTrace)) {}
 
-TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName) : FFileName(AFileName) {
+TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName)
+    : FFileName(AFileName), FYerelYol(AFileName.toLocal8Bit()) {
     const QString klasor = QFileInfo(AFileName).absolutePath();
     if (!klasor.isEmpty())
         QDir().mkpath(klasor);
@@ -199,7 +213,7 @@ void TMatrixFileLogHandler::Log(const TMatrixLogEntry& AEntry) {
         const QByteArray satir = MatrixLogSatiri(AEntry).toUtf8() + "\r\n";
         std::lock_guard<std::mutex> kilit(FLock);
         // A file held by another writer costs this line, never the caller's time or stability.
-        platform::KilitliEkle(FFileName, bom, satir);
+        platform::KilitliEkle(FYerelYol, bom, satir);
     } catch (...) {
     }
 }

@@ -5,6 +5,7 @@
 // Thread rules: every writing call may come from any thread. Initialisation runs once, on the first call
 // that passes the level filter. A handler failure never reaches the caller.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -47,6 +48,7 @@ public:
 
 private:
     QString FFileName;
+    QByteArray FYerelYol; // the file name as the operating system spells it
     std::mutex FLock;
 };
 

@@ -7,9 +7,11 @@
 namespace nuvra::platform {
 
 // Opens APath for writing, denying other writers for the duration (an exclusive lock on the open file),
-// creates it with ABaslangic (for example a byte-order mark) when it does not exist, appends AVeri and
+// starts it with ABaslangic (for example a byte-order mark) when it is new or empty, appends AVeri and
 // closes it. Returns false, and writes nothing, when the file cannot be opened, locked or written.
 // Never throws.
 bool KilitliEkle(const QString& APath, const QByteArray& ABaslangic, const QByteArray& AVeri);
+// The same with the path already in the operating system's encoding (for callers that write often).
+bool KilitliEkle(const QByteArray& AYerelYol, const QByteArray& ABaslangic, const QByteArray& AVeri);
 
 } // namespace nuvra::platform

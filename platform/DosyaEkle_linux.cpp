@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nuvra::platform {
@@ -26,29 +27,29 @@ bool HepsiniYaz(int AFd, const char* AVeri, size_t AUzunluk) {
 } // namespace
 
 bool KilitliEkle(const QString& APath, const QByteArray& ABaslangic, const QByteArray& AVeri) {
-    const QByteArray yol = APath.toLocal8Bit();
-    bool yeni = true;
-    int fd = ::open(yol.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) {
-        yeni = false;
-        fd = ::open(yol.constData(), O_WRONLY | O_CLOEXEC);
-    }
+    return KilitliEkle(APath.toLocal8Bit(), ABaslangic, AVeri);
+}
+
+bool KilitliEkle(const QByteArray& AYerelYol, const QByteArray& ABaslangic, const QByteArray& AVeri) {
+    // O_APPEND: every write lands at the end, so no seek is needed.
+    const int fd = ::open(AYerelYol.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     // Another writer holding the file (an exclusive lock of its own) makes us give up this record
-    // rather than wait: the caller must never be held up by the log.
+    // rather than wait: the caller must never be held up by the log. Closing releases the lock.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
     bool tamam = true;
-    if (yeni && !ABaslangic.isEmpty())
-        tamam = HepsiniYaz(fd, ABaslangic.constData(), static_cast<size_t>(ABaslangic.size()));
-    if (tamam && ::lseek(fd, 0, SEEK_END) < 0)
-        tamam = false;
+    if (!ABaslangic.isEmpty()) {
+        // Under the lock, an empty file is one that nobody has started yet.
+        struct stat bilgi {};
+        if (::fstat(fd, &bilgi) == 0 && bilgi.st_size == 0)
+            tamam = HepsiniYaz(fd, ABaslangic.constData(), static_cast<size_t>(ABaslangic.size()));
+    }
     if (tamam)
         tamam = HepsiniYaz(fd, AVeri.constData(), static_cast<size_t>(AVeri.size()));
-    ::flock(fd, LOCK_UN);
     ::close(fd);
     return tamam;
 }

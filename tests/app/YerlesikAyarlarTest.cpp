@@ -70,7 +70,7 @@ TEST_F(YerlesikAyarlarTest, ExplicitValuesWinAndInvalidOnesFallBackWithOneWarnin
     EXPECT_EQ(a.Yoklama204Birincil, "https://127.0.0.1:8443/generate_204");
     const QStringList s = AyarSatirlari();
     ASSERT_EQ(s.size(), 1);
-    EXPECT_TRUE(s[0].contains("WARN - [AYAR] ayar dosyasi kismen bozuk (bozuk satir=1, gecersiz=kimlik_sunucusu,ana_site)"))
+    EXPECT_TRUE(s[0].contains("WARN - [AYAR] ayar dosyasi kismen bozuk (bozuk satir=1, gecersiz=ana_site,kimlik_sunucusu)"))
         << s[0].toStdString();
 }
 
