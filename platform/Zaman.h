@@ -7,6 +7,9 @@
 // Thread rules: Tick32/Tick64, AnaKuyruk and Gecikmeli may be called from any thread.
 // TekSeferlik, Periyodik and Durdur are called on the main thread, and their callbacks run there.
 // AnaSenkron is called from a worker thread only; called on the main thread it runs the step at once.
+// The real clock needs the Qt application object for everything but the ticks: without one (before it
+// is created, after it is gone) a step or timer is dropped with a log line. A step that throws is logged
+// and does not stop the steps after it.
 
 #include <cstdint>
 #include <functional>

@@ -1,0 +1,242 @@
+#include "platform/Zaman.h"
+
+#include "app/uMatrixLogger.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <exception>
+#include <thread>
+#include <unordered_map>
+
+namespace nuvra::platform {
+
+namespace {
+
+// A step that escapes with an exception would otherwise unwind through Qt's event loop and end the process.
+void AdimiCalistir(const Adim& AAdim) noexcept {
+    try {
+        if (AAdim)
+            AAdim();
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[ZAMAN] adim hatasi: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        TMatrixLogger::Error(QStringLiteral("[ZAMAN] adim hatasi: bilinmeyen istisna"));
+    }
+}
+
+bool AnaIplikte(const QCoreApplication* AUygulama) {
+    return QThread::currentThread() == AUygulama->thread();
+}
+
+// The real clock over Qt. The application object, which lives in the main thread, is the target of every
+// queued call; without one (before it exists, after it is gone) there is no main thread to run a step on,
+// and the step is dropped with a log line rather than run on a wrong thread.
+class GercekZaman final : public IZaman {
+public:
+    std::uint64_t Tick64() override {
+        // steady_clock is CLOCK_MONOTONIC here: it never jumps with the wall clock and needs no Qt object.
+        const auto simdi = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(simdi).count());
+    }
+
+    void AnaKuyruk(Adim AAdim) override {
+        try {
+            QCoreApplication* uygulama = QCoreApplication::instance();
+            if (!uygulama) {
+                TMatrixLogger::Warning(QStringLiteral("[ZAMAN] uygulama nesnesi yok, kuyruk adimi atlandi"));
+                return;
+            }
+            QMetaObject::invokeMethod(
+                uygulama, [adim = std::move(AAdim)] { AdimiCalistir(adim); }, Qt::QueuedConnection);
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[ZAMAN] kuyruk hatasi: ") + QString::fromUtf8(e.what()));
+        }
+    }
+
+    void AnaSenkron(Adim AAdim) override {
+        try {
+            QCoreApplication* uygulama = QCoreApplication::instance();
+            if (!uygulama) {
+                TMatrixLogger::Warning(QStringLiteral("[ZAMAN] uygulama nesnesi yok, senkron adim atlandi"));
+                return;
+            }
+            if (AnaIplikte(uygulama)) {
+                AdimiCalistir(AAdim);
+                return;
+            }
+            // Should the application go away first, Qt releases the waiting worker without running the step.
+            QMetaObject::invokeMethod(
+                uygulama, [&AAdim] { AdimiCalistir(AAdim); }, Qt::BlockingQueuedConnection);
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[ZAMAN] senkron hatasi: ") + QString::fromUtf8(e.what()));
+        }
+    }
+
+    ZamanlayiciNo TekSeferlik(std::uint32_t AMs, Adim AAdim) override {
+        return Kur(AMs, std::move(AAdim), false);
+    }
+    ZamanlayiciNo Periyodik(std::uint32_t AMs, Adim AAdim) override {
+        return Kur(AMs, std::move(AAdim), true);
+    }
+
+    void Durdur(ZamanlayiciNo ANo) override {
+        const auto it = FZamanlayicilar.find(ANo);
+        if (it == FZamanlayicilar.end())
+            return;
+        QTimer* zamanlayici = it->second.Zamanlayici;
+        FZamanlayicilar.erase(it);
+        zamanlayici->stop();
+        // Possibly inside this timer's own timeout: delete it once control is back in the event loop.
+        zamanlayici->deleteLater();
+    }
+
+    void Gecikmeli(std::uint32_t AMs, Adim AAdim) override {
+        try {
+            std::thread([this, AMs, adim = std::move(AAdim)]() mutable {
+                std::this_thread::sleep_for(std::chrono::milliseconds(AMs));
+                AnaKuyruk(std::move(adim));
+            }).detach();
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") +
+                                 QString::fromUtf8(e.what()));
+        }
+    }
+
+private:
+    struct TKayitli {
+        QTimer* Zamanlayici;
+        std::shared_ptr<const Adim> Isleyici;
+    };
+
+    ZamanlayiciNo Kur(std::uint32_t AMs, Adim AAdim, bool APeriyodik) {
+        try {
+            QCoreApplication* uygulama = QCoreApplication::instance();
+            if (!uygulama || !AnaIplikte(uygulama)) {
+                TMatrixLogger::Error(
+                    QStringLiteral("[ZAMAN] zamanlayici ana iplik disinda istendi, kurulmadi"));
+                return 0;
+            }
+            const ZamanlayiciNo no = ++FSonNo;
+            auto* zamanlayici = new QTimer();
+            zamanlayici->setTimerType(Qt::PreciseTimer);
+            zamanlayici->setSingleShot(!APeriyodik);
+            zamanlayici->setInterval(static_cast<int>(std::min<std::uint32_t>(AMs, INT_MAX)));
+            QObject::connect(zamanlayici, &QTimer::timeout, zamanlayici, [this, no] { Tetikle(no); });
+            FZamanlayicilar.emplace(no,
+                                    TKayitli{zamanlayici, std::make_shared<const Adim>(std::move(AAdim))});
+            zamanlayici->start();
+            return no;
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[ZAMAN] zamanlayici kurulamadi: ") +
+                                 QString::fromUtf8(e.what()));
+            return 0;
+        }
+    }
+
+    void Tetikle(ZamanlayiciNo ANo) {
+        const auto it = FZamanlayicilar.find(ANo);
+        if (it == FZamanlayicilar.end())
+            return;
+        // Held here so that Durdur inside the step does not free the step while it runs.
+        const std::shared_ptr<const Adim> adim = it->second.Isleyici;
+        if (it->second.Zamanlayici->isSingleShot())
+            Durdur(ANo);
+        AdimiCalistir(*adim);
+    }
+
+    // Main thread only, as the timer functions are.
+    std::unordered_map<ZamanlayiciNo, TKayitli> FZamanlayicilar;
+    ZamanlayiciNo FSonNo = 0;
+};
+
+// Never destroyed: detached delay workers may still wake up while static objects are torn down.
+GercekZaman& Gercek() {
+    static GercekZaman* saat = new GercekZaman();
+    return *saat;
+}
+
+std::atomic<IZaman*> gKurulu{nullptr};
+
+} // namespace
+
+IZaman& Zaman() {
+    if (IZaman* z = gKurulu.load(std::memory_order_acquire))
+        return *z;
+    return Gercek();
+}
+
+void ZamanAyarla(IZaman* ASaat) {
+    gKurulu.store(ASaat, std::memory_order_release);
+}
+
+// TZamanlayici ------------------------------------------------------------------------------------------
+
+TZamanlayici::TZamanlayici(std::uint32_t AInterval, Adim AOnTimer, bool ATekSefer)
+    : FInterval(AInterval), FTekSefer(ATekSefer), FOnTimer(std::move(AOnTimer)) {}
+
+TZamanlayici::~TZamanlayici() {
+    Durdur();
+}
+
+void TZamanlayici::SetInterval(std::uint32_t AMs) {
+    if (AMs == FInterval)
+        return;
+    FInterval = AMs;
+    if (FEnabled)
+        Kur();
+}
+
+void TZamanlayici::SetOnTimer(Adim AOnTimer) {
+    FOnTimer = std::move(AOnTimer);
+}
+
+void TZamanlayici::SetEnabled(bool AEnabled) {
+    if (AEnabled == FEnabled)
+        return;
+    FEnabled = AEnabled;
+    if (FEnabled)
+        Kur();
+    else
+        Durdur();
+}
+
+void TZamanlayici::Durdur() {
+    // A tick already on its way (queued by a clock before it learnt of the stop) finds the flag down.
+    *FCanli = false;
+    // A seam that is no longer installed may be gone already (a test's clock); its timers went with it.
+    if (FNo != 0 && FSaat == &Zaman())
+        FSaat->Durdur(FNo);
+    FNo = 0;
+}
+
+void TZamanlayici::Kur() {
+    Durdur();
+    if (FInterval == 0)
+        return;
+    FCanli = std::make_shared<bool>(true);
+    FSaat = &Zaman();
+    auto tik = [this, canli = FCanli] {
+        if (!*canli)
+            return;
+        if (FTekSefer) {
+            *canli = false;
+            FNo = 0;
+            FEnabled = false;
+        }
+        // A copy: the handler may disable, re-arm or destroy this object while it runs.
+        const Adim isleyici = FOnTimer;
+        if (isleyici)
+            isleyici();
+    };
+    FNo = FTekSefer ? FSaat->TekSeferlik(FInterval, std::move(tik))
+                    : FSaat->Periyodik(FInterval, std::move(tik));
+}
+
+} // namespace nuvra::platform
