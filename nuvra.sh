@@ -40,8 +40,10 @@ derle() {
 # and the program talks to loopback only.
 yalitilmis_ortam() {
     local ev="$YAPI/calistir/ev"
-    mkdir -p "$ev/.local/share" "$ev/.config" "$ev/Documents" "$ev/Downloads" "$ev/tmp"
+    mkdir -p "$ev/.local/share" "$ev/.config" "$ev/Documents" "$ev/Downloads" "$ev/tmp" "$ev/run"
+    chmod 700 "$ev/run"
     export HOME="$ev" XDG_DATA_HOME="$ev/.local/share" XDG_CONFIG_HOME="$ev/.config" TMPDIR="$ev/tmp"
+    export XDG_RUNTIME_DIR="$ev/run"
     export NUVRA_YALNIZ_YEREL=1
     if [ -z "${NUVRA_AYAR_DOSYASI:-}" ]; then
         export NUVRA_AYAR_DOSYASI="$YAPI/calistir/nuvra_ayar.ini"

@@ -1,7 +1,7 @@
 // Starts the real program from a copy in a temporary program folder, with an isolated home, and reads
 // what it leaves on disk.
 #include "fixtures/AltSurec.h"
-#include "fixtures/GeciciKlasor.h"
+#include "fixtures/GeciciLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,12 +62,7 @@ protected:
         s.SinyalGonder(SIGTERM);
         return s.Bekle(60s);
     }
-    static QStringList Mesajlar(const QString& AYol) {
-        QStringList s = LogSatirlari(AYol);
-        for (QString& satir : s)
-            satir.remove(QRegularExpression(QStringLiteral(R"(^\[\d+:\d+\.\d+\] )")));
-        return s;
-    }
+    static QStringList Mesajlar(const QString& AYol) { return nuvra::test::ZamansizSatirlar(AYol); }
 
     TGeciciKlasor FKlasor;
     QString FAyarDosyasi = FKlasor.Yol("yok/nuvra_ayar.ini");

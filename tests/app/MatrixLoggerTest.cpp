@@ -1,5 +1,5 @@
 #include "app/uMatrixLogger.h"
-#include "fixtures/GeciciKlasor.h"
+#include "fixtures/GeciciLog.h"
 
 #include <QRegularExpression>
 
@@ -17,23 +17,11 @@ namespace {
 
 class MatrixLoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TMatrixLogger::YenidenBaslat();
-        QDir().mkpath(FKlasor.Yol("prog/logs"));
-        TMatrixLogger::KonumAyarla(FKlasor.Yol("prog/logs"), FKlasor.Yol("prog/Nuvra"));
-    }
-    void TearDown() override { TMatrixLogger::YenidenBaslat(); }
+    QString LogYolu() const { return FLog.Dosya(); }
+    QStringList Govde() const { return FLog.Govde(); }
 
-    QString LogYolu() const { return FKlasor.Yol("prog/logs/Nuvra.log"); }
-    // Lines after the three start lines, with the time field removed.
-    QStringList Govde() const {
-        QStringList s = LogSatirlari(LogYolu()).mid(3);
-        for (QString& satir : s)
-            satir.remove(QRegularExpression(QStringLiteral(R"(^\[\d+:\d+\.\d+\] )")));
-        return s;
-    }
-
-    TGeciciKlasor FKlasor;
+    nuvra::test::TGeciciLog FLog;
+    const TGeciciKlasor& FKlasor = FLog.Klasor();
 };
 
 TEST_F(MatrixLoggerTest, NewRunReplacesOldFileAndStartsWithBomAndStartLines) {

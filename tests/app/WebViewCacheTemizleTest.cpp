@@ -1,6 +1,6 @@
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
-#include "fixtures/GeciciKlasor.h"
+#include "fixtures/GeciciLog.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -18,12 +18,8 @@ protected:
     void SetUp() override {
         FEskiXdg = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", FKlasor.Yol("veri").toLocal8Bit());
-        TMatrixLogger::YenidenBaslat();
-        QDir().mkpath(FKlasor.Yol("prog/logs"));
-        TMatrixLogger::KonumAyarla(FKlasor.Yol("prog/logs"), FKlasor.Yol("prog/Nuvra"));
     }
     void TearDown() override {
-        TMatrixLogger::YenidenBaslat();
         if (FEskiXdg.isNull())
             qunsetenv("XDG_DATA_HOME");
         else
@@ -33,13 +29,7 @@ protected:
     QString Profil(const QString& AAlt = {}) const {
         return FKlasor.Yol("veri/Nuvra/EdgeCache/EBWebView/Default") + (AAlt.isEmpty() ? "" : "/" + AAlt);
     }
-    // The log after its start lines, time fields removed.
-    QStringList Log() const {
-        QStringList s = nuvra::test::LogSatirlari(FKlasor.Yol("prog/logs/Nuvra.log")).mid(3);
-        for (QString& satir : s)
-            satir.remove(QRegularExpression(QStringLiteral(R"(^\[\d+:\d+\.\d+\] )")));
-        return s;
-    }
+    QStringList Log() const { return FLog.Govde(); }
     QStringList ProfilDosyalari() const {
         QStringList l;
         QDirIterator it(Profil(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
@@ -49,7 +39,8 @@ protected:
         return l;
     }
 
-    TGeciciKlasor FKlasor;
+    nuvra::test::TGeciciLog FLog;
+    const TGeciciKlasor& FKlasor = FLog.Klasor();
     QByteArray FEskiXdg;
 };
 
@@ -91,7 +82,7 @@ TEST_F(WebViewCacheTemizleTest, VersionChangeDeletesExactlyTheCacheFoldersThatEx
                                   "Service Worker/Database/x", "Session Storage/y", "Preferences", "Cache.txt"};
     for (const QString& d : kalanlar)
         FKlasor.Yaz("veri/Nuvra/EdgeCache/EBWebView/Default/" + d, "korunur");
-    for (const QString& d : {"Cache/Cache_Data/f_1", "Code Cache/js/a", "Service Worker/CacheStorage/b",
+    for (const char* d : {"Cache/Cache_Data/f_1", "Code Cache/js/a", "Service Worker/CacheStorage/b",
                              "GPUCache/data_1", "GrShaderCache/c"})
         FKlasor.Yaz("veri/Nuvra/EdgeCache/EBWebView/Default/" + QString(d), "silinir");
 

@@ -1,6 +1,6 @@
 #include "app/YerlesikAyarlar.h"
 #include "app/uMatrixLogger.h"
-#include "fixtures/GeciciKlasor.h"
+#include "fixtures/GeciciLog.h"
 
 #include <QRegularExpression>
 
@@ -12,16 +12,9 @@ namespace {
 
 class YerlesikAyarlarTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TMatrixLogger::YenidenBaslat();
-        QDir().mkpath(FKlasor.Yol("logs"));
-        TMatrixLogger::KonumAyarla(FKlasor.Yol("logs"), FKlasor.Yol("Nuvra"));
-    }
-    void TearDown() override { TMatrixLogger::YenidenBaslat(); }
-    QStringList AyarSatirlari() const {
-        return nuvra::test::LogSatirlari(FKlasor.Yol("logs/Nuvra.log")).filter(QStringLiteral("[AYAR]"));
-    }
-    nuvra::test::TGeciciKlasor FKlasor;
+    QStringList AyarSatirlari() const { return FLog.Satirlar().filter(QStringLiteral("[AYAR]")); }
+    nuvra::test::TGeciciLog FLog;
+    const nuvra::test::TGeciciKlasor& FKlasor = FLog.Klasor();
 };
 
 TEST_F(YerlesikAyarlarTest, MissingFileGivesTheDerivedDefaults) {
