@@ -26,7 +26,7 @@ paketleri_kur() {
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     echo "Eksik paketler kuruluyor: ${eksik[*]}"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${eksik[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${eksik[@]}"
 }
 
 derle() {
