@@ -13,7 +13,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+
+namespace nuvra {
+class TIniDosyasi;
+}
 
 namespace nuvra::platform {
 
@@ -75,6 +80,10 @@ public:
 private:
     TKayit() = default;
     TKayitSonucu Yaz(TKayitKoku AKok, const QString& AAnahtar, const QString& ADeger, const QString& AHam);
+    // Read, change and write back the user's file under the lock; only the current user's root.
+    TKayitSonucu
+    KullaniciDosyasiniDegistir(TKayitKoku AKok,
+                               const std::function<TKayitSonucu(nuvra::TIniDosyasi&)>& ADegisiklik);
 
     QString FMakine;
     QString FKullanici;

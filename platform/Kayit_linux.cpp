@@ -90,9 +90,9 @@ TKayitDegeri TKayit::Oku(TKayitKoku AKok, const QString& AAnahtar, const QString
     return d;
 }
 
-TKayitSonucu TKayit::Yaz(TKayitKoku AKok, const QString& AAnahtar, const QString& ADeger,
-                         const QString& AHam) {
-    TKayitSonucu s;
+TKayitSonucu
+TKayit::KullaniciDosyasiniDegistir(TKayitKoku AKok,
+                                   const std::function<TKayitSonucu(TIniDosyasi&)>& ADegisiklik) {
     try {
         if (AKok != TKayitKoku::GecerliKullanici)
             return {kKayitErisimYok, QStringLiteral("yerel makine kaydi salt okunur")};
@@ -103,15 +103,25 @@ TKayitSonucu TKayit::Yaz(TKayitKoku AKok, const QString& AAnahtar, const QString
         TIniDosyasi ini = TIniDosyasi::Oku(dosya);
         if (ini.Durum() == TIniDosyasi::TDurum::Okunamadi)
             return {kKayitErisimYok, ini.Hata()};
-        if (!ini.Yaz(AAnahtar, DegerAdi(ADeger), AHam))
-            return {kKayitGecersizDeger, QStringLiteral("anahtar, ad ya da deger yazilamaz")};
+        const TKayitSonucu s = ADegisiklik(ini);
+        if (!s.Basarili())
+            return s;
         QString hata;
         if (!ini.Kaydet(dosya, &hata))
             return {kKayitYazmaHatasi, hata};
+        return {};
     } catch (const std::exception& e) {
-        s = {kKayitYazmaHatasi, QString::fromUtf8(e.what())};
+        return {kKayitYazmaHatasi, QString::fromUtf8(e.what())};
     }
-    return s;
+}
+
+TKayitSonucu TKayit::Yaz(TKayitKoku AKok, const QString& AAnahtar, const QString& ADeger,
+                         const QString& AHam) {
+    return KullaniciDosyasiniDegistir(AKok, [&](TIniDosyasi& AIni) -> TKayitSonucu {
+        if (!AIni.Yaz(AAnahtar, DegerAdi(ADeger), AHam))
+            return {kKayitGecersizDeger, QStringLiteral("anahtar, ad ya da deger yazilamaz")};
+        return {};
+    });
 }
 
 TKayitSonucu TKayit::DwordYaz(TKayitKoku AKok, const QString& AAnahtar, const QString& ADeger,
@@ -125,24 +135,11 @@ TKayitSonucu TKayit::MetinYaz(TKayitKoku AKok, const QString& AAnahtar, const QS
 }
 
 TKayitSonucu TKayit::Sil(TKayitKoku AKok, const QString& AAnahtar, const QString& ADeger) {
-    TKayitSonucu s;
-    try {
-        if (AKok != TKayitKoku::GecerliKullanici)
-            return {kKayitErisimYok, QStringLiteral("yerel makine kaydi salt okunur")};
-        const QString dosya = KullaniciDosyasi();
-        std::lock_guard kilit(FKilit);
-        TIniDosyasi ini = TIniDosyasi::Oku(dosya);
-        if (ini.Durum() == TIniDosyasi::TDurum::Okunamadi)
-            return {kKayitErisimYok, ini.Hata()};
-        if (!ini.Sil(AAnahtar, DegerAdi(ADeger)))
+    return KullaniciDosyasiniDegistir(AKok, [&](TIniDosyasi& AIni) -> TKayitSonucu {
+        if (!AIni.Sil(AAnahtar, DegerAdi(ADeger)))
             return {kKayitBulunamadi, {}};
-        QString hata;
-        if (!ini.Kaydet(dosya, &hata))
-            return {kKayitYazmaHatasi, hata};
-    } catch (const std::exception& e) {
-        s = {kKayitYazmaHatasi, QString::fromUtf8(e.what())};
-    }
-    return s;
+        return {};
+    });
 }
 
 TKayit& Kayit() {
