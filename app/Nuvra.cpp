@@ -1,3 +1,5 @@
 #include "app/uNuvraGiris.h"
 
-int main(int argc, char** argv) { return nuvra::NuvraAna(argc, argv); }
+int main(int argc, char** argv) {
+    return nuvra::NuvraAna(argc, argv);
+}

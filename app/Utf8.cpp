@@ -11,8 +11,12 @@ QString Utf8Metin(std::string_view AUtf8) {
     return QString::fromUtf8(AUtf8.data(), static_cast<qsizetype>(AUtf8.size()));
 }
 
-QString Utf8Metin(const QByteArray& AUtf8) { return QString::fromUtf8(AUtf8); }
+QString Utf8Metin(const QByteArray& AUtf8) {
+    return QString::fromUtf8(AUtf8);
+}
 
-QString Utf8Metin(const char* AUtf8) { return AUtf8 ? QString::fromUtf8(AUtf8) : QString(); }
+QString Utf8Metin(const char* AUtf8) {
+    return AUtf8 ? QString::fromUtf8(AUtf8) : QString();
+}
 
 } // namespace nuvra

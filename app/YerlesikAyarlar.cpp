@@ -67,7 +67,8 @@ QString TYerlesikAyarlar::DosyaYolu(const QString& AProgramKlasoru) {
 TYerlesikAyarlar TYerlesikAyarlar::Oku(const QString& ADosya) {
     const TIniDosyasi ini = TIniDosyasi::Oku(ADosya);
     if (ini.Durum() == TIniDosyasi::TDurum::Yok) {
-        TMatrixLogger::Info(QStringLiteral("[AYAR] ayar dosyasi yok, yerlesik degerler kullaniliyor: ") + ADosya);
+        TMatrixLogger::Info(QStringLiteral("[AYAR] ayar dosyasi yok, yerlesik degerler kullaniliyor: ") +
+                            ADosya);
         return Varsayilan();
     }
     if (ini.Durum() == TIniDosyasi::TDurum::Okunamadi) {
@@ -131,10 +132,11 @@ TYerlesikAyarlar TYerlesikAyarlar::Oku(const QString& ADosya) {
     if (!gecersiz.isEmpty() || ini.BozukSatirSayisi() > 0) {
         TMatrixLogger::Warning(QStringLiteral("[AYAR] ayar dosyasi kismen bozuk (bozuk satir=") +
                                QString::number(ini.BozukSatirSayisi()) + QStringLiteral(", gecersiz=") +
-                               gecersiz.join(',') + QStringLiteral("), bunlar icin yerlesik degerler: ") + ADosya);
+                               gecersiz.join(',') + QStringLiteral("), bunlar icin yerlesik degerler: ") +
+                               ADosya);
     } else {
-        TMatrixLogger::Info(QStringLiteral("[AYAR] ayarlar okundu: ") + ADosya + QStringLiteral(" ev_sunucusu=") +
-                            a.EvSunucusu);
+        TMatrixLogger::Info(QStringLiteral("[AYAR] ayarlar okundu: ") + ADosya +
+                            QStringLiteral(" ev_sunucusu=") + a.EvSunucusu);
     }
     return a;
 }

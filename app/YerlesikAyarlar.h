@@ -16,7 +16,7 @@ struct TYerlesikAyarlar {
     QString AnaSite;             // main web site origin
     QString Yoklama204Birincil;
     QString Yoklama204Ikincil;
-    QString CaDosyasi;           // extra CA bundle (PEM) for the HTTP client; empty for none
+    QString CaDosyasi; // extra CA bundle (PEM) for the HTTP client; empty for none
 
     // The built-in values, all derived from one home-server host.
     static TYerlesikAyarlar Varsayilan(const QString& AEvSunucusu = QStringLiteral("m.nuvrabiz.com"));

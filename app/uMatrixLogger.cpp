@@ -50,7 +50,9 @@ QString SinifAdi(const std::exception& AHata) {
     return ad;
 }
 
-bool KlasorVarMi(const QString& AKlasor) { return !AKlasor.isEmpty() && QFileInfo(AKlasor).isDir(); }
+bool KlasorVarMi(const QString& AKlasor) {
+    return !AKlasor.isEmpty() && QFileInfo(AKlasor).isDir();
+}
 
 bool KlasorOlustur(const QString& AKlasor) {
     if (AKlasor.isEmpty())
@@ -253,7 +255,8 @@ void TMatrixLogger::Initialize() {
         }
         // 3. One file per run: the previous run's file is removed (if it cannot be, it is appended to).
         if (!klasor.isEmpty()) {
-            const QString ad = program.isEmpty() ? QStringLiteral("Nuvra") : QFileInfo(program).completeBaseName();
+            const QString ad =
+                program.isEmpty() ? QStringLiteral("Nuvra") : QFileInfo(program).completeBaseName();
             dosya = QDir(klasor).filePath(ad + ".log");
             if (QFileInfo::exists(dosya))
                 QFile::remove(dosya);
@@ -274,8 +277,8 @@ void TMatrixLogger::Initialize() {
         } else {
             const QFileInfo bilgi(program);
             const QDateTime mtime = bilgi.lastModified();
-            const QString zaman =
-                mtime.isValid() ? QLocale::system().toString(mtime, QLocale::ShortFormat) : QStringLiteral("unknown");
+            const QString zaman = mtime.isValid() ? QLocale::system().toString(mtime, QLocale::ShortFormat)
+                                                  : QStringLiteral("unknown");
             Info(QStringLiteral("Executable: %s (mtime=%s)"), {program, zaman});
         }
     } catch (...) {
@@ -320,23 +323,33 @@ void TMatrixLogger::Dispatch(TMatrixLogLevel ALevel, const QString& AMessage) {
     }
 }
 
-void TMatrixLogger::Trace(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllTrace, AMessage); }
+void TMatrixLogger::Trace(const QString& AMessage) {
+    Dispatch(TMatrixLogLevel::mllTrace, AMessage);
+}
 void TMatrixLogger::Trace(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllTrace, MatrixFormat(AFormat, AArgs));
 }
-void TMatrixLogger::Debug(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllDebug, AMessage); }
+void TMatrixLogger::Debug(const QString& AMessage) {
+    Dispatch(TMatrixLogLevel::mllDebug, AMessage);
+}
 void TMatrixLogger::Debug(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllDebug, MatrixFormat(AFormat, AArgs));
 }
-void TMatrixLogger::Info(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllInfo, AMessage); }
+void TMatrixLogger::Info(const QString& AMessage) {
+    Dispatch(TMatrixLogLevel::mllInfo, AMessage);
+}
 void TMatrixLogger::Info(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllInfo, MatrixFormat(AFormat, AArgs));
 }
-void TMatrixLogger::Warning(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllWarning, AMessage); }
+void TMatrixLogger::Warning(const QString& AMessage) {
+    Dispatch(TMatrixLogLevel::mllWarning, AMessage);
+}
 void TMatrixLogger::Warning(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllWarning, MatrixFormat(AFormat, AArgs));
 }
-void TMatrixLogger::Error(const QString& AMessage) { Dispatch(TMatrixLogLevel::mllError, kHataOneki3 + AMessage); }
+void TMatrixLogger::Error(const QString& AMessage) {
+    Dispatch(TMatrixLogLevel::mllError, kHataOneki3 + AMessage);
+}
 void TMatrixLogger::Error(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllError, MatrixFormat(AFormat, AArgs));
 }
@@ -387,12 +400,15 @@ void TMatrixLogger::LogRoom(const QString& ARoomId, const QString& AOperation, c
 
 void TMatrixLogger::LogMessage(const QString& ARoomId, const QString& ASender, const QString& /*AContent*/,
                                const QString& Abilgi) {
-    Dispatch(TMatrixLogLevel::mllInfo,
-             MatrixFormat(QStringLiteral("[MSG] ARoomId= %s | Asender=%s: [CONTENT_LOGGED_DISABLED] BİLGİ=%S"),
-                          {ARoomId, ASender, Abilgi}));
+    Dispatch(
+        TMatrixLogLevel::mllInfo,
+        MatrixFormat(QStringLiteral("[MSG] ARoomId= %s | Asender=%s: [CONTENT_LOGGED_DISABLED] BİLGİ=%S"),
+                     {ARoomId, ASender, Abilgi}));
 }
 
-void TMatrixLogger::SetActive(bool AActive) { Durum().Aktif.store(AActive); }
+void TMatrixLogger::SetActive(bool AActive) {
+    Durum().Aktif.store(AActive);
+}
 
 void TMatrixLogger::AddHandler(std::unique_ptr<TMatrixLogHandler> AHandler) {
     if (!AHandler)

@@ -65,7 +65,8 @@ QString TUserIdHelper::MatrixUserIdToSafePath(const QString& AUserID) {
     sonuc.reserve(s.size());
     for (QChar c : s) {
         const char16_t u = c.unicode();
-        if (u == '-' || u == '_' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'))
+        if (u == '-' || u == '_' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
+            (u >= 'a' && u <= 'z'))
             sonuc += c;
     }
     TMatrixLogger::Debug(QStringLiteral("[SABIT] UserID: ") + AUserID + QStringLiteral(" -> Safe: ") + sonuc);
@@ -74,8 +75,10 @@ QString TUserIdHelper::MatrixUserIdToSafePath(const QString& AUserID) {
 
 QString TUserIdHelper::SafePathToMatrixUserId(const QString& ASafePath) {
     TMatrixLogger::Info(QStringLiteral("[SABIT] 🔄 TUserIdHelper.SafePathToMatrixUserId called"));
-    QString sonuc = QStringLiteral("@") + QString(ASafePath).replace(QStringLiteral("___"), QStringLiteral(":"));
-    TMatrixLogger::Debug(QStringLiteral("[SABIT] Safe: ") + ASafePath + QStringLiteral(" -> UserID: ") + sonuc);
+    QString sonuc =
+        QStringLiteral("@") + QString(ASafePath).replace(QStringLiteral("___"), QStringLiteral(":"));
+    TMatrixLogger::Debug(QStringLiteral("[SABIT] Safe: ") + ASafePath + QStringLiteral(" -> UserID: ") +
+                         sonuc);
     return sonuc;
 }
 

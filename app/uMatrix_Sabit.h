@@ -10,8 +10,8 @@ inline constexpr int kYapiNo = 1507;
 
 struct TUygulamaKlasorleri {
     QString ProgramKlasoru;
-    QString HesaplarKlasoru;  // one sub-folder per account
-    QString CacheKlasoru;     // update downloads live in its "updates"
+    QString HesaplarKlasoru; // one sub-folder per account
+    QString CacheKlasoru;    // update downloads live in its "updates"
     QString LogKlasoru;
     QString AvatarCacheKlasoru;
 

@@ -1,12 +1,12 @@
 #include "app/uNuvraGiris.h"
 
-#include "app/YerlesikAyarlar.h"
+#include "app/u_nuvra_tani.h"
 #include "app/uGlobalExceptionHandler.h"
 #include "app/uIniHelper.h"
-#include "app/uMatrixLogger.h"
 #include "app/uMatrix_Sabit.h"
+#include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
-#include "app/u_nuvra_tani.h"
+#include "app/YerlesikAyarlar.h"
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
@@ -47,7 +47,9 @@ QIcon ProgramIkonu() {
     return ikon;
 }
 
-QString Satir62() { return QString(62, '='); }
+QString Satir62() {
+    return QString(62, '=');
+}
 
 } // namespace
 
@@ -57,7 +59,8 @@ void WebMotoruOrtaminiHazirla(const QString& AProgramKlasoru) {
     if (port > 0)
         platform::OrtamAyarla("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS",
                               QStringLiteral("--remote-debugging-port=") + QString::number(port));
-    platform::OrtamAyarla("WEBVIEW2_USER_DATA_FOLDER", TWebViewCacheTemizleyici::AppDataPathAl() + "/EdgeCache");
+    platform::OrtamAyarla("WEBVIEW2_USER_DATA_FOLDER",
+                          TWebViewCacheTemizleyici::AppDataPathAl() + "/EdgeCache");
 }
 
 bool GrafikArkaUclariniAyarla(const QStringList& AGlKutuphaneleri) {
@@ -76,12 +79,13 @@ void BaslangicAfisiniYaz(const QDateTime& ABaslangic, const QString& AProgramDos
     TMatrixLogger::Info(QStringLiteral("[BUILD] gunluk acik=True"));
     TMatrixLogger::Info(Satir62());
     TMatrixLogger::Info(QStringLiteral("[BUILD] OT150 SADE | START: ") +
-                        ABaslangic.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + QStringLiteral(" | VER: ") +
-                        QString::fromLatin1(kProgramSurumu) + QStringLiteral(" | BUILD_NO: ") +
-                        QString::number(kYapiNo));
+                        ABaslangic.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                        QStringLiteral(" | VER: ") + QString::fromLatin1(kProgramSurumu) +
+                        QStringLiteral(" | BUILD_NO: ") + QString::number(kYapiNo));
     TMatrixLogger::Info(QStringLiteral("[BUILD] exe=") + AProgramDosyasi);
     TMatrixLogger::Info(Satir62());
-    TMatrixLogger::Info(QStringLiteral("[MAIN] OT150 sade NuvraM baslatiliyor — sadece WebView + native bridge"));
+    TMatrixLogger::Info(
+        QStringLiteral("[MAIN] OT150 sade NuvraM baslatiliyor — sadece WebView + native bridge"));
     TMatrixLogger::Info(QStringLiteral("[MAIN] Crash logs: ") + TGlobalExceptionHandler::GetCrashLogPath());
 }
 
@@ -98,7 +102,8 @@ int NuvraAna(int argc, char** argv) {
     try {
         TWebViewCacheTemizleyici::AcilisKontrolEt();
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[MAIN] WebView cache temizleme hata: ") + QString::fromUtf8(e.what()));
+        TMatrixLogger::Warning(QStringLiteral("[MAIN] WebView cache temizleme hata: ") +
+                               QString::fromUtf8(e.what()));
     }
 
     QApplication uygulama(argc, argv);

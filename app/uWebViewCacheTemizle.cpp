@@ -1,7 +1,7 @@
 #include "app/uWebViewCacheTemizle.h"
 
-#include "app/uMatrixLogger.h"
 #include "app/uMatrix_Sabit.h"
+#include "app/uMatrixLogger.h"
 #include "platform/Klasorler.h"
 
 #include <QDir>
@@ -47,14 +47,23 @@ QString TWebViewCacheTemizleyici::AppDataPathAl() {
     return SonaAyirici(kok) + "Nuvra";
 }
 
-QString TWebViewCacheTemizleyici::SonSurumDosyaPath() { return AppDataPathAl() + "/qz_son_surum.txt"; }
+QString TWebViewCacheTemizleyici::SonSurumDosyaPath() {
+    return AppDataPathAl() + "/qz_son_surum.txt";
+}
 
-QString TWebViewCacheTemizleyici::ProfilKlasoru() { return AppDataPathAl() + "/EdgeCache/EBWebView/Default"; }
+QString TWebViewCacheTemizleyici::ProfilKlasoru() {
+    return AppDataPathAl() + "/EdgeCache/EBWebView/Default";
+}
 
 const QStringList& TWebViewCacheTemizleyici::CacheAltKlasorleri() {
-    static const QStringList liste = {"Cache",        "Code Cache",        "Service Worker/CacheStorage",
-                                      "Service Worker/ScriptCache", "GPUCache", "DawnGraphiteCache",
-                                      "DawnWebGPUCache", "GrShaderCache"};
+    static const QStringList liste = {"Cache",
+                                      "Code Cache",
+                                      "Service Worker/CacheStorage",
+                                      "Service Worker/ScriptCache",
+                                      "GPUCache",
+                                      "DawnGraphiteCache",
+                                      "DawnWebGPUCache",
+                                      "GrShaderCache"};
     return liste;
 }
 
@@ -65,7 +74,8 @@ void TWebViewCacheTemizleyici::WindowsCacheTemizle() {
             TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] WebView2 Default YOK (ilk acilis)"));
             return;
         }
-        TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Win64 SECICI cache temizleme (login KORUNUR): ") + profil);
+        TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Win64 SECICI cache temizleme (login KORUNUR): ") +
+                            profil);
         for (const QString& alt : CacheAltKlasorleri()) {
             const QString yol = profil + '/' + alt;
             const QFileInfo bilgi(yol);
@@ -79,10 +89,11 @@ void TWebViewCacheTemizleyici::WindowsCacheTemizle() {
             else
                 TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE]   silindi: ") + alt);
         }
-        TMatrixLogger::Info(
-            QStringLiteral("[CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
+        TMatrixLogger::Info(QStringLiteral(
+            "[CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] WindowsCacheTemizle hata: ") + QString::fromUtf8(e.what()));
+        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] WindowsCacheTemizle hata: ") +
+                               QString::fromUtf8(e.what()));
     }
 }
 
@@ -99,8 +110,8 @@ void TWebViewCacheTemizleyici::AcilisKontrolEt() {
         TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Acilis kontrol: onceki=") + onceki +
                             QStringLiteral(" yeni=") + simdiki);
         if (onceki != simdiki) {
-            TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] SURUM DEGISTI (") + onceki + " -> " + simdiki +
-                                QStringLiteral(") - WebView cache temizleniyor"));
+            TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] SURUM DEGISTI (") + onceki + " -> " +
+                                simdiki + QStringLiteral(") - WebView cache temizleniyor"));
             WindowsCacheTemizle();
             QSaveFile f(dosya);
             QString hata;
@@ -117,7 +128,8 @@ void TWebViewCacheTemizleyici::AcilisKontrolEt() {
                                 QStringLiteral(") - cache KORUNUYOR (login persistensi devam ediyor)"));
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] AcilisKontrolEt hata: ") + QString::fromUtf8(e.what()));
+        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] AcilisKontrolEt hata: ") +
+                               QString::fromUtf8(e.what()));
     }
 }
 

@@ -9,7 +9,8 @@ namespace nuvra {
 
 class TWebViewCacheTemizleyici {
 public:
-    // "<local application data>/Nuvra"; without one, LOCALAPPDATA; without that, "<program folder>/veri/Nuvra".
+    // "<local application data>/Nuvra"; without one, LOCALAPPDATA; without that, "<program
+    // folder>/veri/Nuvra".
     static QString AppDataPathAl();
     // The file that holds the version that ran last.
     static QString SonSurumDosyaPath();

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,7 +19,8 @@ QTemporaryDir& Klasor() {
     return k;
 }
 
-const QString kMesaj = QStringLiteral("[OT644-OLCUM] sunucu yoklamasi tamam: https://m.nuvra.localhost:8443/_matrix/client/versions");
+const QString kMesaj = QStringLiteral(
+    "[OT644-OLCUM] sunucu yoklamasi tamam: https://m.nuvra.localhost:8443/_matrix/client/versions");
 
 QByteArray AyniBaytlar() {
     TMatrixLogEntry e{QDateTime::currentDateTime(), TMatrixLogLevel::mllInfo, kMesaj};

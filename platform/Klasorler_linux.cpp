@@ -13,7 +13,9 @@ namespace nuvra::platform {
 
 namespace {
 
-QString YerelMetin(const char* A) { return A ? QString::fromLocal8Bit(A) : QString(); }
+QString YerelMetin(const char* A) {
+    return A ? QString::fromLocal8Bit(A) : QString();
+}
 
 // Reads one entry of the XDG user-dirs file ("XDG_DOCUMENTS_DIR="$HOME/Belgeler"").
 QString XdgKullaniciKlasoru(const char* AAnahtar) {
@@ -96,14 +98,20 @@ QString GeciciKlasor() {
     return t.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(t);
 }
 
-QString Ortam(const char* AAd) { return YerelMetin(std::getenv(AAd)); }
+QString Ortam(const char* AAd) {
+    return YerelMetin(std::getenv(AAd));
+}
 
-bool OrtamVarMi(const char* AAd) { return std::getenv(AAd) != nullptr; }
+bool OrtamVarMi(const char* AAd) {
+    return std::getenv(AAd) != nullptr;
+}
 
 void OrtamAyarla(const char* AAd, const QString& ADeger) {
     ::setenv(AAd, ADeger.toLocal8Bit().constData(), 1);
 }
 
-void OrtamSil(const char* AAd) { ::unsetenv(AAd); }
+void OrtamSil(const char* AAd) {
+    ::unsetenv(AAd);
+}
 
 } // namespace nuvra::platform

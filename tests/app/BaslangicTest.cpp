@@ -7,10 +7,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/file.h>
+
+#include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -29,7 +30,8 @@ protected:
         QDir().mkpath(FKlasor.Yol("prog"));
         QDir().mkpath(FKlasor.Yol("ev/tmp"));
         QDir().mkpath(FKlasor.Yol("ev/run"));
-        QFile::setPermissions(FKlasor.Yol("ev/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(FKlasor.Yol("ev/run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         ASSERT_TRUE(QFile::copy(QStringLiteral(NUVRA_PROGRAM_YOLU), Program()));
         QFile::setPermissions(Program(), QFile::permissions(Program()) | QFileDevice::ExeOwner);
     }
@@ -55,7 +57,8 @@ protected:
         QFile::remove(ALog);
         TAltSurec s(Program(), Ortam());
         EXPECT_TRUE(s.Basladi());
-        const bool hazir = KosulBekle([&]() { return LogSatirlari(ALog).filter(kHazir).size() == 1 || s.Bitti(); }, 60s);
+        const bool hazir =
+            KosulBekle([&]() { return LogSatirlari(ALog).filter(kHazir).size() == 1 || s.Bitti(); }, 60s);
         EXPECT_TRUE(hazir) << "program did not reach its event loop";
         if (AAcikken)
             AAcikken();
@@ -87,8 +90,11 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] Yeni surum kaydedildi: " + surumDosyasi);
     EXPECT_EQ(m[i++], "INFO - [BUILD] gunluk acik=True");
     EXPECT_EQ(m[i++], "INFO - " + QString(62, '='));
-    EXPECT_TRUE(QRegularExpression(R"(^INFO - \[BUILD\] OT150 SADE \| START: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d \| VER: 1\.2\.49 \| BUILD_NO: 1507$)")
-                    .match(m[i++]).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            R"(^INFO - \[BUILD\] OT150 SADE \| START: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d \| VER: 1\.2\.49 \| BUILD_NO: 1507$)")
+            .match(m[i++])
+            .hasMatch())
         << m[i - 1].toStdString();
     EXPECT_EQ(m[i++], "INFO - [BUILD] exe=" + Program());
     EXPECT_EQ(m[i++], "INFO - " + QString(62, '='));
@@ -103,7 +109,9 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     const QStringList ikinci = Mesajlar(Log());
     EXPECT_EQ(ikinci[0], "INFO - Matrix Logger initialized");
     EXPECT_EQ(ikinci[3], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
-    EXPECT_EQ(ikinci[4], "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)");
+    EXPECT_EQ(
+        ikinci[4],
+        "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)");
 }
 
 TEST_F(BaslangicTest, StartsDespiteUnusableFoldersFilesAndSettings) {
@@ -122,7 +130,8 @@ TEST_F(BaslangicTest, StartsDespiteUnusableFoldersFilesAndSettings) {
 }
 
 TEST_F(BaslangicTest, DamagedSettingsFileMeansDefaultsAndOneLine) {
-    FAyarDosyasi = FKlasor.Yaz("nuvra_ayar.ini", QByteArray(1, '\0') + "\x01\xff garbage\n[sunucu]\nev_sunucusu=http://x y\n");
+    FAyarDosyasi = FKlasor.Yaz("nuvra_ayar.ini",
+                               QByteArray(1, '\0') + "\x01\xff garbage\n[sunucu]\nev_sunucusu=http://x y\n");
     ASSERT_EQ(CalistirVeKapat(Log()), 0);
     EXPECT_EQ(Mesajlar(Log()).filter(QStringLiteral("[AYAR]")).size(), 1);
     EXPECT_EQ(Mesajlar(Log()).filter(QStringLiteral("WARN - [AYAR] ayar dosyasi kismen bozuk")).size(), 1);

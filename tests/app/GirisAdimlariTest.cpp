@@ -59,7 +59,8 @@ TEST(WebMotoruOrtami, RemoteDebuggingOnlyWhenAPortIsConfigured) {
         if (d.Beklenen)
             EXPECT_EQ(qgetenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS"), QByteArray(d.Beklenen));
         else
-            EXPECT_FALSE(qEnvironmentVariableIsSet("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS")) << (d.Ini ? d.Ini : "-");
+            EXPECT_FALSE(qEnvironmentVariableIsSet("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS"))
+                << (d.Ini ? d.Ini : "-");
         EXPECT_EQ(qEnvironmentVariable("WEBVIEW2_USER_DATA_FOLDER"), k.Yol("veri/Nuvra/EdgeCache"));
     }
 }
@@ -79,7 +80,8 @@ TEST(GrafikArkaUclari, WithoutOpenGlEverythingDrawsInSoftware) {
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, false);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "");
     // libc stands in for a library that loads: hardware drawing stays allowed, nothing is changed.
-    EXPECT_TRUE(GrafikArkaUclariniAyarla({QStringLiteral("libnuvra-yok-gl.so.1"), QStringLiteral("libc.so.6")}));
+    EXPECT_TRUE(
+        GrafikArkaUclariniAyarla({QStringLiteral("libnuvra-yok-gl.so.1"), QStringLiteral("libc.so.6")}));
     EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_UseSoftwareOpenGL));
     EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray(""));
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, onceki);

@@ -4,8 +4,9 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-#include <sys/file.h>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <thread>
 #include <unistd.h>
 
@@ -35,7 +36,8 @@ TEST_F(MatrixLoggerTest, NewRunReplacesOldFileAndStartsWithBomAndStartLines) {
     EXPECT_TRUE(s[0].endsWith(QStringLiteral("] INFO - Matrix Logger initialized")));
     EXPECT_TRUE(s[1].endsWith(QStringLiteral("INFO - Log file: ") + LogYolu()));
     // The program file of this fixture does not exist: its time cannot be read.
-    EXPECT_TRUE(s[2].endsWith(QStringLiteral("INFO - Executable: ") + FKlasor.Yol("prog/Nuvra") + " (mtime=unknown)"));
+    EXPECT_TRUE(s[2].endsWith(QStringLiteral("INFO - Executable: ") + FKlasor.Yol("prog/Nuvra") +
+                              " (mtime=unknown)"));
     EXPECT_TRUE(s[3].endsWith(QStringLiteral("INFO - ilk")));
     EXPECT_EQ(TMatrixLogger::LogDosyasi(), LogYolu());
 }
@@ -130,11 +132,13 @@ TEST_F(MatrixLoggerTest, LogApiLevelsByStatus) {
 }
 
 TEST_F(MatrixLoggerTest, LogMessageNeverWritesTheContent) {
-    TMatrixLogger::LogMessage(QStringLiteral("!oda:s"), QStringLiteral("@ali:s"), QStringLiteral("GIZLI-ICERIK"),
-                              QStringLiteral("yeni"));
+    TMatrixLogger::LogMessage(QStringLiteral("!oda:s"), QStringLiteral("@ali:s"),
+                              QStringLiteral("GIZLI-ICERIK"), QStringLiteral("yeni"));
     const QStringList g = Govde();
     ASSERT_EQ(g.size(), 1);
-    EXPECT_EQ(g[0], QStringLiteral("INFO - [MSG] ARoomId= !oda:s | Asender=@ali:s: [CONTENT_LOGGED_DISABLED] BİLGİ=yeni"));
+    EXPECT_EQ(g[0],
+              QStringLiteral(
+                  "INFO - [MSG] ARoomId= !oda:s | Asender=@ali:s: [CONTENT_LOGGED_DISABLED] BİLGİ=yeni"));
     EXPECT_FALSE(nuvra::test::DosyaOku(LogYolu()).contains("GIZLI-ICERIK"));
 }
 

@@ -1,5 +1,5 @@
-#include "app/uMatrixLogger.h"
 #include "app/uMatrix_Sabit.h"
+#include "app/uMatrixLogger.h"
 #include "fixtures/GeciciKlasor.h"
 
 #include <QFileInfo>
@@ -25,7 +25,8 @@ TEST(TUserIdHelper, MatrixUserIdToSafePath) {
         {"@😀:s", "___s"},
     };
     for (const Durum& d : durumlar)
-        EXPECT_EQ(TUserIdHelper::MatrixUserIdToSafePath(QString::fromUtf8(d.Kimlik)), QString::fromUtf8(d.Guvenli))
+        EXPECT_EQ(TUserIdHelper::MatrixUserIdToSafePath(QString::fromUtf8(d.Kimlik)),
+                  QString::fromUtf8(d.Guvenli))
             << d.Kimlik;
 }
 

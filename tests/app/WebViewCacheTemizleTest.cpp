@@ -32,7 +32,8 @@ protected:
     QStringList Log() const { return FLog.Govde(); }
     QStringList ProfilDosyalari() const {
         QStringList l;
-        QDirIterator it(Profil(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(Profil(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             l << QDir(Profil()).relativeFilePath(it.next());
         l.sort();
@@ -55,19 +56,28 @@ TEST_F(WebViewCacheTemizleTest, FirstStartSavesTheVersionAndSecondStartKeepsEver
     FKlasor.Yaz("veri/Nuvra/EdgeCache/EBWebView/Default/Cache/data_0", "x");
     TWebViewCacheTemizleyici::AcilisKontrolEt();
     EXPECT_TRUE(QFileInfo::exists(Profil("Cache/data_0")));
-    EXPECT_EQ(Log(), QStringList({
-                         "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki= yeni=1.2.49",
-                         "INFO - [CACHE-TEMIZLE] SURUM DEGISTI ( -> 1.2.49) - WebView cache temizleniyor",
-                         "INFO - [CACHE-TEMIZLE] WebView2 Default YOK (ilk acilis)",
-                         "INFO - [CACHE-TEMIZLE] Yeni surum kaydedildi: " + TWebViewCacheTemizleyici::SonSurumDosyaPath(),
-                         "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49",
-                         "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)",
-                     }));
+    EXPECT_EQ(
+        Log(),
+        QStringList({
+            "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki= yeni=1.2.49",
+            "INFO - [CACHE-TEMIZLE] SURUM DEGISTI ( -> 1.2.49) - WebView cache temizleniyor",
+            "INFO - [CACHE-TEMIZLE] WebView2 Default YOK (ilk acilis)",
+            "INFO - [CACHE-TEMIZLE] Yeni surum kaydedildi: " + TWebViewCacheTemizleyici::SonSurumDosyaPath(),
+            "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49",
+            "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)",
+        }));
 }
 
 TEST_F(WebViewCacheTemizleTest, VersionFileIsComparedTrimmedAndDecodedByItsMark) {
-    const QByteArray icerikler[] = {"1.2.49\r\n", "  1.2.49\n", "\xEF\xBB\xBF" "1.2.49",
-                                    QByteArray("\xFF\xFE" "1\0.\0" "2\0.\0" "4\0" "9\0", 14)};
+    const QByteArray icerikler[] = {"1.2.49\r\n", "  1.2.49\n",
+                                    "\xEF\xBB\xBF"
+                                    "1.2.49",
+                                    QByteArray("\xFF\xFE"
+                                               "1\0.\0"
+                                               "2\0.\0"
+                                               "4\0"
+                                               "9\0",
+                                               14)};
     for (const QByteArray& icerik : icerikler) {
         FKlasor.Yaz("veri/Nuvra/qz_son_surum.txt", icerik);
         FKlasor.Yaz("veri/Nuvra/EdgeCache/EBWebView/Default/Cache/x", "x");
@@ -78,12 +88,17 @@ TEST_F(WebViewCacheTemizleTest, VersionFileIsComparedTrimmedAndDecodedByItsMark)
 
 TEST_F(WebViewCacheTemizleTest, VersionChangeDeletesExactlyTheCacheFoldersThatExist) {
     FKlasor.Yaz("veri/Nuvra/qz_son_surum.txt", "1.2.48");
-    const QStringList kalanlar = {"Cookies", "Local Storage/leveldb/000003.log", "IndexedDB/https_t.x_0/a",
-                                  "Service Worker/Database/x", "Session Storage/y", "Preferences", "Cache.txt"};
+    const QStringList kalanlar = {"Cookies",
+                                  "Local Storage/leveldb/000003.log",
+                                  "IndexedDB/https_t.x_0/a",
+                                  "Service Worker/Database/x",
+                                  "Session Storage/y",
+                                  "Preferences",
+                                  "Cache.txt"};
     for (const QString& d : kalanlar)
         FKlasor.Yaz("veri/Nuvra/EdgeCache/EBWebView/Default/" + d, "korunur");
     for (const char* d : {"Cache/Cache_Data/f_1", "Code Cache/js/a", "Service Worker/CacheStorage/b",
-                             "GPUCache/data_1", "GrShaderCache/c"})
+                          "GPUCache/data_1", "GrShaderCache/c"})
         FKlasor.Yaz("veri/Nuvra/EdgeCache/EBWebView/Default/" + QString(d), "silinir");
 
     TWebViewCacheTemizleyici::AcilisKontrolEt();
@@ -111,7 +126,8 @@ TEST_F(WebViewCacheTemizleTest, VersionChangeDeletesExactlyTheCacheFoldersThatEx
                                        "INFO - [CACHE-TEMIZLE]   silindi: Service Worker/CacheStorage",
                                        "INFO - [CACHE-TEMIZLE]   silindi: GPUCache",
                                        "INFO - [CACHE-TEMIZLE]   silindi: GrShaderCache"}));
-    EXPECT_TRUE(log.contains("INFO - [CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
+    EXPECT_TRUE(log.contains(
+        "INFO - [CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
     EXPECT_EQ(nuvra::test::DosyaOku(TWebViewCacheTemizleyici::SonSurumDosyaPath()), QByteArray("1.2.49"));
 }
 

@@ -1,4 +1,5 @@
 #include "app/YerlesikAyarlar.h"
+
 #include "app/uMatrixLogger.h"
 #include "fixtures/GeciciLog.h"
 
@@ -33,7 +34,8 @@ TEST_F(YerlesikAyarlarTest, MissingFileGivesTheDerivedDefaults) {
 }
 
 TEST_F(YerlesikAyarlarTest, HomeServerWithPortCarriesIntoEveryDerivedHost) {
-    const QString yol = FKlasor.Yaz("a.ini", "[Sunucu]\nev_sunucusu = m.nuvra.localhost:8443\nca_dosyasi=/x/ca.pem\n");
+    const QString yol =
+        FKlasor.Yaz("a.ini", "[Sunucu]\nev_sunucusu = m.nuvra.localhost:8443\nca_dosyasi=/x/ca.pem\n");
     const TYerlesikAyarlar a = TYerlesikAyarlar::Oku(yol);
     EXPECT_EQ(a.EvSunucusu, "m.nuvra.localhost:8443");
     EXPECT_EQ(a.SohbetKokeni, "https://t.nuvra.localhost:8443");
@@ -46,15 +48,14 @@ TEST_F(YerlesikAyarlarTest, HomeServerWithPortCarriesIntoEveryDerivedHost) {
 }
 
 TEST_F(YerlesikAyarlarTest, ExplicitValuesWinAndInvalidOnesFallBackWithOneWarning) {
-    const QString yol = FKlasor.Yaz("a.ini",
-                                    "[sunucu]\n"
-                                    "ev_sunucusu=m.ornek.localhost\n"
-                                    "sohbet_kokeni=https://sohbet.localhost:9000/\n"
-                                    "mesaj_sunuculari= m.ornek.localhost , m2.ornek.localhost\n"
-                                    "kimlik_sunucusu=javascript:alert(1)\n"
-                                    "ana_site=ftp://ornek\n"
-                                    "yoklama_204_birincil=https://127.0.0.1:8443/generate_204\n"
-                                    "bozuk satir\n");
+    const QString yol = FKlasor.Yaz("a.ini", "[sunucu]\n"
+                                             "ev_sunucusu=m.ornek.localhost\n"
+                                             "sohbet_kokeni=https://sohbet.localhost:9000/\n"
+                                             "mesaj_sunuculari= m.ornek.localhost , m2.ornek.localhost\n"
+                                             "kimlik_sunucusu=javascript:alert(1)\n"
+                                             "ana_site=ftp://ornek\n"
+                                             "yoklama_204_birincil=https://127.0.0.1:8443/generate_204\n"
+                                             "bozuk satir\n");
     const TYerlesikAyarlar a = TYerlesikAyarlar::Oku(yol);
     EXPECT_EQ(a.SohbetKokeni, "https://sohbet.localhost:9000");
     EXPECT_EQ(a.MesajSunuculari, QStringList({"m.ornek.localhost", "m2.ornek.localhost"}));
@@ -63,12 +64,14 @@ TEST_F(YerlesikAyarlarTest, ExplicitValuesWinAndInvalidOnesFallBackWithOneWarnin
     EXPECT_EQ(a.Yoklama204Birincil, "https://127.0.0.1:8443/generate_204");
     const QStringList s = AyarSatirlari();
     ASSERT_EQ(s.size(), 1);
-    EXPECT_TRUE(s[0].contains("WARN - [AYAR] ayar dosyasi kismen bozuk (bozuk satir=1, gecersiz=ana_site,kimlik_sunucusu)"))
+    EXPECT_TRUE(s[0].contains(
+        "WARN - [AYAR] ayar dosyasi kismen bozuk (bozuk satir=1, gecersiz=ana_site,kimlik_sunucusu)"))
         << s[0].toStdString();
 }
 
 TEST_F(YerlesikAyarlarTest, HomeServerMustBeAnMHost) {
-    for (const char* deger : {"t.ornek.com", "https://m.ornek.com", "m.ornek.com/yol", "m.ornek.com:99999", "m..x"}) {
+    for (const char* deger :
+         {"t.ornek.com", "https://m.ornek.com", "m.ornek.com/yol", "m.ornek.com:99999", "m..x"}) {
         const QString yol = FKlasor.Yaz("a.ini", QByteArray("[sunucu]\nev_sunucusu=") + deger + "\n");
         EXPECT_EQ(TYerlesikAyarlar::Oku(yol).EvSunucusu, "m.nuvrabiz.com") << deger;
     }
