@@ -1,5 +1,6 @@
 #include "app/uNuvraGiris.h"
 #include "fixtures/GeciciKlasor.h"
+#include "fixtures/OrtamKoru.h"
 
 #include <QCoreApplication>
 
@@ -9,30 +10,7 @@ using namespace nuvra;
 
 namespace {
 
-// Restores the environment variables a test touches.
-class TOrtamKoru {
-public:
-    explicit TOrtamKoru(std::initializer_list<const char*> AAdlar) {
-        for (const char* ad : AAdlar)
-            FEski.push_back({ad, qgetenv(ad), qEnvironmentVariableIsSet(ad)});
-    }
-    ~TOrtamKoru() {
-        for (const auto& e : FEski) {
-            if (e.Vardi)
-                qputenv(e.Ad, e.Deger);
-            else
-                qunsetenv(e.Ad);
-        }
-    }
-
-private:
-    struct TEski {
-        const char* Ad;
-        QByteArray Deger;
-        bool Vardi;
-    };
-    std::vector<TEski> FEski;
-};
+using nuvra::test::TOrtamKoru;
 
 TEST(WebMotoruOrtami, RemoteDebuggingOnlyWhenAPortIsConfigured) {
     TOrtamKoru koru({"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", "WEBVIEW2_USER_DATA_FOLDER", "XDG_DATA_HOME"});

@@ -1,5 +1,6 @@
 #include "app/uMatrixLogger.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/OrtamKoru.h"
 
 #include <QRegularExpression>
 
@@ -191,16 +192,12 @@ TEST_F(MatrixLoggerTest, FallsBackToProgramFolderThenTemporaryFolder) {
     // Neither can be created (a file stands where the folder would be): the temporary folder is used.
     TMatrixLogger::YenidenBaslat();
     FKlasor.Yaz("dosya", "engel");
-    const QByteArray eskiTmp = qgetenv("TMPDIR");
+    const nuvra::test::TOrtamKoru koru({"TMPDIR"});
     qputenv("TMPDIR", FKlasor.Yol("gecici").toLocal8Bit());
     TMatrixLogger::KonumAyarla(FKlasor.Yol("dosya/logs"), FKlasor.Yol("dosya/Nuvra"));
     TMatrixLogger::Info(QStringLiteral("b"));
     const QString dosya = TMatrixLogger::LogDosyasi();
     TMatrixLogger::Info(QStringLiteral("c"));
-    if (eskiTmp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", eskiTmp);
     EXPECT_EQ(dosya, FKlasor.Yol("gecici/Nuvra.log"));
     EXPECT_TRUE(LogSatirlari(dosya).last().endsWith(QStringLiteral("INFO - c")));
 }

@@ -1,6 +1,7 @@
 #include "app/uMatrix_Sabit.h"
 #include "app/uMatrixLogger.h"
 #include "fixtures/GeciciKlasor.h"
+#include "fixtures/OrtamKoru.h"
 
 #include <QFileInfo>
 
@@ -61,16 +62,10 @@ TEST(TUygulamaKlasorleri, AFolderThatCannotBeCreatedIsSimplyMissing) {
 
 TEST(TUygulamaKlasorleri, MissingProgramFolderFallsBackToDocuments) {
     nuvra::test::TGeciciKlasor k;
-    const QByteArray eskiEv = qgetenv("HOME");
-    const QByteArray eskiXdg = qgetenv("XDG_CONFIG_HOME");
+    const nuvra::test::TOrtamKoru koru({"HOME", "XDG_CONFIG_HOME"});
     qputenv("HOME", k.Yol("ev").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", k.Yol("ev/.config").toLocal8Bit());
     const TUygulamaKlasorleri a = TUygulamaKlasorleri::Hesapla(k.Yol("yok/Nuvra"));
-    qputenv("HOME", eskiEv);
-    if (eskiXdg.isNull())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", eskiXdg);
     EXPECT_EQ(a.ProgramKlasoru, k.Yol("ev/Documents"));
 }
 

@@ -1,6 +1,7 @@
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/OrtamKoru.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -15,16 +16,7 @@ namespace {
 
 class WebViewCacheTemizleTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        FEskiXdg = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", FKlasor.Yol("veri").toLocal8Bit());
-    }
-    void TearDown() override {
-        if (FEskiXdg.isNull())
-            qunsetenv("XDG_DATA_HOME");
-        else
-            qputenv("XDG_DATA_HOME", FEskiXdg);
-    }
+    void SetUp() override { qputenv("XDG_DATA_HOME", FKlasor.Yol("veri").toLocal8Bit()); }
 
     QString Profil(const QString& AAlt = {}) const {
         return FKlasor.Yol("veri/Nuvra/EdgeCache/EBWebView/Default") + (AAlt.isEmpty() ? "" : "/" + AAlt);
@@ -42,7 +34,7 @@ protected:
 
     nuvra::test::TGeciciLog FLog;
     const TGeciciKlasor& FKlasor = FLog.Klasor();
-    QByteArray FEskiXdg;
+    nuvra::test::TOrtamKoru FOrtam{"XDG_DATA_HOME"};
 };
 
 TEST_F(WebViewCacheTemizleTest, PerUserFolderAndVersionFile) {

@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/OrtamKoru.h"
 
 #include <QRegularExpression>
 
@@ -78,13 +79,11 @@ TEST_F(YerlesikAyarlarTest, HomeServerMustBeAnMHost) {
 }
 
 TEST_F(YerlesikAyarlarTest, EnvironmentVariableNamesTheFile) {
-    const QByteArray eski = qgetenv("NUVRA_AYAR_DOSYASI");
+    const nuvra::test::TOrtamKoru koru({"NUVRA_AYAR_DOSYASI"});
     qputenv("NUVRA_AYAR_DOSYASI", "/bir/yer/ayar.ini");
     EXPECT_EQ(TYerlesikAyarlar::DosyaYolu("/prog"), "/bir/yer/ayar.ini");
     qunsetenv("NUVRA_AYAR_DOSYASI");
     EXPECT_EQ(TYerlesikAyarlar::DosyaYolu("/prog"), "/prog/nuvra_ayar.ini");
-    if (!eski.isNull())
-        qputenv("NUVRA_AYAR_DOSYASI", eski);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/Kayit.h"
 
 #include "fixtures/GeciciKlasor.h"
+#include "fixtures/OrtamKoru.h"
 #include "platform/Klasorler.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +138,7 @@ TEST_F(KayitTest, WhatCannotBeStoredOrWrittenIsRefused) {
 
 TEST(KayitVarsayilan, FollowsTheRoamingFolderAndCanBeReplaced) {
     TGeciciKlasor klasor;
-    const bool vardi = OrtamVarMi("XDG_CONFIG_HOME");
-    const QString eski = Ortam("XDG_CONFIG_HOME");
+    const nuvra::test::TOrtamKoru koru({"XDG_CONFIG_HOME"});
     OrtamAyarla("XDG_CONFIG_HOME", klasor.Yol("config"));
 
     EXPECT_EQ(Kayit().MakineDosyasi(), "/etc/Nuvra/kayit.ini");
@@ -151,11 +151,6 @@ TEST(KayitVarsayilan, FollowsTheRoamingFolderAndCanBeReplaced) {
     EXPECT_EQ(&Kayit(), &sahte);
     KayitAyarla(nullptr);
     EXPECT_NE(&Kayit(), &sahte);
-
-    if (vardi)
-        OrtamAyarla("XDG_CONFIG_HOME", eski);
-    else
-        OrtamSil("XDG_CONFIG_HOME");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/HttpIstemci.h"
 
+#include "fixtures/OrtamKoru.h"
 #include "fixtures/TestSunucusu.h"
 #include "platform/Klasorler.h"
 
@@ -359,8 +360,7 @@ TEST_F(HttpIstemciTest, RefusedBeforeAnyNetworkUse) {
 }
 
 TEST_F(HttpIstemciTest, EnvironmentSwitchesLoopbackOnlyModeOn) {
-    const bool vardi = platform::OrtamVarMi("NUVRA_YALNIZ_YEREL");
-    const QString onceki = platform::Ortam("NUVRA_YALNIZ_YEREL");
+    const nuvra::test::TOrtamKoru koru({"NUVRA_YALNIZ_YEREL"});
     platform::OrtamAyarla("NUVRA_YALNIZ_YEREL", "0");
     EXPECT_FALSE(YalnizYerelKipi());
     platform::OrtamAyarla("NUVRA_YALNIZ_YEREL", "1");
@@ -368,10 +368,6 @@ TEST_F(HttpIstemciTest, EnvironmentSwitchesLoopbackOnlyModeOn) {
     THttpAyarlari a = Ayarlar();
     a.YalnizYerel = false;
     const THttpSonuc s = THttpIstemci(a).Get("https://192.0.2.1/");
-    if (vardi)
-        platform::OrtamAyarla("NUVRA_YALNIZ_YEREL", onceki);
-    else
-        platform::OrtamSil("NUVRA_YALNIZ_YEREL");
     ASSERT_FALSE(s.Basarili());
     EXPECT_EQ(s.Hata().Tur, THttpHataTuru::htYerelDegil);
     EXPECT_FALSE(s.Hata().AgKullanildi);
