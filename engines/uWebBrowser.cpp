@@ -32,7 +32,8 @@ TTMSFNCWebBrowser::TTMSFNCWebBrowser(QWidget* AParent) : QWidget(AParent) {
     if (TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current())
         FServis = kayit->GetPlatformService();
     if (!FServis) {
-        TMatrixLogger::Warning(QStringLiteral("[WEB] web tarayici servisi kayitli degil - gorunum bos kalir"));
+        TMatrixLogger::Warning(
+            QStringLiteral("[WEB] web tarayici servisi kayitli degil - gorunum bos kalir"));
         return;
     }
     try {
@@ -95,24 +96,33 @@ void TTMSFNCWebBrowser::ExecuteJavaScript(const QString& AScript,
 }
 
 void TTMSFNCWebBrowser::SiradakiScriptiVer() {
-    if (FScriptMotorda || FScriptKuyrugu.empty() || !FInitialized || !FMotor)
+    // An engine that completes at once chains from inside ExecuteJavaScript. That nested call only clears
+    // FScriptMotorda; the loop below hands the next script over, so a long queue does not grow the stack.
+    if (FScriptVeriliyor)
         return;
-    TBekleyenScript s = std::move(FScriptKuyrugu.front());
-    FScriptKuyrugu.pop_front();
-    FScriptMotorda = true;
-    const std::uint64_t no = ++FScriptNo;
-    // The completion is wrapped so that a second call from a faulty engine is not passed on, and a throwing
-    // completion does not stop the chain.
-    auto cagrildi = std::make_shared<bool>(false);
-    TTMSFNCWebBrowserJavaScriptCompleteEvent tamamlanma;
-    if (s.Completion)
-        tamamlanma = [this, cagrildi, c = std::move(s.Completion)](const QString& ADeger) {
-            if (*cagrildi)
-                return;
-            *cagrildi = true;
-            HandlerCalistir(FMotor.get(), "JavaScriptComplete", [&] { c(ADeger); });
-        };
-    FMotor->ExecuteJavaScript(s.Script, std::move(tamamlanma), [this, no] { ScriptZinciri(no); });
+    FScriptVeriliyor = true;
+    struct TBitince {
+        bool& Bayrak;
+        ~TBitince() { Bayrak = false; }
+    } bitince{FScriptVeriliyor};
+    while (!FScriptMotorda && !FScriptKuyrugu.empty() && FInitialized && FMotor) {
+        TBekleyenScript s = std::move(FScriptKuyrugu.front());
+        FScriptKuyrugu.pop_front();
+        FScriptMotorda = true;
+        const std::uint64_t no = ++FScriptNo;
+        // The completion is wrapped so that a second call from a faulty engine is not passed on, and a
+        // throwing completion does not stop the chain.
+        auto cagrildi = std::make_shared<bool>(false);
+        TTMSFNCWebBrowserJavaScriptCompleteEvent tamamlanma;
+        if (s.Completion)
+            tamamlanma = [this, cagrildi, c = std::move(s.Completion)](const QString& ADeger) {
+                if (*cagrildi)
+                    return;
+                *cagrildi = true;
+                HandlerCalistir(FMotor.get(), "JavaScriptComplete", [&] { c(ADeger); });
+            };
+        FMotor->ExecuteJavaScript(s.Script, std::move(tamamlanma), [this, no] { ScriptZinciri(no); });
+    }
 }
 
 void TTMSFNCWebBrowser::ScriptZinciri(std::uint64_t ANo) {
@@ -292,16 +302,26 @@ void TTMSFNCWebBrowser::paintEvent(QPaintEvent*) {
 QString ProcessFailedKindAdi(TTMSFNCWebBrowserProcessFailedKind AKind) {
     using K = TTMSFNCWebBrowserProcessFailedKind;
     switch (AKind) {
-    case K::pfkBrowserProcessExited: return QStringLiteral("pfkBrowserProcessExited");
-    case K::pfkRenderProcessExited: return QStringLiteral("pfkRenderProcessExited");
-    case K::pfkRenderProcessUnresponsive: return QStringLiteral("pfkRenderProcessUnresponsive");
-    case K::pfkFrameRenderProcessExited: return QStringLiteral("pfkFrameRenderProcessExited");
-    case K::pfkUtilityProcessExited: return QStringLiteral("pfkUtilityProcessExited");
-    case K::pfkSandboxHelperProcessExited: return QStringLiteral("pfkSandboxHelperProcessExited");
-    case K::pfkGpuProcessExited: return QStringLiteral("pfkGpuProcessExited");
-    case K::pfkPpapiPluginProcessExited: return QStringLiteral("pfkPpapiPluginProcessExited");
-    case K::pfkPpapiBrokerProcessExited: return QStringLiteral("pfkPpapiBrokerProcessExited");
-    case K::pfkUnknownProcessExited: return QStringLiteral("pfkUnknownProcessExited");
+    case K::pfkBrowserProcessExited:
+        return QStringLiteral("pfkBrowserProcessExited");
+    case K::pfkRenderProcessExited:
+        return QStringLiteral("pfkRenderProcessExited");
+    case K::pfkRenderProcessUnresponsive:
+        return QStringLiteral("pfkRenderProcessUnresponsive");
+    case K::pfkFrameRenderProcessExited:
+        return QStringLiteral("pfkFrameRenderProcessExited");
+    case K::pfkUtilityProcessExited:
+        return QStringLiteral("pfkUtilityProcessExited");
+    case K::pfkSandboxHelperProcessExited:
+        return QStringLiteral("pfkSandboxHelperProcessExited");
+    case K::pfkGpuProcessExited:
+        return QStringLiteral("pfkGpuProcessExited");
+    case K::pfkPpapiPluginProcessExited:
+        return QStringLiteral("pfkPpapiPluginProcessExited");
+    case K::pfkPpapiBrokerProcessExited:
+        return QStringLiteral("pfkPpapiBrokerProcessExited");
+    case K::pfkUnknownProcessExited:
+        return QStringLiteral("pfkUnknownProcessExited");
     }
     return QStringLiteral("pfkUnknownProcessExited");
 }
@@ -317,8 +337,8 @@ void ITMSFNCCustomWebBrowser::CaptureScreenShot(const std::function<void()>& ACo
         ACompletion();
 }
 
-std::unique_ptr<ITMSFNCCustomWebBrowser> TTMSFNCWebBrowserFactoryService::CreateWebBrowser(
-    TTMSFNCWebBrowser& AValue) {
+std::unique_ptr<ITMSFNCCustomWebBrowser>
+TTMSFNCWebBrowserFactoryService::CreateWebBrowser(TTMSFNCWebBrowser& AValue) {
     auto motor = DoCreateWebBrowser(AValue);
     if (motor)
         FBrowserList.push_back(&AValue);
@@ -338,7 +358,8 @@ TTMSFNCWebBrowserPlatformServices* TTMSFNCWebBrowserPlatformServices::Current() 
     return &kayit;
 }
 
-void TTMSFNCWebBrowserPlatformServices::AddPlatformService(std::shared_ptr<ITMSFNCWebBrowserService> AService) {
+void TTMSFNCWebBrowserPlatformServices::AddPlatformService(
+    std::shared_ptr<ITMSFNCWebBrowserService> AService) {
     FServis = std::move(AService);
 }
 

@@ -106,8 +106,9 @@ private:
     std::unique_ptr<ITMSFNCCustomWebBrowser> FMotor;
     std::deque<TBekleyenScript> FScriptKuyrugu;
     bool FInitialized = false;
-    bool FScriptMotorda = false; // a script has been handed over and its chaining has not come back yet
-    std::uint64_t FScriptNo = 0; // number of the script in the engine; a late or second chaining is ignored
+    bool FScriptMotorda = false;   // a script has been handed over and its chaining has not come back yet
+    std::uint64_t FScriptNo = 0;   // number of the script in the engine; a late or second chaining is ignored
+    bool FScriptVeriliyor = false; // SiradakiScriptiVer is running (an engine chained from inside it)
     QColor FColor = Qt::black;
 };
 
