@@ -1,0 +1,47 @@
+#pragma once
+// Where the main window opens: a phone-shaped window of at most 396 x 780 that hugs the right edge of the
+// work area of its display, 8 pixels in from the edges, never smaller than 320 x 400.
+//
+// A pure calculation (no application object needed); the window asks its screen for the work area and
+// applies the result.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace nuvra {
+
+// The work area as left, top, right and bottom edges (right = left + width), possibly fractional.
+struct TCalismaAlani {
+    double L = 0, T = 0, R = 0, B = 0;
+};
+
+// A QScreen::availableGeometry() as edges: QRect::right() is one short of the right edge.
+inline TCalismaAlani CalismaAlaniRect(const QRect& AAlan) {
+    return {double(AAlan.x()), double(AAlan.y()), double(AAlan.x() + AAlan.width()),
+            double(AAlan.y() + AAlan.height())};
+}
+
+struct TPencereYerlesimi {
+    int L = 0, T = 0, R = 0, B = 0; // the work area used
+    int Genislik = 0, Yukseklik = 0;
+    int Sol = 0, Ust = 0;
+    QString LogSatiri; // "[OT745-PENCERE] calisma=(L,T,R,B) pencere=WxH @(left,top)"
+
+    QRect Geometri() const { return QRect(Sol, Ust, Genislik, Yukseklik); }
+};
+
+inline constexpr int kPencereIstenenGenislik = 396;
+inline constexpr int kPencereIstenenYukseklik = 780;
+inline constexpr int kPencereKenarBosluk = 8;
+inline constexpr int kPencereEnAzGenislik = 320;
+inline constexpr int kPencereEnAzYukseklik = 400;
+
+// AAlan: the work area, or nullopt when it could not be read. Its edges are rounded to the nearest
+// integer, halves to the even neighbour. An unread or empty work area (R - L <= 0 or B - T <= 0) is
+// replaced by (0, 0, screen width, screen height).
+TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AAlan, const QSize& AEkran);
+
+} // namespace nuvra

@@ -1,0 +1,96 @@
+#include "shell/PencereYerlesimi.h"
+
+#include "app/Utf8.h"
+#include "fixtures/QtYazdir.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace nuvra {
+namespace {
+
+TEST(PencereYerlesimi, CalismaAlaniTablosu) {
+    struct {
+        const char* Ad;
+        std::optional<TCalismaAlani> Alan;
+        QSize Ekran;
+        QRect Pencere;
+        const char* Log;
+    } const durumlar[] = {
+        {"1366x728",
+         TCalismaAlani{0, 0, 1366, 728},
+         {1366, 768},
+         {962, 8, 396, 712},
+         "[OT745-PENCERE] calisma=(0,0,1366,728) pencere=396x712 @(962,8)"},
+        {"1366x768",
+         TCalismaAlani{0, 0, 1366, 768},
+         {1366, 768},
+         {962, 8, 396, 752},
+         "[OT745-PENCERE] calisma=(0,0,1366,768) pencere=396x752 @(962,8)"},
+        {"kucuk: en az 320x400, sola dayanir",
+         TCalismaAlani{0, 0, 300, 350},
+         {300, 350},
+         {0, 8, 320, 400},
+         "[OT745-PENCERE] calisma=(0,0,300,350) pencere=320x400 @(0,8)"},
+        {"buyuk: en cok 396x780",
+         TCalismaAlani{0, 0, 1920, 1040},
+         {1920, 1080},
+         {1516, 8, 396, 780},
+         "[OT745-PENCERE] calisma=(0,0,1920,1040) pencere=396x780 @(1516,8)"},
+        {"ikinci ekran",
+         TCalismaAlani{1920, 0, 3840, 1080},
+         {1920, 1080},
+         {3436, 8, 396, 780},
+         "[OT745-PENCERE] calisma=(1920,0,3840,1080) pencere=396x780 @(3436,8)"},
+        {"ustte 32 piksel panel",
+         TCalismaAlani{0, 32, 1366, 768},
+         {1366, 768},
+         {962, 40, 396, 720},
+         "[OT745-PENCERE] calisma=(0,32,1366,768) pencere=396x720 @(962,40)"},
+        {"dar ikinci ekran: sol kenarda kalir",
+         TCalismaAlani{1920, 0, 2220, 600},
+         {300, 600},
+         {1920, 8, 320, 584},
+         "[OT745-PENCERE] calisma=(1920,0,2220,600) pencere=320x584 @(1920,8)"},
+        {"kesirli kenarlar yuvarlanir",
+         TCalismaAlani{0.4, 23.5, 1365.6, 767.5},
+         {1366, 768},
+         {962, 32, 396, 728},
+         "[OT745-PENCERE] calisma=(0,24,1366,768) pencere=396x728 @(962,32)"},
+        {"okunamadi",
+         std::nullopt,
+         {1280, 720},
+         {876, 8, 396, 704},
+         "[OT745-PENCERE] calisma=(0,0,1280,720) pencere=396x704 @(876,8)"},
+        {"genislik sifir",
+         TCalismaAlani{100, 0, 100, 700},
+         {1280, 720},
+         {876, 8, 396, 704},
+         "[OT745-PENCERE] calisma=(0,0,1280,720) pencere=396x704 @(876,8)"},
+        {"yukseklik ters",
+         TCalismaAlani{0, 700, 1366, 10},
+         {1280, 720},
+         {876, 8, 396, 704},
+         "[OT745-PENCERE] calisma=(0,0,1280,720) pencere=396x704 @(876,8)"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        const TPencereYerlesimi y = PencereYerlesimiHesapla(d.Alan, d.Ekran);
+        EXPECT_EQ(y.Geometri(), d.Pencere);
+        EXPECT_EQ(Utf8(y.LogSatiri), d.Log);
+    }
+}
+
+TEST(PencereYerlesimi, EkranAlaniKenarlaraCevrilir) {
+    // QRect::right() is one short of the edge; the placement wants the edge itself.
+    const TCalismaAlani a = CalismaAlaniRect(QRect(1920, 32, 1366, 736));
+    EXPECT_EQ(a.L, 1920);
+    EXPECT_EQ(a.T, 32);
+    EXPECT_EQ(a.R, 3286);
+    EXPECT_EQ(a.B, 768);
+    EXPECT_EQ(PencereYerlesimiHesapla(a, {}).Geometri(), QRect(2882, 40, 396, 720));
+}
+
+} // namespace
+} // namespace nuvra
