@@ -66,6 +66,39 @@ calistir() {
     exec "$YAPI/bin/Nuvra"
 }
 
+# A PNG screenshot of the running window on a 1366 x 768 virtual screen without panels. The window is
+# taken once it shows more than the black background (the bar and the splash word), within 60 s.
+ekran_goruntusu() {
+    local hedef="${1:-$KOK/docs/ekran.png}"
+    PAKETLER+=(imagemagick x11-utils)
+    paketleri_kur
+    derle
+    yalitilmis_ortam
+    mkdir -p "$(dirname "$hedef")"
+    hedef="$(cd "$(dirname "$hedef")" && pwd)/$(basename "$hedef")"
+    NUVRA_PROGRAM="$YAPI/bin/Nuvra" NUVRA_HEDEF="$hedef" xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+        "$NUVRA_PROGRAM" & pid=$!
+        gecici="$TMPDIR/ekran_$$.png"
+        for _ in $(seq 1 120); do
+            sleep 0.5
+            kill -0 "$pid" 2>/dev/null || { echo "Nuvra erken bitti" >&2; exit 1; }
+            pencere=$(xwininfo -root -tree 2>/dev/null | awk "/\"Nuvra\"/ {print \$1; exit}")
+            [ -n "$pencere" ] || continue
+            import -window "$pencere" "$gecici" 2>/dev/null || continue
+            renk=$(identify -format "%k" "$gecici" 2>/dev/null || echo 0)
+            if [ "$renk" -gt 40 ]; then
+                sleep 2
+                import -window "$pencere" "$NUVRA_HEDEF"
+                kill "$pid"; wait "$pid" 2>/dev/null || true
+                echo "ekran goruntusu: $NUVRA_HEDEF"
+                exit 0
+            fi
+        done
+        kill "$pid" 2>/dev/null || true
+        echo "pencere 60 sn icinde cizilmedi" >&2
+        exit 1'
+}
+
 testleri_calistir() {
     cd "$YAPI"
     NUVRA_YALNIZ_YEREL=1 QT_QPA_PLATFORM=offscreen \
@@ -75,5 +108,6 @@ testleri_calistir() {
 case "${1:-}" in
     run) paketleri_kur; derle; calistir ;;
     test) paketleri_kur; derle; testleri_calistir ;;
-    *) echo "kullanim: $0 run | test" >&2; exit 2 ;;
+    ekran) ekran_goruntusu "${2:-}" ;;
+    *) echo "kullanim: $0 run | test | ekran [dosya.png]" >&2; exit 2 ;;
 esac

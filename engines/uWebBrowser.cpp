@@ -121,7 +121,19 @@ void TTMSFNCWebBrowser::SiradakiScriptiVer() {
                 *cagrildi = true;
                 HandlerCalistir(FMotor.get(), "JavaScriptComplete", [&] { c(ADeger); });
             };
-        FMotor->ExecuteJavaScript(s.Script, std::move(tamamlanma), [this, no] { ScriptZinciri(no); });
+        // An engine that throws has not taken the script: it completes empty here and the queue goes on,
+        // so one failing script does not silence the view for good.
+        auto tamamlanmaKopyasi = tamamlanma;
+        try {
+            FMotor->ExecuteJavaScript(s.Script, std::move(tamamlanma), [this, no] { ScriptZinciri(no); });
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(FMotor->LogOneki() + QStringLiteral("ExecuteJavaScript hatasi: ") +
+                                   QString::fromUtf8(e.what()));
+            if (tamamlanmaKopyasi)
+                tamamlanmaKopyasi(QString());
+            if (no == FScriptNo)
+                FScriptMotorda = false;
+        }
     }
 }
 

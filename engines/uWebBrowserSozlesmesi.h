@@ -170,7 +170,7 @@ private:
 // it before any control exists; a control asks it for its engine when it is created.
 class TTMSFNCWebBrowserPlatformServices {
 public:
-    // Absent only when the registry has been torn down at program end (then nullptr).
+    // The registry lives from first use to program end.
     static TTMSFNCWebBrowserPlatformServices* Current();
 
     void AddPlatformService(std::shared_ptr<ITMSFNCWebBrowserService> AService);

@@ -1,15 +1,184 @@
 #pragma once
-// The main window. For now a black phone-shaped window at the right edge of the work area that holds
-// the place of the navigation bar and the three web views.
+// The main window: a narrow phone-shaped window with a 46-pixel navigation bar on top and a content area
+// holding the three web views, one per web app. Exactly one tab is shown at a time; the other two views
+// stay alive and keep their pages. The controls mirror the form's design one-to-one (names, sizes,
+// colours, design-time visibility) and are laid out by the FMX align rules (shell/FmxHizalama.h).
+//
+// Thread rules: every operation runs on the main thread. Worker threads (the delayed guards, the profile
+// photo download) reach the window only through the time seam's queue or synchronous call.
 
+#include "engines/uWebBrowser.h"
+#include "platform/Zaman.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
 namespace nuvra {
+
+class TFmxDikdortgen;
+class TFmxDaire;
+class TFmxEtiket;
+class TFmxKatman;
+class TFmxYol;
 
 class Tf_nuvra_webform : public QWidget {
     Q_OBJECT
 public:
     explicit Tf_nuvra_webform(QWidget* AParent = nullptr);
+    ~Tf_nuvra_webform() override;
+
+    // ---- tabs and layout ----
+    void TabGec(int AHedef);
+    int AktifTab() const { return FAktifTab; }
+    TTMSFNCWebBrowser* AktifWebBrowser() const;
+    void TabControlBoyutAyarla(const QString& AKaynak);
+    void WbGorunurlukUygula(const QString& ANeden);
+    void WbDuraklatmaUygula(const QString& ANeden) {} // hidden views are never paused on this platform
+    bool NativeGorunmezMi();
+    void ParentZinciriZorla(const QString& ANeden);
+    static bool LoginVarMi();
+
+    // ---- navigation bar and tab buttons ----
+    void NavbarSvgInit();
+    void NavbarAktifGoster();
+    void NavbarBolgeBoyutla();
+    void NavbarHamburgerGuncelle();
+    void NavbarFotoYukle(const QString& AFotoUrl);
+    void nuvra_goster(const QString& AParamJson);
+    void nuvram_goster(const QString& AParamJson);
+    void nuvras_goster(const QString& AParamJson);
+    void GirisGerekToast();
+    void btnTabNuvraClick();
+    void btnTabNuvramClick();
+    void btnTabNuvrasClick();
+    void btnHamburgerClick();
+    void profilFotoClick();
+
+    // ---- script runners ----
+    void JsCalistir(const QString& ACode);
+    void JSCalistirPublic(const QString& ACode) { JsCalistir(ACode); }
+    void JsCalistirKaynak(const QString& AKaynak, const QString& AJsCode);
+
+    // ---- keyboard reported by the pages ----
+    void FormVirtualKeyboardShown(bool AKeyboardVisible, const QRect& ABounds);
+    void FormVirtualKeyboardHidden(bool AKeyboardVisible, const QRect& ABounds);
+    void KlavyeKapatGuvenli(const QString& AKaynak);
+    void GeriMinimize() {}             // no phone back button here
+    void SystemBarsInsetsGuncelle() {} // no system bars to avoid
+    void WebViewNativeBgSiyah() {}     // the views are black by construction
+
+    // ---- page state read by other parts of the shell ----
+    bool PellanSayfasiMi() const;
+    QString AktifWebUrlAl() const;
+    void SonUrlAyarla(int ATab, const QString& AUrl);
+
+    // The controls, by their design names.
+    TFmxDikdortgen* TabanRect = nullptr;
+    TFmxDikdortgen* navBar = nullptr;
+    TFmxDaire* profilFoto = nullptr;
+    TFmxEtiket* lblProfilHarf = nullptr;
+    TFmxKatman* navBolgeler = nullptr;
+    TFmxKatman* bolgeNuvra = nullptr;
+    TFmxEtiket* lblLogoNuvra = nullptr;
+    TFmxKatman* hamNuvra = nullptr;
+    TFmxYol* pathHamburger = nullptr;
+    TFmxKatman* bolgeNuvram = nullptr;
+    TFmxEtiket* lblHarfM = nullptr;
+    TFmxKatman* hamNuvram = nullptr;
+    TFmxYol* pathHamNuvram = nullptr;
+    TFmxKatman* bolgeNuvras = nullptr;
+    TFmxEtiket* lblHarfS = nullptr;
+    TFmxKatman* hamNuvras = nullptr;
+    TFmxYol* pathHamNuvras = nullptr;
+    TFmxKatman* icerikLA = nullptr;
+    TFmxKatman* nuvrakulu = nullptr;
+    TTMSFNCWebBrowser* wb_nuvra = nullptr;
+    TFmxKatman* NuvramKulu = nullptr;
+    TTMSFNCWebBrowser* wb_nuvram = nullptr;
+    TFmxKatman* NuvraSKulu = nullptr;
+    TTMSFNCWebBrowser* wb_nuvras = nullptr;
+    platform::TZamanlayici baslat_t;
+
+    // Timers created by FormCreate.
+    std::unique_ptr<platform::TZamanlayici> ssoRetry_t;
+    std::unique_ptr<platform::TZamanlayici> net_t;
+    std::unique_ptr<platform::TZamanlayici> sunucuIzle_t;
+    std::unique_ptr<platform::TZamanlayici> bosDokHizli_t;
+    std::unique_ptr<platform::TZamanlayici> cizimBekci_t;
+
+    // Test and overlay hooks: the native menu's overlay and the update card suspend the visibility guard
+    // while they are shown.
+    bool FMenuKarantiGorunur = false;
+    bool FGuncelleFormGorunur = false;
+
+    // The work area the window was placed in (left, top, right, bottom) and its placement, for the log.
+    QString SonYerlesimLogu() const { return FSonYerlesimLogu; }
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void FormOlustur();
+    void KontrolleriKur();
+    void AfterConstruction();
+    void FormCreate();
+    void PencereYerlestir();
+    void FormShow();
+    void FormResize();
+    void FormDestroy();
+    void AktivasyonOlaylariniBagla();
+
+    // The start step: until the choreography of the views is built, each view shows its local splash once
+    // it is initialised, so the window is black with the product words from the first frame.
+    void baslat_tTimer();
+    void GorunumBaslat(TTMSFNCWebBrowser* AWb, int ATab);
+
+    // Timer handlers of the watchdogs and the sign-in retry; they are filled in with those features.
+    void ssoRetry_tTimer() {}
+    void net_tTimer() {}
+    void sunucuIzle_tTimer() {}
+    void bosDokHizli_tTimer() {}
+    void cizimBekci_tTimer() {}
+
+    // The social start page, the silent sign-in and the stuck-splash probe; filled in with the start URLs
+    // and the sign-in recovery.
+    void NuvrasBaslangicUrlAyarla() {}
+    void SessizSsoGerekirseTetikle(const QString& ANeden) {}
+    void NuvrasSplashKontrol(const QString& ANeden, int AEsik) {}
+
+    void KlavyeBetiginiUygula(const QString& ABetik);
+    void GosterOrtak(int ATab, const QString& AEtiket, const QString& AOlayAdi, const QString& AKaynak,
+                     const QString& AParamJson, bool AOlayGonder);
+    void FotoUygula(const QImage& AResim);
+
+    int FAktifTab = 0;
+    std::array<QString, 3> FGezinenUrl;
+    QString FSonProfilFotoUrl;
+    bool FYuklendi = false;
+    bool FInResize = false;
+    bool FNuvrasNavigated = false;
+    QString FNuvrasBekleyenParam;
+    bool FNuvrasSplashGosterildi = false;
+    bool FNuvraSplashGosterildi = false;
+    QString FSonUrlNuvra;
+    QString FSonUrlNuvram;
+    QString FSonUrlNuvras;
+    bool FOnPlanda = true;
+    int FTabanNativeStrike = 0;
+    bool FBecameActiveSub = false;
+    bool FFormShowYapildi = false;
+    bool FDestroyYapildi = false;
+    int FSonWbGorLogTab = -999;
+    QString FSonYerlesimLogu;
+    // Lowered on destruction so that delayed steps queued by workers do nothing afterwards.
+    std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
 };
 
 } // namespace nuvra
