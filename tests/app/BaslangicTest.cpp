@@ -49,6 +49,9 @@ protected:
                          "NUVRA_AYAR_DOSYASI=" + FAyarDosyasi};
         if (qEnvironmentVariableIsSet("LANG"))
             o << "LANG=" + qEnvironmentVariable("LANG");
+        // A variable given again in FEkOrtam replaces the default (the first entry of a name would win).
+        for (const QString& ek : FEkOrtam)
+            o.removeIf([&](const QString& AVar) { return AVar.section('=', 0, 0) == ek.section('=', 0, 0); });
         return o + FEkOrtam;
     }
     // Starts the program, waits until its event loop runs, asks it to close and returns its exit code.
@@ -101,7 +104,7 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     EXPECT_EQ(m[i++], "INFO - [MAIN] OT150 sade NuvraM baslatiliyor — sadece WebView + native bridge");
     EXPECT_EQ(m[i++], "INFO - [MAIN] Crash logs: " + FKlasor.Yol("ev/Documents/NuvraM/crash_logs"));
     EXPECT_EQ(nuvra::test::DosyaOku(surumDosyasi), QByteArray("1.2.49"));
-    EXPECT_TRUE(m.last().startsWith("INFO - [MAIN] olay dongusu bitti, cikis kodu=0"));
+    EXPECT_EQ(m.filter("INFO - [MAIN] olay dongusu bitti, cikis kodu=0").size(), 1);
     for (const char* klasor : {"hesaplar", "cache", "logs", "cache/avatar_cache"})
         EXPECT_TRUE(QFileInfo(FKlasor.Yol("prog/") + klasor).isDir()) << klasor;
 
@@ -151,3 +154,16 @@ TEST_F(BaslangicTest, LogHeldByAnotherWriterDoesNotHoldTheProgramUp) {
 }
 
 } // namespace
+
+// A 1366 x 768 screen without panels: the window hugs the right edge, 8 px in, as tall as fits.
+TEST_F(BaslangicTest, WindowOpensAtTheRightEdgeOfTheWorkArea) {
+    const QString ekran = FKlasor.Yol("ekran.json");
+    QFile f(ekran);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"screens":[{"name":"sanal","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96,"dpr":1}]})");
+    f.close();
+    FEkOrtam << "QT_QPA_PLATFORM=offscreen:configfile=" + ekran;
+    ASSERT_EQ(CalistirVeKapat(Log()), 0);
+    EXPECT_EQ(Mesajlar(Log()).filter("[OT745-PENCERE]"),
+              QStringList{"INFO - [OT745-PENCERE] calisma=(0,0,1366,768) pencere=396x752 @(962,8)"});
+}
