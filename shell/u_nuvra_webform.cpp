@@ -141,7 +141,9 @@ void Tf_nuvra_webform::KontrolleriKur() {
         b.Etiket->SetYaziRengi(b.Renk);
         b.Etiket->SetMetin(QString::fromLatin1(b.Metin));
         b.Etiket->SetTiklanabilir(true);
-        FmxAlignAyarla(b.Etiket, TFmxAlign::Left);
+        // Designed left-aligned; the bar's sizing places it by hand (label left, width, font size), so it
+        // is not re-aligned over that.
+        FmxAlignAyarla(b.Etiket, TFmxAlign::None);
         b.Ham = new TFmxKatman(QString::fromLatin1(b.HamAdi), b.Bolge);
         b.Ham->setGeometry(b.EtiketGenislik, 0, 40, 46);
         b.Ham->SetTiklanabilir(true);
@@ -183,7 +185,6 @@ void Tf_nuvra_webform::AfterConstruction() {
     TMatrixLogger::Info(QStringLiteral("[OT144-AFTER] hWnd=") + QString::number(static_cast<qulonglong>(hwnd)));
     try {
         if (hwnd) {
-            setAttribute(Qt::WA_OpaquePaintEvent);
             TMatrixLogger::Info(QStringLiteral("[OT144-AFTER] HWND DC siyaha boyandi (FillRect)"));
             platform::Zaman().AnaKuyruk([canli = FCanli] {
                 if (*canli)
