@@ -7,6 +7,8 @@
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
 #include "app/YerlesikAyarlar.h"
+#include "engines/u_nuvra_web_profil.h"
+#include "engines/u_nuvra_web_varsayilan.h"
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
@@ -95,6 +97,9 @@ int NuvraAna(int argc, char** argv) {
     const TUygulamaKlasorleri& klasorler = UygulamaKlasorleri();
     TMatrixLogger::KonumAyarla(klasorler.LogKlasoru, programDosyasi);
     MatrixGlobal();
+    // The default web engine's factory is in place from load time on, as the pack's own is; the engine
+    // switch, when it runs, replaces it before any window exists.
+    VarsayilanWebMotorunuKaydet();
 
     WebMotoruOrtaminiHazirla(klasorler.ProgramKlasoru);
     GrafikArkaUclariniAyarla(platform::VarsayilanGlKutuphaneleri());
@@ -106,6 +111,7 @@ int NuvraAna(int argc, char** argv) {
                                QString::fromUtf8(e.what()));
     }
 
+    WebMotoruSurecAyarlari();
     QApplication uygulama(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuvra"));
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramSurumu));

@@ -1,0 +1,844 @@
+#include "app/Utf8.h"
+#include "app/uWebViewCacheTemizle.h"
+#include "engines/u_nuvra_web_profil.h"
+#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/u_nuvra_web_varsayilan_betik.h"
+#include "engines/uWebBrowser.h"
+#include "fixtures/GeciciLog.h"
+#include "fixtures/OrtamKoru.h"
+#include "fixtures/QtUygulamasi.h"
+#include "fixtures/SanalZaman.h"
+#include "fixtures/TestSunucusu.h" // httplib, built with the options Debian's library was built with
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace nuvra::test {
+
+// The native object a page reaches as chrome.webview.hostObjects.qzNative.
+class TTestKoprusu : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString AppVersion() const { return QStringLiteral("1.2.49-test"); }
+    Q_INVOKABLE int Topla(int AA, int AB) const { return AA + AB; }
+    Q_INVOKABLE void Kaydet(const QString& AMetin) { Kayitlar << AMetin; }
+    QStringList Kayitlar;
+};
+
+namespace {
+
+using K = TTMSFNCWebBrowserProcessFailedKind;
+
+// Texts compared as UTF-8, so that a failure shows them readably.
+std::string Y(const QString& A) {
+    return Utf8(A);
+}
+std::string Y(const QStringList& A) {
+    return Utf8(u"["_s + A.join(u" | "_s) + u"]"_s);
+}
+std::string Y(const std::vector<QString>& A) {
+    return Y(QStringList(A.begin(), A.end()));
+}
+std::string Y(const std::pair<QString, QString>& A) {
+    return Y(QStringList{A.first, A.second});
+}
+std::string Y(const std::pair<int, QString>& A) {
+    return Y(QStringList{QString::number(A.first), A.second});
+}
+
+// ---- rules without a page
+
+TEST(VarsayilanMotorKurallari, KopruUrlBicimleri) {
+    struct {
+        QString Url;
+        bool Kopru;
+    } const durumlar[] = {
+        {u"qzbridge://%7B%22cmd%22%3A1%7D"_s, true},
+        {u"  QZBRIDGE:komut"_s, true},
+        {u"https://x.localhost/__qz/?p=%7B%7D"_s, true},
+        {u"https://qzbridge.invalid/?p=1"_s, true},
+        {u"https://x.localhost/__QZ/"_s, true},
+        {u"https://x.localhost/qz/?p=1"_s, false},
+        {u"https://x.localhost/a?u=qzbridge:"_s, false},
+        {u"about:blank"_s, false},
+        {u""_s, false},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(KopruUrlMu(d.Url), d.Kopru) << Utf8(d.Url);
+}
+
+TEST(VarsayilanMotorKurallari, YalnizYerelEngellenenler) {
+    struct {
+        const char* Url;
+        bool Engel;
+    } const durumlar[] = {
+        {"http://127.0.0.1:8080/", false},
+        {"https://m.nuvra.localhost/x", false},
+        {"ws://localhost:9/", false},
+        {"wss://[::1]:9/", false},
+        {"http://0.0.0.0:80/", true},
+        {"https://example.org/", true},
+        {"ws://10.0.0.1/", true},
+        {"https://localhost.example.org/", true},
+        {"data:text/html,x", false},
+        {"about:blank", false},
+        {"qrc:/x.html", false},
+        {"file:///tmp/x.html", false},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(YalnizYerelEngellenirMi(QUrl(QString::fromLatin1(d.Url))), d.Engel) << d.Url;
+}
+
+TEST(VarsayilanMotorKurallari, DegerJsonMetni) {
+    EXPECT_EQ(Y(VaryantJsonMetni(QVariant())), Y(u"null"_s));
+    EXPECT_EQ(Y(VaryantJsonMetni(QVariant(42.0))), Y(u"42"_s));
+    EXPECT_EQ(Y(VaryantJsonMetni(QVariant(1.5))), Y(u"1.5"_s));
+    EXPECT_EQ(Y(VaryantJsonMetni(QVariant(true))), Y(u"true"_s));
+    EXPECT_EQ(Y(VaryantJsonMetni(QVariant(u"a\"b"_s))), Y(u"\"a\\\"b\""_s));
+    EXPECT_EQ(Y(VaryantJsonMetni(QVariantList{1, u"x"_s})), Y(u"[1,\"x\"]"_s));
+}
+
+TEST(VarsayilanMotorKurallari, ProfilKlasoru) {
+    TOrtamKoru koru({"WEBVIEW2_USER_DATA_FOLDER"});
+    qputenv("WEBVIEW2_USER_DATA_FOLDER", "/tmp/nuvra-veri/");
+    EXPECT_EQ(Y(VarsayilanProfilKlasoru()), Y(u"/tmp/nuvra-veri/EBWebView/Default"_s));
+    qunsetenv("WEBVIEW2_USER_DATA_FOLDER");
+    EXPECT_EQ(Y(VarsayilanProfilKlasoru()), Y(TWebViewCacheTemizleyici::ProfilKlasoru()));
+    EXPECT_EQ(Y(VarsayilanProfilKlasoru()),
+              Y(TWebViewCacheTemizleyici::AppDataPathAl() + u"/EdgeCache/EBWebView/Default"_s));
+}
+
+TEST(VarsayilanMotorKurallari, SurecAyarlariKumAlaniniYalnizRootIcinKapatir) {
+    TOrtamKoru koru({"QTWEBENGINE_DISABLE_SANDBOX"});
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    WebMotoruSurecAyarlari();
+    if (::geteuid() == 0)
+        EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+    else
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+}
+
+// ---- a plain HTTP server on loopback for pages that need a real origin or a slow load
+
+class TYerelHttp {
+public:
+    TYerelHttp() {
+        // One request per connection: stopping then never waits for an idle keep-alive connection.
+        FSunucu.set_keep_alive_max_count(1);
+        FSunucu.set_pre_routing_handler([this](const httplib::Request& AIstek, httplib::Response&) {
+            std::lock_guard kilit(FKilit);
+            ++FSayac[AIstek.path];
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+    }
+    ~TYerelHttp() {
+        Birak();
+        FSunucu.stop();
+        if (FIplik.joinable())
+            FIplik.join();
+    }
+    httplib::Server& Sunucu() { return FSunucu; }
+    bool Baslat() {
+        FPort = FSunucu.bind_to_any_port("127.0.0.1");
+        if (FPort <= 0)
+            return false;
+        FIplik = std::thread([this] { FSunucu.listen_after_bind(); });
+        return QtUygulamasi::Bekle([this] { return FSunucu.is_running(); });
+    }
+    QString Url(const QString& AYol, const QString& AHost = u"127.0.0.1"_s) const {
+        return u"http://%1:%2%3"_s.arg(AHost).arg(FPort).arg(AYol);
+    }
+    int Port() const { return FPort; }
+    int Sayi(const std::string& AYol) {
+        std::lock_guard kilit(FKilit);
+        return FSayac[AYol];
+    }
+    // For handlers that must hang until the test lets them go.
+    void Bekle() {
+        std::unique_lock kilit(FKilit);
+        FSinyal.wait_for(kilit, std::chrono::seconds(60), [this] { return FBirakildi; });
+    }
+    void Birak() {
+        {
+            std::lock_guard kilit(FKilit);
+            FBirakildi = true;
+        }
+        FSinyal.notify_all();
+    }
+
+private:
+    httplib::Server FSunucu;
+    std::thread FIplik;
+    int FPort = 0;
+    std::mutex FKilit;
+    std::condition_variable FSinyal;
+    bool FBirakildi = false;
+    std::map<std::string, int> FSayac;
+};
+
+// A loopback port nobody listens on: a connection there is refused at once.
+int KapaliPort() {
+    const int soket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in adres{};
+    adres.sin_family = AF_INET;
+    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t boy = sizeof adres;
+    int port = 0;
+    if (::bind(soket, reinterpret_cast<sockaddr*>(&adres), sizeof adres) == 0 &&
+        ::getsockname(soket, reinterpret_cast<sockaddr*>(&adres), &boy) == 0)
+        port = ntohs(adres.sin_port);
+    ::close(soket);
+    return port;
+}
+
+// ---- the real engine, offscreen
+
+class VarsayilanMotor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QtUygulamasi::Hazirla();
+        // The shared profile lives as long as the process: point it at a folder of the test run, in
+        // loopback-only mode, and restore the environment at once.
+        if (!VarsayilanWebProfiliVarMi()) {
+            static QTemporaryDir klasor(QDir::tempPath() + u"/nuvra-web-XXXXXX"_s);
+            TOrtamKoru koru({"WEBVIEW2_USER_DATA_FOLDER", "NUVRA_YALNIZ_YEREL"});
+            TGeciciLog log;
+            qputenv("WEBVIEW2_USER_DATA_FOLDER", klasor.path().toUtf8());
+            qputenv("NUVRA_YALNIZ_YEREL", "1");
+            VarsayilanWebProfili();
+            FProfilKlasoru = klasor.path() + u"/EBWebView/Default"_s;
+        }
+    }
+
+    void SetUp() override {
+        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
+        FOncekiServis = kayit->GetPlatformService();
+        kayit->RemovePlatformService();
+        VarsayilanWebMotorunuKaydet();
+        ASSERT_TRUE(std::dynamic_pointer_cast<TNuvraVarsayilanServis>(kayit->GetPlatformService()));
+    }
+
+    void TearDown() override {
+        FPencere.reset();
+        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
+        kayit->RemovePlatformService();
+        if (FOncekiServis)
+            kayit->AddPlatformService(FOncekiServis);
+    }
+
+    // Creates the control in a shown top-level window, with every event recorded.
+    void Kur() {
+        FPencere = std::make_unique<QWidget>();
+        FPencere->resize(360, 640);
+        FWb = new TTMSFNCWebBrowser(FPencere.get());
+        FWb->setGeometry(0, 0, 360, 640);
+        FWb->OnInitialized = [this](TTMSFNCWebBrowser&) { ++FHazirSayisi; };
+        FWb->OnBeforeNavigate = [this](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
+            FOnceGezinme << AP.URL;
+            if (FIptal && FIptal(AP.URL))
+                AP.Cancel = true;
+        };
+        FWb->OnNavigateComplete = [this](TTMSFNCWebBrowser&,
+                                         TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
+            FTamamlanan.push_back({AP.URL, AP.Success, AP.ErrorCode});
+            FSira << u"NavigateComplete"_s;
+        };
+        FWb->OnDocumentComplete = [this](TTMSFNCWebBrowser&) { FSira << u"DocumentComplete"_s; };
+        FWb->OnWebMessageReceived = [this](TTMSFNCWebBrowser&,
+                                           TTMSFNCWebBrowserWebMessageReceivedParams& AP) {
+            FMesajlar.push_back({AP.Source, AP.WebMessageAsJSON});
+        };
+        FWb->OnError = [this](TTMSFNCWebBrowser&, TTMSFNCWebBrowserError& AH) {
+            FHatalar.push_back({AH.Message, AH.Type});
+            FSira << u"Error"_s;
+        };
+        FWb->OnProcessFailed = [this](TTMSFNCWebBrowser&, TTMSFNCWebBrowserProcessFailedParams& AP) {
+            FCokmeler.push_back(AP.ProcessFailedKind);
+        };
+        FPencere->show();
+    }
+
+    TNuvraVarsayilanWebBrowser* Motor() const {
+        return dynamic_cast<TNuvraVarsayilanWebBrowser*>(FWb->Motor());
+    }
+
+    // Waits with the event loop running; steps queued to a virtual clock run as well.
+    bool Bekle(const std::function<bool()>& AKosul,
+               std::chrono::milliseconds ASinir = std::chrono::seconds(30)) {
+        return QtUygulamasi::Bekle(
+            [&] {
+                if (FSaat)
+                    (*FSaat)->KuyruguCalistir();
+                return AKosul();
+            },
+            ASinir);
+    }
+
+    bool Baslat() {
+        FWb->Initialize();
+        return Bekle([this] { return FWb->IsInitialized(); });
+    }
+
+    // Loads AHtml and waits for its completion.
+    bool Yukle(const QString& AHtml) {
+        const size_t once = FTamamlanan.size();
+        FWb->LoadHTML(AHtml);
+        return Bekle([&] { return FTamamlanan.size() > once; }) && FTamamlanan.back().Basarili;
+    }
+    bool Git(const QString& AUrl) {
+        const size_t once = FTamamlanan.size();
+        FWb->Navigate(AUrl);
+        return Bekle([&] { return FTamamlanan.size() > once; }) && FTamamlanan.back().Basarili;
+    }
+
+    // Runs a script through the control and waits for its result.
+    QString Calistir(const QString& AScript) {
+        auto sonuc = std::make_shared<std::optional<QString>>();
+        FWb->ExecuteJavaScript(AScript, [sonuc](const QString& AS) { *sonuc = AS; });
+        if (!Bekle([&] { return sonuc->has_value(); }))
+            return u"<sonuc gelmedi>"_s;
+        return **sonuc;
+    }
+
+    bool MesajBekle(size_t AAdet) {
+        return Bekle([&] { return FMesajlar.size() >= AAdet; });
+    }
+
+    static inline QString FProfilKlasoru;
+
+    TGeciciLog FLog;
+    std::optional<SanalZamanKapsami> FSaat; // before the window: the engine's timers go first
+    std::shared_ptr<ITMSFNCWebBrowserService> FOncekiServis;
+    std::unique_ptr<QWidget> FPencere;
+    TTMSFNCWebBrowser* FWb = nullptr;
+
+    struct TTamam {
+        QString Url;
+        bool Basarili;
+        int Kod;
+    };
+    std::function<bool(const QString&)> FIptal;
+    int FHazirSayisi = 0;
+    QStringList FOnceGezinme;
+    std::vector<TTamam> FTamamlanan;
+    QStringList FSira;
+    std::vector<std::pair<QString, QString>> FMesajlar; // Source, WebMessageAsJSON
+    std::vector<std::pair<QString, QString>> FHatalar;  // Message, Type
+    std::vector<K> FCokmeler;
+    // What script completions write; members, so that a completion that comes while the control goes down
+    // after a failed assertion still has somewhere to write.
+    std::vector<std::pair<int, QString>> FSiraliSonuclar;
+    std::vector<QString> FSonuclar;
+    std::optional<QString> FSon;
+    QStringList FAdimlar;
+    int FTamamlanma = 0;
+    int FZincir = 0;
+};
+
+TEST_F(VarsayilanMotor, KurulumPaylasilanProfilVeBekleyenIstek) {
+    Kur();
+    ASSERT_NE(Motor(), nullptr);
+    EXPECT_EQ(Y(Motor()->LogOneki()), Y(u"[EDGE] "_s));
+    // Kept before the engine is up, loaded once it is.
+    FWb->LoadHTML(u"<title>ilk</title><p>ilk</p>"_s);
+    FWb->Initialize();
+    EXPECT_FALSE(FWb->IsInitialized()) << "OnInitialized comes from the event loop, not from Initialize";
+    ASSERT_TRUE(Bekle([&] { return FWb->IsInitialized(); }));
+    ASSERT_TRUE(Bekle([&] { return !FTamamlanan.empty(); }));
+    EXPECT_EQ(FHazirSayisi, 1);
+    ASSERT_EQ(FOnceGezinme.size(), 1);
+    EXPECT_TRUE(FOnceGezinme[0].startsWith(u"data:text/html"_s)) << Utf8(FOnceGezinme[0]);
+    EXPECT_TRUE(FTamamlanan[0].Basarili);
+    EXPECT_EQ(FTamamlanan[0].Kod, 0);
+    EXPECT_EQ(Y(FTamamlanan[0].Url), Y(FOnceGezinme[0]));
+    EXPECT_EQ(Y(FSira), Y((QStringList{u"NavigateComplete"_s, u"DocumentComplete"_s})));
+    EXPECT_EQ(Y(FWb->GetURL()), Y(FOnceGezinme[0]));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"ilk\""_s));
+    Motor()->Initialize(); // a second call changes nothing
+    EXPECT_EQ(FHazirSayisi, 1);
+
+    // The view fills the control and follows it; the context menu obeys the setting.
+    QWebEngineView* gorunum = Motor()->Gorunum();
+    ASSERT_NE(gorunum, nullptr);
+    EXPECT_EQ(gorunum->parentWidget(), FWb);
+    EXPECT_EQ(gorunum->geometry(), FWb->rect());
+    FWb->resize(300, 500);
+    EXPECT_EQ(gorunum->geometry(), QRect(0, 0, 300, 500));
+    EXPECT_TRUE(gorunum->isVisible());
+    FWb->hide();
+    EXPECT_FALSE(gorunum->isVisible());
+    FWb->show();
+    EXPECT_TRUE(gorunum->isVisible());
+    EXPECT_TRUE(FWb->GetEnableContextMenu());
+    FWb->SetEnableContextMenu(false);
+    EXPECT_EQ(gorunum->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_FALSE(FWb->GetEnableContextMenu());
+
+    // One named profile on disk for every view, laid out where the start-up clean-up looks.
+    QWebEngineProfile* profil = Motor()->Sayfa()->profile();
+    EXPECT_EQ(profil, VarsayilanWebProfili());
+    EXPECT_FALSE(profil->isOffTheRecord());
+    if (!FProfilKlasoru.isEmpty()) {
+        EXPECT_EQ(profil->persistentStoragePath(), FProfilKlasoru);
+        EXPECT_EQ(profil->cachePath(), FProfilKlasoru + u"/Cache"_s);
+    }
+    TTMSFNCWebBrowser ikinci(FPencere.get());
+    ikinci.Initialize();
+    ASSERT_TRUE(Bekle([&] { return ikinci.IsInitialized(); }));
+    auto* ikinciMotor = dynamic_cast<TNuvraVarsayilanWebBrowser*>(ikinci.Motor());
+    ASSERT_NE(ikinciMotor, nullptr);
+    EXPECT_EQ(ikinciMotor->Sayfa()->profile(), profil);
+
+    EXPECT_TRUE(FLog.Satirlar().filter(u"[EDGE] motor hazir (Qt WebEngine "_s).size() >= 1);
+}
+
+TEST_F(VarsayilanMotor, KopruNesnesiSozVerenCagrilarlaCevaplar) {
+    Kur();
+    TTestKoprusu kopru;
+    FWb->AddBridge(u"qzNative"_s, &kopru); // before the page exists: ready for its first script
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(uR"(<script>
+        (async () => {
+          const n = chrome.webview.hostObjects.qzNative;
+          const sonuc = {};
+          try {
+            sonuc.surum = await n.AppVersion();
+            sonuc.toplam = await n.Topla(2, 3);
+            sonuc.bos = await n.Kaydet('merhaba');
+            try { await n.Yok(); sonuc.yok = 'cozuldu'; } catch (e) { sonuc.yok = 'reddedildi'; }
+            try { await chrome.webview.hostObjects.baskasi.X(); sonuc.baskasi = 'cozuldu'; }
+            catch (e) { sonuc.baskasi = 'reddedildi'; }
+            sonuc.ic = typeof chrome.webview.hostObjects.__qzMotorIc;
+            sonuc.esanli = typeof chrome.webview.hostObjects.sync;
+            sonuc.kanal = typeof QWebChannel;
+          } catch (e) { sonuc.hata = String(e); }
+          chrome.webview.postMessage(sonuc);
+        })();
+      </script>)"_s));
+    ASSERT_TRUE(MesajBekle(1));
+    EXPECT_EQ(
+        Utf8(FMesajlar[0].second),
+        Utf8(
+            uR"({"surum":"1.2.49-test","toplam":5,"bos":null,"yok":"reddedildi","baskasi":"reddedildi","ic":"undefined","esanli":"undefined","kanal":"undefined"})"_s));
+    EXPECT_EQ(Y(kopru.Kayitlar), Y(QStringList{u"merhaba"_s}));
+
+    // The result also reaches the page's own state, and a call made later goes the same way.
+    EXPECT_EQ(
+        Y(Calistir(
+            uR"(chrome.webview.hostObjects.qzNative.Topla(20, 22).then(v => document.title = 'sonuc ' + v); 1)"_s)),
+        Y(u"1"_s));
+    ASSERT_TRUE(Bekle([&] { return Calistir(u"document.title"_s) == u"\"sonuc 42\""_s; }));
+
+    // A removed object is gone for the next document.
+    FWb->RemoveBridge(u"qzNative"_s);
+    ASSERT_TRUE(Yukle(uR"(<script>chrome.webview.hostObjects.qzNative.AppVersion().then(
+        v => chrome.webview.postMessage('var'), e => chrome.webview.postMessage('yok'));</script>)"_s));
+    ASSERT_TRUE(MesajBekle(2));
+    EXPECT_EQ(Y(FMesajlar[1].second), Y(u"\"yok\""_s));
+}
+
+TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {
+    TYerelHttp http;
+    http.Sunucu().Get("/cerceve", [](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content(
+            "<script>chrome.webview.postMessage({ben:'cerceve'});"
+            "addEventListener('message', e => chrome.webview.postMessage({ben:'cerceve'}));</script>",
+            "text/html");
+    });
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(uR"(<script>
+        chrome.webview.postMessage('merhaba');
+        chrome.webview.postMessage({a: 1, b: [true, null], c: 'ç'});
+        chrome.webview.postMessage(7);
+      </script>)"_s));
+    ASSERT_TRUE(MesajBekle(3));
+    const QString belge = FWb->GetURL();
+    EXPECT_TRUE(belge.startsWith(u"data:text/html"_s));
+    EXPECT_EQ(Y(FMesajlar[0]), Y(std::make_pair(belge, u"\"merhaba\""_s)));
+    EXPECT_EQ(Y(FMesajlar[1]), Y(std::make_pair(belge, u"{\"a\":1,\"b\":[true,null],\"c\":\"ç\"}"_s)));
+    EXPECT_EQ(Y(FMesajlar[2]), Y(std::make_pair(belge, u"7"_s)));
+    EXPECT_EQ(Y(Motor()->SonMesajKaynagiCercevesi()), Y(belge));
+    EXPECT_TRUE(Motor()->SonMesajAnaCercevedenMi());
+
+    // A sub-frame's message: Source stays the document's URL; the frame's origin is kept aside.
+    // A relay forged by the main frame itself is not taken for a sub-frame's.
+    ASSERT_TRUE(Yukle(uR"(<script>
+        window.addEventListener('message', e => { if (e.data === 'sonra') chrome.webview.postMessage('son'); });
+        window.postMessage({__qzNuvraIc: 1, t: 'm', v: '"sahte"'}, '*');
+        window.postMessage('sonra', '*');
+      </script><iframe src=")"_s +
+                      http.Url(u"/cerceve"_s, u"localhost"_s) + u"\"></iframe>"_s));
+    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() >= 5; }));
+    std::vector<QString> metinler;
+    for (size_t i = 3; i < FMesajlar.size(); ++i) {
+        metinler.push_back(FMesajlar[i].second);
+        EXPECT_EQ(Y(FMesajlar[i].first), Y(FWb->GetURL()));
+    }
+    EXPECT_EQ(std::count(metinler.begin(), metinler.end(), u"\"son\""_s), 1);
+    EXPECT_EQ(std::count(metinler.begin(), metinler.end(), u"{\"ben\":\"cerceve\"}"_s), 1);
+    EXPECT_EQ(std::count(metinler.begin(), metinler.end(), u"\"sahte\""_s), 0);
+    // Once more from the frame alone, to read where the last message came from.
+    Calistir(u"frames[0].postMessage('tekrar', '*'); 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() >= 6; }));
+    EXPECT_EQ(Y(FMesajlar.back()), Y(std::make_pair(FWb->GetURL(), u"{\"ben\":\"cerceve\"}"_s)));
+    EXPECT_EQ(Y(Motor()->SonMesajKaynagiCercevesi()), Y(u"http://localhost:%1"_s.arg(http.Port())));
+    EXPECT_FALSE(Motor()->SonMesajAnaCercevedenMi());
+}
+
+TEST_F(VarsayilanMotor, BetikSonuclariJsonMetniSirayla) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>betik</title>"_s));
+    struct {
+        const char* Betik;
+        QString Beklenen;
+    } const durumlar[] = {
+        {"1 + 2", u"3"_s},
+        {"'a\"b'", u"\"a\\\"b\""_s},
+        {"'ç'", u"\"ç\""_s},
+        {"undefined", u"null"_s},
+        {"var o = {x: [1, 'y']}; o", u"{\"x\":[1,\"y\"]}"_s},
+        {"var d = {}; d.d = d; d", u"null"_s},
+        {"throw new Error('x')", u"null"_s},
+        {"(function () { return 5; })", u"null"_s},
+        {"var kuresel = 9;", u"null"_s},
+        {"kuresel", u"9"_s}, // the script runs in the global scope
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(Calistir(QString::fromUtf8(d.Betik)), d.Beklenen) << d.Betik;
+
+    // Several at once: completions come in order, one each.
+    auto& sonuclar = FSiraliSonuclar;
+    for (int i = 0; i < 5; ++i)
+        FWb->ExecuteJavaScript(u"%1 * 10"_s.arg(i), [&sonuclar, i](const QString& AS) {
+            sonuclar.push_back({i, AS});
+        });
+    FWb->ExecuteJavaScript(u"document.title = 'bitti'"_s); // no completion: the chain goes on all the same
+    auto& son = FSon;
+    FWb->ExecuteJavaScript(u"document.title"_s, [&](const QString& AS) { son = AS; });
+    ASSERT_TRUE(Bekle([&] { return son.has_value(); }));
+    ASSERT_EQ(sonuclar.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Y(sonuclar[i]), Y(std::make_pair(i, QString::number(i * 10))));
+    EXPECT_EQ(Y(*son), Y(u"\"bitti\""_s));
+
+    // A page whose policy forbids evaluating text still gets its scripts run and their values as JSON.
+    ASSERT_TRUE(Yukle(
+        uR"(<meta http-equiv="Content-Security-Policy" content="script-src 'self'"><title>csp</title>)"_s));
+    EXPECT_EQ(Y(Calistir(u"6 * 7"_s)), Y(u"42"_s));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"csp\""_s));
+    EXPECT_EQ(Y(Calistir(u"undefined"_s)), Y(u"null"_s));
+    EXPECT_EQ(Y(Calistir(u"document.title = 'bir kez'; window.__sayac = (window.__sayac || 0) + 1"_s)),
+              Y(u"1"_s));
+}
+
+TEST_F(VarsayilanMotor, YuklemeSirasindakiBetikYuklemeBitinceCalisir) {
+    TYerelHttp http;
+    http.Sunucu().Get("/yavas", [&http](const httplib::Request&, httplib::Response& AYanit) {
+        http.Bekle();
+        AYanit.set_content("<title>yavas sayfa</title>", "text/html");
+    });
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>eski</title>"_s));
+    FWb->Navigate(http.Url(u"/yavas"_s));
+    ASSERT_TRUE(Bekle([&] { return Motor()->BelgeYukleniyor() && http.Sayi("/yavas") == 1; }));
+    auto& sonuc = FSon;
+    FWb->ExecuteJavaScript(u"document.title"_s, [&](const QString& AS) { sonuc = AS; });
+    EXPECT_EQ(Motor()->BekleyenBetikSayisi(), 1);
+    EXPECT_FALSE(sonuc.has_value());
+    http.Birak();
+    ASSERT_TRUE(Bekle([&] { return sonuc.has_value(); }));
+    EXPECT_EQ(Y(*sonuc), Y(u"\"yavas sayfa\""_s));
+    EXPECT_EQ(Y(FTamamlanan.back().Url), Y(http.Url(u"/yavas"_s)));
+    EXPECT_TRUE(FTamamlanan.back().Basarili);
+}
+
+TEST_F(VarsayilanMotor, RenderSureciOlunceBetikTamamlanirZincirSurer) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>olecek</title>"_s));
+    // The first script keeps the render process busy; the second waits in the control's queue.
+    auto& sonuclar = FSonuclar;
+    FWb->ExecuteJavaScript(u"var t = Date.now(); while (Date.now() - t < 60000) {} 1"_s,
+                           [&](const QString& AS) { sonuclar.push_back(AS); });
+    FWb->ExecuteJavaScript(u"2"_s, [&](const QString& AS) { sonuclar.push_back(AS); });
+    ASSERT_EQ(Motor()->GidenBetikSayisi(), 1);
+    const qint64 pid = Motor()->Sayfa()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(Bekle([&] { return sonuclar.size() == 2 && !FCokmeler.empty(); }));
+    EXPECT_EQ(Y(sonuclar), Y((std::vector<QString>{QString(), QString()})));
+    EXPECT_EQ(FCokmeler, std::vector<K>{K::pfkRenderProcessExited});
+    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] render sureci bitti: durum=olduruldu kod=9"_s).size(), 1);
+
+    // The view comes back with the next document, and scripts run again.
+    ASSERT_TRUE(Yukle(u"<title>yeni</title>"_s));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yeni\""_s));
+    EXPECT_EQ(FCokmeler.size(), 1u);
+}
+
+TEST_F(VarsayilanMotor, YanitVermeyenRenderSureciBirKezBildirilir) {
+    FSaat.emplace();
+    SanalZaman& saat = **FSaat;
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>canli</title>"_s));
+    // A page that answers is never reported, however long it runs.
+    for (int i = 0; i < 6; ++i) {
+        saat.Ilerlet(TNuvraVarsayilanWebBrowser::kYoklamaAraligiMs);
+        ASSERT_TRUE(Motor()->YoklamaBekleniyor()) << i;
+        ASSERT_TRUE(Bekle([&] { return !Motor()->YoklamaBekleniyor(); })) << i;
+    }
+    EXPECT_TRUE(FCokmeler.empty());
+
+    auto& sonuc = FSon;
+    FWb->ExecuteJavaScript(u"var t = Date.now(); while (Date.now() - t < 60000) {} 1"_s,
+                           [&](const QString& AS) { sonuc = AS; });
+    ASSERT_EQ(Motor()->GidenBetikSayisi(), 1);
+    saat.Ilerlet(TNuvraVarsayilanWebBrowser::kYoklamaAraligiMs); // the question goes out
+    ASSERT_TRUE(Motor()->YoklamaBekleniyor());
+    saat.Ilerlet(TNuvraVarsayilanWebBrowser::kYanitSiniriMs - 1000);
+    EXPECT_TRUE(FCokmeler.empty());
+    saat.Ilerlet(TNuvraVarsayilanWebBrowser::kYoklamaAraligiMs);
+    EXPECT_EQ(FCokmeler, std::vector<K>{K::pfkRenderProcessUnresponsive});
+    saat.Ilerlet(30000);
+    EXPECT_EQ(FCokmeler, std::vector<K>{K::pfkRenderProcessUnresponsive}) << "once per hang";
+    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] render sureci yanit vermiyor ("_s).size(), 1);
+    EXPECT_FALSE(sonuc.has_value());
+
+    ::kill(static_cast<pid_t>(Motor()->Sayfa()->renderProcessPid()), SIGKILL);
+    ASSERT_TRUE(Bekle([&] { return sonuc.has_value(); }));
+    EXPECT_EQ(Y(*sonuc), Y(QString()));
+    EXPECT_EQ(FCokmeler, (std::vector<K>{K::pfkRenderProcessUnresponsive, K::pfkRenderProcessExited}));
+}
+
+TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
+    TYerelHttp http;
+    http.Sunucu().Get("/sayfa", [](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content("<title>sayfa</title><p>sayfa</p>", "text/html");
+    });
+    http.Sunucu().Get("/alt", [](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content("<script>chrome.webview.postMessage('alt:hazir');"
+                           "addEventListener('message', e => {"
+                           " if (e.data === 'kopru') location.href = 'qzbridge://alt-komut';"
+                           " if (e.data === 'neredesin') chrome.webview.postMessage('alt:' + "
+                           "location.pathname); });</script>",
+                           "text/html");
+    });
+    http.Sunucu().Get("/engelli", [](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content("<title>engelli</title>", "text/html");
+    });
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    FIptal = [](const QString& AUrl) { return AUrl.contains(u"/engelli"_s) || AUrl.contains(u"/__qz/"_s); };
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Git(http.Url(u"/sayfa"_s)));
+    ASSERT_EQ(Y(FOnceGezinme), Y(QStringList{http.Url(u"/sayfa"_s)}));
+
+    // A navigation the shell cancels never leaves the page.
+    const size_t tamam = FTamamlanan.size();
+    Calistir(u"location.href = '"_s + http.Url(u"/engelli"_s) + u"'; 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 2; }));
+    EXPECT_EQ(Y(FOnceGezinme[1]), Y(http.Url(u"/engelli"_s)));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sayfa\""_s));
+    EXPECT_EQ(http.Sayi("/engelli"), 0);
+
+    // "qzbridge:" from the main frame: reported raw, never loaded, whatever the handler answers.
+    const QString komut = u"qzbridge://%7B%22cmd%22%3A%22x%22%2C%22_cb%22%3A%22c1%22%7D"_s;
+    Calistir(u"location.href = '"_s + komut + u"'; 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 3; }));
+    EXPECT_EQ(Y(FOnceGezinme[2]), Y(komut));
+    EXPECT_TRUE(Motor()->SonKopruAnaCercevedenMi());
+    EXPECT_EQ(Y(Motor()->SonKopruKaynagiCercevesi()), Y(http.Url(u"/sayfa"_s)));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sayfa\""_s));
+
+    // An iframe's src set to a bridge URL is reported and not set; a sub-frame's own navigation likewise.
+    EXPECT_EQ(
+        Y(Calistir(u"var f = document.createElement('iframe'); document.body.appendChild(f);"
+                   " f.src = 'qzbridge://src-komut'; f.setAttribute('SRC', 'qzbridge://oznitelik-komut');"
+                   " String(f.getAttribute('src'))"_s)),
+        Y(u"\"null\""_s));
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 5; }));
+    EXPECT_EQ(Y(FOnceGezinme.mid(3)),
+              Y((QStringList{u"qzbridge://src-komut"_s, u"qzbridge://oznitelik-komut"_s})));
+
+    const size_t mesaj = FMesajlar.size();
+    Calistir(u"var g = document.createElement('iframe'); g.id = 'g'; g.src = '"_s +
+             http.Url(u"/alt"_s, u"localhost"_s) + u"'; document.body.appendChild(g); 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() > mesaj; }));
+    EXPECT_EQ(Y(FMesajlar.back().second), Y(u"\"alt:hazir\""_s));
+    Calistir(u"frames[1].postMessage('kopru', '*'); 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 6; }));
+    EXPECT_EQ(Y(FOnceGezinme[5]), Y(u"qzbridge://alt-komut"_s)) << "the sub-frame's own load is not reported";
+    EXPECT_FALSE(Motor()->SonKopruAnaCercevedenMi());
+    EXPECT_EQ(Y(Motor()->SonKopruKaynagiCercevesi()), Y(u"http://localhost:%1"_s.arg(http.Port())));
+    const size_t mesaj2 = FMesajlar.size();
+    Calistir(u"frames[1].postMessage('neredesin', '*'); 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() > mesaj2; }));
+    EXPECT_EQ(Y(FMesajlar.back().second), Y(u"\"alt:/alt\""_s)) << "the sub-frame still shows its page";
+
+    // An https bridge URL in a sub-frame is an ordinary navigation the shell sees and cancels.
+    const QString qz = u"https://x.localhost/__qz/?p=%7B%22cmd%22%3A%22geri_bos%22%7D"_s;
+    Calistir(u"document.getElementById('g').src = '"_s + qz + u"'; 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 7; }));
+    EXPECT_EQ(Y(FOnceGezinme[6]), Y(qz));
+    EXPECT_EQ(FTamamlanan.size(), tamam) << "nothing of this reached the main document";
+
+    // In a document of an opaque origin (the program's own pages) a bridge link is still caught.
+    ASSERT_TRUE(Yukle(u"<a id='k' href='qzbridge://tik-komut'>k</a>"_s));
+    const qsizetype once = FOnceGezinme.size();
+    Calistir(u"document.getElementById('k').click(); 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == once + 1; }));
+    EXPECT_EQ(Y(FOnceGezinme.back()), Y(u"qzbridge://tik-komut"_s));
+}
+
+TEST_F(VarsayilanMotor, IptalEdenIsleyiciYerineSayfaYukleyebilir) {
+    Kur();
+    // As the shell does offline: cancel the navigation and show its own page in the same handler.
+    FWb->OnBeforeNavigate = [this](TTMSFNCWebBrowser& AWb, TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
+        FOnceGezinme << AP.URL;
+        if (AP.URL.contains(u"/engelli"_s)) {
+            AP.Cancel = true;
+            AWb.LoadHTML(u"<title>yerine</title>"_s);
+        }
+    };
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>ilk</title>"_s));
+    const size_t once = FTamamlanan.size();
+    FWb->Navigate(u"http://127.0.0.1:%1/engelli"_s.arg(KapaliPort()));
+    ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() > once; }));
+    EXPECT_TRUE(FTamamlanan.back().Basarili);
+    EXPECT_TRUE(FTamamlanan.back().Url.startsWith(u"data:text/html"_s));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yerine\""_s));
+    EXPECT_EQ(FTamamlanan.size(), once + 1) << "the cancelled navigation itself is not reported";
+    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] Nuvra gezinmeyi iptal etti: http://127.0.0.1:"_s).size(), 1);
+}
+
+TEST_F(VarsayilanMotor, YuklemeHatasiNavigateCompleteVeOnError) {
+    const int port = KapaliPort();
+    ASSERT_GT(port, 0);
+    Kur();
+    ASSERT_TRUE(Baslat());
+    const QString url = u"http://127.0.0.1:%1/yok"_s.arg(port);
+    FWb->Navigate(url);
+    ASSERT_TRUE(Bekle([&] { return !FHatalar.empty(); }));
+    ASSERT_EQ(FTamamlanan.size(), 1u);
+    EXPECT_EQ(Y(FTamamlanan[0].Url), Y(url));
+    EXPECT_FALSE(FTamamlanan[0].Basarili);
+    EXPECT_EQ(FTamamlanan[0].Kod, -102); // ERR_CONNECTION_REFUSED
+    EXPECT_EQ(Y(FSira), Y((QStringList{u"NavigateComplete"_s, u"Error"_s})));
+    EXPECT_TRUE(FHatalar[0].first.contains(u"ERR_CONNECTION_REFUSED"_s)) << Utf8(FHatalar[0].first);
+    EXPECT_TRUE(FHatalar[0].second.endsWith(u"Domain"_s)) << Utf8(FHatalar[0].second);
+    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] yukleme hatasi -102 "_s).size(), 1);
+    EXPECT_EQ(Y(FWb->GetURL()), Y(url));
+}
+
+TEST_F(VarsayilanMotor, YalnizYerelKipYerelOlmayanaGitmez) {
+    if (FProfilKlasoru.isEmpty())
+        GTEST_SKIP() << "the shared profile was made before this suite, without its settings";
+    TYerelHttp http;
+    http.Sunucu().Get("/sayfa", [](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content("<title>sayfa</title>", "text/html");
+    });
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    ASSERT_TRUE(Baslat());
+    // 0.0.0.0 is not a loopback host by the program's rule, yet on Linux it would reach this very server:
+    // the request must be refused before it is made.
+    const QString url = u"http://0.0.0.0:%1/sayfa"_s.arg(http.Port());
+    FWb->Navigate(url);
+    ASSERT_TRUE(Bekle([&] { return !FTamamlanan.empty(); }));
+    EXPECT_FALSE(FTamamlanan[0].Basarili);
+    EXPECT_EQ(FTamamlanan[0].Kod, -20); // ERR_BLOCKED_BY_CLIENT
+    EXPECT_EQ(http.Sayi("/sayfa"), 0);
+    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] yalniz yerel kip - istek engellendi: "_s + url).size(), 1);
+    EXPECT_TRUE(Git(http.Url(u"/sayfa"_s)));
+    EXPECT_EQ(http.Sayi("/sayfa"), 1);
+}
+
+TEST_F(VarsayilanMotor, KapatildiktanSonraBetikHemenBosTamamlanir) {
+    TYerelHttp http;
+    http.Sunucu().Get("/yavas", [&http](const httplib::Request&, httplib::Response& AYanit) {
+        http.Bekle();
+        AYanit.set_content("<title>yavas</title>", "text/html");
+    });
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>kapanacak</title>"_s));
+    TNuvraVarsayilanWebBrowser* motor = Motor();
+
+    // Out in the page at that moment: completed (empty), once.
+    auto& giden = FSonuclar;
+    FWb->ExecuteJavaScript(u"var t = Date.now(); while (Date.now() - t < 60000) {} 1"_s,
+                           [&](const QString& AS) { giden.push_back(AS); });
+    ASSERT_EQ(motor->GidenBetikSayisi(), 1);
+    FWb->DeInitialize();
+    EXPECT_EQ(Y(giden), Y(std::vector<QString>{QString()}));
+    EXPECT_EQ(motor->Gorunum(), nullptr);
+    EXPECT_FALSE(FWb->IsInitialized());
+
+    // Afterwards: completion at once with an empty result, then the chain, each exactly once.
+    auto& sira = FAdimlar;
+    motor->ExecuteJavaScript(
+        u"1"_s, [&](const QString& AS) { sira << u"tamam:"_s + AS; }, [&] { sira << u"zincir"_s; });
+    motor->ExecuteJavaScript(u"2"_s, {}, [&] { sira << u"zincir2"_s; });
+    EXPECT_EQ(sira, (QStringList{u"tamam:"_s, u"zincir"_s, u"zincir2"_s}));
+    FWb->Navigate(http.Url(u"/yavas"_s));
+    FWb->LoadHTML(u"<p>x</p>"_s);
+    EXPECT_EQ(Y(FWb->GetURL()), Y(http.Url(u"/yavas"_s))) << "the stored URL, nothing loads";
+    EXPECT_EQ(http.Sayi("/yavas"), 0);
+    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] web gorunumu kapatildi"_s).size(), 1);
+    // Going down twice, and destroying the control afterwards, changes nothing.
+    FWb->DeInitialize();
+    EXPECT_EQ(giden.size(), 1u);
+}
+
+TEST_F(VarsayilanMotor, KapanirkenYuklemeyiBekleyenBetikDusurulur) {
+    TYerelHttp http;
+    http.Sunucu().Get("/yavas", [&http](const httplib::Request&, httplib::Response& AYanit) {
+        http.Bekle();
+        AYanit.set_content("<title>yavas</title>", "text/html");
+    });
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    ASSERT_TRUE(Baslat());
+    FWb->Navigate(http.Url(u"/yavas"_s));
+    ASSERT_TRUE(Bekle([&] { return Motor()->BelgeYukleniyor() && http.Sayi("/yavas") == 1; }));
+    int& tamamlanma = FTamamlanma;
+    int& zincir = FZincir;
+    Motor()->ExecuteJavaScript(
+        u"1"_s, [&](const QString&) { ++tamamlanma; }, [&] { ++zincir; });
+    ASSERT_EQ(Motor()->BekleyenBetikSayisi(), 1);
+    Motor()->DeInitialize();
+    EXPECT_EQ(Motor()->BekleyenBetikSayisi(), 0);
+    http.Birak();
+    FPencere.reset(); // the deferred teardown of the view runs, nothing is completed on the way
+    EXPECT_EQ(tamamlanma, 0);
+    EXPECT_EQ(zincir, 0);
+}
+
+} // namespace
+} // namespace nuvra::test
+
+#include "VarsayilanMotorTest.moc"
