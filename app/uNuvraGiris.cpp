@@ -13,6 +13,7 @@
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
 #include "session/uMatrixGlobal.h"
+#include "engines/uMotorSecimi.h"
 #include "shell/u_nuvra_webform.h"
 
 #include <QApplication>
@@ -97,9 +98,9 @@ int NuvraAna(int argc, char** argv) {
     const TUygulamaKlasorleri& klasorler = UygulamaKlasorleri();
     TMatrixLogger::KonumAyarla(klasorler.LogKlasoru, programDosyasi);
     MatrixGlobal();
-    // The default web engine's factory is in place from load time on, as the pack's own is; the engine
-    // switch, when it runs, replaces it before any window exists.
-    VarsayilanWebMotorunuKaydet();
+    // The default web engine's factory is in place from load time on; the engine switch then decides, once
+    // and before any window exists, which engine every web view runs on.
+    WebMotoruSec([] { VarsayilanWebMotorunuKaydet(); });
 
     WebMotoruOrtaminiHazirla(klasorler.ProgramKlasoru);
     GrafikArkaUclariniAyarla(platform::VarsayilanGlKutuphaneleri());
@@ -136,6 +137,7 @@ int NuvraAna(int argc, char** argv) {
     const int sonuc = QApplication::exec();
     TMatrixLogger::Info(QStringLiteral("[MAIN] olay dongusu bitti, cikis kodu=") + QString::number(sonuc));
     pencere.reset();
+    WebMotoruKapat();
     TMatrixLogger::Finalize();
     return sonuc;
 }

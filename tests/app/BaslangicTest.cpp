@@ -81,12 +81,16 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     const QByteArray ham = nuvra::test::DosyaOku(Log());
     EXPECT_TRUE(ham.startsWith("\xEF\xBB\xBF[")) << ham.left(20).toHex().toStdString();
     const QStringList m = Mesajlar(Log());
-    ASSERT_GE(m.size(), 16);
+    ASSERT_GE(m.size(), 19);
     const QString surumDosyasi = FKlasor.Yol("ev/.local/share/Nuvra/qz_son_surum.txt");
     int i = 0;
     EXPECT_EQ(m[i++], "INFO - Matrix Logger initialized");
     EXPECT_EQ(m[i++], "INFO - Log file: " + Log());
     EXPECT_TRUE(m[i++].startsWith("INFO - Executable: " + Program() + " (mtime="));
+    // The engine switch runs before the main body.
+    EXPECT_TRUE(m[i++].startsWith("INFO - [MSHTML] WebView2 calisma zamani var ("));
+    EXPECT_EQ(m[i++], "INFO - [CEF] CEF baslatilmadi");
+    EXPECT_EQ(m[i++], "INFO - [MOTOR] secilen motor: Edge");
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki= yeni=1.2.49");
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] SURUM DEGISTI ( -> 1.2.49) - WebView cache temizleniyor");
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] WebView2 Default YOK (ilk acilis)");
@@ -111,9 +115,9 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     ASSERT_EQ(CalistirVeKapat(Log()), 0);
     const QStringList ikinci = Mesajlar(Log());
     EXPECT_EQ(ikinci[0], "INFO - Matrix Logger initialized");
-    EXPECT_EQ(ikinci[3], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
+    EXPECT_EQ(ikinci[6], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
     EXPECT_EQ(
-        ikinci[4],
+        ikinci[7],
         "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)");
 }
 
