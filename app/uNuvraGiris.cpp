@@ -9,11 +9,11 @@
 #include "app/YerlesikAyarlar.h"
 #include "engines/u_nuvra_web_profil.h"
 #include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/uMotorSecimi.h"
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
 #include "session/uMatrixGlobal.h"
-#include "engines/uMotorSecimi.h"
 #include "shell/u_nuvra_webform.h"
 
 #include <QApplication>

@@ -114,7 +114,8 @@ public:
     virtual bool GetEnableContextMenu() const { return FBagMenu; }
     virtual bool GetEnableShowDebugConsole() const { return FHataAyikla; }
     virtual bool GetEnableAcceleratorKeys() const { return FHizlandirici; }
-    virtual void ExecuteJavaScript(const QString& AScript, TTMSFNCWebBrowserJavaScriptCompleteEvent ACompletion,
+    virtual void ExecuteJavaScript(const QString& AScript,
+                                   TTMSFNCWebBrowserJavaScriptCompleteEvent ACompletion,
                                    TScriptZincirOlayi AChain) = 0;
     virtual void* NativeEnvironment() const { return nullptr; }
     virtual void* NativeBrowser() const { return nullptr; }

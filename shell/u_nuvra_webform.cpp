@@ -26,8 +26,7 @@ QString Mesaj(const std::exception& AHata) {
     return QString::fromUtf8(AHata.what());
 }
 
-template <typename F>
-void Korumali(const QString& AEtiket, F&& AIs) {
+template <typename F> void Korumali(const QString& AEtiket, F&& AIs) {
     try {
         AIs();
     } catch (const std::exception& e) {
@@ -37,8 +36,7 @@ void Korumali(const QString& AEtiket, F&& AIs) {
     }
 }
 
-template <typename F>
-void Sessiz(F&& AIs) {
+template <typename F> void Sessiz(F&& AIs) {
     try {
         AIs();
     } catch (...) {
@@ -124,12 +122,12 @@ void Tf_nuvra_webform::KontrolleriKur() {
         const char* YolAdi;
     };
     TBolge bolgeler[] = {
-        {bolgeNuvra, "bolgeNuvra", 0, lblLogoNuvra, "lblLogoNuvra", 56, 0xFFC8102E, "Nuvra", hamNuvra, "hamNuvra",
-         pathHamburger, "pathHamburger"},
-        {bolgeNuvram, "bolgeNuvram", 114, lblHarfM, "lblHarfM", 64, 0xFFFFFFFF, "Mesaj", hamNuvram, "hamNuvram",
-         pathHamNuvram, "pathHamNuvram"},
-        {bolgeNuvras, "bolgeNuvras", 228, lblHarfS, "lblHarfS", 64, 0xFFFFFFFF, "Sosyal", hamNuvras, "hamNuvras",
-         pathHamNuvras, "pathHamNuvras"},
+        {bolgeNuvra, "bolgeNuvra", 0, lblLogoNuvra, "lblLogoNuvra", 56, 0xFFC8102E, "Nuvra", hamNuvra,
+         "hamNuvra", pathHamburger, "pathHamburger"},
+        {bolgeNuvram, "bolgeNuvram", 114, lblHarfM, "lblHarfM", 64, 0xFFFFFFFF, "Mesaj", hamNuvram,
+         "hamNuvram", pathHamNuvram, "pathHamNuvram"},
+        {bolgeNuvras, "bolgeNuvras", 228, lblHarfS, "lblHarfS", 64, 0xFFFFFFFF, "Sosyal", hamNuvras,
+         "hamNuvras", pathHamNuvras, "pathHamNuvras"},
     };
     for (TBolge& b : bolgeler) {
         b.Bolge = new TFmxKatman(QString::fromLatin1(b.BolgeAdi), navBolgeler);
@@ -182,7 +180,8 @@ void Tf_nuvra_webform::AfterConstruction() {
     // The window's own background is black and its surface is painted black before the first frame, so it
     // never flashes white.
     const WId hwnd = winId();
-    TMatrixLogger::Info(QStringLiteral("[OT144-AFTER] hWnd=") + QString::number(static_cast<qulonglong>(hwnd)));
+    TMatrixLogger::Info(QStringLiteral("[OT144-AFTER] hWnd=") +
+                        QString::number(static_cast<qulonglong>(hwnd)));
     try {
         if (hwnd) {
             TMatrixLogger::Info(QStringLiteral("[OT144-AFTER] HWND DC siyaha boyandi (FillRect)"));
@@ -208,8 +207,9 @@ void Tf_nuvra_webform::FormCreate() {
                               void (Tf_nuvra_webform::*AHandler)()) {
         if (AT)
             return;
-        AT = std::make_unique<platform::TZamanlayici>(AMs, [this, AHandler] { (this->*AHandler)(); },
-                                                      /*ATekSefer=*/false);
+        AT = std::make_unique<platform::TZamanlayici>(
+            AMs, [this, AHandler] { (this->*AHandler)(); },
+            /*ATekSefer=*/false);
         AT->SetEnabled(AAcik);
     };
     zamanlayici(ssoRetry_t, 600, false, &Tf_nuvra_webform::ssoRetry_tTimer);
@@ -268,7 +268,8 @@ void Tf_nuvra_webform::showEvent(QShowEvent* AEvent) {
 void Tf_nuvra_webform::FormShow() {
     if (!TabanRect->isVisible()) {
         TabanRect->setVisible(true);
-        TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] FormShow -> TabanRect.Visible=True (NavComp beklenmedi)"));
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT666-TABAN] FormShow -> TabanRect.Visible=True (NavComp beklenmedi)"));
     }
     try {
         platform::Zaman().Gecikmeli(5000, [this, canli = FCanli] {
@@ -289,14 +290,16 @@ void Tf_nuvra_webform::FormShow() {
             Korumali(QStringLiteral("[OT394m-SIYAH-GUARD] FormShow hata: "), [this] {
                 WbGorunurlukUygula(QStringLiteral("OT394m-FormShow"));
                 TabControlBoyutAyarla(QStringLiteral("OT394m-FormShow-siyah-guard"));
-                TMatrixLogger::Info(QStringLiteral("[OT394m-SIYAH-GUARD] FormShow 3 WebView Visible=True zorlandi"));
+                TMatrixLogger::Info(
+                    QStringLiteral("[OT394m-SIYAH-GUARD] FormShow 3 WebView Visible=True zorlandi"));
             });
         });
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT394m-SIYAH-GUARD] FormShow thread hata: ") + Mesaj(e));
     }
     AktivasyonOlaylariniBagla();
-    TMatrixLogger::Info(QStringLiteral("[OT289.20-KLAVYE] OnVirtualKeyboardShown/Hidden FormShow'da BAGLANDI"));
+    TMatrixLogger::Info(
+        QStringLiteral("[OT289.20-KLAVYE] OnVirtualKeyboardShown/Hidden FormShow'da BAGLANDI"));
     TMatrixLogger::Info(
         QStringLiteral("[OT135-WEBFORM] FormShow - baslat_t Timer enable (500ms sonra olusum + UrlAyarla)"));
 }
@@ -314,8 +317,8 @@ void Tf_nuvra_webform::AktivasyonOlaylariniBagla() {
                     FOnPlanda = true;
                     WbGorunurlukUygula(QStringLiteral("OT394n-BecameActive"));
                     TabControlBoyutAyarla(QStringLiteral("OT394n-BecameActive-guard"));
-                    TMatrixLogger::Info(
-                        QStringLiteral("[OT394n] BecameActive -> 3 WebView Visible=True (idle siyah kurtarma)"));
+                    TMatrixLogger::Info(QStringLiteral(
+                        "[OT394n] BecameActive -> 3 WebView Visible=True (idle siyah kurtarma)"));
                 });
             } else {
                 // Inactive, hidden or suspended: the drawing watchdog stops counting strikes.
@@ -352,7 +355,8 @@ void Tf_nuvra_webform::TabControlBoyutAyarla(const QString& AKaynak) {
         TabanRect->setGeometry(0, 0, w, h);
         navBar->setGeometry(0, 0, w, 46);
         icerikLA->setGeometry(0, 46, w, std::max(0, h - 46));
-        TMatrixLogger::Info(QStringLiteral("[OT437b-SIZE/") + AKaynak + QStringLiteral("] navBar Top H=46 + icerikLA Client"));
+        TMatrixLogger::Info(QStringLiteral("[OT437b-SIZE/") + AKaynak +
+                            QStringLiteral("] navBar Top H=46 + icerikLA Client"));
         FmxHizala(navBar);
         NavbarBolgeBoyutla();
         NavbarHamburgerGuncelle();
@@ -361,12 +365,14 @@ void Tf_nuvra_webform::TabControlBoyutAyarla(const QString& AKaynak) {
         for (TTMSFNCWebBrowser* wb : {wb_nuvra, wb_nuvram, wb_nuvras})
             wb->setGeometry(0, 0, icerikLA->width(), icerikLA->height());
         const QSize ekran = screen() ? screen()->size() : QSize();
-        TMatrixLogger::Info(QStringLiteral("[OT355-X0/%s] Self pos=(%d,%d) size=(%dx%d) Screen=(%dx%d) ClientWidth=%d"),
-                            {AKaynak, x(), y(), w, h, ekran.width(), ekran.height(), w});
+        TMatrixLogger::Info(
+            QStringLiteral("[OT355-X0/%s] Self pos=(%d,%d) size=(%dx%d) Screen=(%dx%d) ClientWidth=%d"),
+            {AKaynak, x(), y(), w, h, ekran.width(), ekran.height(), w});
         TMatrixLogger::Info(QStringLiteral("[OT355-X0/%s] wb_nuvra pos=(%d,%d) size=(%dx%d)"),
                             {AKaynak, wb_nuvra->x(), wb_nuvra->y(), wb_nuvra->width(), wb_nuvra->height()});
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-SIZE/") + AKaynak + QStringLiteral("] hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-SIZE/") + AKaynak + QStringLiteral("] hata: ") +
+                               Mesaj(e));
     }
 }
 
@@ -374,9 +380,12 @@ void Tf_nuvra_webform::TabControlBoyutAyarla(const QString& AKaynak) {
 
 TTMSFNCWebBrowser* Tf_nuvra_webform::AktifWebBrowser() const {
     switch (FAktifTab) {
-    case 1: return wb_nuvram;
-    case 2: return wb_nuvras;
-    default: return wb_nuvra;
+    case 1:
+        return wb_nuvram;
+    case 2:
+        return wb_nuvras;
+    default:
+        return wb_nuvra;
     }
 }
 
@@ -413,17 +422,22 @@ void Tf_nuvra_webform::WbGorunurlukUygula(const QString& ANeden) {
                                    QString::number(FAktifTab));
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT664-WBGOR] ") + ANeden + QStringLiteral(" hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT664-WBGOR] ") + ANeden + QStringLiteral(" hata: ") +
+                               Mesaj(e));
     }
 }
 
 namespace {
 TFmxKatman* AktifKulu(int ATab, TFmxKatman* A0, TFmxKatman* A1, TFmxKatman* A2) {
     switch (ATab) {
-    case 0: return A0;
-    case 1: return A1;
-    case 2: return A2;
-    default: return nullptr;
+    case 0:
+        return A0;
+    case 1:
+        return A1;
+    case 2:
+        return A2;
+    default:
+        return nullptr;
     }
 }
 } // namespace
@@ -465,12 +479,12 @@ void Tf_nuvra_webform::ParentZinciriZorla(const QString& ANeden) {
         if (degisti) {
             TabControlBoyutAyarla(ANeden);
             Sessiz([this] { repaint(); });
-            TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] boot emniyet: parent zinciri ZORLANDI (") + ANeden +
-                                   QStringLiteral(")"));
+            TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] boot emniyet: parent zinciri ZORLANDI (") +
+                                   ANeden + QStringLiteral(")"));
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] ParentZinciriZorla(") + ANeden + QStringLiteral(") hata: ") +
-                               Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] ParentZinciriZorla(") + ANeden +
+                               QStringLiteral(") hata: ") + Mesaj(e));
     }
 }
 
@@ -511,7 +525,8 @@ void Tf_nuvra_webform::baslat_tTimer() {
 void Tf_nuvra_webform::GorunumBaslat(TTMSFNCWebBrowser* AWb, int ATab) {
     AWb->SetEnableContextMenu(false);
     AWb->OnInitialized = [ATab](TTMSFNCWebBrowser& AView) { AView.LoadHTML(SplashSayfasi(ATab)); };
-    AWb->OnNavigateComplete = [this, ATab](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
+    AWb->OnNavigateComplete = [this, ATab](TTMSFNCWebBrowser&,
+                                           TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
         if (TabanRect->isHidden())
             TabanRect->setVisible(true);
         if (ATab == 1 && !FYuklendi) {
@@ -568,11 +583,14 @@ void Tf_nuvra_webform::FormVirtualKeyboardShown(bool, const QRect& ABounds) {
                             QString::number(ABounds.height()));
         if (PellanSayfasiMi()) {
             TMatrixLogger::Info(
-                QStringLiteral("[OT437+OT337h] Pellan/discover aktif - klavye Shown TabControl resize ATLANDI: ") +
-                UrlLogFormu(AktifWebUrlAl()) + QStringLiteral(" | sonUrlNuvra=") + UrlLogFormu(FSonUrlNuvra).left(60));
+                QStringLiteral(
+                    "[OT437+OT337h] Pellan/discover aktif - klavye Shown TabControl resize ATLANDI: ") +
+                UrlLogFormu(AktifWebUrlAl()) + QStringLiteral(" | sonUrlNuvra=") +
+                UrlLogFormu(FSonUrlNuvra).left(60));
             return;
         }
-        TMatrixLogger::Warning(QStringLiteral("[TODO-MSW] klavye yuksekligi olculmedi - sayfanin bildirdigi deger kullaniliyor"));
+        TMatrixLogger::Warning(QStringLiteral(
+            "[TODO-MSW] klavye yuksekligi olculmedi - sayfanin bildirdigi deger kullaniliyor"));
         double olcek = 1.0;
         if (windowHandle())
             olcek = windowHandle()->devicePixelRatio();
@@ -585,8 +603,9 @@ void Tf_nuvra_webform::FormVirtualKeyboardShown(bool, const QRect& ABounds) {
         const int icerikH = std::max(200, static_cast<int>(formH - klavyeCss));
         navBar->setGeometry(0, 0, width(), 46);
         icerikLA->setGeometry(0, 46, width(), std::max(0, height() - 46));
-        TMatrixLogger::Info(QStringLiteral("[OT316_KALICI-KLAVYE-AC] olcek=%f klavyeCss=%f formH=%f icerikH=%d"),
-                            {olcek, klavyeCss, formH, icerikH});
+        TMatrixLogger::Info(
+            QStringLiteral("[OT316_KALICI-KLAVYE-AC] olcek=%f klavyeCss=%f formH=%f icerikH=%d"),
+            {olcek, klavyeCss, formH, icerikH});
         KlavyeBetiginiUygula(KlavyeAcikBetigi(icerikH));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-AC] hata: ") + Mesaj(e));
@@ -598,8 +617,10 @@ void Tf_nuvra_webform::FormVirtualKeyboardHidden(bool, const QRect&) {
         TMatrixLogger::Info(QStringLiteral("[OT316_KALICI-KLAVYE-KAP] Klavye gizlendi"));
         if (PellanSayfasiMi()) {
             TMatrixLogger::Info(
-                QStringLiteral("[OT437+OT337h] Pellan/discover aktif - klavye Hidden TabControl resize ATLANDI: ") +
-                UrlLogFormu(AktifWebUrlAl()) + QStringLiteral(" | sonUrlNuvra=") + UrlLogFormu(FSonUrlNuvra).left(60));
+                QStringLiteral(
+                    "[OT437+OT337h] Pellan/discover aktif - klavye Hidden TabControl resize ATLANDI: ") +
+                UrlLogFormu(AktifWebUrlAl()) + QStringLiteral(" | sonUrlNuvra=") +
+                UrlLogFormu(FSonUrlNuvra).left(60));
             return;
         }
         navBar->setGeometry(0, 0, width(), 46);
@@ -639,7 +660,8 @@ void Tf_nuvra_webform::FormDestroy() {
             Sessiz([this] { wb_nuvram->setVisible(false); });
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT135-WEBFORM] FormDestroy WebBrowser temizleme: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT135-WEBFORM] FormDestroy WebBrowser temizleme: ") +
+                               Mesaj(e));
     }
     TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] FormDestroy tamam (bridge TMS-managed)"));
 }

@@ -1,13 +1,12 @@
 // The main window's navigation bar: region sizes, colours, hamburgers, tab buttons, the profile picture and
 // the three operations that show a tab with parameters for its page.
 
-#include "shell/u_nuvra_webform.h"
-
 #include "app/uMatrixLogger.h"
 #include "bridge/SayfaBetikleri.h"
 #include "services/HttpIstemci.h"
 #include "shell/FmxKontroller.h"
 #include "shell/NavBarKurallari.h"
+#include "shell/u_nuvra_webform.h"
 
 #include <QImage>
 
@@ -95,8 +94,7 @@ void Tf_nuvra_webform::NavbarHamburgerGuncelle() {
 
 namespace {
 
-template <typename F>
-void ButonCalistir(const QString& AEtiket, F&& AIs) {
+template <typename F> void ButonCalistir(const QString& AEtiket, F&& AIs) {
     try {
         AIs();
     } catch (const std::exception& e) {
@@ -116,8 +114,12 @@ void Tf_nuvra_webform::btnTabNuvraClick() {
             TMatrixLogger::Info(k.LogSatiri);
             wb_nuvra->Reload();
             break;
-        case TTabButonEylemi::GirisGerek: GirisGerekToast(); break;
-        case TTabButonEylemi::Goster: nuvra_goster(QString()); break;
+        case TTabButonEylemi::GirisGerek:
+            GirisGerekToast();
+            break;
+        case TTabButonEylemi::Goster:
+            nuvra_goster(QString());
+            break;
         }
     });
 }
@@ -130,8 +132,12 @@ void Tf_nuvra_webform::btnTabNuvramClick() {
             TMatrixLogger::Info(k.LogSatiri);
             wb_nuvram->Reload();
             break;
-        case TTabButonEylemi::GirisGerek: GirisGerekToast(); break;
-        case TTabButonEylemi::Goster: nuvram_goster(QString()); break;
+        case TTabButonEylemi::GirisGerek:
+            GirisGerekToast();
+            break;
+        case TTabButonEylemi::Goster:
+            nuvram_goster(QString());
+            break;
         }
     });
 }
@@ -144,8 +150,12 @@ void Tf_nuvra_webform::btnTabNuvrasClick() {
             TMatrixLogger::Info(k.LogSatiri);
             wb_nuvras->Reload();
             break;
-        case TTabButonEylemi::GirisGerek: GirisGerekToast(); break;
-        case TTabButonEylemi::Goster: nuvras_goster(QString()); break;
+        case TTabButonEylemi::GirisGerek:
+            GirisGerekToast();
+            break;
+        case TTabButonEylemi::Goster:
+            nuvras_goster(QString());
+            break;
         }
     });
 }
@@ -156,7 +166,8 @@ void Tf_nuvra_webform::GirisGerekToast() {
             wb_nuvra->ExecuteJavaScript(GirisGerekToastBetigi());
         } catch (...) {
         }
-        TMatrixLogger::Info(QStringLiteral("[OT494-GATE] pasif bolge tiklandi -> giris gerek (navigasyon iptal)"));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT494-GATE] pasif bolge tiklandi -> giris gerek (navigasyon iptal)"));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT494-GATE] toast hata: ") + Mesaj(e));
     }
@@ -170,8 +181,8 @@ void Tf_nuvra_webform::btnHamburgerClick() {
         } else {
             // The native menu opens here once it exists.
         }
-        TMatrixLogger::Info(QStringLiteral("[OT507-HAMBURGER] menu acildi (FAktifTab=") + QString::number(FAktifTab) +
-                            QStringLiteral(")"));
+        TMatrixLogger::Info(QStringLiteral("[OT507-HAMBURGER] menu acildi (FAktifTab=") +
+                            QString::number(FAktifTab) + QStringLiteral(")"));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT507-HAMBURGER] hata: ") + Mesaj(e));
     }
@@ -215,7 +226,8 @@ void Tf_nuvra_webform::NavbarFotoYukle(const QString& AFotoUrl) {
             }
             QImage resim;
             if (!resim.loadFromData(y.Govde)) {
-                TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] bitmap load hata: resim cozulemedi"));
+                TMatrixLogger::Warning(
+                    QStringLiteral("[OT437b-NAVBAR-FOTO] bitmap load hata: resim cozulemedi"));
                 return;
             }
             platform::Zaman().AnaSenkron([this, canli, resim] {
@@ -252,7 +264,8 @@ void Tf_nuvra_webform::GosterOrtak(int ATab, const QString& AEtiket, const QStri
         // The parameters are parsed and embedded re-serialised: a page can hand over data, never code.
         const std::optional<QString> betik = GosterOlayBetigi(AOlayAdi, AEtiket, AParamJson);
         if (!betik) {
-            TMatrixLogger::Warning(AEtiket + QStringLiteral(" param ilet hata: parametre gecerli JSON degil"));
+            TMatrixLogger::Warning(AEtiket +
+                                   QStringLiteral(" param ilet hata: parametre gecerli JSON degil"));
             return;
         }
         JsCalistirKaynak(AKaynak, *betik);
@@ -316,9 +329,9 @@ void Tf_nuvra_webform::nuvras_goster(const QString& AParamJson) {
                 FNuvrasNavigated = true;
                 NuvrasBaslangicUrlAyarla();
             } else {
-                TMatrixLogger::Info(QStringLiteral(
-                    "[OT317-NUVRAS-GOSTER] splash henuz bitmedi, asil Navigate splash NavComp\"te tetiklenecek, "
-                    "param saklandi"));
+                TMatrixLogger::Info(QStringLiteral("[OT317-NUVRAS-GOSTER] splash henuz bitmedi, asil "
+                                                   "Navigate splash NavComp\"te tetiklenecek, "
+                                                   "param saklandi"));
             }
         } catch (const std::exception& e) {
             TMatrixLogger::Warning(tag + QStringLiteral(" Navigate hata: ") + Mesaj(e));

@@ -164,7 +164,8 @@ TEST_F(BaslangicTest, WindowOpensAtTheRightEdgeOfTheWorkArea) {
     const QString ekran = FKlasor.Yol("ekran.json");
     QFile f(ekran);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"screens":[{"name":"sanal","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96,"dpr":1}]})");
+    f.write(
+        R"({"screens":[{"name":"sanal","x":0,"y":0,"width":1366,"height":768,"logicalDpi":96,"dpr":1}]})");
     f.close();
     FEkOrtam << "QT_QPA_PLATFORM=offscreen:configfile=" + ekran;
     ASSERT_EQ(CalistirVeKapat(Log()), 0);

@@ -1,14 +1,13 @@
 // The main window over fake engines: start step, tab switching, visibility guards, the bar's buttons and
 // hamburgers, the tab-showing operations and the script runners. Time is virtual.
 
+#include "app/YerlesikAyarlar.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SahteMotor.h"
 #include "fixtures/SanalZaman.h"
 #include "fixtures/TestSunucusu.h"
-
-#include "app/YerlesikAyarlar.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
@@ -30,7 +29,6 @@ protected:
             if (AScript.contains(QStringLiteral("nuvraAnaMenuGorunurMu")))
                 return FSidebarCevabi;
             return QStringLiteral("null"); // a ready page answers every script at once
-
         };
     }
     void TearDown() override { MatrixGlobal() = TMatrixGlobal(); }
@@ -79,7 +77,9 @@ TEST_F(AnaPencere, StartStepBringsUpViewsInOrderWithTheirSplashAndShowsHomeWhenS
     EXPECT_FALSE(f->TabanRect->isHidden());
     const QStringList log = FLog.Satirlar();
     EXPECT_EQ(SayBul(log, QStringLiteral("[OT144-FORMSHOW] InitTimer enabled - web init basliyor")), 1);
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT666-TABAN] FormShow -> TabanRect.Visible=True (NavComp beklenmedi)")), 1);
+    EXPECT_EQ(
+        SayBul(log, QStringLiteral("[OT666-TABAN] FormShow -> TabanRect.Visible=True (NavComp beklenmedi)")),
+        1);
     EXPECT_EQ(SayBul(log, QStringLiteral("[OT438-TABGEC] FAktifTab=0")), 1);
 }
 
@@ -96,8 +96,9 @@ TEST_F(AnaPencere, TabSwitchShowsOneContainerAndNeverHidesTheViews) {
         int Hedef;
         bool Nuvra, Nuvram, Nuvras;
     };
-    for (const TDurum d : {TDurum{1, false, true, false}, TDurum{2, false, false, true}, TDurum{0, true, false, false},
-                           TDurum{5, false, false, false}, TDurum{-1, false, false, false}}) {
+    for (const TDurum d :
+         {TDurum{1, false, true, false}, TDurum{2, false, false, true}, TDurum{0, true, false, false},
+          TDurum{5, false, false, false}, TDurum{-1, false, false, false}}) {
         f->TabGec(d.Hedef);
         EXPECT_EQ(f->AktifTab(), d.Hedef);
         EXPECT_EQ(!f->nuvrakulu->isHidden(), d.Nuvra) << d.Hedef;
@@ -128,7 +129,9 @@ TEST_F(AnaPencere, VisibilityGuardFindsAHiddenChainAndForcesItUnlessAnOverlayIsS
     f->ParentZinciriZorla(QStringLiteral("deneme"));
     EXPECT_FALSE(f->icerikLA->isHidden());
     EXPECT_FALSE(f->NativeGorunmezMi());
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT666-TABAN] boot emniyet: parent zinciri ZORLANDI (deneme)")), 1);
+    EXPECT_EQ(SayBul(FLog.Satirlar(),
+                     QStringLiteral("[OT666-TABAN] boot emniyet: parent zinciri ZORLANDI (deneme)")),
+              1);
     // Nothing to force: no line.
     f->ParentZinciriZorla(QStringLiteral("ikinci"));
     EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("ZORLANDI (ikinci)")), 0);
@@ -142,7 +145,8 @@ TEST_F(AnaPencere, BootSafetyFiveSecondsAfterShowRestoresAHiddenBase) {
     FSaat->Ilerlet(1600);
     EXPECT_FALSE(f->TabanRect->isHidden());
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT394m-SIYAH-GUARD] FormShow 3 WebView Visible=True zorlandi")), 1);
+    EXPECT_EQ(SayBul(log, QStringLiteral("[OT394m-SIYAH-GUARD] FormShow 3 WebView Visible=True zorlandi")),
+              1);
     EXPECT_EQ(SayBul(log, QStringLiteral("ZORLANDI (OT666-boot-emniyet-5sn)")), 1);
 }
 
@@ -153,7 +157,8 @@ TEST_F(AnaPencere, HamburgerOfTheActiveTabOnlyAndThePageSidebarHidesItOnWideWind
     EXPECT_TRUE(f->hamNuvra->isHidden());
     EXPECT_TRUE(f->hamNuvram->isHidden());
     EXPECT_FALSE(f->hamNuvras->isHidden());
-    EXPECT_FALSE(M(f->wb_nuvras).ScriptMetinleri().join('\n').contains(QStringLiteral("nuvraAnaMenuGorunurMu")));
+    EXPECT_FALSE(
+        M(f->wb_nuvras).ScriptMetinleri().join('\n').contains(QStringLiteral("nuvraAnaMenuGorunurMu")));
 
     // Wider than 900: the page is asked; its own sidebar hides the hamburger, none shows it again.
     FSidebarCevabi = QStringLiteral("\"1\"");
@@ -207,7 +212,9 @@ TEST_F(AnaPencere, ShowingATabWithAnActionHandsTheParsedParametersToItsPage) {
     // No action key: only the switch.
     f->nuvra_goster(QStringLiteral(R"({"baska":1})"));
     EXPECT_EQ(f->AktifTab(), 0);
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT352-NUVRA-GOSTER] sade tab gecisi (aksiyon yok), JS event atlandi")), 1);
+    EXPECT_EQ(SayBul(FLog.Satirlar(),
+                     QStringLiteral("[OT352-NUVRA-GOSTER] sade tab gecisi (aksiyon yok), JS event atlandi")),
+              1);
 
     // An action key in text that is not JSON: no script reaches the page, one warning.
     const int simdi = M(f->wb_nuvram).ScriptMetinleri().size();
@@ -239,7 +246,8 @@ TEST_F(AnaPencere, AllViewsRunnerWaitsForTheMessagingSplashThenServesMessagingSo
     M(f->wb_nuvram).GezinmeTamam(QStringLiteral("about:blank")); // the messaging splash has loaded
     f->JsCalistir(QStringLiteral("gec()"));
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
-        EXPECT_TRUE(M(wb).ScriptMetinleri().contains(QStringLiteral("gec()"))) << wb->objectName().toStdString();
+        EXPECT_TRUE(M(wb).ScriptMetinleri().contains(QStringLiteral("gec()")))
+            << wb->objectName().toStdString();
 
     struct TKaynak {
         const char* Ad;
@@ -256,10 +264,14 @@ TEST_F(AnaPencere, AllViewsRunnerWaitsForTheMessagingSplashThenServesMessagingSo
 TEST_F(AnaPencere, KeyboardOnAnIdentityPageLeavesTheLayoutAlone) {
     auto f = BaslamisPencere();
     M(f->wb_nuvram).GezinmeTamam(QStringLiteral("about:blank"));
-    f->SonUrlAyarla(0, QStringLiteral("https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html?t=gizli"));
+    f->SonUrlAyarla(
+        0, QStringLiteral("https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html?t=gizli"));
     f->FormVirtualKeyboardShown(true, QRect(0, 0, 396, 300));
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT437+OT337h] Pellan/discover aktif - klavye Shown TabControl resize ATLANDI: ")), 1);
+    EXPECT_EQ(
+        SayBul(log, QStringLiteral(
+                        "[OT437+OT337h] Pellan/discover aktif - klavye Shown TabControl resize ATLANDI: ")),
+        1);
     EXPECT_EQ(SayBul(log, QStringLiteral("gizli")), 0);
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
         EXPECT_FALSE(M(wb).ScriptMetinleri().join('\n').contains(QStringLiteral("--qz-vh")));
