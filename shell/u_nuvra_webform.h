@@ -53,9 +53,9 @@ public:
     void nuvram_goster(const QString& AParamJson);
     void nuvras_goster(const QString& AParamJson);
     void GirisGerekToast();
-    void btnTabNuvraClick();
-    void btnTabNuvramClick();
-    void btnTabNuvrasClick();
+    void btnTabNuvraClick() { TabButonuTikla(0); }
+    void btnTabNuvramClick() { TabButonuTikla(1); }
+    void btnTabNuvrasClick() { TabButonuTikla(2); }
     void btnHamburgerClick();
     void profilFotoClick();
 
@@ -153,6 +153,7 @@ private:
     void SessizSsoGerekirseTetikle(const QString& ANeden) {}
     void NuvrasSplashKontrol(const QString& ANeden, int AEsik) {}
 
+    void TabButonuTikla(int ATab);
     void KlavyeBetiginiUygula(const QString& ABetik);
     void GosterOrtak(int ATab, const QString& AEtiket, const QString& AOlayAdi, const QString& AKaynak,
                      const QString& AParamJson, bool AOlayGonder);

@@ -92,72 +92,34 @@ void Tf_nuvra_webform::NavbarHamburgerGuncelle() {
 
 // ---- tab buttons ----
 
-namespace {
-
-template <typename F> void ButonCalistir(const QString& AEtiket, F&& AIs) {
+void Tf_nuvra_webform::TabButonuTikla(int ATab) {
+    const TTabButonu buton = ATab == 1   ? TTabButonu::Nuvram
+                             : ATab == 2 ? TTabButonu::Nuvras
+                                         : TTabButonu::Nuvra;
     try {
-        AIs();
+        const TTabButonKarari k = TabButonKarari(buton, FAktifTab, LoginVarMi());
+        switch (k.Eylem) {
+        case TTabButonEylemi::Reload:
+            TMatrixLogger::Info(k.LogSatiri);
+            (ATab == 1 ? wb_nuvram : ATab == 2 ? wb_nuvras : wb_nuvra)->Reload();
+            break;
+        case TTabButonEylemi::GirisGerek:
+            GirisGerekToast();
+            break;
+        case TTabButonEylemi::Goster:
+            if (ATab == 1)
+                nuvram_goster(QString());
+            else if (ATab == 2)
+                nuvras_goster(QString());
+            else
+                nuvra_goster(QString());
+            break;
+        }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(AEtiket + QString::fromUtf8(e.what()));
+        TMatrixLogger::Warning(TabButonHataEtiketi(buton) + QString::fromUtf8(e.what()));
     } catch (...) {
-        TMatrixLogger::Warning(AEtiket + QStringLiteral("bilinmeyen hata"));
+        TMatrixLogger::Warning(TabButonHataEtiketi(buton) + QStringLiteral("bilinmeyen hata"));
     }
-}
-
-} // namespace
-
-void Tf_nuvra_webform::btnTabNuvraClick() {
-    ButonCalistir(TabButonHataEtiketi(TTabButonu::Nuvra), [this] {
-        const TTabButonKarari k = TabButonKarari(TTabButonu::Nuvra, FAktifTab, LoginVarMi());
-        switch (k.Eylem) {
-        case TTabButonEylemi::Reload:
-            TMatrixLogger::Info(k.LogSatiri);
-            wb_nuvra->Reload();
-            break;
-        case TTabButonEylemi::GirisGerek:
-            GirisGerekToast();
-            break;
-        case TTabButonEylemi::Goster:
-            nuvra_goster(QString());
-            break;
-        }
-    });
-}
-
-void Tf_nuvra_webform::btnTabNuvramClick() {
-    ButonCalistir(TabButonHataEtiketi(TTabButonu::Nuvram), [this] {
-        const TTabButonKarari k = TabButonKarari(TTabButonu::Nuvram, FAktifTab, LoginVarMi());
-        switch (k.Eylem) {
-        case TTabButonEylemi::Reload:
-            TMatrixLogger::Info(k.LogSatiri);
-            wb_nuvram->Reload();
-            break;
-        case TTabButonEylemi::GirisGerek:
-            GirisGerekToast();
-            break;
-        case TTabButonEylemi::Goster:
-            nuvram_goster(QString());
-            break;
-        }
-    });
-}
-
-void Tf_nuvra_webform::btnTabNuvrasClick() {
-    ButonCalistir(TabButonHataEtiketi(TTabButonu::Nuvras), [this] {
-        const TTabButonKarari k = TabButonKarari(TTabButonu::Nuvras, FAktifTab, LoginVarMi());
-        switch (k.Eylem) {
-        case TTabButonEylemi::Reload:
-            TMatrixLogger::Info(k.LogSatiri);
-            wb_nuvras->Reload();
-            break;
-        case TTabButonEylemi::GirisGerek:
-            GirisGerekToast();
-            break;
-        case TTabButonEylemi::Goster:
-            nuvras_goster(QString());
-            break;
-        }
-    });
 }
 
 void Tf_nuvra_webform::GirisGerekToast() {

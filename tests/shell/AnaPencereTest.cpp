@@ -12,6 +12,9 @@
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -290,6 +293,56 @@ TEST_F(AnaPencere, DestroyRunsItsStepsOnce) {
     const QStringList log = FLog.Satirlar();
     EXPECT_EQ(SayBul(log, QStringLiteral("[OT135-WEBFORM] FormDestroy ENTRY")), 1);
     EXPECT_EQ(SayBul(log, QStringLiteral("[OT135-WEBFORM] FormDestroy tamam (bridge TMS-managed)")), 1);
+}
+
+TEST_F(AnaPencere, ProfilePhotoIsFetchedOnceForTheSameUrlEvenAfterAFailure) {
+    TTestSunucusu sunucu;
+    std::atomic<int> foto{0}, eksik{0};
+    QByteArray png;
+    {
+        QImage resim(24, 24, QImage::Format_RGB32);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                resim.setPixel(x, y, qRgb(x * 10, y * 10, (x * y) % 255));
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        resim.save(&b, "PNG");
+    }
+    ASSERT_GT(png.size(), 100);
+    sunucu.Sunucu().Get("/foto.png", [&](const httplib::Request&, httplib::Response& AYanit) {
+        ++foto;
+        AYanit.set_content(png.toStdString(), "image/png");
+    });
+    sunucu.Sunucu().Get("/yok.png", [&](const httplib::Request&, httplib::Response& AYanit) {
+        ++eksik;
+        AYanit.status = 404;
+    });
+    ASSERT_TRUE(sunucu.Baslat()) << sunucu.Hata().toStdString();
+    TOrtamKoru koru({"NUVRA_AYAR_DOSYASI"});
+    const QString ayar = FLog.Klasor().Yol("nuvra_ayar.ini");
+    {
+        QFile f(ayar);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[sunucu]\nca_dosyasi=" + sunucu.CaDosyasi().toUtf8() + "\n");
+    }
+    qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
+    YerlesikAyarlariYukle(FLog.Klasor().Yol("prog"));
+
+    auto f = BaslamisPencere();
+    f->NavbarFotoYukle(sunucu.Url(QStringLiteral("/foto.png")));
+    ASSERT_TRUE(FSaat->BekleVeCalistir([&] { return f->profilFoto->ResimVarMi(); }));
+    EXPECT_TRUE(f->lblProfilHarf->isHidden());
+    f->NavbarFotoYukle(sunucu.Url(QStringLiteral("/foto.png")));
+    EXPECT_EQ(foto.load(), 1);
+
+    const QString yok = sunucu.Url(QStringLiteral("/yok.png"));
+    f->NavbarFotoYukle(yok);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] {
+        return SayBul(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] indirme fail status=404")) == 1;
+    }));
+    f->NavbarFotoYukle(yok);
+    EXPECT_EQ(eksik.load(), 1);
+    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] foto basildi")), 1);
 }
 
 } // namespace
