@@ -7,6 +7,7 @@
 #include "session/uMatrixGlobal.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
+#include "shell/FormKorumasi.h"
 #include "shell/PencereYerlesimi.h"
 #include "shell/SayfaSiniflari.h"
 #include "shell/UrlLogFormu.h"
@@ -19,31 +20,6 @@
 #include <exception>
 
 namespace nuvra {
-
-namespace {
-
-QString Mesaj(const std::exception& AHata) {
-    return QString::fromUtf8(AHata.what());
-}
-
-template <typename F> void Korumali(const QString& AEtiket, F&& AIs) {
-    try {
-        AIs();
-    } catch (const std::exception& e) {
-        TMatrixLogger::Warning(AEtiket + Mesaj(e));
-    } catch (...) {
-        TMatrixLogger::Warning(AEtiket + QStringLiteral("bilinmeyen hata"));
-    }
-}
-
-template <typename F> void Sessiz(F&& AIs) {
-    try {
-        AIs();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent) : QWidget(AParent) {
     FormOlustur();
@@ -192,7 +168,7 @@ void Tf_nuvra_webform::AfterConstruction() {
             });
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT144-AFTER] BLACK_BRUSH erken atama: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT144-AFTER] BLACK_BRUSH erken atama: ") + HataMesaji(e));
     }
 }
 
@@ -230,7 +206,7 @@ void Tf_nuvra_webform::FormCreate() {
         else
             TMatrixLogger::Error(QStringLiteral("[OT321A1c] WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS bos"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT321A1c] env teyit hata: ") + Mesaj(e));
+        TMatrixLogger::Error(QStringLiteral("[OT321A1c] env teyit hata: ") + HataMesaji(e));
     }
 
     if (!baslat_t.Enabled()) {
@@ -281,7 +257,7 @@ void Tf_nuvra_webform::FormShow() {
             });
         });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] boot emniyet thread hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] boot emniyet thread hata: ") + HataMesaji(e));
     }
     try {
         platform::Zaman().Gecikmeli(3500, [this, canli = FCanli] {
@@ -295,7 +271,7 @@ void Tf_nuvra_webform::FormShow() {
             });
         });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT394m-SIYAH-GUARD] FormShow thread hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT394m-SIYAH-GUARD] FormShow thread hata: ") + HataMesaji(e));
     }
     AktivasyonOlaylariniBagla();
     TMatrixLogger::Info(
@@ -329,7 +305,7 @@ void Tf_nuvra_webform::AktivasyonOlaylariniBagla() {
         FBecameActiveSub = true;
         TMatrixLogger::Info(QStringLiteral("[OT394n] BecameActive guard subscribe OK"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT394n] subscribe hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT394n] subscribe hata: ") + HataMesaji(e));
     }
 }
 
@@ -372,7 +348,7 @@ void Tf_nuvra_webform::TabControlBoyutAyarla(const QString& AKaynak) {
                             {AKaynak, wb_nuvra->x(), wb_nuvra->y(), wb_nuvra->width(), wb_nuvra->height()});
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-SIZE/") + AKaynak + QStringLiteral("] hata: ") +
-                               Mesaj(e));
+                               HataMesaji(e));
     }
 }
 
@@ -407,7 +383,7 @@ void Tf_nuvra_webform::TabGec(int AHedef) {
         // The back strip refreshes here once it exists.
         TMatrixLogger::Info(QStringLiteral("[OT438-TABGEC] FAktifTab=") + QString::number(AHedef));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT437b-TABGEC] hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-TABGEC] hata: ") + HataMesaji(e));
     }
 }
 
@@ -423,7 +399,7 @@ void Tf_nuvra_webform::WbGorunurlukUygula(const QString& ANeden) {
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT664-WBGOR] ") + ANeden + QStringLiteral(" hata: ") +
-                               Mesaj(e));
+                               HataMesaji(e));
     }
 }
 
@@ -484,7 +460,7 @@ void Tf_nuvra_webform::ParentZinciriZorla(const QString& ANeden) {
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] ParentZinciriZorla(") + ANeden +
-                               QStringLiteral(") hata: ") + Mesaj(e));
+                               QStringLiteral(") hata: ") + HataMesaji(e));
     }
 }
 
@@ -518,7 +494,7 @@ void Tf_nuvra_webform::baslat_tTimer() {
         GorunumBaslat(wb_nuvra, 0);
         TabGec(LoginVarMi() ? 1 : 0);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT285.9N] olusum exception: ") + Mesaj(e));
+        TMatrixLogger::Error(QStringLiteral("[OT285.9N] olusum exception: ") + HataMesaji(e));
     }
 }
 
@@ -577,18 +553,27 @@ void Tf_nuvra_webform::KlavyeBetiginiUygula(const QString& ABetik) {
         wb_nuvras->ExecuteJavaScript(ABetik);
 }
 
+bool Tf_nuvra_webform::KlavyePellanSayfasindaAtla(const QString& AYon) {
+    // The identity pages lay out their own forms; the window leaves them alone.
+    if (!PellanSayfasiMi())
+        return false;
+    TMatrixLogger::Info(QStringLiteral("[OT437+OT337h] Pellan/discover aktif - klavye ") + AYon +
+                        QStringLiteral(" TabControl resize ATLANDI: ") + UrlLogFormu(AktifWebUrlAl()) +
+                        QStringLiteral(" | sonUrlNuvra=") + UrlLogFormu(FSonUrlNuvra).left(60));
+    return true;
+}
+
+void Tf_nuvra_webform::BarVeIcerikDiz() {
+    navBar->setGeometry(0, 0, width(), 46);
+    icerikLA->setGeometry(0, 46, width(), std::max(0, height() - 46));
+}
+
 void Tf_nuvra_webform::FormVirtualKeyboardShown(bool, const QRect& ABounds) {
     try {
         TMatrixLogger::Info(QStringLiteral("[OT316_KALICI-KLAVYE-AC] FMX Bounds.Height(ham): ") +
                             QString::number(ABounds.height()));
-        if (PellanSayfasiMi()) {
-            TMatrixLogger::Info(
-                QStringLiteral(
-                    "[OT437+OT337h] Pellan/discover aktif - klavye Shown TabControl resize ATLANDI: ") +
-                UrlLogFormu(AktifWebUrlAl()) + QStringLiteral(" | sonUrlNuvra=") +
-                UrlLogFormu(FSonUrlNuvra).left(60));
+        if (KlavyePellanSayfasindaAtla(QStringLiteral("Shown")))
             return;
-        }
         TMatrixLogger::Warning(QStringLiteral(
             "[TODO-MSW] klavye yuksekligi olculmedi - sayfanin bildirdigi deger kullaniliyor"));
         double olcek = 1.0;
@@ -601,35 +586,27 @@ void Tf_nuvra_webform::FormVirtualKeyboardShown(bool, const QRect& ABounds) {
         if (olcek > 1.0)
             formH /= olcek;
         const int icerikH = std::max(200, static_cast<int>(formH - klavyeCss));
-        navBar->setGeometry(0, 0, width(), 46);
-        icerikLA->setGeometry(0, 46, width(), std::max(0, height() - 46));
+        BarVeIcerikDiz();
         TMatrixLogger::Info(
             QStringLiteral("[OT316_KALICI-KLAVYE-AC] olcek=%f klavyeCss=%f formH=%f icerikH=%d"),
             {olcek, klavyeCss, formH, icerikH});
         KlavyeBetiginiUygula(KlavyeAcikBetigi(icerikH));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-AC] hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-AC] hata: ") + HataMesaji(e));
     }
 }
 
 void Tf_nuvra_webform::FormVirtualKeyboardHidden(bool, const QRect&) {
     try {
         TMatrixLogger::Info(QStringLiteral("[OT316_KALICI-KLAVYE-KAP] Klavye gizlendi"));
-        if (PellanSayfasiMi()) {
-            TMatrixLogger::Info(
-                QStringLiteral(
-                    "[OT437+OT337h] Pellan/discover aktif - klavye Hidden TabControl resize ATLANDI: ") +
-                UrlLogFormu(AktifWebUrlAl()) + QStringLiteral(" | sonUrlNuvra=") +
-                UrlLogFormu(FSonUrlNuvra).left(60));
+        if (KlavyePellanSayfasindaAtla(QStringLiteral("Hidden")))
             return;
-        }
-        navBar->setGeometry(0, 0, width(), 46);
-        icerikLA->setGeometry(0, 46, width(), std::max(0, height() - 46));
+        BarVeIcerikDiz();
         TMatrixLogger::Info(QStringLiteral("[OT437b-KLAVYE-KAP] navBar(46)+icerikLA Client H=") +
                             QString::number(height()));
         KlavyeBetiginiUygula(KlavyeKapaliBetigi());
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-KAP] hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-KAP] hata: ") + HataMesaji(e));
     }
 }
 
@@ -661,7 +638,7 @@ void Tf_nuvra_webform::FormDestroy() {
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT135-WEBFORM] FormDestroy WebBrowser temizleme: ") +
-                               Mesaj(e));
+                               HataMesaji(e));
     }
     TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] FormDestroy tamam (bridge TMS-managed)"));
 }

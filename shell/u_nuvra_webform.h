@@ -154,6 +154,10 @@ private:
     void NuvrasSplashKontrol(const QString& ANeden, int AEsik) {}
 
     void TabButonuTikla(int ATab);
+    // The common start of the three tab-showing operations: log, switch, lay out.
+    void GosterBasla(int ATab, const QString& AEtiket, const QString& AParamJson);
+    bool KlavyePellanSayfasindaAtla(const QString& AYon);
+    void BarVeIcerikDiz();
     void KlavyeBetiginiUygula(const QString& ABetik);
     void GosterOrtak(int ATab, const QString& AEtiket, const QString& AOlayAdi, const QString& AKaynak,
                      const QString& AParamJson, bool AOlayGonder);

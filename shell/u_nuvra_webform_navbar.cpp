@@ -5,6 +5,7 @@
 #include "bridge/SayfaBetikleri.h"
 #include "services/HttpIstemci.h"
 #include "shell/FmxKontroller.h"
+#include "shell/FormKorumasi.h"
 #include "shell/NavBarKurallari.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -15,26 +16,18 @@
 
 namespace nuvra {
 
-namespace {
-
-QString Mesaj(const std::exception& AHata) {
-    return QString::fromUtf8(AHata.what());
-}
-
-} // namespace
-
 void Tf_nuvra_webform::NavbarSvgInit() {
     try {
         for (TFmxYol* yol : {pathHamburger, pathHamNuvram, pathHamNuvras})
             yol->SetVeri(QStringLiteral("M5 8 L19 8 L12 17 Z"));
         TMatrixLogger::Info(QStringLiteral("[OT452b-NAVBAR] SVG path init OK (3 bolge DOLU asagi-ucgen)"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR] SVG init hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR] SVG init hata: ") + HataMesaji(e));
     }
 }
 
 void Tf_nuvra_webform::NavbarAktifGoster() {
-    try {
+    Sessiz([this] {
         const TNavbarRenkleri r = NavbarRenkleri(FAktifTab, LoginVarMi());
         profilFoto->SetCizgi(r.ProfilFotoCizgi, 1.5);
         lblLogoNuvra->SetYaziRengi(r.LblLogoNuvra);
@@ -44,8 +37,7 @@ void Tf_nuvra_webform::NavbarAktifGoster() {
         lblHarfS->SetYaziRengi(r.LblHarfS);
         pathHamNuvras->SetDolguRengi(r.PathHamNuvras);
         // Badge visibility is refreshed here once badges exist.
-    } catch (...) {
-    }
+    });
 }
 
 void Tf_nuvra_webform::NavbarBolgeBoyutla() {
@@ -63,7 +55,7 @@ void Tf_nuvra_webform::NavbarBolgeBoyutla() {
         }
         // Badges are built and placed here once they exist.
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT439-BOLGE-BOYUT] ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT439-BOLGE-BOYUT] ") + HataMesaji(e));
     }
 }
 
@@ -86,7 +78,7 @@ void Tf_nuvra_webform::NavbarHamburgerGuncelle() {
             hamlar[tab]->setVisible(!SidebarCevabiHamburgeriGizler(ACevap));
         });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT438-HAM-GUNCELLE] ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT438-HAM-GUNCELLE] ") + HataMesaji(e));
     }
 }
 
@@ -96,7 +88,7 @@ void Tf_nuvra_webform::TabButonuTikla(int ATab) {
     const TTabButonu buton = ATab == 1   ? TTabButonu::Nuvram
                              : ATab == 2 ? TTabButonu::Nuvras
                                          : TTabButonu::Nuvra;
-    try {
+    Korumali(TabButonHataEtiketi(buton), [&] {
         const TTabButonKarari k = TabButonKarari(buton, FAktifTab, LoginVarMi());
         switch (k.Eylem) {
         case TTabButonEylemi::Reload:
@@ -115,23 +107,16 @@ void Tf_nuvra_webform::TabButonuTikla(int ATab) {
                 nuvra_goster(QString());
             break;
         }
-    } catch (const std::exception& e) {
-        TMatrixLogger::Warning(TabButonHataEtiketi(buton) + QString::fromUtf8(e.what()));
-    } catch (...) {
-        TMatrixLogger::Warning(TabButonHataEtiketi(buton) + QStringLiteral("bilinmeyen hata"));
-    }
+    });
 }
 
 void Tf_nuvra_webform::GirisGerekToast() {
     try {
-        try {
-            wb_nuvra->ExecuteJavaScript(GirisGerekToastBetigi());
-        } catch (...) {
-        }
+        Sessiz([this] { wb_nuvra->ExecuteJavaScript(GirisGerekToastBetigi()); });
         TMatrixLogger::Info(
             QStringLiteral("[OT494-GATE] pasif bolge tiklandi -> giris gerek (navigasyon iptal)"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT494-GATE] toast hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT494-GATE] toast hata: ") + HataMesaji(e));
     }
 }
 
@@ -146,7 +131,7 @@ void Tf_nuvra_webform::btnHamburgerClick() {
         TMatrixLogger::Info(QStringLiteral("[OT507-HAMBURGER] menu acildi (FAktifTab=") +
                             QString::number(FAktifTab) + QStringLiteral(")"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT507-HAMBURGER] hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT507-HAMBURGER] hata: ") + HataMesaji(e));
     }
 }
 
@@ -155,13 +140,10 @@ void Tf_nuvra_webform::btnHamburgerClick() {
 void Tf_nuvra_webform::profilFotoClick() {
     try {
         nuvra_goster(QString());
-        try {
-            wb_nuvra->ExecuteJavaScript(ProfilAcBetigi());
-        } catch (...) {
-        }
+        Sessiz([this] { wb_nuvra->ExecuteJavaScript(ProfilAcBetigi()); });
         TMatrixLogger::Info(QStringLiteral("[OT437b-PROFIL] profil foto tiklandi -> Nuvra anasayfa"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT437b-PROFIL] ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-PROFIL] ") + HataMesaji(e));
     }
 }
 
@@ -197,7 +179,7 @@ void Tf_nuvra_webform::NavbarFotoYukle(const QString& AFotoUrl) {
                     FotoUygula(resim);
             });
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] HTTP hata: ") + Mesaj(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] HTTP hata: ") + HataMesaji(e));
         }
     }).detach();
 }
@@ -208,7 +190,7 @@ void Tf_nuvra_webform::FotoUygula(const QImage& AResim) {
         lblProfilHarf->setVisible(false);
         TMatrixLogger::Info(QStringLiteral("[OT437b-NAVBAR-FOTO] foto basildi"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] assign hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] assign hata: ") + HataMesaji(e));
     }
 }
 
@@ -232,55 +214,39 @@ void Tf_nuvra_webform::GosterOrtak(int ATab, const QString& AEtiket, const QStri
         }
         JsCalistirKaynak(AKaynak, *betik);
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(AEtiket + QStringLiteral(" param ilet hata: ") + Mesaj(e));
+        TMatrixLogger::Warning(AEtiket + QStringLiteral(" param ilet hata: ") + HataMesaji(e));
     }
 }
 
-namespace {
-
-void TabGecVeLogla(Tf_nuvra_webform& AForm, int ATab, const QString& AEtiket) {
+void Tf_nuvra_webform::GosterBasla(int ATab, const QString& AEtiket, const QString& AParamJson) {
+    static const char* const kAdlar[] = {"nuvra_goster", "nuvram_goster", "nuvras_goster"};
+    TMatrixLogger::Info(AEtiket + QStringLiteral(" BASLA param=") + AParamJson.left(200));
     try {
-        AForm.TabGec(ATab);
+        TabGec(ATab);
         TMatrixLogger::Info(AEtiket + QStringLiteral(" TabGec(%d) OK"), {ATab});
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(AEtiket + QStringLiteral(" tab gec hata: ") + QString::fromUtf8(e.what()));
+        TMatrixLogger::Error(AEtiket + QStringLiteral(" tab gec hata: ") + HataMesaji(e));
     }
+    Sessiz([&] { TabControlBoyutAyarla(QString::fromLatin1(kAdlar[ATab])); });
 }
-
-} // namespace
 
 void Tf_nuvra_webform::nuvra_goster(const QString& AParamJson) {
     const QString tag = QStringLiteral("[OT352-NUVRA-GOSTER]");
-    TMatrixLogger::Info(tag + QStringLiteral(" BASLA param=") + AParamJson.left(200));
-    TabGecVeLogla(*this, 0, tag);
-    try {
-        TabControlBoyutAyarla(QStringLiteral("nuvra_goster"));
-    } catch (...) {
-    }
+    GosterBasla(0, tag, AParamJson);
     GosterOrtak(0, tag, QStringLiteral("nuvra_goster"), QStringLiteral("nuvra"), AParamJson, true);
     TMatrixLogger::Info(tag + QStringLiteral(" BITTI"));
 }
 
 void Tf_nuvra_webform::nuvram_goster(const QString& AParamJson) {
     const QString tag = QStringLiteral("[OT290.11e-NUVRAM-GOSTER]");
-    TMatrixLogger::Info(tag + QStringLiteral(" BASLA param=") + AParamJson.left(200));
-    TabGecVeLogla(*this, 1, tag);
-    try {
-        TabControlBoyutAyarla(QStringLiteral("nuvram_goster"));
-    } catch (...) {
-    }
+    GosterBasla(1, tag, AParamJson);
     GosterOrtak(1, tag, QStringLiteral("nuvram_goster"), QStringLiteral("nuvram"), AParamJson, true);
     TMatrixLogger::Info(tag + QStringLiteral(" BITTI"));
 }
 
 void Tf_nuvra_webform::nuvras_goster(const QString& AParamJson) {
     const QString tag = QStringLiteral("[OT290.11e-NUVRAS-GOSTER]");
-    TMatrixLogger::Info(tag + QStringLiteral(" BASLA param=") + AParamJson.left(200));
-    TabGecVeLogla(*this, 2, tag);
-    try {
-        TabControlBoyutAyarla(QStringLiteral("nuvras_goster"));
-    } catch (...) {
-    }
+    GosterBasla(2, tag, AParamJson);
     bool ilkAcilis = false;
     if (wb_nuvras && !FNuvrasNavigated) {
         // The social tab's first opening: the parameters wait for the real page.
@@ -296,14 +262,13 @@ void Tf_nuvra_webform::nuvras_goster(const QString& AParamJson) {
                                                    "param saklandi"));
             }
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(tag + QStringLiteral(" Navigate hata: ") + Mesaj(e));
+            TMatrixLogger::Warning(tag + QStringLiteral(" Navigate hata: ") + HataMesaji(e));
         }
     } else {
-        try {
+        Sessiz([this] {
             SessizSsoGerekirseTetikle(QStringLiteral("nuvras-goster"));
             NuvrasSplashKontrol(QStringLiteral("nuvras-goster"), 1);
-        } catch (...) {
-        }
+        });
     }
     GosterOrtak(2, tag, QStringLiteral("nuvras_goster"), QStringLiteral("nuvras"), AParamJson, !ilkAcilis);
     TMatrixLogger::Info(tag + QStringLiteral(" BITTI ilkAcilis=") +
