@@ -154,6 +154,13 @@ public:
             FIplik.join();
     }
     httplib::Server& Sunucu() { return FSunucu; }
+    // "/yavas" answers only when the test lets it (Birak) or the fixture ends.
+    void YavasSayfaEkle(const std::string& ABaslik) {
+        FSunucu.Get("/yavas", [this, ABaslik](const httplib::Request&, httplib::Response& AYanit) {
+            Bekle();
+            AYanit.set_content("<title>" + ABaslik + "</title>", "text/html");
+        });
+    }
     bool Baslat() {
         FPort = FSunucu.bind_to_any_port("127.0.0.1");
         if (FPort <= 0)
@@ -552,10 +559,7 @@ TEST_F(VarsayilanMotor, BetikSonuclariJsonMetniSirayla) {
 
 TEST_F(VarsayilanMotor, YuklemeSirasindakiBetikYuklemeBitinceCalisir) {
     TYerelHttp http;
-    http.Sunucu().Get("/yavas", [&http](const httplib::Request&, httplib::Response& AYanit) {
-        http.Bekle();
-        AYanit.set_content("<title>yavas sayfa</title>", "text/html");
-    });
+    http.YavasSayfaEkle("yavas sayfa");
     ASSERT_TRUE(http.Baslat());
     Kur();
     ASSERT_TRUE(Baslat());
@@ -778,10 +782,7 @@ TEST_F(VarsayilanMotor, YalnizYerelKipYerelOlmayanaGitmez) {
 
 TEST_F(VarsayilanMotor, KapatildiktanSonraBetikHemenBosTamamlanir) {
     TYerelHttp http;
-    http.Sunucu().Get("/yavas", [&http](const httplib::Request&, httplib::Response& AYanit) {
-        http.Bekle();
-        AYanit.set_content("<title>yavas</title>", "text/html");
-    });
+    http.YavasSayfaEkle("yavas");
     ASSERT_TRUE(http.Baslat());
     Kur();
     ASSERT_TRUE(Baslat());
@@ -816,10 +817,7 @@ TEST_F(VarsayilanMotor, KapatildiktanSonraBetikHemenBosTamamlanir) {
 
 TEST_F(VarsayilanMotor, KapanirkenYuklemeyiBekleyenBetikDusurulur) {
     TYerelHttp http;
-    http.Sunucu().Get("/yavas", [&http](const httplib::Request&, httplib::Response& AYanit) {
-        http.Bekle();
-        AYanit.set_content("<title>yavas</title>", "text/html");
-    });
+    http.YavasSayfaEkle("yavas");
     ASSERT_TRUE(http.Baslat());
     Kur();
     ASSERT_TRUE(Baslat());
