@@ -21,6 +21,10 @@ class TTMSFNCWebBrowser;
 struct TTMSFNCCustomWebBrowserBeforeNavigateParams {
     QString URL;
     bool Cancel = false; // in/out: a handler sets it to stop the navigation
+    // Where the request came from, as the browser vouched for it: the URL of the document that asked for
+    // the navigation, or a sub-frame's origin ("https://host:port", "null" for an opaque one). Empty when
+    // the engine cannot tell; the view's current document then counts.
+    QString KaynakCerceve;
 };
 
 struct TTMSFNCCustomWebBrowserNavigateCompleteParams {
@@ -32,6 +36,9 @@ struct TTMSFNCCustomWebBrowserNavigateCompleteParams {
 struct TTMSFNCWebBrowserWebMessageReceivedParams {
     QString Source;           // the document URL of the posting page
     QString WebMessageAsJSON; // a posted string as its JSON string literal, any other value as its JSON text
+    // The posting frame as the browser vouched for it: the main document's URL, or a sub-frame's origin
+    // ("null" for an opaque one). Empty when the engine cannot tell; Source then counts.
+    QString KaynakCerceve;
 };
 
 struct TTMSFNCWebBrowserError {
