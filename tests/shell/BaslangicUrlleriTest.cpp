@@ -1,0 +1,169 @@
+#include "shell/BaslangicUrlleri.h"
+
+#include "fixtures/QtYazdir.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace nuvra {
+namespace {
+
+const TUrlAyarlari kAyar{u"m.nuvrabiz.com"_s, u"https://t.nuvrabiz.com"_s,
+                         {u"m.nuvrabiz.com"_s, u"matrix.nuvrabiz.com"_s}};
+const QDateTime kSimdi(QDate(2026, 12, 24), QTime(9, 5, 7), Qt::LocalTime);
+
+TOturumDegerleri Oturum(const QString& AHs, const QString& AMatrix = {}, const QString& APellan = {}) {
+    return {AMatrix, u"@ali:ornek.test"_s, AHs, APellan};
+}
+
+TEST(BaslangicUrlleri, HomeServerBicimleriAlanlariBelirler) {
+    struct {
+        const char* Ad;
+        QString HomeServer;
+        QString Sohbet;  // messaging URL up to "?"
+        QString Sosyal;  // social URL
+        QString AnaKok;  // home URL up to "&_cb="
+    } const durumlar[] = {
+        {"m. hostu semali", u"https://m.ornek.test/"_s, u"https://t.ornek.test/panel/chat.html"_s,
+         u"https://s.ornek.test/x/xnuvras/web/panel/?embed=apk"_s,
+         u"https://kim.ornek.test/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
+        {"m. etiketi yok", u"matrix.ornek.test"_s, u"https://t.matrix.ornek.test/panel/chat.html"_s,
+         u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
+         u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
+        {"bos", u""_s, u"https://t.nuvrabiz.com/panel/chat.html"_s,
+         u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
+         u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
+        {"port tasir", u"http://m.nuvra.localhost:8443/yol"_s, u"https://t.nuvra.localhost:8443/panel/chat.html"_s,
+         u"https://s.nuvra.localhost:8443/x/xnuvras/web/panel/?embed=apk"_s,
+         u"https://kim.nuvra.localhost:8443/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
+        // The scheme is removed only as written: an upper-case one stays part of the "host".
+        {"buyuk harfli sema", u"HTTPS://m.ornek.test"_s, u"https://t.HTTPS:/panel/chat.html"_s,
+         u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
+         u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        const TBaslangicUrl m = MesajlasmaBaslangicUrl(Oturum(d.HomeServer), kSimdi, kAyar);
+        EXPECT_EQ(m.WebBase, d.Sohbet);
+        EXPECT_EQ(SosyalBaslangicUrl(Oturum(d.HomeServer), kAyar).Url, d.Sosyal);
+        EXPECT_EQ(AnasayfaBaslangicUrl(Oturum(d.HomeServer), kSimdi, kAyar).Url,
+                  d.AnaKok + u"&_cb=20261224090507"_s);
+    }
+}
+
+TEST(BaslangicUrlleri, MesajlasmaSorgusuTokenlaraGore) {
+    const qint64 t = QDateTime(QDate(2026, 12, 24), QTime(9, 5, 7), Qt::UTC).toSecsSinceEpoch();
+    const QString kok = u"https://t.ornek.test/panel/chat.html?embed=apk&v=1.2.49&t="_s + QString::number(t);
+
+    // Without any token: embed, v and t only.
+    EXPECT_EQ(MesajlasmaBaslangicUrl(Oturum(u"m.ornek.test"_s), kSimdi, kAyar).Url, kok);
+
+    // Identity token only: nuvra_at (trimmed, encoded) and the home-server host.
+    TBaslangicUrl p = MesajlasmaBaslangicUrl(Oturum(u"https://m.ornek.test/"_s, {}, u" a+b/c= "_s), kSimdi, kAyar);
+    EXPECT_EQ(p.Url, kok + u"&nuvra_at=a%2Bb%2Fc%3D&server=m.ornek.test"_s);
+    EXPECT_TRUE(p.NuvraAtEklendi);
+    EXPECT_EQ(p.NuvraAtUzunlugu, 6);
+
+    // Both: the Matrix credentials with the unchanged HomeServer, and no second "server".
+    TBaslangicUrl b = MesajlasmaBaslangicUrl(Oturum(u"https://m.ornek.test/"_s, u"syt_x"_s, u"jwt"_s), kSimdi, kAyar);
+    EXPECT_EQ(b.Url, kok + u"&token=syt_x&user=%40ali%3Aornek.test&server=https%3A%2F%2Fm.ornek.test%2F&nuvra_at=jwt"_s);
+    EXPECT_TRUE(b.TokenEklendi);
+}
+
+TEST(BaslangicUrlleri, SosyalVeAnasayfaNuvraAtVeSunucu) {
+    EXPECT_EQ(SosyalBaslangicUrl(Oturum(u"m.ornek.test"_s, {}, u"j w"_s), kAyar).Url,
+              u"https://s.ornek.test/x/xnuvras/web/panel/?embed=apk&nuvra_at=j%20w&server=m.ornek.test"_s);
+    // A home server without "m." sends the default host along with the default domain.
+    EXPECT_EQ(AnasayfaBaslangicUrl(Oturum(u"matrix.ornek.test"_s, {}, u"jwt"_s), kSimdi, kAyar).Url,
+              u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb=20261224090507"
+              u"&nuvra_at=jwt&server=m.nuvrabiz.com"_s);
+}
+
+TEST(BaslangicUrlleri, SplashHarfi) {
+    const QString kok = u"https://kim.ornek.test/x/x2kimlik/web/panel/nuvra_splash.html"_s;
+    EXPECT_EQ(SplashUrl(u" m "_s, u"m.ornek.test"_s, kAyar), kok + u"?h=M"_s);
+    EXPECT_EQ(SplashUrl(u"S"_s, u"m.ornek.test"_s, kAyar), kok + u"?h=S"_s);
+    EXPECT_EQ(SplashUrl(u"X"_s, u"m.ornek.test"_s, kAyar), kok);
+}
+
+TEST(BaslangicUrlleri, DisLinkTesti) {
+    struct {
+        QString Url;
+        bool Dis;
+    } const durumlar[] = {
+        {u"mailto:ali@ornek.test"_s, false},
+        {u"file:///etc/passwd"_s, false},
+        {u"https://localhost:8080/a"_s, false},
+        {u"http://192.168.1.5/"_s, false},
+        {u"http://10.0.0.7:81/x"_s, false},
+        {u"https://127.0.0.1/__qz/?p=1"_s, false},
+        {u"https://t.herhangi.example/panel"_s, false},
+        {u"HTTPS://S.Herhangi.Example/"_s, false},
+        {u"https://kim.herhangi.example/oauth/authorize"_s, false},
+        {u"https://m.nuvrabiz.com/_matrix"_s, false},
+        {u"https://matrix.nuvrabiz.com:8448/"_s, false},
+        {u"https://ornek.test/"_s, true},
+        {u"http://www.ornek.test/t./"_s, true},
+        // What the browser would really load decides, not a look-alike prefix.
+        {u"https://t.ornek.test@yabanci.example/"_s, true},
+        {u"https://yabanci.example\\@t.ornek.test/"_s, true},
+        {u"https://localhost.yabanci.example/"_s, true},
+        {u"https://127.0.0.1.yabanci.example/"_s, true},
+        {u"https://10.yabanci.example/"_s, true},
+        {u"https://m.nuvrabiz.com.yabanci.example/"_s, true},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(DisLinkMi(d.Url, kAyar), d.Dis) << d.Url.toStdString();
+}
+
+TEST(BaslangicUrlleri, MisafirSayfalar) {
+    struct {
+        int Tab;
+        QString Url;
+        bool Misafir;
+    } const durumlar[] = {
+        {1, u"https://t.ornek.test/panel/chat.html?x=1"_s, false},
+        {1, u"https://t.ornek.test/panel/"_s, false},
+        {1, u"https://t.ornek.test/panel#/oda"_s, false},
+        {1, u"https://t.ornek.test/panel/ayarlar.html"_s, true},
+        {2, u"https://s.ornek.test/x/xnuvras/web/panel/?embed=apk"_s, false},
+        {2, u"https://s.ornek.test/profil/ali"_s, true},
+        {0, u"https://kim.ornek.test/oauth/authorize"_s, false},
+        {0, u"https://kim.ornek.test/x/x2kimlik/web/panel/nuvra_anasayfa.html?_cb=1"_s, false},
+        {0, u"https://kim.ornek.test/haberler?u=/nuvra_anasayfa.html"_s, true},
+        {0, u"https://t.ornek.test/__qz/?p=1"_s, false},
+        {0, u"data:text/html,x"_s, false},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(MisafirSayfaMi(d.Tab, d.Url), d.Misafir) << d.Tab << " " << d.Url.toStdString();
+}
+
+TEST(BaslangicUrlleri, EvSunucusuOgrenme) {
+    struct {
+        const char* Ad;
+        QString Url;
+        QString HomeServer;
+        bool Kimlik;
+        bool Ayarla;
+        QString Aday;
+    } const durumlar[] = {
+        {"bos sunucu ogrenilir", u"https://KIM.Baska.Test/x/panel"_s, u""_s, true, true, u"m.baska.test"_s},
+        {"varsayilan sunucu ogrenilir", u"https://kim.baska.test:8443/"_s, u"https://m.nuvrabiz.com"_s, true, true,
+         u"m.baska.test:8443"_s},
+        {"gercek sunucu korunur", u"https://kim.baska.test/"_s, u"m.kendi.test"_s, true, false, u"m.baska.test"_s},
+        {"zaten dogru", u"https://kim.baska.test/"_s, u"m.baska.test"_s, true, false, u"m.baska.test"_s},
+        {"kimlik sayfasi degil", u"https://t.baska.test/"_s, u""_s, false, false, u""_s},
+        {"alan bos", u"https://kim./x"_s, u""_s, false, false, u""_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        const TEvSunucusuOgrenme o = EvSunucusuOgren(d.Url, d.HomeServer, kAyar);
+        EXPECT_EQ(o.KimlikSayfasi, d.Kimlik);
+        EXPECT_EQ(o.Ayarla, d.Ayarla);
+        EXPECT_EQ(o.Aday, d.Aday);
+    }
+}
+
+} // namespace
+} // namespace nuvra
