@@ -1,5 +1,6 @@
 #include "bridge/SayfaBetikleri.h"
 
+#include "bridge/BetikSablonu.h"
 #include "bridge/JsKacis.h"
 #include "bridge/JsonDeger.h"
 #include "bridge/WebUygulamaSozlesmesi.h"
@@ -16,36 +17,6 @@ namespace nuvra {
 namespace {
 
 using namespace sozlesme;
-
-using TYer = std::pair<QLatin1StringView, QString>;
-
-// Fills the @name@ places of a script template in one pass: an inserted value is never scanned again,
-// so a value can hold "@" without changing the script around it. An unknown name stays as it is.
-QString Doldur(QLatin1StringView AKalip, std::initializer_list<TYer> AYerler) {
-    QString sonuc;
-    sonuc.reserve(AKalip.size() * 2);
-    qsizetype i = 0;
-    while (i < AKalip.size()) {
-        const qsizetype bas = AKalip.indexOf(QLatin1Char('@'), i);
-        const qsizetype son = bas < 0 ? -1 : AKalip.indexOf(QLatin1Char('@'), bas + 1);
-        if (son < 0) {
-            sonuc += AKalip.sliced(i);
-            break;
-        }
-        sonuc += AKalip.sliced(i, bas - i);
-        const QLatin1StringView ad = AKalip.sliced(bas + 1, son - bas - 1);
-        const auto yer =
-            std::find_if(AYerler.begin(), AYerler.end(), [&](const TYer& AYer) { return AYer.first == ad; });
-        if (yer != AYerler.end()) {
-            sonuc += yer->second;
-            i = son + 1;
-        } else {
-            sonuc += QLatin1Char('@');
-            i = bas + 1;
-        }
-    }
-    return sonuc;
-}
 
 // A text as a script string literal.
 QString Lit(const QString& AMetin) {
@@ -73,7 +44,7 @@ constexpr QLatin1StringView kSonaKaydir(
 } // namespace
 
 QString SidebarYoklamaBetigi() {
-    return Doldur(QLatin1StringView(R"((function () { try {
+    return BetikDoldur(QLatin1StringView(R"((function () { try {
 if (typeof @islev@ === 'function') {
   var v = @islev@();
   return (v === true || v === 1 || v === '1' || v === 'true') ? '1' : '0';
@@ -89,7 +60,7 @@ return (s.display !== 'none' && s.visibility !== 'hidden' && r.width > 40 && r.l
 }
 
 QString SayfaMenuBetigi() {
-    return Doldur(QLatin1StringView(R"((function () {
+    return BetikDoldur(QLatin1StringView(R"((function () {
 try { if (typeof @islev@ === 'function') { @islev@(); return; } } catch (e) {}
 try {
   var h = document.getElementById(@hamburgerId@) || document.querySelector(@hamburger@);
@@ -109,7 +80,7 @@ try {
 }
 
 QString GirisGerekToastBetigi() {
-    return Doldur(QLatin1StringView(R"((function () { try {
+    return BetikDoldur(QLatin1StringView(R"((function () { try {
 if (typeof @nuvraToast@ === 'function') @nuvraToast@(@metin@);
 else if (typeof @qzToast@ === 'function') @qzToast@(@metin@);
 else console.log(@konsol@);
@@ -121,7 +92,7 @@ else console.log(@konsol@);
 }
 
 QString ProfilAcBetigi() {
-    return Doldur(QLatin1StringView(R"((function () { try {
+    return BetikDoldur(QLatin1StringView(R"((function () { try {
 if (typeof @islev@ === 'function') { @islev@(); return; }
 var e = document.querySelector(@secici@);
 if (e && typeof e.click === 'function') e.click();
@@ -132,29 +103,17 @@ if (e && typeof e.click === 'function') e.click();
 
 std::optional<QString> GosterOlayBetigi(const QString& AOlayAdi, const QString& ATag,
                                         const QString& AParamJson) {
-    QString deger;
-    try {
-        const auto cozulen = JsonCozumle(AParamJson);
-        if (!cozulen)
-            return std::nullopt;
-        // ensure_ascii: the value is written in pure ASCII, which also escapes U+2028 and U+2029.
-        const std::string yazilan =
-            cozulen->dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::strict);
-        deger = QString::fromLatin1(yazilan.data(), static_cast<qsizetype>(yazilan.size()));
-    } catch (...) {
-        // A value that cannot be written back faithfully is not handed on at all.
+    const std::optional<QString> deger = JsonDegeriAscii(AParamJson);
+    if (!deger)
         return std::nullopt;
-    }
-    // "<" occurs only inside strings, where "<\/" still reads as "</"; the text never closes a script.
-    deger.replace(QStringLiteral("</"), QStringLiteral("<\\/"));
 
     // The function scope keeps p out of the page's globals.
-    return Doldur(
+    return BetikDoldur(
         QLatin1StringView(R"((function () { try {  var p = @p@;
 window.dispatchEvent(new CustomEvent(@olay@, {detail: p}));
 console.log(@yayinlandi@, p);
 } catch (e) { console.log(@tag@, e); } })();)"),
-        {{QLatin1StringView("p"), deger},
+        {{QLatin1StringView("p"), *deger},
          {QLatin1StringView("olay"), Lit(AOlayAdi)},
          {QLatin1StringView("yayinlandi"), Lit(ATag + QStringLiteral(" aksiyon event yayinlandi:"))},
          {QLatin1StringView("tag"), Lit(ATag)}});
@@ -162,7 +121,7 @@ console.log(@yayinlandi@, p);
 
 QString KlavyeAcikBetigi(int AIcerikYuksekligiCss) {
     const QString px = QString::number(std::max(0, AIcerikYuksekligiCss)) + QStringLiteral("px");
-    return Doldur(
+    return BetikDoldur(
         QLatin1StringView(R"((function () {
 try {
   var h = @px@, d = document.documentElement;
@@ -179,11 +138,11 @@ try {
          {QLatin1StringView("ozellik"), Lit(kOzellikKlavyeAcik)},
          {QLatin1StringView("resize"), QString(kIkiKezResize)},
          {QLatin1StringView("kaydir"),
-          Doldur(kSonaKaydir, {{QLatin1StringView("secici"), Lit(kSeciciMesajListesiKlavyeAcik)}})}});
+          BetikDoldur(kSonaKaydir, {{QLatin1StringView("secici"), Lit(kSeciciMesajListesiKlavyeAcik)}})}});
 }
 
 QString KlavyeKapaliBetigi() {
-    return Doldur(QLatin1StringView(R"((function () {
+    return BetikDoldur(QLatin1StringView(R"((function () {
 try {
   var d = document.documentElement;
   [d, document.body].forEach(function (e) {
@@ -201,7 +160,7 @@ try {
 }
 
 QString KlavyeKapatBetigi() {
-    return Doldur(
+    return BetikDoldur(
         QLatin1StringView(R"((function () {
 @kaydir@try { window.dispatchEvent(new Event('resize')); } catch (e) {}
 try {
@@ -210,7 +169,7 @@ try {
 } catch (e) {}
 })();)"),
         {{QLatin1StringView("kaydir"),
-          Doldur(kSonaKaydir, {{QLatin1StringView("secici"), Lit(kSeciciMesajListesiKlavyeKapat)}})}});
+          BetikDoldur(kSonaKaydir, {{QLatin1StringView("secici"), Lit(kSeciciMesajListesiKlavyeKapat)}})}});
 }
 
 QString SplashSayfasi(int ASekme) {
@@ -223,7 +182,7 @@ QString SplashSayfasi(int ASekme) {
         betik = QStringLiteral("<script>") + Pencere(kGlobalNuvraSplashS) + QStringLiteral(" = 1;</script>");
     }
     // The background is set on html as well, and inline, so not even the first frame is white.
-    return Doldur(QLatin1StringView(R"(<!DOCTYPE html>
+    return BetikDoldur(QLatin1StringView(R"(<!DOCTYPE html>
 <html style="background:#000"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width,initial-scale=1">
 <style>

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +21,7 @@
 
 namespace nuvra {
 
+class TNuvraMNativeBridge;
 class TFmxDikdortgen;
 class TFmxDaire;
 class TFmxEtiket;
@@ -76,6 +78,19 @@ public:
     bool PellanSayfasiMi() const;
     QString AktifWebUrlAl() const;
     void SonUrlAyarla(int ATab, const QString& AUrl);
+
+    // ---- start URLs and the sign-in state ----
+    void UrlAyarla();
+    void NuvrasBaslangicUrlAyarla();
+    void NuvraBaslangicUrlAyarla();
+    QString SplashUrlYap(const QString& AHarf) const;
+    bool DisLinkMi(const QString& AUrl) const;
+    bool MisafirSayfaMi(int ATab, const QString& AUrl) const;
+    void GezinmeBildir(const TTMSFNCWebBrowser* ASender, const QString& AUrl);
+    void LoginDurumuUygula();
+    void SsoArkaPlanAcPellanToken(const QString& AToken);
+    // The messaging start URL last built (it carries tokens: never log it as it stands).
+    const QString& BaslangicURL() const { return FBaslangicURL; }
 
     // The controls, by their design names.
     TFmxDikdortgen* TabanRect = nullptr;
@@ -135,21 +150,41 @@ private:
     void FormDestroy();
     void AktivasyonOlaylariniBagla();
 
-    // The start step: until the choreography of the views is built, each view shows its local splash once
-    // it is initialised, so the window is black with the product words from the first frame.
+    // ---- start-up choreography ----
     void baslat_tTimer();
-    void GorunumBaslat(TTMSFNCWebBrowser* AWb, int ATab);
+    void wb_nuvramInitialized();
+    void wb_nuvrasInitialized();
+    void wb_nuvraInitialized();
+    void GorunumuBaslat(TTMSFNCWebBrowser* AWb);
+    void IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab);
+    void KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab) {}
+    void wb_nuvramNavigateComplete(const QString& AUrl);
+    void wb_nuvrasNavigateComplete(const QString& AUrl);
+    void wb_nuvraNavigateComplete(const QString& AUrl);
+    void SsoBekleyiciAdimi(int ADeneme);
+    void NuvrasSsoAktar();
+    void KimlikdenEvSunucusuOgren(const QString& AUrl);
+    static constexpr int kSsoBeklemeDenemesi = 30;
+    static constexpr std::uint32_t kSsoBeklemeAraligiMs = 500;
+
+    // Filled in with the persisted sign-in, the token pull, the health checks and the back strip.
+    void PellanTokenOnYukle() {}
+    void TokenPullSigorta() {}
+    void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
+    void SosyalBosSayfaKontrolu(const QString& AUrl) {}
+    void GeriSeritTazele() {}
+    bool InternetVarMi() { return true; }
+    void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& AUrl, bool AZorla) {}
+    void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
 
     // Timer handlers of the watchdogs and the sign-in retry; they are filled in with those features.
-    void ssoRetry_tTimer() {}
+    void ssoRetry_tTimer();
     void net_tTimer() {}
     void sunucuIzle_tTimer() {}
     void bosDokHizli_tTimer() {}
     void cizimBekci_tTimer() {}
 
-    // The social start page, the silent sign-in and the stuck-splash probe; filled in with the start URLs
-    // and the sign-in recovery.
-    void NuvrasBaslangicUrlAyarla() {}
+    // The silent sign-in and the stuck-splash probe; filled in with the sign-in recovery.
     void SessizSsoGerekirseTetikle(const QString& ANeden) {}
     void NuvrasSplashKontrol(const QString& ANeden, int AEsik) {}
 
@@ -182,6 +217,18 @@ private:
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
     QString FSonYerlesimLogu;
+    TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
+    QString FBaslangicURL;
+    std::uint32_t FNuvrasSonNavTick = 0;
+    bool FNuvrasBosReloadDenendi = false;
+    int FTokenPullAktif = 0;
+    bool FSsoNavTamam = false;
+    int FWdNonceNuvra = 0;
+    int FWdNonceNuvram = 0;
+    int FWdNonceNuvras = 0;
+    QString FRetryUrlM;
+    QString FRetryUrlS;
+    QSet<TTMSFNCWebBrowser*> FBaslatilanGorunumler;
     // Lowered on destruction so that delayed steps queued by workers do nothing afterwards.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
 };

@@ -1,0 +1,108 @@
+#include "bridge/BaslangicBetikleri.h"
+
+#include "bridge/BetikSablonu.h"
+#include "bridge/JsKacis.h"
+
+namespace nuvra {
+
+namespace {
+
+const QString kSurum = QStringLiteral("1.2.49");
+
+// The globals every real page receives, as the pages expect them.
+const char* const kOrtam = R"(window.qzApkAktif = true;
+window.qzApkPlatform = "win64";
+window.qzOS = "win64";
+window.qzApkSurum = "1.2.49";
+window.qzApkPaket = "";
+window.qzPlayKurulum = false;
+window.qzNativeCallerHazir = false;)";
+
+} // namespace
+
+QString MesajlasmaOrtamBetigi() {
+    return BetikDoldur(QLatin1StringView(R"((function () { try {
+@ortam@
+try { localStorage.setItem("qz_embed_apk_v", "1.2.49"); } catch (e) {}
+console.log("[OT135-WEBFORM] ortam: qzApkAktif=" + window.qzApkAktif + " qzOS=" + window.qzOS + " surum=" + window.qzApkSurum);
+if (typeof window.qzNative === "object" && window.qzNative) {
+  console.log("[OT135-WEBFORM] window.qzNative hazir");
+  if (typeof window.qzAPKHazir === "function") window.qzAPKHazir();
+}
+try { var el = document.getElementById("qz-surum-apk"); if (el) el.textContent = "1.2.49"; } catch (e) {}
+try { if (typeof window.qzBildirimOdaKontrol === "function") window.qzBildirimOdaKontrol("navcomp"); } catch (e) {}
+} catch (e) { console.log("qzNative inject:", e); } })();)"),
+                       {{QLatin1StringView("ortam"), QString::fromLatin1(kOrtam)}});
+}
+
+QString AnasayfaOrtamBetigi() {
+    return BetikDoldur(QLatin1StringView(R"((function () { try {
+@ortam@
+var surum = window.qzApkSurum;
+var plat = window.qzApkPlatform;
+try { localStorage.setItem("nuvra_apk_surum", surum); } catch (e) {}
+if (typeof _surumGuncelle === "function") _surumGuncelle();
+if (typeof window.qzAPKHazir === "function") window.qzAPKHazir();
+var el = document.getElementById("nuvra-surum-apk");
+if (el) el.textContent = surum;
+var etiket = (!plat || plat === "android") ? "Android"
+  : (plat === "win64" || plat === "windows") ? "Windows"
+  : (plat === "ios") ? "iOS" : "Uygulama";
+var tur = 0;
+var zam = setInterval(function () {
+  try {
+    tur++;
+    var alt = document.getElementById("footer-surum");
+    if (alt && surum) {
+      alt.textContent = "\ud83d\udcf1 Nuvra v" + surum + " \u00b7 " + etiket;
+      try { localStorage.setItem("nuvra_apk_surum", surum); } catch (e) {}
+      clearInterval(zam);
+    } else if (tur >= 21) {
+      clearInterval(zam);
+    }
+  } catch (e) { clearInterval(zam); }
+}, 300);
+console.log("[OT393e-NUVRA-INJECT] surum=" + surum + " plat=" + plat);
+} catch (e) { console.log("[OT393e-NUVRA-INJECT]", e); } })();)"),
+                       {{QLatin1StringView("ortam"), QString::fromLatin1(kOrtam)}});
+}
+
+QString NuvrasSsoBetigi(const QString& AUser, const QString& AToken, const QString& AHomeServer,
+                        const QString& APellanToken, const QString& ASsoOturumUrl) {
+    QString betik = BetikDoldur(QLatin1StringView(R"((function () { try {
+window.qzApkAktif = true;
+window.qzApkOS = "win64";
+var sso = {matrix_user: @user@, matrix_token: @token@, matrix_homeserver: @hs@, kaynak: "nuvram_apk"};
+window.__nuvras_sso = sso;
+console.log("[OT290.11m-SSO] qzApkAktif=true + nuvras_sso yuklendi", sso.matrix_user);
+window.dispatchEvent(new CustomEvent("nuvras_sso_hazir", {detail: sso}));
+@pellan@
+} catch (e) { console.log("[OT290.11m-SSO]", e); } })();)"),
+                                {{QLatin1StringView("user"), JsonMetinAscii(AUser)},
+                                 {QLatin1StringView("token"), JsonMetinAscii(AToken)},
+                                 {QLatin1StringView("hs"), JsonMetinAscii(AHomeServer)},
+                                 {QLatin1StringView("pellan"),
+                                  APellanToken.isEmpty()
+                                      ? QString()
+                                      : BetikDoldur(QLatin1StringView(R"(var pt = @pt@;
+window.__pellan_token_for_sso = pt;
+fetch(@url@, {method: "POST", credentials: "include", headers: {"Authorization": "Bearer " + pt}})
+  .then(function (r) { console.log("[OT310-FAZ1-SSO] pellan_session cookie SET:", r.status); })
+  .catch(function (e) { console.log("[OT310-FAZ1-SSO] cookie SET fail:", e); });)"),
+                                                    {{QLatin1StringView("pt"), JsonMetinAscii(APellanToken)},
+                                                     {QLatin1StringView("url"), JsonMetinAscii(ASsoOturumUrl)}})}});
+    return betik;
+}
+
+std::optional<QString> GecikmisParamBetigi(const QString& AParamJson) {
+    const std::optional<QString> p = JsonDegeriAscii(AParamJson);
+    if (!p)
+        return std::nullopt;
+    return BetikDoldur(QLatin1StringView(R"((function () { try {  var p = @p@;
+window.dispatchEvent(new CustomEvent("nuvras_goster", {detail: p}));
+console.log("[OT290.8-NUVRAS-GOSTER] gecikmis event yayinlandi:", p);
+} catch (e) { console.log("[OT290.8-NUVRAS-GOSTER-GEC]", e); } })();)"),
+                       {{QLatin1StringView("p"), *p}});
+}
+
+} // namespace nuvra

@@ -1,0 +1,580 @@
+// The main window's start-up choreography: the start step, the initialisation of the three views, their
+// completions, and the sign-in state that moves the messaging and social views off their splash pages.
+
+#include "shell/u_nuvra_webform.h"
+
+#include "app/YerlesikAyarlar.h"
+#include "app/uMatrixLogger.h"
+#include "bridge/BaslangicBetikleri.h"
+#include "bridge/FormKodlama.h"
+#include "bridge/SayfaBetikleri.h"
+#include "bridge/uNuvraMNativeBridge.h"
+#include "platform/Klasorler.h"
+#include "session/uMatrixGlobal.h"
+#include "shell/BaslangicUrlleri.h"
+#include "shell/FmxKontroller.h"
+#include "shell/FormKorumasi.h"
+#include "shell/UrlLogFormu.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace nuvra {
+
+namespace {
+
+QString EvetHayir(bool A) { return A ? QStringLiteral("True") : QStringLiteral("False"); }
+
+// The views share one cache folder under the user's profile folder.
+QString OnbellekKlasoru() {
+    return QDir(platform::KullaniciEvi()).filePath(QStringLiteral("NuvraM/WebView2Cache"));
+}
+
+const QString kOnbellekAdi = QStringLiteral("NuvraM_WebView_Profile");
+
+} // namespace
+
+// ---- the start step ----
+
+void Tf_nuvra_webform::baslat_tTimer() {
+    baslat_t.SetEnabled(false);
+    TMatrixLogger::Info(QStringLiteral("[OT285.9N] baslat_tTimer FIRED - olusum + OnInitialized fallback"));
+    try {
+        TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] olusum ENTRY (OT136 timer tabanli)"));
+        FYuklendi = false;
+        FNuvrasNavigated = false;
+        FNuvrasSplashGosterildi = false;
+        FNuvraSplashGosterildi = false;
+        FTokenPullAktif = 0;
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT285.9N] olusum exception: ") + HataMesaji(e));
+    }
+    try {
+        PellanTokenOnYukle();
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT498-B-PELLAN-ONYUKLE] baslat_tTimer cagri hata: ") + HataMesaji(e));
+    }
+    TMatrixLogger::Warning(QStringLiteral("[OT136-FALLBACK] OnInitialized fallback init (timer based)"));
+    try {
+        wb_nuvramInitialized();
+        wb_nuvram->SetEnableContextMenu(false);
+        try {
+            wb_nuvraInitialized();
+            wb_nuvra->SetEnableContextMenu(false);
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-FALLBACK] init hata: ") + HataMesaji(e));
+        }
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT285.9N] OnInitialized fallback exception: ") + HataMesaji(e));
+    }
+    Sessiz([this] { TabControlBoyutAyarla(QStringLiteral("baslat_tTimer")); });
+    try {
+        if (LoginVarMi()) {
+            TabGec(1);
+            TMatrixLogger::Info(QStringLiteral("[OT365-DEFAULT-TAB] login VAR (Pellan) -> TabGec(1) NuvraM"));
+        } else {
+            TabGec(0);
+            TMatrixLogger::Info(QStringLiteral("[OT365-DEFAULT-TAB] login YOK (Pellan) -> TabGec(0) Nuvra anasayfa"));
+        }
+        Sessiz([this] { NavbarAktifGoster(); });
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT365-DEFAULT-TAB] tab gec hata: ") + HataMesaji(e));
+    }
+    try {
+        auto canli = FCanli;
+        platform::Zaman().Gecikmeli(3000, [this, canli] {
+            if (!*canli)
+                return;
+            try {
+                WbGorunurlukUygula(QStringLiteral("OT394L-siyah-guard"));
+                TabGec(FAktifTab);
+                // Web views are always opaque here: making sure the active one is shown is all there is to do.
+                if (AktifWebBrowser()) {
+                    TMatrixLogger::Info(
+                        QStringLiteral("[OT394L-SIYAH-GUARD] 3 WebView Visible=True zorlandi, aktif tab garanti"));
+                }
+                TabControlBoyutAyarla(QStringLiteral("OT394L-siyah-guard"));
+            } catch (const std::exception& e) {
+                TMatrixLogger::Warning(QStringLiteral("[OT394L-SIYAH-GUARD] hata: ") + HataMesaji(e));
+            }
+        });
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT394L-SIYAH-GUARD] thread baslatma hata: ") + HataMesaji(e));
+    }
+}
+
+// ---- view initialisations ----
+
+void Tf_nuvra_webform::wb_nuvramInitialized() {
+    TMatrixLogger::Info(QStringLiteral("[OT136-INIT] TMS FNC WebBrowser OnInitialized tetiklendi"));
+    QString onbellek;
+    Sessiz([&] {
+        onbellek = OnbellekKlasoru();
+        QDir().mkpath(onbellek);
+        wb_nuvram->SetCacheFolder(onbellek);
+        wb_nuvram->SetCacheFolderName(kOnbellekAdi);
+    });
+    try {
+        TMatrixLogger::Info(QStringLiteral("[OT137i] Bridge bloguna girildi, FNativeBridge.Assigned=") +
+                            EvetHayir(FNativeBridge != nullptr));
+        if (FNativeBridge) {
+            TMatrixLogger::Info(QStringLiteral("[OT137i] FNativeBridge zaten var, AddBridge SKIP"));
+        } else {
+            FNativeBridge = new TNuvraMNativeBridge(this);
+            wb_nuvram->AddBridge(QStringLiteral("qzNative"), FNativeBridge);
+            TMatrixLogger::Info(QStringLiteral("[OT137i] AddBridge qzNative cagrildi (yeni instance)"));
+        }
+        IsleyicileriBagla(wb_nuvram, 1);
+        TMatrixLogger::Info(QStringLiteral("[OT137i] OnBeforeNavigate handler atandi (KOSULSUZ)"));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT137i] Bridge/Navigate hata: ") + HataMesaji(e));
+    }
+    try {
+        TMatrixLogger::Info(QStringLiteral("[OT285.9h-DBG] Form: Visible=") + EvetHayir(isVisible()) +
+                            QStringLiteral(" Width=") + QString::number(width()) + QStringLiteral(" Height=") +
+                            QString::number(height()));
+        if (TabanRect)
+            TMatrixLogger::Info(QStringLiteral("[OT285.9h-DBG] TabanRect: Visible=") +
+                                EvetHayir(TabanRect->isVisible()) + QStringLiteral(" HitTest=") +
+                                EvetHayir(TabanRect->Tiklanabilir()));
+        else
+            TMatrixLogger::Warning(QStringLiteral("[OT285.9h-DBG] TabanRect NIL!"));
+        if (!wb_nuvram->parentWidget()) {
+            wb_nuvram->setParent(this);
+            TMatrixLogger::Warning(QStringLiteral("[OT285.9h-DBG] WebBrowser Parent NIL idi -> Self atandi!"));
+        }
+        TMatrixLogger::Info(QStringLiteral("[OT285.9P-DBG] WebBrowser: ParentAssigned=") +
+                            EvetHayir(wb_nuvram->parentWidget() != nullptr) + QStringLiteral(" Visible=") +
+                            EvetHayir(wb_nuvram->isVisible()) +
+                            QStringLiteral(" (Visible=False - splash LoadHTML sonrasi NavigateComplete'te True)") +
+                            QStringLiteral(" Size=(") + QString::number(wb_nuvram->width()) + QLatin1Char(',') +
+                            QString::number(wb_nuvram->height()) + QLatin1Char(')'));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT317 NuvraM splash] OnInitialized -> SPLASH LoadHTML (KARA + AL NuvraM, fixed center)"));
+        GorunumuBaslat(wb_nuvram);
+        wb_nuvram->LoadHTML(SplashSayfasi(1));
+        TMatrixLogger::Info(QStringLiteral("[OT285.9O] Splash LoadHTML cagrildi - NavigateComplete bekleniyor"));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT285.9O] OnInitialized splash LoadHTML hata: ") + HataMesaji(e));
+    }
+    if (wb_nuvras) {
+        try {
+            if (!onbellek.isEmpty()) {
+                wb_nuvras->SetCacheFolder(onbellek);
+                wb_nuvras->SetCacheFolderName(kOnbellekAdi);
+                TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] CacheFolder paylasildi"));
+            }
+            wb_nuvras->SetEnableContextMenu(false);
+            wb_nuvrasInitialized();
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] handler cagrisi hata: ") + HataMesaji(e));
+        }
+    }
+}
+
+void Tf_nuvra_webform::wb_nuvrasInitialized() {
+    try {
+        TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] wb_nuvras initialized"));
+        auto* kopru = new TNuvraMNativeBridge(this);
+        try {
+            wb_nuvras->AddBridge(QStringLiteral("qzNative"), kopru);
+            TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] qzNative bridge eklendi (ayri instance)"));
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] AddBridge hata: ") + HataMesaji(e));
+            delete kopru;
+        }
+        try {
+            IsleyicileriBagla(wb_nuvras, 2);
+            TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] OnBeforeNavigate handler atandi"));
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] OnBeforeNavigate hata: ") + HataMesaji(e));
+        }
+        try {
+            GorunumuBaslat(wb_nuvras);
+            wb_nuvras->LoadHTML(SplashSayfasi(2));
+            TMatrixLogger::Info(QStringLiteral("[OT317 NuvraS splash] LoadHTML cagrildi (KARA + AL NuvraS)"));
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT317 NuvraS splash] LoadHTML hata: ") + HataMesaji(e));
+        }
+        // Shown again by the next visibility pass.
+        wb_nuvras->setVisible(false);
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT290.8-NUVRAS-INIT] hata: ") + HataMesaji(e));
+    }
+}
+
+void Tf_nuvra_webform::wb_nuvraInitialized() {
+    try {
+        TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] wb_nuvra initialized"));
+        auto* kopru = new TNuvraMNativeBridge(this);
+        try {
+            wb_nuvra->AddBridge(QStringLiteral("qzNative"), kopru);
+            TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] qzNative bridge eklendi (ayri instance)"));
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] AddBridge hata: ") + HataMesaji(e));
+            delete kopru;
+        }
+        try {
+            IsleyicileriBagla(wb_nuvra, 0);
+            TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] OnBeforeNavigate handler atandi"));
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] OnBeforeNavigate hata: ") + HataMesaji(e));
+        }
+        try {
+            const QString onbellek = OnbellekKlasoru();
+            QDir().mkpath(onbellek);
+            wb_nuvra->SetCacheFolder(onbellek);
+            wb_nuvra->SetCacheFolderName(kOnbellekAdi);
+            TMatrixLogger::Info(QStringLiteral("[OT389y3-NUVRA-CACHE] wb_nuvra CacheFolder paylasildi: ") + onbellek);
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT389y3-NUVRA-CACHE] hata: ") + HataMesaji(e));
+        }
+        try {
+            if (!wb_nuvra->parentWidget()) {
+                wb_nuvra->setParent(nuvrakulu);
+                TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] wb_nuvra Parent NIL idi -> nuvrakulu atandi"));
+            }
+            WbGorunurlukUygula(QStringLiteral("nuvra-init"));
+            TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] Parent/Align OK Visible=False (splash bekliyor, Parent=") +
+                                EvetHayir(wb_nuvra->parentWidget() != nullptr) + QLatin1Char(')'));
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[OT352-NUVRA-INIT] Visible/Parent hata: ") + HataMesaji(e));
+        }
+        try {
+            TMatrixLogger::Info(
+                QStringLiteral("[OT365 Nuvra splash] OnInitialized -> SPLASH LoadHTML (KARA + AL Nuvra, fixed center)"));
+            GorunumuBaslat(wb_nuvra);
+            wb_nuvra->LoadHTML(SplashSayfasi(0));
+            TMatrixLogger::Info(QStringLiteral("[OT365 Nuvra splash] LoadHTML cagrildi - NavigateComplete bekleniyor"));
+        } catch (const std::exception& e) {
+            TMatrixLogger::Warning(QStringLiteral("[OT365 Nuvra splash] LoadHTML hata: ") + HataMesaji(e));
+        }
+        // The fall-back for an engine that never reports the splash as loaded.
+        auto canli = FCanli;
+        platform::Zaman().Gecikmeli(800, [this, canli] {
+            if (!*canli)
+                return;
+            try {
+                Sessiz([this] { PellanTokenOnYukle(); });
+                if (FNuvraSplashGosterildi) {
+                    TMatrixLogger::Info(
+                        QStringLiteral("[OT646-NUVRA-URL] gecikmeli Navigate ATLANDI (splash NavComp zaten yapti)"));
+                } else {
+                    NuvraBaslangicUrlAyarla();
+                    TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-URL] gecikmeli Navigate tetiklendi (800ms fallback)"));
+                }
+            } catch (const std::exception& e) {
+                TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-URL] gecikmeli hata: ") + HataMesaji(e));
+            }
+        });
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT352-NUVRA-INIT] hata: ") + HataMesaji(e));
+    }
+}
+
+void Tf_nuvra_webform::GorunumuBaslat(TTMSFNCWebBrowser* AWb) {
+    if (!AWb->IsInitialized() && !FBaslatilanGorunumler.contains(AWb)) {
+        FBaslatilanGorunumler.insert(AWb);
+        AWb->Initialize();
+    }
+}
+
+void Tf_nuvra_webform::IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab) {
+    AWb->OnNavigateComplete = [this, ATab](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
+        if (ATab == 1)
+            wb_nuvramNavigateComplete(AP.URL);
+        else if (ATab == 2)
+            wb_nuvrasNavigateComplete(AP.URL);
+        else
+            wb_nuvraNavigateComplete(AP.URL);
+    };
+    KopruIsleyicileriniBagla(AWb, ATab);
+}
+
+// ---- completions ----
+
+void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
+    ++FWdNonceNuvram;
+    Sessiz([&] { GezinmeBildir(wb_nuvram, AUrl); });
+    FSsoNavTamam = true;
+    Sessiz([this] {
+        if (TabanRect && TabanRect->isHidden())
+            TabanRect->setVisible(true);
+    });
+    TabControlBoyutAyarla(QStringLiteral("NuvramNavCompleteUrl=") + UrlLogFormu(AUrl).left(80));
+    if (!FYuklendi) {
+        // The first completion is the splash.
+        FYuklendi = true;
+        WbGorunurlukUygula(QStringLiteral("nuvram-splash"));
+        if (LoginVarMi()) {
+            TMatrixLogger::Info(QStringLiteral("[OT494-GATE] 1.NavComp splash hazir + login VAR -> UrlAyarla(chat.html)"));
+            try {
+                UrlAyarla();
+            } catch (const std::exception& e) {
+                TMatrixLogger::Error(QStringLiteral("[OT285.9O] UrlAyarla hata: ") + HataMesaji(e));
+            }
+        } else {
+            TMatrixLogger::Info(
+                QStringLiteral("[OT494-GATE] 1.NavComp splash hazir + login YOK -> chat.html preload ATLANDI (splash kal)"));
+        }
+        return;
+    }
+    TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] Sayfa yuklendi (NavigateComplete) - chat.html hazir, JS env inject"));
+    Sessiz([&] { SayfaSonrasiKontroller(1, wb_nuvram, AUrl); });
+    JsCalistir(MesajlasmaOrtamBetigi());
+}
+
+void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
+    ++FWdNonceNuvras;
+    TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-NAVCOMP] URL=") + UrlLogFormu(AUrl));
+    Sessiz([&] { GezinmeBildir(wb_nuvras, AUrl); });
+    Sessiz([this] {
+        if (TabanRect && TabanRect->isHidden())
+            TabanRect->setVisible(true);
+    });
+    Sessiz([&] { SayfaSonrasiKontroller(2, wb_nuvras, AUrl); });
+
+    if (!FNuvrasSplashGosterildi) {
+        FNuvrasSplashGosterildi = true;
+        TMatrixLogger::Info(QStringLiteral("[OT317-NUVRAS-NAVCOMP] 1.NavComp (splash hazir) -> SSO bekleyici basliyor"));
+        WbGorunurlukUygula(QStringLiteral("nuvras-splash"));
+        try {
+            SsoBekleyiciAdimi(1);
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[OT317-NUVRAS-NAVCOMP] splash sonrasi SSO bekleyici hata: ") +
+                                 HataMesaji(e));
+        }
+        return;
+    }
+
+    try {
+        if (!FNuvrasBosReloadDenendi) {
+            FNuvrasBosReloadDenendi = true;
+            try {
+                SosyalBosSayfaKontrolu(AUrl);
+            } catch (const std::exception& e) {
+                TMatrixLogger::Error(QStringLiteral("[OT394g] bos-body reload guard hata: ") + HataMesaji(e));
+            }
+        }
+        WbGorunurlukUygula(QStringLiteral("nuvras-panel"));
+        const bool kendiSayfasi = AUrl.startsWith(QLatin1String("https://s."), Qt::CaseInsensitive) &&
+                                  !MisafirSayfaMi(2, AUrl);
+        if (kendiSayfasi)
+            NuvrasSsoAktar();
+        if (!FNuvrasBekleyenParam.isEmpty()) {
+            const std::optional<QString> betik = GecikmisParamBetigi(FNuvrasBekleyenParam);
+            if (betik) {
+                auto canli = FCanli;
+                const QString metin = *betik;
+                platform::Zaman().Gecikmeli(300, [this, canli, metin] {
+                    if (*canli && wb_nuvras)
+                        Sessiz([&] { wb_nuvras->ExecuteJavaScript(metin); });
+                });
+            } else {
+                TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-GOSTER-GEC] parametre JSON degil, atlandi"));
+            }
+            FNuvrasBekleyenParam.clear();
+        }
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-NAVCOMP] hata: ") + HataMesaji(e));
+    }
+}
+
+// The sign-in waiter: the first real social page waits up to 15 s for a token, so that it opens signed in.
+void Tf_nuvra_webform::SsoBekleyiciAdimi(int ADeneme) {
+    const TMatrixGlobal& g = MatrixGlobal();
+    const bool hazir = !g.PellanAccessToken.isEmpty() || !g.AccessToken.isEmpty();
+    if (!hazir && ADeneme < kSsoBeklemeDenemesi) {
+        auto canli = FCanli;
+        platform::Zaman().Gecikmeli(kSsoBeklemeAraligiMs, [this, canli, ADeneme] {
+            if (*canli)
+                SsoBekleyiciAdimi(ADeneme + 1);
+        });
+        return;
+    }
+    if (FNuvrasNavigated)
+        return; // the tab was opened meanwhile
+    FNuvrasNavigated = true;
+    if (g.PellanAccessToken.isEmpty())
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - yine de Navigate denenecek"));
+    TMatrixLogger::Info(QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO hazir, asil panele Navigate (arka plan yukleme)"));
+    try {
+        NuvrasBaslangicUrlAyarla();
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT317-NUVRAS-NAVCOMP] arka plan Navigate hata: ") + HataMesaji(e));
+    }
+}
+
+// Hands the Matrix session (and the identity token) to the social app's own page.
+void Tf_nuvra_webform::NuvrasSsoAktar() {
+    QString token, user, hs;
+    try {
+        const TMatrixGlobal& g = MatrixGlobal();
+        token = g.AccessToken;
+        user = g.UserId;
+        hs = g.HomeServer;
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT290.11n-SSO] uMatrixGlobal cagrisi hata: ") + HataMesaji(e));
+    }
+    if (token.isEmpty() && FNativeBridge) {
+        Sessiz([&] {
+            token = FNativeBridge->tokenAl();
+            user = FNativeBridge->userIdAl();
+            hs = FNativeBridge->homeServerAl();
+        });
+    }
+    TMatrixLogger::Info(QStringLiteral("[OT290.11n-SSO] user=") + user + QStringLiteral(" token_len=") +
+                        QString::number(token.length()) + QStringLiteral(" hs=") + hs +
+                        QStringLiteral(" FNativeBridge=") + EvetHayir(FNativeBridge != nullptr));
+    const QString pellan = MatrixGlobal().PellanAccessToken;
+    const QString ssoUrl =
+        QStringLiteral("https://") + YerlesikAyarlar().KimlikSunucusu + QStringLiteral("/oauth/sso-session");
+    const QString betik = NuvrasSsoBetigi(user, token, hs, pellan, ssoUrl);
+    if (!pellan.isEmpty())
+        TMatrixLogger::Info(QStringLiteral("[OT310-FAZ1-SSO] Pellan token enjekte edildi len=") +
+                            QString::number(pellan.length()));
+    else
+        TMatrixLogger::Warning(QStringLiteral("[OT310-FAZ1-SSO] PellanAccessToken BOS, cookie enjeksiyon ATLANDI"));
+    try {
+        wb_nuvras->ExecuteJavaScript(betik);
+        TMatrixLogger::Info(QStringLiteral("[OT290.11m-SSO] ExecuteJavaScript cagrisi BASARILI"));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT290.11m-SSO] ExecuteJavaScript HATA: ") + HataMesaji(e));
+    }
+}
+
+void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
+    if (!FNuvraSplashGosterildi) {
+        FNuvraSplashGosterildi = true;
+        TMatrixLogger::Info(
+            QStringLiteral("[OT646-NUVRA-NAVCOMP] 1.NavComp (splash hazir) -> PellanToken + asil panel Navigate"));
+        Sessiz([this] { PellanTokenOnYukle(); });
+        try {
+            NuvraBaslangicUrlAyarla();
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[OT646-NUVRA-NAVCOMP] asil panel Navigate hata: ") + HataMesaji(e));
+        }
+        return;
+    }
+    ++FWdNonceNuvra;
+    TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-NAVCOMP] URL=") + UrlLogFormu(AUrl));
+    Sessiz([&] { GezinmeBildir(wb_nuvra, AUrl); });
+    Sessiz([&] { SayfaSonrasiKontroller(0, wb_nuvra, AUrl); });
+    KimlikdenEvSunucusuOgren(AUrl);
+    try {
+        if (TabanRect && TabanRect->isHidden()) {
+            TabanRect->setVisible(true);
+            TMatrixLogger::Info(QStringLiteral("[OT437b-TABANRECT] ilk NavComp -> TabanRect.Visible=True"));
+        }
+        WbGorunurlukUygula(QStringLiteral("nuvra-navcomp"));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT437-NUVRA-NAVCOMP] Visible=True (Rectangle gizleme YOK - parent zinciri korunur)"));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-NAVCOMP] Visible set hata: ") + HataMesaji(e));
+    }
+    try {
+        wb_nuvra->ExecuteJavaScript(AnasayfaOrtamBetigi());
+        TMatrixLogger::Info(QStringLiteral("[OT393e-NUVRA-INJECT] anasayfa JS env inject (surum=1.2.49)"));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT393e-NUVRA-INJECT] hata: ") + HataMesaji(e));
+    }
+    try {
+        const QString kucuk = AUrl.toLower();
+        if (!kucuk.contains(QLatin1String("/oauth/")) && !kucuk.contains(QLatin1String("splash")) &&
+            MatrixGlobal().PellanAccessToken.trimmed().isEmpty())
+            TokenPullSigorta();
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT647-TOKEN-PULL] baslatma hata: ") + HataMesaji(e));
+    }
+}
+
+// ---- sign-in state ----
+
+void Tf_nuvra_webform::LoginDurumuUygula() {
+    try {
+        Sessiz([this] { NavbarAktifGoster(); });
+        if (LoginVarMi()) {
+            TMatrixLogger::Info(QStringLiteral("[OT494-DURUM] login VAR -> M/S gercek icerik navigate"));
+            Sessiz([this] { SsoArkaPlanAcPellanToken(MatrixGlobal().PellanAccessToken); });
+        } else {
+            TMatrixLogger::Info(QStringLiteral("[OT494-DURUM] login YOK -> M/S splash (gercek icerik preload YOK)"));
+            Sessiz([this] {
+                if (wb_nuvram)
+                    wb_nuvram->Navigate(SplashUrlYap(QStringLiteral("M")));
+            });
+            Sessiz([this] {
+                if (wb_nuvras)
+                    wb_nuvras->Navigate(SplashUrlYap(QStringLiteral("S")));
+            });
+        }
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT494-DURUM] hata: ") + HataMesaji(e));
+    }
+}
+
+void Tf_nuvra_webform::SsoArkaPlanAcPellanToken(const QString& AToken) {
+    TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-ARKA] BASLA token_len=") + QString::number(AToken.length()));
+    if (AToken.isEmpty()) {
+        TMatrixLogger::Warning(QStringLiteral("[OT353-TODO8-ARKA] Pellan token bos, iptal"));
+        return;
+    }
+    QString host = EvSunucusuHostu(MatrixGlobal().HomeServer);
+    if (host.isEmpty() || !host.startsWith(QLatin1String("m.")))
+        host = YerlesikAyarlar().EvSunucusu;
+    const QString kalan = host.mid(2);
+    const QString damga = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmm"));
+    const QString mBase = QStringLiteral("https://t.") + kalan + QStringLiteral("/panel/chat.html") +
+                          QStringLiteral("?embed=apk&t=") + damga;
+    const QString m = mBase + QStringLiteral("&nuvra_at=") + FormKodla(AToken) + QStringLiteral("&server=") +
+                      FormKodla(host);
+    const QString sBase = QStringLiteral("https://s.") + kalan + QStringLiteral("/x/xnuvras/web/panel/");
+    const QString s = sBase + QStringLiteral("?nuvra_at=") + FormKodla(AToken);
+    if (wb_nuvram) {
+        try {
+            TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-ARKA] wb_nuvram URL set URL=") + mBase +
+                                QStringLiteral(" (nuvra_at gizlendi)"));
+            wb_nuvram->SetURL(m);
+            Sessiz([&] { OfflineWatchdogBaslat(wb_nuvram, m); });
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-ARKA] wb_nuvram Navigate hata: ") + HataMesaji(e));
+        }
+    }
+    if (wb_nuvras) {
+        try {
+            TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-ARKA] wb_nuvras URL set URL=") + sBase +
+                                QStringLiteral("?nuvra_at=... (gizlendi)"));
+            wb_nuvras->SetURL(s);
+            Sessiz([&] { OfflineWatchdogBaslat(wb_nuvras, s); });
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-ARKA] wb_nuvras Navigate hata: ") + HataMesaji(e));
+        }
+    }
+    FRetryUrlM = m;
+    FRetryUrlS = s;
+    ssoRetry_t->SetEnabled(false);
+    ssoRetry_t->SetInterval(600);
+    ssoRetry_t->SetEnabled(true);
+    TMatrixLogger::Info(
+        QStringLiteral("[OT353-TODO8-ARKA] BITTI - M/S arka planda yukleniyor (URL set + Navigate + 600ms retry timer)"));
+}
+
+void Tf_nuvra_webform::ssoRetry_tTimer() {
+    ssoRetry_t->SetEnabled(false);
+    try {
+        if (FSsoNavTamam) {
+            TMatrixLogger::Info(QStringLiteral(
+                "[OT614-SSO-RETRY] Sayfa zaten yuklendi -> retry Navigate ATLANDI (cift yukleme onlendi)"));
+            return;
+        }
+        if (wb_nuvram && !FRetryUrlM.isEmpty())
+            wb_nuvram->Navigate(FRetryUrlM);
+        if (wb_nuvras && !FRetryUrlS.isEmpty())
+            wb_nuvras->Navigate(FRetryUrlS);
+        TMatrixLogger::Info(QStringLiteral("[OT437b-SSO-RETRY] M/S Navigate retry (600ms timer) yapildi"));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-SSO-RETRY] hata: ") + HataMesaji(e));
+    }
+}
+
+} // namespace nuvra
