@@ -394,6 +394,12 @@ void Tf_nuvra_webform::SsoBekleyiciAdimi(int ADeneme) {
     }
     if (FNuvrasNavigated)
         return; // the tab was opened meanwhile
+    if (!hazir) {
+        // Signed out, the social view keeps its splash; signing in moves it on (LoginDurumuUygula).
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - splash'ta kaliyor (login bekleniyor)"));
+        return;
+    }
     FNuvrasNavigated = true;
     if (g.PellanAccessToken.isEmpty())
         TMatrixLogger::Warning(

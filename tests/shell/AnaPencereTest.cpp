@@ -2,6 +2,7 @@
 // hamburgers, the tab-showing operations and the script runners. Time is virtual.
 
 #include "app/YerlesikAyarlar.h"
+#include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
@@ -25,6 +26,8 @@ namespace {
 class AnaPencere : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The views keep their cache under the profile folder: a temporary one, never the user's.
+        qputenv("USERPROFILE", FEv.Yol().toUtf8());
         QtUygulamasi::Hazirla();
         MatrixGlobal() = TMatrixGlobal();
         FKapsam.Servis().InitializeIleHazir = true;
@@ -55,6 +58,8 @@ protected:
         return s.isEmpty() ? QString() : s.last();
     }
 
+    TOrtamKoru FOrtam{"USERPROFILE"};
+    TGeciciKlasor FEv;
     TGeciciLog FLog;
     SanalZamanKapsami FSaat;
     TSahteServisKapsami FKapsam;
