@@ -3,6 +3,7 @@
 #include "app/Utf8.h"
 #include "bridge/WebUygulamaSozlesmesi.h"
 #include "fixtures/QtUygulamasi.h"
+#include "fixtures/TestSayfasi.h"
 
 #include <QStringList>
 #include <QWebEnginePage>
@@ -21,71 +22,7 @@ namespace nuvra {
 namespace {
 
 using test::QtUygulamasi;
-
-// An offscreen page that keeps its console lines.
-class TKonsolluSayfa : public QWebEnginePage {
-public:
-    using QWebEnginePage::QWebEnginePage;
-    QStringList Konsol;
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& AMesaj, int,
-                                  const QString&) override {
-        Konsol << AMesaj;
-    }
-};
-
-// One real page for all cases of a test, shown in a phone-sized offscreen view (a page without a view is
-// never laid out, so nothing in it would scroll or take the focus); every case loads its own document.
-class TTestSayfasi {
-public:
-    TTestSayfasi() {
-        QtUygulamasi::Hazirla();
-        FGorunum = std::make_unique<QWebEngineView>();
-        FSayfa = new TKonsolluSayfa(FGorunum.get()); // the view's child: goes with it
-        FGorunum->setPage(FSayfa);
-        FGorunum->resize(400, 800);
-        FGorunum->show();
-    }
-
-    // Loads a complete HTML document and waits until it has loaded.
-    bool Yukle(const QString& AHtml) {
-        auto bitti = std::make_shared<std::optional<bool>>();
-        const auto baglanti =
-            QObject::connect(FSayfa, &QWebEnginePage::loadFinished, [bitti](bool AOk) { *bitti = AOk; });
-        FSayfa->Konsol.clear();
-        FSayfa->setHtml(AHtml);
-        QtUygulamasi::Bekle([&] { return bitti->has_value(); });
-        QObject::disconnect(baglanti);
-        return bitti->value_or(false);
-    }
-
-    // Runs a script and returns its value as text ("<bos>" when it answered nothing).
-    QString Calistir(const QString& AKod) {
-        auto sonuc = std::make_shared<std::optional<QVariant>>();
-        FSayfa->runJavaScript(AKod, [sonuc](const QVariant& ADeger) { *sonuc = ADeger; });
-        EXPECT_TRUE(QtUygulamasi::Bekle([&] { return sonuc->has_value(); })) << Utf8(AKod);
-        if (!sonuc->has_value() || !(*sonuc)->isValid())
-            return u"<bos>"_s;
-        return (*sonuc)->toString();
-    }
-
-    // Evaluates AYoklama until it gives ABeklenen (scripts may act after a delay) or the bound passes;
-    // returns the last answer.
-    QString Bekle(const QString& AYoklama, const QString& ABeklenen) {
-        const auto bitis = std::chrono::steady_clock::now() + 10s;
-        QString son = Calistir(AYoklama);
-        while (son != ABeklenen && std::chrono::steady_clock::now() < bitis)
-            son = Calistir(AYoklama);
-        return son;
-    }
-
-    const QStringList& Konsol() const { return FSayfa->Konsol; }
-
-private:
-    std::unique_ptr<QWebEngineView> FGorunum;
-    TKonsolluSayfa* FSayfa = nullptr;
-};
+using test::TTestSayfasi;
 
 // The fixture document: counts resize events and records what the scripts touch.
 QString Belge(const QString& AGovde) {
