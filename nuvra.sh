@@ -45,25 +45,110 @@ yalitilmis_ortam() {
     export HOME="$ev" XDG_DATA_HOME="$ev/.local/share" XDG_CONFIG_HOME="$ev/.config" TMPDIR="$ev/tmp"
     export XDG_RUNTIME_DIR="$ev/run"
     export NUVRA_YALNIZ_YEREL=1
+}
+
+# The local web ecosystem (build/bin/nuvra_devserver) on port 8443 of 127.0.0.1, state (its CA, keys and
+# token secret) kept in $YAPI/calistir/ekosistem. It and the program are stopped when this script ends,
+# however it ends (the program's end, Ctrl-C, a TERM).
+EKOSISTEM_PID=""
+EKOSISTEM_CA=""
+NUVRA_PID=""
+
+durdur() {
+    # The program runs in a process group of its own (see bekleyerek_calistir): xvfb-run, Xvfb and the
+    # web engine's processes end with it.
+    if [ -n "$NUVRA_PID" ] && kill -0 "$NUVRA_PID" 2>/dev/null; then
+        kill -TERM -- "-$NUVRA_PID" 2>/dev/null || kill -TERM "$NUVRA_PID" 2>/dev/null || true
+        wait "$NUVRA_PID" 2>/dev/null || true
+    fi
+    if [ -n "$EKOSISTEM_PID" ] && kill -0 "$EKOSISTEM_PID" 2>/dev/null; then
+        kill -TERM "$EKOSISTEM_PID" 2>/dev/null || true
+        wait "$EKOSISTEM_PID" 2>/dev/null || true
+    fi
+    NUVRA_PID=""
+    EKOSISTEM_PID=""
+}
+
+# Runs a command in the background, in a process group of its own, and waits for it, so that a signal to
+# this script is handled at once (a foreground child would delay the traps until it ends). Returns the
+# command's exit code.
+bekleyerek_calistir() {
+    set -m
+    "$@" &
+    NUVRA_PID=$!
+    set +m
+    local rc=0
+    wait "$NUVRA_PID" || rc=$?
+    NUVRA_PID=""
+    return "$rc"
+}
+
+ekosistemi_baslat() {
+    local durum="$YAPI/calistir/ekosistem"
+    mkdir -p "$durum"
+    local hazir="$durum/hazir.txt" log="$durum/sunucu.log"
+    rm -f "$hazir"
+    trap durdur EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    "$YAPI/bin/nuvra_devserver" --port 8443 --durum "$durum" >"$hazir" 2>"$log" &
+    EKOSISTEM_PID=$!
+    # Its one ready line, within 30 s.
+    local i
+    for i in $(seq 1 300); do
+        grep -q '^HAZIR ' "$hazir" 2>/dev/null && break
+        if ! kill -0 "$EKOSISTEM_PID" 2>/dev/null; then
+            echo "Yerel ekosistem baslamadi (port 8443 dolu olabilir):" >&2
+            cat "$log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    if ! grep -q '^HAZIR ' "$hazir"; then
+        echo "Yerel ekosistem 30 sn icinde hazir olmadi:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    EKOSISTEM_CA="$(sed -n 's/^HAZIR port=[0-9]* ca=//p' "$hazir")"
+    echo "Yerel ekosistem: https://kim.nuvra.localhost:8443/ (giris: demo / demo), log $log"
+}
+
+# The web engine trusts the ecosystem's CA through the NSS database of the isolated home; libcurl through
+# ca_dosyasi in the settings file.
+ekosisteme_guven() {
+    local db="$HOME/.pki/nssdb"
+    mkdir -p "$db"
+    [ -f "$db/cert9.db" ] || certutil -N -d "sql:$db" --empty-password
+    # A CA made anew (state folder removed) replaces the old one under the same name.
+    certutil -d "sql:$db" -D -n nuvra-dev >/dev/null 2>&1 || true
+    certutil -d "sql:$db" -A -t "C,," -n nuvra-dev -i "$EKOSISTEM_CA"
     if [ -z "${NUVRA_AYAR_DOSYASI:-}" ]; then
         export NUVRA_AYAR_DOSYASI="$YAPI/calistir/nuvra_ayar.ini"
-        cat > "$NUVRA_AYAR_DOSYASI" <<'INI'
+        cat > "$NUVRA_AYAR_DOSYASI" <<INI
 [sunucu]
 ev_sunucusu=m.nuvra.localhost:8443
 yoklama_204_birincil=https://kim.nuvra.localhost:8443/generate_204
 yoklama_204_ikincil=https://m.nuvra.localhost:8443/generate_204
+ca_dosyasi=$EKOSISTEM_CA
 INI
+    else
+        echo "NUVRA_AYAR_DOSYASI=$NUVRA_AYAR_DOSYASI kullaniliyor (ca_dosyasi=$EKOSISTEM_CA gerekebilir)"
     fi
 }
 
 calistir() {
     yalitilmis_ortam
+    ekosistemi_baslat
+    ekosisteme_guven
     echo "Nuvra: log $YAPI/bin/logs/Nuvra.log, veri $XDG_DATA_HOME/Nuvra"
+    local rc=0
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         echo "Ekran yok: Nuvra sanal bir ekranda (Xvfb) calisiyor."
-        exec xvfb-run -a -s "-screen 0 1366x768x24" "$YAPI/bin/Nuvra"
+        bekleyerek_calistir xvfb-run -a -s "-screen 0 1366x768x24" "$YAPI/bin/Nuvra" || rc=$?
+    else
+        bekleyerek_calistir "$YAPI/bin/Nuvra" || rc=$?
     fi
-    exec "$YAPI/bin/Nuvra"
+    exit "$rc"
 }
 
 # A PNG screenshot of the running window on a 1366 x 768 virtual screen without panels. The window is
@@ -74,6 +159,8 @@ ekran_goruntusu() {
     paketleri_kur
     derle
     yalitilmis_ortam
+    ekosistemi_baslat
+    ekosisteme_guven
     mkdir -p "$(dirname "$hedef")"
     hedef="$(cd "$(dirname "$hedef")" && pwd)/$(basename "$hedef")"
     NUVRA_PROGRAM="$YAPI/bin/Nuvra" NUVRA_HEDEF="$hedef" xvfb-run -a -s "-screen 0 1366x768x24" bash -c '

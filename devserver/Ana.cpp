@@ -1,0 +1,149 @@
+// nuvra_devserver: the local stand-in of the web ecosystem. Serves the m., t., s. and kim. hosts of a
+// *.localhost domain and the bare domain over HTTPS on 127.0.0.1, with a development CA of its own.
+//
+// Output contract for the scripts and test fixtures that start it: exactly one line on stdout,
+// "HAZIR port=<n> ca=<path to ca.pem>", once it serves; everything else (request log, errors) on stderr.
+// SIGTERM and SIGINT stop it cleanly; it also stops when its parent process ends.
+
+#include "Ekosistem.h"
+#include "Jwt.h"
+#include "Secenekler.h"
+#include "Sertifika.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/prctl.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace nuvra::devserver;
+
+namespace {
+
+// The secret that signs the identity tokens: random on the first start, then read back, so tokens that
+// the program persisted stay valid across restarts of the server.
+std::string JwtAnahtariHazirla(const std::filesystem::path& ADosya) {
+    {
+        std::ifstream f(ADosya);
+        std::string s;
+        if (f && std::getline(f, s) && s.size() >= 64)
+            return s;
+    }
+    const std::string yeni = RastgeleHex(32);
+    const int fd = ::open(ADosya.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("jeton sirri yazilamadi: " + ADosya.string());
+    ::fchmod(fd, 0600);
+    const std::string satir = yeni + "\n";
+    const bool tamam = ::write(fd, satir.data(), satir.size()) == static_cast<ssize_t>(satir.size());
+    ::close(fd);
+    if (!tamam)
+        throw std::runtime_error("jeton sirri yazilamadi: " + ADosya.string());
+    return yeni;
+}
+
+int Calistir(const TSecenekler& ASecenekler) {
+    const std::filesystem::path webapps = std::filesystem::absolute(
+        ASecenekler.Webapps.empty() ? std::string(NUVRA_WEBAPPS_KLASORU) : ASecenekler.Webapps);
+    if (!std::filesystem::is_directory(webapps)) {
+        std::fprintf(stderr, "nuvra_devserver: sayfa klasoru yok: %s\n", webapps.c_str());
+        return 1;
+    }
+    const std::filesystem::path durum = std::filesystem::absolute(ASecenekler.Durum);
+    const std::string& alan = ASecenekler.Alan;
+    const TSertifikaDosyalari sertifika =
+        SertifikalariHazirla(durum, {"kim." + alan, "m." + alan, "t." + alan, "s." + alan, alan});
+    const std::string jwtAnahtari = JwtAnahtariHazirla(durum / "jwt_anahtari");
+
+    httplib::SSLServer sunucu(sertifika.Sunucu.c_str(), sertifika.SunucuAnahtari.c_str());
+    if (!sunucu.is_valid()) {
+        std::fprintf(stderr, "nuvra_devserver: sertifika veya anahtar yuklenemedi (%s)\n", durum.c_str());
+        return 1;
+    }
+    TEkosistem ekosistem(ASecenekler, webapps, jwtAnahtari);
+    ekosistem.Kur(sunucu);
+
+    int port = -1;
+    if (ASecenekler.Port == 0)
+        port = sunucu.bind_to_any_port("127.0.0.1");
+    else if (sunucu.bind_to_port("127.0.0.1", ASecenekler.Port))
+        port = ASecenekler.Port;
+    if (port <= 0) {
+        std::fprintf(stderr, "nuvra_devserver: 127.0.0.1:%d dinlenemiyor (port kullanimda olabilir)\n",
+                     ASecenekler.Port);
+        return 1;
+    }
+    ekosistem.PortAyarla(port);
+
+    std::thread dinleyici([&sunucu] { sunucu.listen_after_bind(); });
+    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!sunucu.is_running() && std::chrono::steady_clock::now() < son)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!sunucu.is_running()) {
+        std::fprintf(stderr, "nuvra_devserver: sunucu baslamadi\n");
+        sunucu.stop();
+        dinleyici.join();
+        return 1;
+    }
+
+    std::fprintf(stderr, "nuvra_devserver: https://kim.%s/ (CA %s, sertifika %s), sayfalar %s\n",
+                 ekosistem.Kok().c_str(), sertifika.CaYeni ? "yeni" : "mevcut",
+                 sertifika.SunucuYeni ? "yeni" : "mevcut", webapps.c_str());
+    std::fflush(stderr);
+    std::printf("HAZIR port=%d ca=%s\n", port, sertifika.Ca.c_str());
+    std::fflush(stdout);
+
+    // The stop signals are blocked in every thread (see main) and taken here.
+    sigset_t sinyaller;
+    sigemptyset(&sinyaller);
+    sigaddset(&sinyaller, SIGTERM);
+    sigaddset(&sinyaller, SIGINT);
+    int sinyal = 0;
+    while (sunucu.is_running()) {
+        const timespec bekleme{0, 500'000'000};
+        sinyal = sigtimedwait(&sinyaller, nullptr, &bekleme);
+        if (sinyal > 0)
+            break;
+    }
+    std::fprintf(stderr, "nuvra_devserver: duruyor (%s)\n", sinyal > 0 ? strsignal(sinyal) : "dinleme bitti");
+    sunucu.stop();
+    dinleyici.join();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Block the stop signals before any thread exists, so every thread inherits the mask and only the main
+    // thread's sigtimedwait receives them.
+    sigset_t sinyaller;
+    sigemptyset(&sinyaller);
+    sigaddset(&sinyaller, SIGTERM);
+    sigaddset(&sinyaller, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &sinyaller, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    // A server left behind by a crashed test or script would hold the port: end with the parent.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+
+    TSecenekler secenekler;
+    std::string hata;
+    if (!SecenekleriOku(std::vector<std::string>(argv + 1, argv + argc), secenekler, hata)) {
+        std::fprintf(stderr, "nuvra_devserver: %s\n%s", hata.c_str(), KullanimMetni().c_str());
+        return 2;
+    }
+    if (secenekler.Yardim) {
+        std::printf("%s", KullanimMetni().c_str());
+        return 0;
+    }
+    try {
+        return Calistir(secenekler);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nuvra_devserver: %s\n", e.what());
+        return 1;
+    }
+}
