@@ -1,0 +1,184 @@
+// The bridge round trip on the real engine: a page in the messaging view posts a command with a callback
+// id and waits for its window.qzCevap, through the shell's dispatcher and reply channel (which answers in
+// all three views). Beside it, in the same run and on the same page, the engine's bare floor: a
+// runJavaScript round trip from the native side. Prints median and 99th percentile of both and the ratio.
+//
+//     build/bin/kopru_gidis_donus [round trips, default 2000]
+//
+// Runs offscreen and loopback-only; the page comes from a plain HTTP server on 127.0.0.1 under the
+// chat host name t.localhost, which the shell treats as its own.
+
+#include "app/uMatrixLogger.h"
+#include "engines/u_nuvra_web_profil.h"
+#include "engines/u_nuvra_web_varsayilan.h"
+#include "shell/u_nuvra_webform.h"
+
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#ifndef CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#endif
+#ifndef CPPHTTPLIB_BROTLI_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
+#endif
+#include <httplib.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#include <vector>
+
+using namespace nuvra;
+
+namespace {
+
+const char* const kSayfa = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>kopru olcumu</title></head>
+<body><script>
+window.sureler = [];
+window.bekleyen = null;
+window.hedef = 0;
+window.qzCevap = function (cb, json) {
+  if (cb !== window.bekleyen) return;
+  window.sureler.push(performance.now() - window.t0);
+  window.bekleyen = null;
+  sonraki();
+};
+function sonraki() {
+  if (window.sureler.length >= window.hedef) { window.bitti = true; return; }
+  window.bekleyen = "olcum" + window.sureler.length;
+  window.t0 = performance.now();
+  chrome.webview.postMessage({cmd: "voip_yerel_cagri", params: "", _cb: window.bekleyen});
+}
+window.olc = function (n) { window.sureler = []; window.bitti = false; window.hedef = n; sonraki(); };
+window.hazir = true;
+</script></body></html>)";
+
+bool Bekle(const std::function<bool()>& AKosul, int ASaniye) {
+    QElapsedTimer t;
+    t.start();
+    while (!AKosul()) {
+        if (t.elapsed() > ASaniye * 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+QVariant Calistir(QWebEnginePage* ASayfa, const QString& AKod) {
+    bool geldi = false;
+    QVariant deger;
+    ASayfa->runJavaScript(AKod, [&](const QVariant& V) {
+        deger = V;
+        geldi = true;
+    });
+    Bekle([&] { return geldi; }, 30);
+    return deger;
+}
+
+struct TOzet {
+    double Ortanca = 0, Yuzde99 = 0;
+};
+
+TOzet Ozetle(std::vector<double> AMs) {
+    std::sort(AMs.begin(), AMs.end());
+    TOzet o;
+    if (AMs.empty())
+        return o;
+    o.Ortanca = AMs[AMs.size() / 2];
+    o.Yuzde99 = AMs[std::min(AMs.size() - 1, static_cast<size_t>(AMs.size() * 0.99))];
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int tur = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 2000;
+    qputenv("NUVRA_YALNIZ_YEREL", "1");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir ev(QDir::tempPath() + "/nuvra-bench-XXXXXX");
+    qputenv("USERPROFILE", ev.path().toUtf8());
+    qputenv("WEBVIEW2_USER_DATA_FOLDER", ev.filePath("veri").toUtf8());
+    QDir().mkpath(ev.filePath("prog/logs"));
+    TMatrixLogger::KonumAyarla(ev.filePath("prog/logs"), ev.filePath("prog/Nuvra"));
+
+    WebMotoruSurecAyarlari();
+    QApplication uygulama(argc, argv);
+    VarsayilanWebMotorunuKaydet();
+
+    httplib::Server sunucu;
+    sunucu.Get("/panel/chat.html", [](const httplib::Request&, httplib::Response& R) {
+        R.set_content(kSayfa, "text/html; charset=utf-8");
+    });
+    const int port = sunucu.bind_to_any_port("127.0.0.1");
+    std::thread iplik([&] { sunucu.listen_after_bind(); });
+
+    int sonuc = 1;
+    {
+        Tf_nuvra_webform pencere;
+        pencere.show();
+        // The messaging splash first: replies run only once it has loaded.
+        const bool splash = Bekle([&] { return pencere.wb_nuvram->GetURL().startsWith(QLatin1String("data:")); }, 60);
+        auto* motor = static_cast<TNuvraVarsayilanWebBrowser*>(pencere.wb_nuvram->Motor());
+        const QString url = QStringLiteral("http://t.localhost:%1/panel/chat.html").arg(port);
+        if (splash && motor)
+            Bekle([&] { return !motor->BelgeYukleniyor(); }, 60);
+        if (splash && motor)
+            pencere.wb_nuvram->Navigate(url);
+        QWebEnginePage* sayfa = motor ? motor->Sayfa() : nullptr;
+        const bool hazir = sayfa && Bekle([&] { return Calistir(sayfa, "window.hazir === true").toBool(); }, 60);
+        if (!hazir) {
+            std::fprintf(stderr, "olcum sayfasi yuklenemedi\n");
+        } else {
+            // Warm up both paths, then measure them in turns so that both see the same machine.
+            Calistir(sayfa, "olc(100)");
+            Bekle([&] { return Calistir(sayfa, "window.bitti === true").toBool(); }, 120);
+            std::vector<double> taban;
+            for (int i = 0; i < 100; ++i)
+                Calistir(sayfa, "1");
+
+            Calistir(sayfa, QStringLiteral("olc(%1)").arg(tur));
+            const bool bitti = Bekle([&] { return Calistir(sayfa, "window.bitti === true").toBool(); }, 600);
+            const QJsonArray dizi =
+                QJsonDocument::fromJson(Calistir(sayfa, "JSON.stringify(window.sureler)").toString().toUtf8()).array();
+            std::vector<double> kopru;
+            for (const auto& d : dizi)
+                kopru.push_back(d.toDouble());
+
+            for (int i = 0; i < tur; ++i) {
+                const auto bas = std::chrono::steady_clock::now();
+                Calistir(sayfa, "1");
+                taban.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count());
+            }
+            if (bitti && static_cast<int>(kopru.size()) == tur) {
+                const TOzet k = Ozetle(kopru);
+                const TOzet t = Ozetle(taban);
+                std::printf("kopru gidis-donus (postMessage + _cb -> qzCevap), %d tur: ortanca %.3f ms, p99 %.3f ms\n",
+                            tur, k.Ortanca, k.Yuzde99);
+                std::printf("motor tabani (runJavaScript gidis-donus), %d tur: ortanca %.3f ms, p99 %.3f ms\n", tur,
+                            t.Ortanca, t.Yuzde99);
+                std::printf("oran kopru/taban: ortanca %.2fx, p99 %.2fx\n", k.Ortanca / t.Ortanca,
+                            k.Yuzde99 / t.Yuzde99);
+                sonuc = 0;
+            } else {
+                std::fprintf(stderr, "kopru olcumu tamamlanmadi (%d/%d)\n", static_cast<int>(kopru.size()), tur);
+            }
+        }
+    }
+    sunucu.stop();
+    iplik.join();
+    return sonuc;
+}

@@ -1,0 +1,151 @@
+// End to end on the real engine against the local ecosystem: the signed-out start, signing in on the home
+// page, and the messaging and social apps opening signed in. The log of the whole run never shows a token.
+//
+// The web engine must start after the isolated home (with its NSS trust) is in place, so this test needs a
+// process of its own, as CTest gives every test.
+
+#include "app/YerlesikAyarlar.h"
+#include "bridge/FormKodlama.h"
+#include "engines/u_nuvra_web_varsayilan.h"
+#include "fixtures/GeciciKlasor.h"
+#include "fixtures/GeciciLog.h"
+#include "fixtures/OrtamKoru.h"
+#include "fixtures/QtUygulamasi.h"
+#include "fixtures/YerelEkosistem.h"
+#include "session/uMatrixGlobal.h"
+#include "shell/FmxKontroller.h"
+#include "shell/u_nuvra_webform.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace nuvra::test {
+namespace {
+
+constexpr quint32 kBarRengi = 0xFF141414u;
+constexpr quint32 kBeyaz = 0xFFFFFFFFu;
+
+// The JSON text of a page expression's value, empty when the script could not run.
+QString Deger(TTMSFNCWebBrowser* AWb, const QString& AIfade) {
+    auto sonuc = std::make_shared<std::optional<QString>>();
+    AWb->ExecuteJavaScript(AIfade, [sonuc](const QString& AJson) { *sonuc = AJson; });
+    QtUygulamasi::Bekle([&] { return sonuc->has_value(); }, 30s);
+    return sonuc->value_or(QString());
+}
+
+bool SayfadaBekle(TTMSFNCWebBrowser* AWb, const QString& AIfade, const QString& ABeklenen,
+                  std::chrono::milliseconds ASinir = 60s) {
+    const auto bitis = std::chrono::steady_clock::now() + ASinir;
+    while (std::chrono::steady_clock::now() < bitis) {
+        if (Deger(AWb, AIfade) == ABeklenen)
+            return true;
+        QtUygulamasi::Bekle([] { return false; }, 100ms);
+    }
+    return false;
+}
+
+bool LogdaVar(const TGeciciLog& ALog, const QString& AParca) {
+    return !ALog.Satirlar().filter(AParca).isEmpty();
+}
+
+TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSignedIn) {
+    if (QCoreApplication::instance())
+        GTEST_SKIP() << "needs a process of its own (the web engine must start in the isolated home)";
+
+    TYerelEkosistem eko;
+    ASSERT_TRUE(eko.Hazir()) << eko.Hata().toStdString();
+    TGeciciKlasor ev;
+    const QString ayar = eko.EvHazirla(ev.Yol());
+    ASSERT_FALSE(ayar.isEmpty()) << eko.Hata().toStdString();
+
+    TOrtamKoru koru{"HOME", "USERPROFILE", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "WEBVIEW2_USER_DATA_FOLDER",
+                    "NUVRA_AYAR_DOSYASI"};
+    qputenv("HOME", ev.Yol().toUtf8());
+    qputenv("USERPROFILE", ev.Yol().toUtf8());
+    qputenv("XDG_DATA_HOME", ev.Yol(u".local/share"_s).toUtf8());
+    qputenv("XDG_CONFIG_HOME", ev.Yol(u".config"_s).toUtf8());
+    qputenv("WEBVIEW2_USER_DATA_FOLDER", ev.Yol(u"veri"_s).toUtf8());
+    qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
+    TGeciciLog log;
+    YerlesikAyarlariYukle(ev.Yol());
+    MatrixGlobal() = TMatrixGlobal();
+
+    QtUygulamasi::Hazirla();
+    VarsayilanWebMotorunuKaydet();
+    auto f = std::make_unique<Tf_nuvra_webform>();
+    f->show();
+
+    // Signed out: the home page on the identity host, the other two views on their splash.
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s,
+                             u"\"girissiz\""_s))
+        << f->wb_nuvra->GetURL().left(80).toStdString();
+    EXPECT_TRUE(f->wb_nuvra->GetURL().startsWith(eko.Url(u"kim"_s, u"/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s)));
+    EXPECT_EQ(f->AktifTab(), 0);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return LogdaVar(log, u"[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi"_s); },
+                                    40s));
+    EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(u"data:"_s));
+    EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(u"data:"_s));
+    EXPECT_EQ(f->lblHarfM->YaziRengi(), kBarRengi);
+    EXPECT_EQ(f->lblHarfS->YaziRengi(), kBarRengi);
+
+    // Signing in on the home page hands the tokens over; the login state opens both apps with the token.
+    Deger(f->wb_nuvra, u"document.getElementById('kullanici').value = 'demo';"
+                       u"document.getElementById('sifre').value = 'demo';"
+                       u"document.getElementById('giris').click(); 1"_s);
+    ASSERT_TRUE(QtUygulamasi::Bekle([] { return !MatrixGlobal().PellanAccessToken.isEmpty(); }, 30s));
+    const QString jwt = MatrixGlobal().PellanAccessToken;
+    const QString refresh = MatrixGlobal().PellanRefreshToken;
+    EXPECT_EQ(jwt.count(u'.'), 2);
+    EXPECT_FALSE(refresh.isEmpty());
+    EXPECT_TRUE(SayfadaBekle(f->wb_nuvra, u"JSON.stringify(window.__girisSonucu || null)"_s, uR"("{\"ok\":true}")"_s));
+
+    const QString nuvraAt = u"nuvra_at="_s + FormKodla(jwt);
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] {
+            return f->wb_nuvram->GetURL().contains(u"/panel/chat.html"_s) &&
+                   f->wb_nuvras->GetURL().contains(u"/x/xnuvras/web/panel/"_s);
+        },
+        60s))
+        << f->wb_nuvram->GetURL().left(60).toStdString() << " / " << f->wb_nuvras->GetURL().left(60).toStdString();
+    EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(eko.Url(u"t"_s, u"/panel/chat.html"_s)));
+    EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(eko.Url(u"s"_s, u"/x/xnuvras/web/panel/"_s)));
+    EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));
+    EXPECT_TRUE(f->wb_nuvras->GetURL().contains(nuvraAt));
+    EXPECT_EQ(f->lblHarfM->YaziRengi(), kBeyaz);
+    EXPECT_EQ(f->lblHarfS->YaziRengi(), kBeyaz);
+
+    // The messenger signs in at the home server and hands the Matrix session over; the social page gets
+    // its sign-in hand-over.
+    ASSERT_TRUE(QtUygulamasi::Bekle([] { return !MatrixGlobal().AccessToken.isEmpty(); }, 60s));
+    const QString matrix = MatrixGlobal().AccessToken;
+    EXPECT_TRUE(SayfadaBekle(f->wb_nuvras, u"(document.body && document.body.dataset.sso) || ''"_s, u"\"1\""_s));
+
+    f.reset();
+    // No token value anywhere in the run's log, in any encoding a URL or command could give it.
+    QFile dosya(log.Dosya());
+    ASSERT_TRUE(dosya.open(QIODevice::ReadOnly));
+    const QString tum = QString::fromUtf8(dosya.readAll());
+    EXPECT_GT(tum.size(), 1000);
+    for (const QString& gizli : {jwt, jwt.section(u'.', 2), refresh, matrix}) {
+        ASSERT_GE(gizli.size(), 16);
+        EXPECT_FALSE(tum.contains(gizli)) << "token degeri logda";
+        EXPECT_FALSE(tum.contains(FormKodla(gizli))) << "kodlanmis token degeri logda";
+        EXPECT_FALSE(tum.contains(QString::fromLatin1(QUrl::toPercentEncoding(gizli)))) << "yuzde kodlu token logda";
+    }
+
+    MatrixGlobal() = TMatrixGlobal();
+    qunsetenv("NUVRA_AYAR_DOSYASI");
+    YerlesikAyarlariYukle(u"/nonexistent"_s);
+}
+
+} // namespace
+} // namespace nuvra::test
