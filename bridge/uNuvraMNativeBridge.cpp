@@ -1,7 +1,8 @@
 #include "bridge/uNuvraMNativeBridge.h"
 
 #include "app/uMatrixLogger.h"
-#include "session/uMatrixGlobal.h"
+#include "bridge/KopruPenceresi.h"
+#include "session/uPellanOturum.h"
 
 namespace nuvra {
 
@@ -15,18 +16,24 @@ void Yazilmamis(const char* AYontem) {
                            QStringLiteral(": Windows EXE icin yazilmamis"));
 }
 
-QString EvetHayir(bool A) { return A ? QStringLiteral("True") : QStringLiteral("False"); }
+QString EvetHayir(bool A) {
+    return A ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 } // namespace
 
-QString TNuvraMNativeBridge::versiyon() { return kSurum; }
+QString TNuvraMNativeBridge::versiyon() {
+    return kSurum;
+}
 
 QString TNuvraMNativeBridge::platform() {
     Yazilmamis("platform");
     return QStringLiteral("desktop");
 }
 
-void TNuvraMNativeBridge::log(const QString& AMesaj) { TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ") + AMesaj); }
+void TNuvraMNativeBridge::log(const QString& AMesaj) {
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ") + AMesaj);
+}
 
 void TNuvraMNativeBridge::bildirim(const QString& AMesaj) {
     TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Bildirim: ") + AMesaj);
@@ -41,7 +48,8 @@ void TNuvraMNativeBridge::cagriBaslatRoomda(const QString& ARoomId, const QStrin
     TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT160] cagriBaslatRoomda room=") + ARoomId.left(30) +
                         QStringLiteral(" peer=") + APeerUid + QStringLiteral(" video=") + EvetHayir(AVideo));
     if (ARoomId.trimmed().isEmpty() || APeerUid.trimmed().isEmpty()) {
-        TMatrixLogger::Error(QStringLiteral("[JS-NATIVE-OT160] cagriBaslatRoomda: ARoomId veya APeerUid BOS - skip"));
+        TMatrixLogger::Error(
+            QStringLiteral("[JS-NATIVE-OT160] cagriBaslatRoomda: ARoomId veya APeerUid BOS - skip"));
         return;
     }
     Yazilmamis("cagriBaslatRoomda");
@@ -57,8 +65,9 @@ void TNuvraMNativeBridge::cagriKapat(const QString& ACallId) {
     Yazilmamis("cagriKapat");
 }
 
-void TNuvraMNativeBridge::cagriGeliyorJar(const QString& ARoomId, const QString& ACallId, const QString& AOfferSdp,
-                                          const QString& ASenderUid, const QString& APartyId, bool AVideo) {
+void TNuvraMNativeBridge::cagriGeliyorJar(const QString& ARoomId, const QString& ACallId,
+                                          const QString& AOfferSdp, const QString& ASenderUid,
+                                          const QString& APartyId, bool AVideo) {
     TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT160-INC] cagriGeliyorJar room=") + ARoomId.left(30) +
                         QStringLiteral(" callId=") + ACallId + QStringLiteral(" sender=") + ASenderUid +
                         QStringLiteral(" sdpLen=") + QString::number(AOfferSdp.length()));
@@ -69,11 +78,19 @@ void TNuvraMNativeBridge::cagriGeliyorJar(const QString& ARoomId, const QString&
     Yazilmamis("cagriGeliyorJar");
 }
 
+void TNuvraMNativeBridge::paylas(const QString& AMetin, const QString&) {
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Paylas: ") + AMetin);
+    TMatrixLogger::Info(QStringLiteral(
+        "[OT694n2-WIN] paylas: Windows'ta yerel paylasim yok, sayfa metni panoya kendisi kopyalar"));
+}
+
 void TNuvraMNativeBridge::titret(int AMs) {
     TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Titret ms=") + QString::number(AMs));
 }
 
-void TNuvraMNativeBridge::geriDon() { TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Geri don")); }
+void TNuvraMNativeBridge::geriDon() {
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Geri don"));
+}
 
 void TNuvraMNativeBridge::haricitarayiciAc(const QString& AUrl) {
     TMatrixLogger::Info(QStringLiteral("[OT329] haricitarayiciAc alias -> disLinkAc"));
@@ -85,9 +102,13 @@ QString TNuvraMNativeBridge::paylasilanIntentOku() {
     return QStringLiteral("{\"ok\":false,\"bekliyor\":false}");
 }
 
-void TNuvraMNativeBridge::paylasilanIntentTemizle() { Yazilmamis("paylasilanIntentTemizle"); }
+void TNuvraMNativeBridge::paylasilanIntentTemizle() {
+    Yazilmamis("paylasilanIntentTemizle");
+}
 
-void TNuvraMNativeBridge::paylasimDosyaOku(const QString&, const QString&) { Yazilmamis("paylasimDosyaOku"); }
+void TNuvraMNativeBridge::paylasimDosyaOku(const QString&, const QString&) {
+    Yazilmamis("paylasimDosyaOku");
+}
 
 QString TNuvraMNativeBridge::cacheOdaListesi() {
     Yazilmamis("cacheOdaListesi");
@@ -99,7 +120,9 @@ QString TNuvraMNativeBridge::cacheTimeline(const QString&, int) {
     return QStringLiteral("[]");
 }
 
-QString TNuvraMNativeBridge::cacheMembers(const QString&) { return QStringLiteral("{}"); }
+QString TNuvraMNativeBridge::cacheMembers(const QString&) {
+    return QStringLiteral("{}");
+}
 
 QString TNuvraMNativeBridge::cagriGecmisi(int) {
     Yazilmamis("cagriGecmisi");
@@ -121,11 +144,19 @@ QString TNuvraMNativeBridge::cacheSinceToken() {
     return {};
 }
 
-void TNuvraMNativeBridge::syncTetikle() { Yazilmamis("syncTetikle"); }
+void TNuvraMNativeBridge::syncTetikle() {
+    Yazilmamis("syncTetikle");
+}
 
 QString TNuvraMNativeBridge::acilisIntentOku() {
     Yazilmamis("acilisIntentOku");
     return {};
+}
+
+void TNuvraMNativeBridge::authBilgiYaz(const QString& AToken, const QString& AUserId,
+                                       const QString& AHomeServer) {
+    AuthBilgiYaz(AToken, AUserId, AHomeServer);
+    Yazilmamis("authBilgiYaz");
 }
 
 bool TNuvraMNativeBridge::izinKontrol(const QString& ATip) {
@@ -173,8 +204,9 @@ QString TNuvraMNativeBridge::bildirimAyarOku() {
 }
 
 QString TNuvraMNativeBridge::izinDurumlariJSON() {
-    static const char* const kIzinler[] = {"kamera", "mikrofon", "konum", "depolama", "bildirim",
-                                           "kontak", "accessibility", "ekran_kayit", "pil", "bildirim_dinleyici"};
+    static const char* const kIzinler[] = {
+        "kamera", "mikrofon",      "konum",       "depolama", "bildirim",
+        "kontak", "accessibility", "ekran_kayit", "pil",      "bildirim_dinleyici"};
     QString metin = QStringLiteral("{");
     for (const char* izin : kIzinler) {
         if (metin.size() > 1)
@@ -219,10 +251,31 @@ void TNuvraMNativeBridge::apkIndirVeKur(const QString& AUrl) {
 
 void TNuvraMNativeBridge::playStoreAc() {
     TMatrixLogger::Info(QStringLiteral("[OT501] playStoreAc cagrildi (Play Protect yardim)"));
-    TMatrixLogger::Warning(QStringLiteral("[TODO-MSW] TNuvraMNativeBridge.playStoreAc: Windows EXE icin gerekmez"));
+    TMatrixLogger::Warning(
+        QStringLiteral("[TODO-MSW] TNuvraMNativeBridge.playStoreAc: Windows EXE icin gerekmez"));
 }
 
-QString TNuvraMNativeBridge::apkVersiyon() { return kSurum; }
+QString TNuvraMNativeBridge::apkVersiyon() {
+    return kSurum;
+}
+
+void TNuvraMNativeBridge::fotoCek(const QString& ACbId) {
+    IKopruPenceresi* w = AnaPencere();
+    if (!w || ACbId.isEmpty()) {
+        TMatrixLogger::Error(QStringLiteral("[JS-NATIVE-OT156] fotoCek - webform veya cb yok"));
+        return;
+    }
+    w->JSCevapGonder(ACbId, QStringLiteral("{\"ok\":false,\"hata\":\"foto_cek sadece Android\"}"));
+    Yazilmamis("fotoCek");
+}
+
+QString TNuvraMNativeBridge::dosyaPaylasB64(const QString&, const QString& AMime, const QString&) {
+    // There is no system share sheet on the desktop.
+    const QString sonuc = QStringLiteral("YOK");
+    TMatrixLogger::Info(QStringLiteral("[OT428-P3] dosyaPaylasB64 sonuc=") + sonuc +
+                        QStringLiteral(" mime=") + AMime);
+    return sonuc;
+}
 
 void TNuvraMNativeBridge::uygulamaGuncelleKontrol() {
     TMatrixLogger::Info(QStringLiteral("[OT389t-BRIDGE] uygulamaGuncelleKontrol cagrildi"));
@@ -233,12 +286,14 @@ void TNuvraMNativeBridge::izinPaneli() {
     TMatrixLogger::Info(QStringLiteral("[OT389t-BRIDGE] Win64 izin paneli - placeholder"));
 }
 
-void TNuvraMNativeBridge::hesapYedekAl() { TMatrixLogger::Info(QStringLiteral("[OT389t-BRIDGE] hesapYedekAl cagrildi")); }
+void TNuvraMNativeBridge::hesapYedekAl() {
+    TMatrixLogger::Info(QStringLiteral("[OT389t-BRIDGE] hesapYedekAl cagrildi"));
+}
 
 void TNuvraMNativeBridge::yedekYukleSec() {
     TMatrixLogger::Info(QStringLiteral("[OT389t-BRIDGE] yedekYukleSec cagrildi"));
 }
 
-// ---- Real desktop behaviour: implemented in uNuvraMNativeBridge_masaustu.cpp and session/uPellanOturum.cpp.
+// ---- Real desktop behaviour: uNuvraMNativeBridge_masaustu.cpp (sign-in tokens: session/uPellanOturum.cpp).
 
 } // namespace nuvra

@@ -1,0 +1,9 @@
+#include "bridge/GuncelleyiciErisimi.h"
+
+namespace nuvra {
+
+bool ManuelGuncellemeKontroluBaslat(TGuncellemeIlerlemesi) {
+    return false;
+}
+
+} // namespace nuvra

@@ -1,0 +1,196 @@
+#include "session/uPellanOturum.h"
+
+#include "app/uMatrixLogger.h"
+#include "app/Utf8.h"
+#include "app/YerlesikAyarlar.h"
+#include "bridge/JsKacis.h"
+#include "bridge/JsonDeger.h"
+#include "bridge/KopruPenceresi.h"
+#include "platform/Zaman.h"
+#include "session/EvSunucusu.h"
+#include "session/uMatrixGlobal.h"
+
+#include <exception>
+
+namespace nuvra {
+
+namespace {
+
+QString HataMetni(const std::exception& AHata) {
+    return Utf8Metin(AHata.what());
+}
+
+// ---- Persistence seam ----
+// Writing the tokens to the prefs file (protected) and deleting them at sign-out come with the prefs
+// store; until then the tokens live in the session holder only and these do nothing.
+void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken,
+                       const QString& AHomeServer) {
+    Q_UNUSED(AAccessToken);
+    Q_UNUSED(ARefreshToken);
+    Q_UNUSED(AHomeServer);
+}
+
+void PrefsAuthAnahtarlariniSil() {}
+
+// Applies the new sign-in state on the main thread, after the page's call has returned: the window then
+// opens the messaging and social apps signed in. Nothing happens when there is no window by then.
+void LoginDurumuKuyrukla(const QString& AHataOneki) {
+    platform::Zaman().AnaKuyruk([AHataOneki] {
+        try {
+            if (IKopruPenceresi* w = AnaPencere())
+                w->LoginDurumuUygula();
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(AHataOneki + HataMetni(e));
+        } catch (...) {
+            TMatrixLogger::Error(AHataOneki + QStringLiteral("bilinmeyen hata"));
+        }
+    });
+}
+
+// A home-server hint ("m." host) of the identity page sets HomeServer while it is still unset or the
+// built-in default; a home server chosen otherwise is never overwritten.
+void EvSunucusuIpucu(const QString& AHomeserver) {
+    const QString h = AHomeserver.trimmed().toLower();
+    if (h.isEmpty() || !h.startsWith(QLatin1String("m.")) || !GecerliEvSunucusuHostu(h))
+        return;
+    TMatrixGlobal& g = MatrixGlobal();
+    const QString c = EvSunucusuHostKismi(g.HomeServer);
+    const bool varsayilan = c.compare(YerlesikAyarlar().EvSunucusu, Qt::CaseInsensitive) == 0;
+    if ((c.isEmpty() || varsayilan) && c != h) {
+        g.HomeServer = h;
+        TMatrixLogger::Info(QStringLiteral("[OT470-HS-HINT] pellan_token_yaz homeserver=") + h +
+                            QStringLiteral(" -> HomeServer set (eski=") + c + QLatin1Char(')'));
+    }
+}
+
+} // namespace
+
+QString PellanTokenYazKomutu(const QString& AParams) {
+    TMatrixLogger::Info(QStringLiteral("[OT310-FAZ1-PELLAN-TOKEN] yaz cmd"));
+    TMatrixLogger::Warning(QStringLiteral("[OT654e-KOPRU] pellan_token_yaz ALINDI (paramLen=") +
+                           QString::number(AParams.length()) + QLatin1Char(')'));
+    try {
+        const auto json = JsonCozumle(AParams);
+        if (!json || !json->is_object())
+            return QStringLiteral("{\"ok\":false,\"hata\":\"params parse fail\"}");
+
+        TMatrixGlobal& g = MatrixGlobal();
+        g.PellanAccessToken = DuzDeger(*json, "token");
+        if (json->contains("refresh_token"))
+            g.PellanRefreshToken = DuzDeger(*json, "refresh_token");
+
+        try {
+            TokenKalicilastir(g.PellanAccessToken, g.PellanRefreshToken, g.HomeServer);
+        } catch (const std::exception& e) {
+            TMatrixLogger::Error(QStringLiteral("[OT654d-PERSIST] kalicilastirma hata: ") + HataMetni(e));
+        }
+
+        if (json->contains("homeserver"))
+            EvSunucusuIpucu(DuzDeger(*json, "homeserver"));
+
+        TMatrixLogger::Info(QStringLiteral("[OT310-FAZ1-PELLAN-TOKEN] OK token_len=") +
+                            QString::number(g.PellanAccessToken.length()));
+        if (!g.PellanAccessToken.isEmpty())
+            LoginDurumuKuyrukla(QStringLiteral("[OT437b-SSO-ARKA] navigate hata: "));
+        return QStringLiteral("{\"ok\":true}");
+    } catch (const std::exception& e) {
+        const QString m = HataMetni(e);
+        TMatrixLogger::Error(QStringLiteral("[OT310-FAZ1-PELLAN-TOKEN] hata: ") + m);
+        return QStringLiteral("{\"ok\":false,\"hata\":") + JsonTirnakla(m) + QLatin1Char('}');
+    }
+}
+
+QString PellanTokenOkuKomutu() {
+    TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-PELLAN-TOKEN] oku cmd"));
+    try {
+        const TMatrixGlobal& g = MatrixGlobal();
+        const QString access = g.PellanAccessToken;
+        const QString refresh = g.PellanRefreshToken;
+        const QString cevap = QStringLiteral("{\"ok\":") +
+                              (access.isEmpty() ? QStringLiteral("false") : QStringLiteral("true")) +
+                              QStringLiteral(",\"token\":") + JsonTirnakla(access) +
+                              QStringLiteral(",\"refresh_token\":") + JsonTirnakla(refresh) +
+                              QLatin1Char('}');
+        TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-PELLAN-TOKEN] OK token_len=") +
+                            QString::number(access.length()));
+        return cevap;
+    } catch (const std::exception& e) {
+        const QString m = HataMetni(e);
+        TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-PELLAN-TOKEN] hata: ") + m);
+        return QStringLiteral("{\"ok\":false,\"hata\":") + JsonTirnakla(m) + QLatin1Char('}');
+    }
+}
+
+void PellanTokenYaz(const QString& ATokenJson) {
+    try {
+        TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-YAZ] pellanTokenYaz cagrildi, len=") +
+                            QString::number(ATokenJson.length()));
+        QString token;
+        QString refresh;
+        const auto json = JsonCozumle(ATokenJson);
+        if (json && json->is_object()) {
+            token = DuzDeger(*json, "token");
+            refresh = DuzDeger(*json, "refresh_token");
+        } else {
+            token = ATokenJson;
+        }
+        TMatrixGlobal& g = MatrixGlobal();
+        g.PellanAccessToken = token;
+        g.PellanRefreshToken = refresh;
+        TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-YAZ] OK token_len=") +
+                            QString::number(token.length()) + QStringLiteral(" refresh_len=") +
+                            QString::number(refresh.length()));
+        if (!token.isEmpty()) {
+            TokenKalicilastir(token, refresh, g.HomeServer);
+            LoginDurumuKuyrukla(QStringLiteral("[OT353-TODO8-YAZ] arka plan navigate hata: "));
+        }
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-YAZ] hata: ") + HataMetni(e));
+    }
+}
+
+QString PellanTokenOku() {
+    try {
+        const QString token = MatrixGlobal().PellanAccessToken;
+        TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-OKU] pellanTokenOku cagrildi, token_len=") +
+                            QString::number(token.length()));
+        return token;
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-OKU] hata: ") + HataMetni(e));
+        return {};
+    }
+}
+
+void AuthBilgiYaz(const QString& AToken, const QString& AUserId, const QString& AHomeServer) {
+    TMatrixGlobal& g = MatrixGlobal();
+    if (!AToken.isEmpty())
+        g.AccessToken = AToken;
+    if (!AUserId.isEmpty())
+        g.UserId = AUserId;
+    if (!AHomeServer.isEmpty())
+        g.HomeServer = AHomeServer;
+    TMatrixLogger::Info(QStringLiteral("[OT330c-authBilgi] MatrixGlobal SET: user=") + AUserId.left(30) +
+                        QStringLiteral(" hs=") + AHomeServer + QStringLiteral(" tokenLen=") +
+                        QString::number(AToken.length()));
+}
+
+void Cikis() {
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Cikis istegi"));
+    try {
+        TMatrixGlobal& g = MatrixGlobal();
+        g.AccessToken.clear();
+        g.PellanAccessToken.clear();
+        g.PellanRefreshToken.clear();
+    } catch (...) {
+        // Clearing strings cannot fail short of running out of memory; sign-out goes on regardless.
+    }
+    try {
+        PrefsAuthAnahtarlariniSil();
+        TMatrixLogger::Info(QStringLiteral("[OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI"));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT647-CIKIS-MASAUSTU] cikis prefs temizlik hata: ") +
+                             HataMetni(e));
+    }
+}
+
+} // namespace nuvra
