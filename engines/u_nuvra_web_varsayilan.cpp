@@ -78,6 +78,10 @@ QString BitisDurumuAdi(int ADurum) {
 
 constexpr int kIptalEdilenYukleme = -3; // Chromium's ERR_ABORTED: a load replaced or stopped, never reported
 
+// The script world of the engine's own injected script and of its web channel; the liveness question is
+// asked there too.
+constexpr quint32 kMotorDunyasi = QWebEngineScript::ApplicationWorld;
+
 } // namespace
 
 TNuvraVarsayilanWebBrowser::TNuvraVarsayilanWebBrowser(TTMSFNCWebBrowser& AKontrol) : FKontrol(AKontrol) {
@@ -105,11 +109,14 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
         FSayfa = new TVarsayilanSayfa(profil, FGorunum);
         // The handlers below may outlive the engine (the view goes down deferred): each checks it first.
         auto canli = FCanli;
-        FSayfa->OnKabul = [this, canli](const QUrl& AUrl, QWebEnginePage::NavigationType, bool AAnaCerceve) {
+        FSayfa->OnKabul = [this, canli](const QUrl& AUrl, QWebEnginePage::NavigationType ATur,
+                                        bool AAnaCerceve) {
             if (!*canli)
                 return false;
             bool kabul = true;
-            Korumali("BeforeNavigate", [&] { kabul = GezinmeKabul(AUrl, AAnaCerceve); });
+            Korumali("BeforeNavigate", [&] {
+                kabul = GezinmeKabul(AUrl, ATur == QWebEnginePage::NavigationTypeBackForward, AAnaCerceve);
+            });
             return kabul;
         };
         FGorunum->setPage(FSayfa);
@@ -117,31 +124,36 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
 
         FKanal = new QWebChannel(FSayfa);
         FIcKanal = new TVarsayilanIcKanal(FKanal);
-        FIcKanal->OnMesaj = [this, canli](const QString& AJson, const QString& ACerceve, bool AAna) {
+        FIcKanal->OnMesaj = [this, canli](const QString& AJson, const QString& ACerceve) {
             if (*canli)
-                Korumali("WebMessageReceived", [&] { MesajGeldi(AJson, ACerceve, AAna); });
+                Korumali("WebMessageReceived", [&] { MesajGeldi(AJson, ACerceve); });
         };
-        FIcKanal->OnKopru = [this, canli](const QString& AUrl, const QString& ACerceve, bool AAna) {
+        FIcKanal->OnKopru = [this, canli](const QString& AUrl, const QString& ACerceve) {
             if (*canli)
-                Korumali("kopru", [&] { KopruGeldi(AUrl, ACerceve, AAna); });
+                Korumali("kopru", [&] { KopruGeldi(AUrl, ACerceve); });
         };
         FKanal->registerObject(QString::fromLatin1(kVarsayilanIcNesneAdi), FIcKanal);
         for (const auto& [ad, nesne] : FKopruler)
             if (nesne)
                 FKanal->registerObject(ad, nesne);
-        FSayfa->setWebChannel(FKanal, QWebEngineScript::MainWorld);
+        // Bound to the engine's own script world: no page script can reach the channel.
+        FSayfa->setWebChannel(FKanal, kMotorDunyasi);
 
         const QString kutuphane = KanalKutuphanesi();
         if (kutuphane.isEmpty())
             TMatrixLogger::Warning(Onek() +
                                    QStringLiteral("qwebchannel.js okunamadi - hostObjects calismaz"));
-        QWebEngineScript betik;
-        betik.setName(QStringLiteral("nuvra-varsayilan-kopru"));
-        betik.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        betik.setWorldId(QWebEngineScript::MainWorld);
-        betik.setRunsOnSubFrames(true);
-        betik.setSourceCode(VarsayilanSayfaBetigi(kutuphane));
-        FSayfa->scripts().insert(betik);
+        const auto betikEkle = [this](const char* AAd, quint32 ADunya, const QString& AKaynak) {
+            QWebEngineScript betik;
+            betik.setName(QString::fromLatin1(AAd));
+            betik.setInjectionPoint(QWebEngineScript::DocumentCreation);
+            betik.setWorldId(ADunya);
+            betik.setRunsOnSubFrames(true);
+            betik.setSourceCode(AKaynak);
+            FSayfa->scripts().insert(betik);
+        };
+        betikEkle("nuvra-varsayilan-sayfa", QWebEngineScript::MainWorld, VarsayilanSayfaBetigi());
+        betikEkle("nuvra-varsayilan-motor", kMotorDunyasi, VarsayilanMotorBetigi(kutuphane));
 
         QObject::connect(FSayfa, &QWebEnginePage::loadingChanged, FBaglam.get(),
                          [this](const QWebEngineLoadingInfo& AInfo) {
@@ -319,7 +331,24 @@ bool TNuvraVarsayilanWebBrowser::CanGoForward() const {
     return FSayfa && FSayfa->history()->canGoForward();
 }
 
-bool TNuvraVarsayilanWebBrowser::GezinmeKabul(const QUrl& AUrl, bool AAnaCerceve) {
+QString TNuvraVarsayilanWebBrowser::GosterilenBelge(bool AGecmisteGezinme) const {
+    if (!FSayfa)
+        return {};
+    // While a navigation request is decided the history's current entry is still the document shown,
+    // except in a history traversal, where it is already the entry being returned to; the page's URL then
+    // still names the document shown.
+    QUrl url;
+    if (AGecmisteGezinme) {
+        url = FSayfa->url();
+    } else {
+        QWebEngineHistory* gecmis = FSayfa->history();
+        if (gecmis->count() > 0)
+            url = gecmis->currentItem().url();
+    }
+    return url.isValid() && !url.isEmpty() ? url.toString(QUrl::FullyEncoded) : QString();
+}
+
+bool TNuvraVarsayilanWebBrowser::GezinmeKabul(const QUrl& AUrl, bool AGecmisteGezinme, bool AAnaCerceve) {
     if (FDurum == TDurum::Kapandi)
         return false;
     const QString url = AUrl.toString(QUrl::FullyEncoded);
@@ -328,11 +357,22 @@ bool TNuvraVarsayilanWebBrowser::GezinmeKabul(const QUrl& AUrl, bool AAnaCerceve
     if (url.isEmpty() || !AUrl.isValid())
         return false;
     const bool kopru = KopruUrlMu(url);
-    if (!AAnaCerceve && !kopru)
-        return true;
+    if (!AAnaCerceve) {
+        if (!kopru)
+            return true;
+        // The injected script hands over every bridge URL of a sub-frame with the frame's origin. One that
+        // comes here got past it (markup, a link or form aimed at another frame), and which frame asked
+        // for it cannot be known: it is no command.
+        TMatrixLogger::Warning(Onek() +
+                               QStringLiteral("alt cercevede kopru URL'si reddedildi - gonderen "
+                                              "cerceve bilinmiyor: ") +
+                               UrlLogFormu(url));
+        return false;
+    }
 
     TTMSFNCCustomWebBrowserBeforeNavigateParams p;
     p.URL = url;
+    p.KaynakCerceve = GosterilenBelge(AGecmisteGezinme);
     auto canli = FCanli;
     FKabulIcinde = true;
     FKontrol.DoBeforeNavigate(p);
@@ -342,13 +382,12 @@ bool TNuvraVarsayilanWebBrowser::GezinmeKabul(const QUrl& AUrl, bool AAnaCerceve
     if (FDurum == TDurum::Kapandi)
         return false;
     if (p.Cancel) {
-        if (AAnaCerceve && !kopru)
+        if (!kopru)
             TMatrixLogger::Info(Onek() + QStringLiteral("Nuvra gezinmeyi iptal etti: ") +
                                 UrlLogFormu(url).left(160));
         return false;
     }
-    if (AAnaCerceve)
-        FUrl = url;
+    FUrl = url;
     return true;
 }
 
@@ -432,26 +471,23 @@ void TNuvraVarsayilanWebBrowser::RenderBitti(int ADurum, int AKod) {
 
 // ---- what the injected script hands over
 
-void TNuvraVarsayilanWebBrowser::MesajGeldi(const QString& AJson, const QString& ACerceve, bool AAnaCerceve) {
+void TNuvraVarsayilanWebBrowser::MesajGeldi(const QString& AJson, const QString& ACerceve) {
     if (FDurum == TDurum::Kapandi)
         return;
-    FSonMesajCercevesi = ACerceve;
-    FSonMesajAnaCerceve = AAnaCerceve;
     TTMSFNCWebBrowserWebMessageReceivedParams p;
     p.Source = GetURL();
     p.WebMessageAsJSON = AJson;
+    p.KaynakCerceve = ACerceve;
     FKontrol.DoWebMessageReceived(p);
 }
 
-void TNuvraVarsayilanWebBrowser::KopruGeldi(const QString& AUrl, const QString& ACerceve, bool AAnaCerceve) {
-    if (FDurum == TDurum::Kapandi ||
-        !AUrl.trimmed().startsWith(QLatin1String("qzbridge:"), Qt::CaseInsensitive))
+void TNuvraVarsayilanWebBrowser::KopruGeldi(const QString& AUrl, const QString& ACerceve) {
+    if (FDurum == TDurum::Kapandi || !KopruUrlMu(AUrl))
         return;
-    FSonKopruCercevesi = ACerceve;
-    FSonKopruAnaCerceve = AAnaCerceve;
     // Reported as the navigation the page tried; it has been cancelled in the page whatever the answer.
     TTMSFNCCustomWebBrowserBeforeNavigateParams p;
     p.URL = AUrl;
+    p.KaynakCerceve = ACerceve;
     FKontrol.DoBeforeNavigate(p);
 }
 
@@ -596,16 +632,15 @@ void TNuvraVarsayilanWebBrowser::BekciTik() {
     FYoklamaGitti = true;
     FYoklamaGonderim = simdi;
     const std::uint64_t no = ++FYoklamaNo;
-    FSayfa->runJavaScript(
-        QStringLiteral("1"), QWebEngineScript::ApplicationWorld, [this, canli, no](const QVariant&) {
-            if (!*canli || no != FYoklamaNo || !FYoklamaGitti)
-                return;
-            FYoklamaGitti = false;
-            if (FYanitsizBildirildi) {
-                FYanitsizBildirildi = false;
-                TMatrixLogger::Info(Onek() + QStringLiteral("render sureci yeniden yanit veriyor"));
-            }
-        });
+    FSayfa->runJavaScript(QStringLiteral("1"), kMotorDunyasi, [this, canli, no](const QVariant&) {
+        if (!*canli || no != FYoklamaNo || !FYoklamaGitti)
+            return;
+        FYoklamaGitti = false;
+        if (FYanitsizBildirildi) {
+            FYanitsizBildirildi = false;
+            TMatrixLogger::Info(Onek() + QStringLiteral("render sureci yeniden yanit veriyor"));
+        }
+    });
 }
 
 void TNuvraVarsayilanWebBrowser::YoklamayiUnut() {

@@ -3,35 +3,69 @@
 // the pack's Edge engine does (native host objects, a native chrome.webview.postMessage, OnError and
 // OnProcessFailed). Its log lines carry the prefix "[EDGE] ".
 //
-// What a page sees (every frame gets it from a script the engine injects before the page's own scripts):
+// What a page sees (every frame gets it from scripts the engine injects before the page's own scripts):
 //
 //   chrome.webview.postMessage(value)
 //       Raises OnWebMessageReceived with WebMessageAsJSON = JSON.stringify(value) ("null" for undefined), so
-//       postMessage("merhaba") arrives as "\"merhaba\"" and postMessage({cmd:"x"}) as {"cmd":"x"}, and
-//       Source = the engine's current document URL. Works in sub-frames too; SonMesajKaynagiCercevesi()
-//       then tells which frame posted it.
+//       postMessage("merhaba") arrives as "\"merhaba\"" and postMessage({cmd:"x"}) as {"cmd":"x"},
+//       Source = the engine's current document URL, and KaynakCerceve = the posting frame (below). Works in
+//       sub-frames too.
 //
 //   const r = await chrome.webview.hostObjects.qzNative.AppVersion();
 //   const s = await chrome.webview.hostObjects.qzNative.Topla(2, 3);
 //       Calls a Q_INVOKABLE method (or public slot) of the object given to AddBridge("qzNative", ...) over
-//       QWebChannel. Every call answers a Promise that resolves with the method's result converted to
-//       JavaScript (null for a void method) and rejects when the object or the method does not exist.
-//       Calls may be made at once, before the channel is ready: they wait for it. Arguments are converted
-//       to the method's parameter types by QWebChannel; function arguments are dropped.
+//       QWebChannel. Every call answers a Promise that resolves with the method's result (null for a void
+//       method) and rejects when the object or the method does not exist. Arguments and results travel as
+//       JSON (function arguments are dropped) and are converted to the method's parameter types by
+//       QWebChannel. Calls may be made at once, before the channel is ready: they wait for it.
 //       "await chrome.webview.hostObjects.qzNative.Prop" reads a published property. There is no
 //       synchronous form (hostObjects.sync is undefined), and host objects are offered to the main frame
 //       only. AddBridge and RemoveBridge while a document is shown take effect from the next document on.
 //
-//   location.href = "qzbridge://..." (also location.assign, links, iframe.src / setAttribute("src")),
-//   in any frame: never loads; raises OnBeforeNavigate with the raw URL, and the navigation stays cancelled
-//   whatever the handler answers. Other bridge URLs ("https://host/__qz/?p=...") are ordinary navigations:
-//   OnBeforeNavigate for them in the main frame and in sub-frames, and the handler's Cancel decides.
+//   Bridge URLs ("qzbridge://...", "https://<host>/.../__qz/?p=...", "https://qzbridge.invalid/?p=...") raise
+//   OnBeforeNavigate exactly once, with the URL and KaynakCerceve:
+//     - main frame, a navigation of the main frame to an https form that loads a new document
+//       (location.href, links, forms, redirects): an ordinary navigation request; the handler's Cancel
+//       decides.
+//     - everything else is caught in the page, never loads and stays cancelled whatever the handler
+//       answers: "qzbridge:" in any frame and in any way (location.href/assign, links); every form set as
+//       an iframe's src (iframe.src, setAttribute("src")) in any frame, reported by the frame that sets it;
+//       in the main frame a same-document navigation to a bridge URL (a fragment, history.pushState or
+//       replaceState: the URL stays as it was); in a sub-frame every navigation of its own to any form.
+//     - a sub-frame navigation to a bridge URL that still reaches the engine (an iframe written in markup,
+//       a link, form or window.open aimed at another frame, a frame whose script did not run) is refused
+//       with one log line and raises nothing: which frame asked for it cannot be known.
+//
+// KaynakCerceve, road by road:
+//   - a main-frame navigation request: the URL of the document shown in the main frame at that moment
+//     (empty before the first one); for a history traversal, the document being left.
+//   - a bridge URL caught in the page, a web message: from the main frame, the main frame's location as
+//     the engine's own script reads it (location.href); from a sub-frame, the sub-frame's origin
+//     ("http://host:port", "null" for an opaque one) as the browser stamped it on the window.postMessage
+//     that carried it to the main frame (MessageEvent.origin).
+//
+// What the page can and cannot make it say. The channel to the engine is bound to the engine's own script
+// world; page scripts live in the main world and can neither reach it nor change what the engine's script
+// calls (prototypes, getters are per world), and an event a page makes itself is marked untrusted and
+// dropped there. Hence:
+//   - a sub-frame's origin is the browser's: no frame, main frame included, can put another origin there.
+//     A page can only speak as itself, or through a frame it writes: a same-origin frame (its own origin)
+//     or a sandboxed one ("null").
+//   - the main frame's location is the document's own: its script can change the path, query and
+//     fragment (history.replaceState), never the scheme, host or port. A same-origin sub-frame may speak
+//     through the main frame's document and then counts as it: same-origin documents script each other.
+//   - an ecosystem page shown in a sub-frame of a foreign page speaks as the ecosystem origin: its commands
+//     are its own, and the embedding page reaches it only through what that page listens to.
+//   - not covered: a main-frame navigation request does not say who asked for it. A sub-frame allowed to
+//     navigate the top (user activation in a cross-origin frame, sandbox allow-top-navigation) therefore
+//     gets the main document's URL as KaynakCerceve for a bridge URL it sends the top to.
 //
 // LoadHTML shows the text as a "data:text/html;charset=UTF-8,..." document (no base URL): the program's
 // own pages thus carry a data: URL in OnBeforeNavigate, OnNavigateComplete and GetURL, exactly as under the
 // Chromium engine. Such a document has an opaque origin; it has no navigate events, so there a
 // "qzbridge:" URL is only caught from a plain link click or an iframe src (the shell's own pages use the
-// "/__qz/" form and postMessage, which work everywhere).
+// "/__qz/" form and postMessage, which work everywhere). There also a same-document navigation to a bridge
+// URL is not caught, and in an opaque sub-frame only plain clicks on bridge links and iframe src are.
 //
 // Thread rules: main thread only. The engine is owned by its control and keeps a reference to it; the Qt
 // WebEngine view is a child widget of the control, created by Initialize and taken down by DeInitialize.
@@ -114,14 +148,6 @@ public:
     int GidenBetikSayisi() const { return static_cast<int>(FGidenBetikler.size()); }
     // A liveness question is out and its answer has not come yet.
     bool YoklamaBekleniyor() const { return FYoklamaGitti; }
-    // Where the last web message came from: the posting frame's location as the injected script reported
-    // it — the main frame's URL, or a sub-frame's origin ("https://host:port", "null" for an opaque one)
-    // as the browser vouched for it. Empty before the first message.
-    const QString& SonMesajKaynagiCercevesi() const { return FSonMesajCercevesi; }
-    bool SonMesajAnaCercevedenMi() const { return FSonMesajAnaCerceve; }
-    // The same for the last "qzbridge:" URL the injected script handed over.
-    const QString& SonKopruKaynagiCercevesi() const { return FSonKopruCercevesi; }
-    bool SonKopruAnaCercevedenMi() const { return FSonKopruAnaCerceve; }
 
 private:
     enum class TDurum { Kurulmadi, Kuruluyor, Hazir, Kapandi };
@@ -142,11 +168,13 @@ private:
     // Runs AIs now, or, while a navigation request is being decided, right after it (the engine does not
     // start a navigation from inside another one).
     void Uygula(std::function<void()> AIs);
-    bool GezinmeKabul(const QUrl& AUrl, bool AAnaCerceve);
+    bool GezinmeKabul(const QUrl& AUrl, bool AGecmisteGezinme, bool AAnaCerceve);
+    // The URL of the document shown in the main frame while a navigation request is decided.
+    QString GosterilenBelge(bool AGecmisteGezinme) const;
     void YuklemeDegisti(const QWebEngineLoadingInfo& AInfo);
     void RenderBitti(int ADurum, int AKod);
-    void MesajGeldi(const QString& AJson, const QString& ACerceve, bool AAnaCerceve);
-    void KopruGeldi(const QString& AUrl, const QString& ACerceve, bool AAnaCerceve);
+    void MesajGeldi(const QString& AJson, const QString& ACerceve);
+    void KopruGeldi(const QString& AUrl, const QString& ACerceve);
     void BekciTik();
     void YoklamayiUnut();
 
@@ -186,11 +214,6 @@ private:
     std::uint64_t FYoklamaNo = 0;
     bool FYanitsizBildirildi = false;
     platform::TZamanlayici FBekci;
-
-    QString FSonMesajCercevesi;
-    bool FSonMesajAnaCerceve = false;
-    QString FSonKopruCercevesi;
-    bool FSonKopruAnaCerceve = false;
 
     // Lowered when the engine is destroyed; callbacks that may outlive it check it first.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);

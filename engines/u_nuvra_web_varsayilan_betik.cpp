@@ -11,86 +11,77 @@ namespace nuvra {
 
 namespace {
 
-// Runs in every frame, main world, before the page's own scripts. Only the main frame has Qt's channel
-// transport; a sub-frame hands what it has to the main frame with window.postMessage, where the browser
-// itself vouches for the sender's origin (event.origin), so a foreign frame cannot pose as another one.
-// "%IC%" is the name of the engine's own channel object; "/*QWEBCHANNEL*/" takes qwebchannel.js.
+// Both scripts run in every frame before the page's own scripts. The page script lives in the page's world
+// and offers chrome.webview; everything the engine believes runs in the engine's own world, where page code
+// can neither reach the channel to the engine nor replace what the script calls (prototypes, getters).
+//
+// The page script hands what it has to the engine's world of the main frame: in the main frame by a
+// synchronous DOM event on its own window (the engine's world then reads the frame's location itself), in
+// a sub-frame by window.postMessage to the top window, where the browser itself vouches for the sender's
+// origin (event.origin) and a page-made event is marked untrusted. Host object calls take the DOM event
+// both ways. "__qzNuvraIc" marks the engine's messages and names the request event; "%IC%" is the name of
+// the engine's own channel object; "/*QWEBCHANNEL*/" takes qwebchannel.js.
+
+// The page's world.
 constexpr char kSayfaBetigi[] = R"JS((function () {
   'use strict';
-  var module; // keeps qwebchannel.js from exporting anything
-  /*QWEBCHANNEL*/
-  const IC = '%IC%';
   const MARKA = '__qzNuvraIc';
+  const ISTEK = '__qzNuvraIc';
+  const CEVAP = '__qzNuvraIcCevap';
+  const IC = '%IC%';
   const anaCerceve = window === window.top;
   const tepe = window.top;
   const jsonYaz = JSON.stringify.bind(JSON);
-  const kopruMu = (u) => typeof u === 'string' && u.slice(0, 9).toLowerCase() === 'qzbridge:';
-  const tepeyeGonder = (d) => { try { tepe.postMessage(d, '*'); } catch (e) {} };
+  const jsonOku = JSON.parse.bind(JSON);
+  const olayAt = EventTarget.prototype.dispatchEvent;
+  const Olay = CustomEvent;
+  const UrlYap = URL;
+  const kopruMu = (u) => {
+    if (typeof u !== 'string') return false;
+    const k = u.trim().toLowerCase();
+    return k.startsWith('qzbridge:') || k.includes('://qzbridge.invalid/') || k.includes('/__qz/');
+  };
+  const qzMu = (u) => typeof u === 'string' && u.trim().slice(0, 9).toLowerCase() === 'qzbridge:';
 
-  // ---- the channel to the engine (main frame only)
-  let tasiyici = null;
-  let dinleyici = null;
-  function tasiyiciAl() {
-    if (tasiyici || !anaCerceve) return tasiyici;
-    const t = window.qt && window.qt.webChannelTransport;
-    if (!t || typeof t.send !== 'function') return null;
-    // The engine delivers every message to qt.webChannelTransport.onmessage; pinning it keeps a page
-    // script from taking the channel over by assigning its own handler.
-    const dagit = (m) => { if (dinleyici) dinleyici(m); };
-    try {
-      Object.defineProperty(t, 'onmessage', { get: () => dagit, set: () => {}, configurable: false });
-    } catch (e) {
-      t.onmessage = dagit;
-    }
-    tasiyici = t;
-    return t;
+  function istekAt(d) {
+    try { Reflect.apply(olayAt, window, [new Olay(ISTEK, { detail: jsonYaz(d) })]); } catch (e) {}
   }
-  let kanalSozu = null;
-  function kanal() {
-    if (!kanalSozu) {
-      kanalSozu = new Promise((coz, red) => {
-        const t = tasiyiciAl();
-        if (!t) { red(new Error('chrome.webview: yerel kanal yok')); return; }
-        const arayuz = {
-          send: (d) => t.send(d),
-          set onmessage(f) { dinleyici = f; },
-          get onmessage() { return dinleyici; },
-        };
-        new QWebChannel(arayuz, coz);
-      });
-      kanalSozu.catch(() => {});
-    }
-    return kanalSozu;
-  }
-  // Calls of the engine's own object keep their order: each waits for the same channel promise.
-  function icCagir(yontem, argumanlar) {
-    if (!anaCerceve) return;
-    kanal().then((ch) => {
-      const o = ch.objects[IC];
-      if (o && typeof o[yontem] === 'function') o[yontem](...argumanlar, () => {});
-    }).catch(() => {});
+  // A web message ('m') or a bridge URL ('k') for the engine.
+  function ilet(t, v) {
+    if (anaCerceve) istekAt({ t: t, v: v });
+    else { try { tepe.postMessage({ [MARKA]: 1, t: t, v: v }, '*'); } catch (e) {} }
   }
 
   // ---- host objects: chrome.webview.hostObjects.<name>.<method>(...) answers a Promise
-  function nesne(ad) {
-    return kanal().then((ch) => {
-      const o = ad !== IC ? ch.objects[ad] : undefined;
-      if (!o) throw new Error('chrome.webview.hostObjects.' + ad + ' yok');
-      return o;
+  let sonNo = 0;
+  const bekleyenler = new Map();
+  if (anaCerceve) {
+    window.addEventListener(CEVAP, (e) => {
+      e.stopImmediatePropagation();
+      let c = null;
+      try { c = jsonOku(String(e.detail)); } catch (x) { return; }
+      const b = c && bekleyenler.get(c.n);
+      if (!b) return;
+      bekleyenler.delete(c.n);
+      if (c.ok) b.coz(c.v);
+      else b.red(c.tur === 'TypeError' ? new TypeError(String(c.hata)) : new Error(String(c.hata)));
+    }, true);
+  }
+  function hostIste(t, ad, uye, argumanlar) {
+    return new Promise((coz, red) => {
+      const n = ++sonNo;
+      let metin;
+      try { metin = jsonYaz({ t: t, n: n, o: ad, u: uye, a: argumanlar }); }
+      catch (e) { red(new TypeError(ad + '.' + uye + ': ' + String(e && e.message))); return; }
+      bekleyenler.set(n, { coz: coz, red: red });
+      try { Reflect.apply(olayAt, window, [new Olay(ISTEK, { detail: metin })]); } catch (e) {}
     });
   }
   function yontemVekili(ad, uye) {
-    const f = function (...argumanlar) {
-      return nesne(ad).then((o) => {
-        if (typeof o[uye] !== 'function') throw new TypeError(ad + '.' + uye + ' bir yontem degil');
-        // qwebchannel.js takes a function argument for its callback; without one it answers a Promise,
-        // which it rejects with nothing when the host sent no result at all.
-        const p = o[uye](...argumanlar.filter((a) => typeof a !== 'function'));
-        return Promise.resolve(p).then((v) => v, (h) => { if (h === undefined) return undefined; throw h; });
-      });
-    };
+    // qwebchannel.js would take a function argument for its callback: such arguments are dropped.
+    const f = (...argumanlar) => hostIste('h', ad, uye, argumanlar.filter((a) => typeof a !== 'function'));
     // "await hostObjects.x.Prop" reads a property, as with the native host objects.
-    f.then = (coz, red) => nesne(ad).then((o) => o[uye]).then(coz, red);
+    f.then = (coz, red) => hostIste('p', ad, uye, []).then(coz, red);
     return f;
   }
   function nesneVekili(ad) {
@@ -116,62 +107,18 @@ constexpr char kSayfaBetigi[] = R"JS((function () {
   function mesajGonder(deger) {
     let metin = jsonYaz(deger);
     if (typeof metin !== 'string') metin = 'null';
-    if (anaCerceve) icCagir('mesaj', [metin, String(location.href), true]);
-    else tepeyeGonder({ [MARKA]: 1, t: 'm', v: metin });
+    ilet('m', metin);
   }
 
-  // ---- bridge URLs ("qzbridge:..." cannot reach the engine as a navigation)
-  function kopruIlet(url) {
-    if (anaCerceve) icCagir('kopru', [url, String(location.href), true]);
-    else tepeyeGonder({ [MARKA]: 1, t: 'k', v: url });
+  // ---- an iframe whose src is set to a bridge URL: no navigate event of this frame sees that navigation,
+  // and the frame it would load in may not carry the engine's script, so it is caught here, in every form.
+  function cerceveKoprusu(v) {
+    let u = String(v);
+    if (!qzMu(u)) { try { u = new UrlYap(u, document.baseURI).href; } catch (e) {} }
+    if (!kopruMu(u)) return false;
+    ilet('k', u);
+    return true;
   }
-  function altCerceveMi(w, kok, derinlik) {
-    if (!w || derinlik > 10) return false;
-    let n = 0;
-    try { n = kok.length; } catch (e) { return false; }
-    for (let i = 0; i < n; ++i) {
-      let f = null;
-      try { f = kok[i]; } catch (e) { continue; }
-      if (f === w || altCerceveMi(w, f, derinlik + 1)) return true;
-    }
-    return false;
-  }
-  if (anaCerceve) {
-    window.addEventListener('message', (e) => {
-      const d = e.data;
-      if (!d || typeof d !== 'object' || d[MARKA] !== 1) return;
-      e.stopImmediatePropagation();
-      if (typeof d.v !== 'string' || !altCerceveMi(e.source, window, 0)) return;
-      if (d.t === 'm') icCagir('mesaj', [d.v, String(e.origin), false]);
-      else if (d.t === 'k' && kopruMu(d.v)) icCagir('kopru', [d.v, String(e.origin), false]);
-    }, true);
-  }
-  try {
-    const nav = window.navigation;
-    if (nav && typeof nav.addEventListener === 'function') {
-      nav.addEventListener('navigate', (e) => {
-        const u = e.destination ? String(e.destination.url) : '';
-        if (!kopruMu(u)) return;
-        if (e.cancelable) e.preventDefault();
-        kopruIlet(u);
-      });
-    }
-  } catch (e) {}
-  // Documents of an opaque origin get no navigate events: there at least a plain click on a bridge link
-  // is caught.
-  if (self.origin === 'null') {
-    window.addEventListener('click', (e) => {
-      if (e.defaultPrevented || e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
-      const t = e.target;
-      const a = t && typeof t.closest === 'function' ? t.closest('a[href]') : null;
-      if (!a || (a.target && a.target !== '_self')) return;
-      const u = String(a.href);
-      if (!kopruMu(u)) return;
-      e.preventDefault();
-      kopruIlet(u);
-    });
-  }
-  // An iframe whose src is set to a bridge URL is seen by no navigate event.
   try {
     const P = HTMLIFrameElement.prototype;
     const d = Object.getOwnPropertyDescriptor(P, 'src');
@@ -181,17 +128,14 @@ constexpr char kSayfaBetigi[] = R"JS((function () {
         enumerable: d.enumerable,
         get: d.get,
         set(v) {
-          if (kopruMu(String(v))) { kopruIlet(String(v)); return; }
+          if (cerceveKoprusu(v)) return;
           d.set.call(this, v);
         },
       });
     }
     const ozellikYaz = Element.prototype.setAttribute;
     Element.prototype.setAttribute = function (ad, v) {
-      if (this instanceof HTMLIFrameElement && String(ad).toLowerCase() === 'src' && kopruMu(String(v))) {
-        kopruIlet(String(v));
-        return;
-      }
+      if (this instanceof HTMLIFrameElement && String(ad).toLowerCase() === 'src' && cerceveKoprusu(v)) return;
       return ozellikYaz.apply(this, arguments);
     };
   } catch (e) {}
@@ -209,15 +153,165 @@ constexpr char kSayfaBetigi[] = R"JS((function () {
     Object.defineProperty(window.chrome, 'webview',
                           { value: webview, enumerable: true, configurable: true, writable: true });
   } catch (e) {}
+})();
+)JS";
+
+// The engine's own world.
+constexpr char kMotorBetigi[] = R"JS((function () {
+  'use strict';
+  var module; // keeps qwebchannel.js from exporting anything
+  /*QWEBCHANNEL*/
+  const IC = '%IC%';
+  const MARKA = '__qzNuvraIc';
+  const ISTEK = '__qzNuvraIc';
+  const CEVAP = '__qzNuvraIcCevap';
+  const anaCerceve = window === window.top;
+  const tepe = window.top;
+  const kendi = Object.prototype.hasOwnProperty;
+  const kopruMu = (u) => {
+    if (typeof u !== 'string') return false;
+    const k = u.trim().toLowerCase();
+    return k.startsWith('qzbridge:') || k.includes('://qzbridge.invalid/') || k.includes('/__qz/');
+  };
+  const qzMu = (u) => typeof u === 'string' && u.trim().slice(0, 9).toLowerCase() === 'qzbridge:';
+
+  // ---- the channel to the engine (main frame only)
+  let kanalSozu = null;
+  function kanal() {
+    if (!kanalSozu) {
+      kanalSozu = new Promise((coz, red) => {
+        const t = anaCerceve && window.qt && window.qt.webChannelTransport;
+        if (!t || typeof t.send !== 'function') { red(new Error('chrome.webview: yerel kanal yok')); return; }
+        new QWebChannel(t, coz);
+      });
+      kanalSozu.catch(() => {});
+    }
+    return kanalSozu;
+  }
+  // Calls of the engine's own object keep their order: each waits for the same channel promise.
+  function icCagir(yontem, argumanlar) {
+    kanal().then((ch) => {
+      const o = ch.objects[IC];
+      if (o && typeof o[yontem] === 'function') o[yontem](...argumanlar, () => {});
+    }).catch(() => {});
+  }
+
+  // ---- bridge URLs caught in this frame. In the main frame a cross-document navigation to an https bridge
+  // URL is left to the engine, which sees it as a navigation request; a same-document one (a fragment,
+  // history.pushState) never reaches it and is caught here. In a sub-frame every bridge URL is caught: the
+  // engine cannot tell which frame asked for a sub-frame navigation.
+  function yakalanir(u, ayniBelge) {
+    return qzMu(u) || (kopruMu(u) && (!anaCerceve || ayniBelge));
+  }
+  function kopruYakalandi(u) {
+    if (anaCerceve) icCagir('kopru', [u, String(location.href)]);
+    else { try { tepe.postMessage({ [MARKA]: 1, t: 'k', v: u }, '*'); } catch (e) {} }
+  }
+  try {
+    const nav = window.navigation;
+    if (nav && typeof nav.addEventListener === 'function') {
+      nav.addEventListener('navigate', (e) => {
+        const u = e.destination ? String(e.destination.url) : '';
+        if (!kopruMu(u) || !yakalanir(u, !!e.destination.sameDocument)) return;
+        // A history traversal cannot be stopped, and it is no command: only a "qzbridge:" URL, which never
+        // loads, is reported then.
+        if (!e.cancelable && !qzMu(u)) return;
+        if (e.cancelable) e.preventDefault();
+        kopruYakalandi(u);
+      });
+    }
+  } catch (e) {}
+  // Documents of an opaque origin get no navigate events: there at least a plain click on a bridge link
+  // is caught.
+  if (self.origin === 'null') {
+    window.addEventListener('click', (e) => {
+      if (e.defaultPrevented || e.button !== 0 || e.ctrlKey || e.metaKey || e.shiftKey || e.altKey) return;
+      const t = e.target;
+      const a = t && typeof t.closest === 'function' ? t.closest('a[href]') : null;
+      if (!a || (a.target && a.target !== '_self')) return;
+      const u = String(a.href);
+      if (!kopruMu(u) || !yakalanir(u, false)) return;
+      e.preventDefault();
+      kopruYakalandi(u);
+    });
+  }
+  if (!anaCerceve) return;
+
+  // ---- what the page hands over in the main frame
+  const IC_UYELER = new Set(['unwrapQObject', 'unwrapProperties', 'propertyUpdate', 'signalEmitted']);
+  const uyeMi = (o, u) => kendi.call(o, u) && !IC_UYELER.has(u) && u.slice(0, 2) !== '__';
+  function cevapVer(c) {
+    let metin;
+    try { metin = JSON.stringify(c); }
+    catch (e) { metin = JSON.stringify({ n: c.n, ok: false, tur: 'TypeError', hata: String(e && e.message) }); }
+    window.dispatchEvent(new CustomEvent(CEVAP, { detail: metin }));
+  }
+  function hostCagir(d) {
+    const n = d.n, ad = d.o, uye = d.u;
+    if (typeof n !== 'number' || typeof ad !== 'string' || typeof uye !== 'string') return;
+    kanal().then((ch) => {
+      const o = ad !== IC && kendi.call(ch.objects, ad) ? ch.objects[ad] : undefined;
+      if (!o) throw new Error('chrome.webview.hostObjects.' + ad + ' yok');
+      if (d.t === 'p') return uyeMi(o, uye) ? o[uye] : undefined;
+      const f = uyeMi(o, uye) ? o[uye] : undefined;
+      if (typeof f !== 'function') throw new TypeError(ad + '.' + uye + ' bir yontem degil');
+      // Without a callback qwebchannel.js answers a Promise, which it rejects with nothing when the host
+      // sent no result at all.
+      const p = f.apply(o, Array.isArray(d.a) ? d.a : []);
+      return Promise.resolve(p).then((v) => v, (h) => { if (h === undefined) return undefined; throw h; });
+    }).then((v) => cevapVer({ n: n, ok: true, v: v }),
+            (h) => cevapVer({ n: n, ok: false, tur: h instanceof TypeError ? 'TypeError' : 'Error',
+                              hata: String(h && h.message !== undefined ? h.message : h) }));
+  }
+  // The main frame's own page: the event can only come from a script of this document (or of a document of
+  // its origin, which may script it), so the frame's location names the sender.
+  window.addEventListener(ISTEK, (e) => {
+    e.stopImmediatePropagation();
+    let d = null;
+    try { d = JSON.parse(String(e.detail)); } catch (x) { return; }
+    if (!d || typeof d !== 'object') return;
+    if (d.t === 'm' && typeof d.v === 'string') icCagir('mesaj', [d.v, String(location.href)]);
+    else if (d.t === 'k' && kopruMu(d.v)) icCagir('kopru', [d.v, String(location.href)]);
+    else if (d.t === 'h' || d.t === 'p') hostCagir(d);
+  }, true);
+
+  // ---- what sub-frames hand over: the browser names the sender
+  function altCerceveMi(w, kok, derinlik) {
+    if (!w || derinlik > 10) return false;
+    let n = 0;
+    try { n = kok.length; } catch (e) { return false; }
+    for (let i = 0; i < n; ++i) {
+      let f = null;
+      try { f = kok[i]; } catch (e) { continue; }
+      if (f === w || altCerceveMi(w, f, derinlik + 1)) return true;
+    }
+    return false;
+  }
+  window.addEventListener('message', (e) => {
+    const d = e.data;
+    if (!d || typeof d !== 'object' || d[MARKA] !== 1) return;
+    e.stopImmediatePropagation();
+    if (!e.isTrusted || e.source === window || !altCerceveMi(e.source, window, 0)) return;
+    if (typeof d.v !== 'string') return;
+    if (d.t === 'm') icCagir('mesaj', [d.v, String(e.origin)]);
+    else if (d.t === 'k' && kopruMu(d.v)) icCagir('kopru', [d.v, String(e.origin)]);
+  }, true);
+
   // Objects published before the page loaded are ready as early as the channel allows.
-  if (anaCerceve) kanal();
+  kanal();
 })();
 )JS";
 
 } // namespace
 
-QString VarsayilanSayfaBetigi(const QString& AKanalKutuphanesi) {
+QString VarsayilanSayfaBetigi() {
     QString betik = QString::fromUtf8(kSayfaBetigi);
+    betik.replace(QLatin1String("%IC%"), QLatin1String(kVarsayilanIcNesneAdi));
+    return betik;
+}
+
+QString VarsayilanMotorBetigi(const QString& AKanalKutuphanesi) {
+    QString betik = QString::fromUtf8(kMotorBetigi);
     betik.replace(QLatin1String("%IC%"), QLatin1String(kVarsayilanIcNesneAdi));
     betik.replace(QLatin1String("/*QWEBCHANNEL*/"), AKanalKutuphanesi);
     return betik;

@@ -8,14 +8,17 @@
 
 namespace nuvra {
 
-// The name under which the engine's own channel object is published. Page code never uses it; the injected
-// script hides it from chrome.webview.hostObjects.
+// The name under which the engine's own channel object is published. Page code cannot reach it: the channel
+// is bound to the engine's own script world, and chrome.webview.hostObjects never hands it out.
 inline constexpr char kVarsayilanIcNesneAdi[] = "__qzMotorIc";
 
-// The script injected at document creation into the main world of every frame. AKanalKutuphanesi is the
-// text of Qt's qwebchannel.js; it is embedded inside the script's own function scope, so the page never
-// sees a QWebChannel global. What the script offers the page is described in u_nuvra_web_varsayilan.h.
-QString VarsayilanSayfaBetigi(const QString& AKanalKutuphanesi);
+// The two scripts injected at document creation into every frame, before the page's own scripts (what they
+// offer the page is described in u_nuvra_web_varsayilan.h). VarsayilanSayfaBetigi runs in the page's main
+// world and offers chrome.webview; VarsayilanMotorBetigi runs in the engine's own script world, the one the
+// engine's web channel is bound to, and is the only side that talks to the engine. AKanalKutuphanesi is
+// the text of Qt's qwebchannel.js; it is embedded inside the script's own function scope.
+QString VarsayilanSayfaBetigi();
+QString VarsayilanMotorBetigi(const QString& AKanalKutuphanesi);
 
 // qwebchannel.js from Qt's resources (":/qtwebchannel/qwebchannel.js"); empty when it cannot be read.
 QString KanalKutuphanesi();

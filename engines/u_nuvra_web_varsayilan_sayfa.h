@@ -28,26 +28,26 @@ protected:
     }
 };
 
-// Published on the page's web channel under kVarsayilanIcNesneAdi. Its methods are called by the injected
-// script only: ACerceve is the posting frame's location (the main frame's URL, or a sub-frame's origin as
-// the browser reported it), AAnaCerceve whether it was the main frame.
+// Published on the page's web channel under kVarsayilanIcNesneAdi. The channel is bound to the engine's own
+// script world, so only the engine's injected script calls these methods: ACerceve is the sending frame as
+// that script determined it (the main frame's URL, or a sub-frame's origin as the browser vouched for it).
 class TVarsayilanIcKanal : public QObject {
     Q_OBJECT
 public:
-    using TIsleyici = std::function<void(const QString& ADeger, const QString& ACerceve, bool AAnaCerceve)>;
+    using TIsleyici = std::function<void(const QString& ADeger, const QString& ACerceve)>;
 
     using QObject::QObject;
 
     TIsleyici OnMesaj;
     TIsleyici OnKopru;
 
-    Q_INVOKABLE void mesaj(const QString& AJson, const QString& ACerceve, bool AAnaCerceve) {
+    Q_INVOKABLE void mesaj(const QString& AJson, const QString& ACerceve) {
         if (OnMesaj)
-            OnMesaj(AJson, ACerceve, AAnaCerceve);
+            OnMesaj(AJson, ACerceve);
     }
-    Q_INVOKABLE void kopru(const QString& AUrl, const QString& ACerceve, bool AAnaCerceve) {
+    Q_INVOKABLE void kopru(const QString& AUrl, const QString& ACerceve) {
         if (OnKopru)
-            OnKopru(AUrl, ACerceve, AAnaCerceve);
+            OnKopru(AUrl, ACerceve);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "app/Utf8.h"
 #include "app/uWebViewCacheTemizle.h"
+#include "bridge/JsKacis.h"
 #include "engines/u_nuvra_web_profil.h"
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "engines/u_nuvra_web_varsayilan_betik.h"
@@ -258,6 +259,7 @@ protected:
         FWb->OnInitialized = [this](TTMSFNCWebBrowser&) { ++FHazirSayisi; };
         FWb->OnBeforeNavigate = [this](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
             FOnceGezinme << AP.URL;
+            FGezinmeKaynaklari << AP.KaynakCerceve;
             if (FIptal && FIptal(AP.URL))
                 AP.Cancel = true;
         };
@@ -270,6 +272,7 @@ protected:
         FWb->OnWebMessageReceived = [this](TTMSFNCWebBrowser&,
                                            TTMSFNCWebBrowserWebMessageReceivedParams& AP) {
             FMesajlar.push_back({AP.Source, AP.WebMessageAsJSON});
+            FMesajKaynaklari << AP.KaynakCerceve;
         };
         FWb->OnError = [this](TTMSFNCWebBrowser&, TTMSFNCWebBrowserError& AH) {
             FHatalar.push_back({AH.Message, AH.Type});
@@ -343,9 +346,11 @@ protected:
     std::function<bool(const QString&)> FIptal;
     int FHazirSayisi = 0;
     QStringList FOnceGezinme;
+    QStringList FGezinmeKaynaklari; // KaynakCerceve of each OnBeforeNavigate
     std::vector<TTamam> FTamamlanan;
     QStringList FSira;
     std::vector<std::pair<QString, QString>> FMesajlar; // Source, WebMessageAsJSON
+    QStringList FMesajKaynaklari;                       // KaynakCerceve of each web message
     std::vector<std::pair<QString, QString>> FHatalar;  // Message, Type
     std::vector<K> FCokmeler;
     // What script completions write; members, so that a completion that comes while the control goes down
@@ -482,10 +487,9 @@ TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {
     EXPECT_EQ(Y(FMesajlar[0]), Y(std::make_pair(belge, u"\"merhaba\""_s)));
     EXPECT_EQ(Y(FMesajlar[1]), Y(std::make_pair(belge, u"{\"a\":1,\"b\":[true,null],\"c\":\"ç\"}"_s)));
     EXPECT_EQ(Y(FMesajlar[2]), Y(std::make_pair(belge, u"7"_s)));
-    EXPECT_EQ(Y(Motor()->SonMesajKaynagiCercevesi()), Y(belge));
-    EXPECT_TRUE(Motor()->SonMesajAnaCercevedenMi());
+    EXPECT_EQ(Y(FMesajKaynaklari), Y(QStringList(3, belge)));
 
-    // A sub-frame's message: Source stays the document's URL; the frame's origin is kept aside.
+    // A sub-frame's message: Source stays the document's URL; KaynakCerceve is the frame's origin.
     // A relay forged by the main frame itself is not taken for a sub-frame's.
     ASSERT_TRUE(Yukle(uR"(<script>
         window.addEventListener('message', e => { if (e.data === 'sonra') chrome.webview.postMessage('son'); });
@@ -494,10 +498,13 @@ TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {
       </script><iframe src=")"_s +
                       http.Url(u"/cerceve"_s, u"localhost"_s) + u"\"></iframe>"_s));
     ASSERT_TRUE(Bekle([&] { return FMesajlar.size() >= 5; }));
+    const QString cerceve = u"http://localhost:%1"_s.arg(http.Port());
     std::vector<QString> metinler;
     for (size_t i = 3; i < FMesajlar.size(); ++i) {
         metinler.push_back(FMesajlar[i].second);
         EXPECT_EQ(Y(FMesajlar[i].first), Y(FWb->GetURL()));
+        EXPECT_EQ(Y(FMesajKaynaklari[i]), Y(FMesajlar[i].second == u"\"son\""_s ? FWb->GetURL() : cerceve))
+            << Y(FMesajlar[i].second);
     }
     EXPECT_EQ(std::count(metinler.begin(), metinler.end(), u"\"son\""_s), 1);
     EXPECT_EQ(std::count(metinler.begin(), metinler.end(), u"{\"ben\":\"cerceve\"}"_s), 1);
@@ -506,8 +513,7 @@ TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {
     Calistir(u"frames[0].postMessage('tekrar', '*'); 1"_s);
     ASSERT_TRUE(Bekle([&] { return FMesajlar.size() >= 6; }));
     EXPECT_EQ(Y(FMesajlar.back()), Y(std::make_pair(FWb->GetURL(), u"{\"ben\":\"cerceve\"}"_s)));
-    EXPECT_EQ(Y(Motor()->SonMesajKaynagiCercevesi()), Y(u"http://localhost:%1"_s.arg(http.Port())));
-    EXPECT_FALSE(Motor()->SonMesajAnaCercevedenMi());
+    EXPECT_EQ(Y(FMesajKaynaklari.back()), Y(cerceve));
 }
 
 TEST_F(VarsayilanMotor, BetikSonuclariJsonMetniSirayla) {
@@ -641,42 +647,37 @@ TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
     http.Sunucu().Get("/sayfa", [](const httplib::Request&, httplib::Response& AYanit) {
         AYanit.set_content("<title>sayfa</title><p>sayfa</p>", "text/html");
     });
-    http.Sunucu().Get("/alt", [](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content("<script>chrome.webview.postMessage('alt:hazir');"
-                           "addEventListener('message', e => {"
-                           " if (e.data === 'kopru') location.href = 'qzbridge://alt-komut';"
-                           " if (e.data === 'neredesin') chrome.webview.postMessage('alt:' + "
-                           "location.pathname); });</script>",
-                           "text/html");
-    });
     http.Sunucu().Get("/engelli", [](const httplib::Request&, httplib::Response& AYanit) {
         AYanit.set_content("<title>engelli</title>", "text/html");
     });
+    http.Sunucu().Get("/ikinci", [](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content("<title>ikinci</title>", "text/html");
+    });
     ASSERT_TRUE(http.Baslat());
     Kur();
-    FIptal = [](const QString& AUrl) { return AUrl.contains(u"/engelli"_s) || AUrl.contains(u"/__qz/"_s); };
+    FIptal = [](const QString& AUrl) { return AUrl.contains(u"/engelli"_s); };
     ASSERT_TRUE(Baslat());
     ASSERT_TRUE(Git(http.Url(u"/sayfa"_s)));
     ASSERT_EQ(Y(FOnceGezinme), Y(QStringList{http.Url(u"/sayfa"_s)}));
+    EXPECT_EQ(Y(FGezinmeKaynaklari), Y(QStringList{QString()})) << "nothing was shown before";
 
-    // A navigation the shell cancels never leaves the page.
+    // A navigation the shell cancels never leaves the page; it names the document that asked for it.
     const size_t tamam = FTamamlanan.size();
     Calistir(u"location.href = '"_s + http.Url(u"/engelli"_s) + u"'; 1"_s);
     ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 2; }));
     EXPECT_EQ(Y(FOnceGezinme[1]), Y(http.Url(u"/engelli"_s)));
+    EXPECT_EQ(Y(FGezinmeKaynaklari[1]), Y(http.Url(u"/sayfa"_s)));
     EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sayfa\""_s));
     EXPECT_EQ(http.Sayi("/engelli"), 0);
 
-    // "qzbridge:" from the main frame: reported raw, never loaded, whatever the handler answers.
+    // "qzbridge:" never loads, whatever the handler answers (this one lets everything through).
     const QString komut = u"qzbridge://%7B%22cmd%22%3A%22x%22%2C%22_cb%22%3A%22c1%22%7D"_s;
     Calistir(u"location.href = '"_s + komut + u"'; 1"_s);
     ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 3; }));
     EXPECT_EQ(Y(FOnceGezinme[2]), Y(komut));
-    EXPECT_TRUE(Motor()->SonKopruAnaCercevedenMi());
-    EXPECT_EQ(Y(Motor()->SonKopruKaynagiCercevesi()), Y(http.Url(u"/sayfa"_s)));
     EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sayfa\""_s));
 
-    // An iframe's src set to a bridge URL is reported and not set; a sub-frame's own navigation likewise.
+    // An iframe's src set to a bridge URL is reported and not set, through either setter.
     EXPECT_EQ(
         Y(Calistir(u"var f = document.createElement('iframe'); document.body.appendChild(f);"
                    " f.src = 'qzbridge://src-komut'; f.setAttribute('SRC', 'qzbridge://oznitelik-komut');"
@@ -685,28 +686,15 @@ TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
     ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 5; }));
     EXPECT_EQ(Y(FOnceGezinme.mid(3)),
               Y((QStringList{u"qzbridge://src-komut"_s, u"qzbridge://oznitelik-komut"_s})));
-
-    const size_t mesaj = FMesajlar.size();
-    Calistir(u"var g = document.createElement('iframe'); g.id = 'g'; g.src = '"_s +
-             http.Url(u"/alt"_s, u"localhost"_s) + u"'; document.body.appendChild(g); 1"_s);
-    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() > mesaj; }));
-    EXPECT_EQ(Y(FMesajlar.back().second), Y(u"\"alt:hazir\""_s));
-    Calistir(u"frames[1].postMessage('kopru', '*'); 1"_s);
-    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 6; }));
-    EXPECT_EQ(Y(FOnceGezinme[5]), Y(u"qzbridge://alt-komut"_s)) << "the sub-frame's own load is not reported";
-    EXPECT_FALSE(Motor()->SonKopruAnaCercevedenMi());
-    EXPECT_EQ(Y(Motor()->SonKopruKaynagiCercevesi()), Y(u"http://localhost:%1"_s.arg(http.Port())));
-    const size_t mesaj2 = FMesajlar.size();
-    Calistir(u"frames[1].postMessage('neredesin', '*'); 1"_s);
-    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() > mesaj2; }));
-    EXPECT_EQ(Y(FMesajlar.back().second), Y(u"\"alt:/alt\""_s)) << "the sub-frame still shows its page";
-
-    // An https bridge URL in a sub-frame is an ordinary navigation the shell sees and cancels.
-    const QString qz = u"https://x.localhost/__qz/?p=%7B%22cmd%22%3A%22geri_bos%22%7D"_s;
-    Calistir(u"document.getElementById('g').src = '"_s + qz + u"'; 1"_s);
-    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 7; }));
-    EXPECT_EQ(Y(FOnceGezinme[6]), Y(qz));
     EXPECT_EQ(FTamamlanan.size(), tamam) << "nothing of this reached the main document";
+
+    // Going back, the request names the document being left.
+    Calistir(u"location.href = '/ikinci'; 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() == tamam + 1; }));
+    Calistir(u"history.back(); 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() == tamam + 2; }));
+    EXPECT_EQ(Y(FOnceGezinme.mid(5)), Y((QStringList{http.Url(u"/ikinci"_s), http.Url(u"/sayfa"_s)})));
+    EXPECT_EQ(Y(FGezinmeKaynaklari.mid(5)), Y((QStringList{http.Url(u"/sayfa"_s), http.Url(u"/ikinci"_s)})));
 
     // In a document of an opaque origin (the program's own pages) a bridge link is still caught.
     ASSERT_TRUE(Yukle(u"<a id='k' href='qzbridge://tik-komut'>k</a>"_s));
@@ -714,6 +702,245 @@ TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
     Calistir(u"document.getElementById('k').click(); 1"_s);
     ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == once + 1; }));
     EXPECT_EQ(Y(FOnceGezinme.back()), Y(u"qzbridge://tik-komut"_s));
+    EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(FWb->GetURL()));
+}
+
+// ---- bridge URLs and web messages: which frame sent them
+
+// A main page with two sub-frames, one of its own origin and one of another host name on the same server.
+// Every page runs the code the test sends it and answers "son" when it has run.
+class KopruCerceveleri : public VarsayilanMotor {
+protected:
+    enum TCerceve { Ana, AyniKaynak, Yabanci };
+
+    void SetUp() override {
+        VarsayilanMotor::SetUp();
+        FHttp.Sunucu().Get("/ana", [](const httplib::Request&, httplib::Response& AYanit) {
+            AYanit.set_content("<title>ana</title><body>ana</body>", "text/html");
+        });
+        FHttp.Sunucu().Get("/alt", [](const httplib::Request&, httplib::Response& AYanit) {
+            AYanit.set_content("<body>alt<script>addEventListener('message', e => {"
+                               " if (e.data && typeof e.data.yap === 'string') (0, eval)(e.data.yap); });"
+                               "chrome.webview.postMessage('hazir');</script></body>",
+                               "text/html");
+        });
+        ASSERT_TRUE(FHttp.Baslat());
+        Kur();
+        // As the shell does: every bridge URL is cancelled.
+        FIptal = [](const QString& AUrl) { return KopruUrlMu(AUrl); };
+        ASSERT_TRUE(Baslat());
+        ASSERT_TRUE(Git(FHttp.Url(u"/ana"_s)));
+        Calistir(u"for (const [ad, url] of [['ayni', '"_s + FHttp.Url(u"/alt"_s) + u"'], ['yabanci', '"_s +
+                 FHttp.Url(u"/alt"_s, u"yabanci.localhost"_s) +
+                 u"']]) { const f = document.createElement('iframe'); f.id = f.name = ad; f.src = url;"
+                 u" document.body.appendChild(f); } 1"_s);
+        ASSERT_TRUE(MesajBekle(2));
+        FOnceGezinme.clear();
+        FGezinmeKaynaklari.clear();
+    }
+
+    // What the shell must see as the sender of each frame.
+    QString Kaynak(TCerceve ACerceve) const {
+        switch (ACerceve) {
+        case Ana:
+            return FHttp.Url(u"/ana"_s);
+        case AyniKaynak:
+            return u"http://127.0.0.1:%1"_s.arg(FHttp.Port());
+        case Yabanci:
+            return u"http://yabanci.localhost:%1"_s.arg(FHttp.Port());
+        }
+        return {};
+    }
+
+    // Runs AKod in the frame's own page.
+    void Yap(TCerceve ACerceve, const QString& AKod) {
+        if (ACerceve == Ana) {
+            Calistir(AKod + u"; 1"_s);
+            return;
+        }
+        Calistir(u"document.getElementById('"_s + (ACerceve == AyniKaynak ? u"ayni"_s : u"yabanci"_s) +
+                 u"').contentWindow.postMessage({yap: "_s + JsonMetinAscii(AKod) + u"}, '*'); 1"_s);
+    }
+
+    // The frame posts "son" after everything it sent before: once it arrives, nothing of that is on the way.
+    bool SonaKadarBekle(TCerceve ACerceve) {
+        const size_t once = FMesajlar.size();
+        Yap(ACerceve, u"chrome.webview.postMessage('son')"_s);
+        return Bekle([&] {
+            for (size_t i = once; i < FMesajlar.size(); ++i)
+                if (FMesajlar[i].second == u"\"son\""_s)
+                    return true;
+            return false;
+        });
+    }
+
+    QStringList ReddedilenAltKopruler() const {
+        return FLog.Satirlar().filter(u"[EDGE] alt cercevede kopru URL'si reddedildi"_s);
+    }
+
+    TYerelHttp FHttp;
+};
+
+TEST_F(KopruCerceveleri, HerBicimHerCerceveBirKezVeGonderenCerceveyle) {
+    const QString bicimler[] = {u"qzbridge://%7B%22cmd%22%3A%22k%25N%22%7D"_s,
+                                u"https://127.0.0.1/__qz/?p=%7B%22cmd%22%3A%22k%25N%22%7D"_s,
+                                u"https://qzbridge.invalid/?p=%7B%22cmd%22%3A%22k%25N%22%7D"_s};
+    const struct {
+        const char* Ad;
+        QString Kod; // %U takes the URL
+    } yollar[] = {
+        {"location.href", u"location.href = '%U'"_s},
+        {"link", u"const a = document.createElement('a'); a.href = '%U'; document.body.appendChild(a);"
+                 u" a.click()"_s},
+        {"iframe src", u"const f = document.createElement('iframe'); document.body.appendChild(f);"
+                       u" f.src = '%U'"_s},
+    };
+    int no = 0;
+    for (const QString& bicim : bicimler)
+        for (TCerceve cerceve : {Ana, AyniKaynak, Yabanci})
+            for (const auto& yol : yollar) {
+                const QString url = QString(bicim).replace(u"%25N"_s, QString::number(++no));
+                SCOPED_TRACE(Y(url) + " / " + std::to_string(cerceve) + " / " + yol.Ad);
+                const qsizetype once = FOnceGezinme.size();
+                Yap(cerceve, QString(yol.Kod).replace(u"%U"_s, url));
+                ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() > once; }));
+                ASSERT_TRUE(SonaKadarBekle(cerceve));
+                ASSERT_EQ(FOnceGezinme.size(), once + 1);
+                EXPECT_EQ(Y(FOnceGezinme.back()), Y(url));
+                EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(Kaynak(cerceve)));
+            }
+    EXPECT_EQ(no, 27);
+    // Nothing left its page: the main document and both frames are as they were, none got past the script.
+    EXPECT_EQ(Y(Calistir(u"document.title + ' ' + location.href"_s)),
+              Y(u"\"ana "_s + FHttp.Url(u"/ana"_s) + u"\""_s));
+    EXPECT_EQ(FTamamlanan.size(), 1u);
+    EXPECT_EQ(FHttp.Sayi("/alt"), 2);
+    EXPECT_EQ(Y(ReddedilenAltKopruler()), Y(QStringList()));
+
+    // The handler decides for the main frame's own navigation requests only: with one that lets everything
+    // through, a sub-frame's bridge URL still never loads, the main frame's does.
+    FIptal = {};
+    const QString gec = FHttp.Url(u"/__qz/?p=gec"_s);
+    for (TCerceve cerceve : {AyniKaynak, Ana}) {
+        const qsizetype once = FOnceGezinme.size();
+        Yap(cerceve, u"location.href = '"_s + gec + u"'"_s);
+        ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() > once; }));
+        EXPECT_EQ(Y(FOnceGezinme.back()), Y(gec));
+        EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(Kaynak(cerceve)));
+        if (cerceve == AyniKaynak) {
+            ASSERT_TRUE(SonaKadarBekle(cerceve));
+            EXPECT_EQ(FHttp.Sayi("/__qz/"), 0);
+        }
+    }
+    ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() == 2; }));
+    EXPECT_EQ(Y(FTamamlanan.back().Url), Y(gec));
+    EXPECT_EQ(FHttp.Sayi("/__qz/"), 1);
+}
+
+TEST_F(KopruCerceveleri, AnaCercevedeAyniBelgeGezinmesiBirKezYakalanir) {
+    // Neither a fragment nor a history entry reaches the engine as a navigation request: the page reports
+    // them, and the URL stays as it was.
+    const QString ana = FHttp.Url(u"/ana"_s);
+    const struct {
+        QString Kod;
+        QString Url;
+    } durumlar[] = {
+        {u"location.hash = '#/__qz/?p=parca'"_s, ana + u"#/__qz/?p=parca"_s},
+        {u"location.href = '#/__qz/?p=parca2'"_s, ana + u"#/__qz/?p=parca2"_s},
+        {u"history.pushState(null, '', '/__qz/?p=itme')"_s, FHttp.Url(u"/__qz/?p=itme"_s)},
+        // Another origin: the page's call throws, nothing is reported.
+        {u"history.replaceState(null, '', 'https://qzbridge.invalid/?p=1')"_s, QString()},
+        {u"history.replaceState(null, '', '/x/__qz/?p=degistir')"_s, FHttp.Url(u"/x/__qz/?p=degistir"_s)},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(Y(d.Kod));
+        const qsizetype once = FOnceGezinme.size();
+        Yap(Ana, u"try { "_s + d.Kod + u" } catch (e) {}"_s);
+        ASSERT_TRUE(SonaKadarBekle(Ana));
+        if (d.Url.isEmpty()) {
+            EXPECT_EQ(FOnceGezinme.size(), once);
+            continue;
+        }
+        ASSERT_EQ(FOnceGezinme.size(), once + 1);
+        EXPECT_EQ(Y(FOnceGezinme.back()), Y(d.Url));
+        EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(ana));
+        EXPECT_EQ(Y(Calistir(u"location.href"_s)), Y(u"\""_s + ana + u"\""_s));
+    }
+    // An ordinary same-document change still happens, and what the page sends afterwards names the new URL.
+    Yap(Ana, u"history.pushState(null, '', '/ana/yeni#yer')"_s);
+    Yap(Ana, u"location.href = 'qzbridge://sonra'"_s);
+    ASSERT_TRUE(SonaKadarBekle(Ana));
+    EXPECT_EQ(Y(FOnceGezinme.back()), Y(u"qzbridge://sonra"_s));
+    EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(FHttp.Url(u"/ana/yeni#yer"_s)));
+}
+
+TEST_F(KopruCerceveleri, WebMesajlariGonderenCerceveyle) {
+    // The frames' "hazir" messages came while setting up.
+    ASSERT_GE(FMesajlar.size(), 2u);
+    QStringList hazir = FMesajKaynaklari.mid(0, 2);
+    hazir.sort();
+    EXPECT_EQ(Y(hazir), Y((QStringList{Kaynak(AyniKaynak), Kaynak(Yabanci)})));
+    for (TCerceve cerceve : {Ana, AyniKaynak, Yabanci}) {
+        SCOPED_TRACE(cerceve);
+        const size_t once = FMesajlar.size();
+        Yap(cerceve, u"chrome.webview.postMessage({cmd: 'selam'})"_s);
+        ASSERT_TRUE(MesajBekle(once + 1));
+        EXPECT_EQ(Y(FMesajlar[once]), Y(std::make_pair(FHttp.Url(u"/ana"_s), u"{\"cmd\":\"selam\"}"_s)));
+        EXPECT_EQ(Y(FMesajKaynaklari[once]), Y(Kaynak(cerceve)));
+    }
+}
+
+TEST_F(KopruCerceveleri, SayfaBaskaCerceveAdinaKonusamaz) {
+    // The main page reaches neither the channel nor the engine's own object, and an event it makes itself
+    // does not pass for a sub-frame's message. What it hands over the way its own script does counts as
+    // its own (the last request, which shows that the requests before it were well-formed).
+    EXPECT_EQ(Y(Calistir(u"typeof qt"_s)), Y(u"\"undefined\""_s));
+    Calistir(uR"(
+        window.dispatchEvent(new MessageEvent('message', {origin: 'http://m.nuvra.localhost',
+            source: frames[1], data: {__qzNuvraIc: 1, t: 'k', v: 'qzbridge://sahte-olay'}}));
+        window.postMessage({__qzNuvraIc: 1, t: 'k', v: 'qzbridge://sahte-kendi'}, '*');
+        const iste = (d) => window.dispatchEvent(new CustomEvent('__qzNuvraIc', {detail: JSON.stringify(d)}));
+        iste({t: 'h', n: 1e9, o: '__qzMotorIc', u: 'kopru', a: ['qzbridge://sahte-ic', 'http://m.nuvra.localhost']});
+        iste({t: 'k', v: 'qzbridge://ham-istek'});
+        1)"_s);
+    ASSERT_TRUE(SonaKadarBekle(Ana));
+    EXPECT_EQ(Y(FOnceGezinme), Y(QStringList{u"qzbridge://ham-istek"_s}));
+    EXPECT_EQ(Y(FGezinmeKaynaklari), Y(QStringList{Kaynak(Ana)}));
+    // A sub-frame can speak only as itself.
+    Yap(Yabanci, u"top.postMessage({__qzNuvraIc: 1, t: 'k', v: 'qzbridge://yabanci-kendi'}, '*')"_s);
+    ASSERT_TRUE(SonaKadarBekle(Yabanci));
+    EXPECT_EQ(Y(FOnceGezinme.mid(1)), Y(QStringList{u"qzbridge://yabanci-kendi"_s}));
+    EXPECT_EQ(Y(FGezinmeKaynaklari.mid(1)), Y(QStringList{Kaynak(Yabanci)}));
+}
+
+TEST_F(KopruCerceveleri, BetigiAtlayanAltCerceveKopruUrlsiReddedilir) {
+    // Navigations of a foreign frame asked for by the main page, and an iframe written as markup: no script
+    // of the frame sees them, so the engine refuses them at the navigation request.
+    const QString url = u"https://127.0.0.1/__qz/?p=%7B%22cmd%22%3A%22atla%22%7D"_s;
+    const QString yollar[] = {
+        u"const a = document.createElement('a'); a.href = '%U'; a.target = 'yabanci';"
+        u" document.body.appendChild(a); a.click()"_s,
+        u"const f = document.createElement('form'); f.action = 'https://127.0.0.1/__qz/'; f.target = "
+        u"'yabanci';"
+        u" f.innerHTML = '<input name=p value=atla>'; document.body.appendChild(f); f.submit()"_s,
+        u"window.open('%U', 'yabanci')"_s,
+        u"document.body.insertAdjacentHTML('beforeend', '<iframe src=\"%U\"></iframe>')"_s,
+    };
+    for (const QString& yol : yollar) {
+        SCOPED_TRACE(Y(yol));
+        const qsizetype once = ReddedilenAltKopruler().size();
+        Yap(Ana, QString(yol).replace(u"%U"_s, url));
+        ASSERT_TRUE(Bekle([&] { return ReddedilenAltKopruler().size() > once; }));
+        ASSERT_TRUE(SonaKadarBekle(Ana));
+        EXPECT_EQ(ReddedilenAltKopruler().size(), once + 1);
+        EXPECT_TRUE(ReddedilenAltKopruler().back().endsWith(
+            u"[EDGE] alt cercevede kopru URL'si reddedildi - gonderen cerceve bilinmiyor: "
+            u"https://127.0.0.1/__qz/"_s))
+            << Y(ReddedilenAltKopruler().back());
+    }
+    EXPECT_EQ(Y(FOnceGezinme), Y(QStringList()));
+    // The foreign frame still shows its page.
+    ASSERT_TRUE(SonaKadarBekle(Yabanci));
 }
 
 TEST_F(VarsayilanMotor, IptalEdenIsleyiciYerineSayfaYukleyebilir) {
