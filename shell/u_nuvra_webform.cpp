@@ -25,9 +25,12 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent) : QWidget(AParent) {
     FormOlustur();
     AfterConstruction();
     FormCreate();
+    AnaPencereAyarla(this);
 }
 
 Tf_nuvra_webform::~Tf_nuvra_webform() {
+    if (AnaPencere() == this)
+        AnaPencereAyarla(nullptr);
     *FCanli = false;
     FormDestroy();
 }
@@ -500,6 +503,17 @@ void Tf_nuvra_webform::baslat_tTimer() {
 
 void Tf_nuvra_webform::GorunumBaslat(TTMSFNCWebBrowser* AWb, int ATab) {
     AWb->SetEnableContextMenu(false);
+    // Every navigation passes the command dispatcher; posted messages reach it through the intake.
+    AWb->OnBeforeNavigate = [this, ATab](TTMSFNCWebBrowser& ASender,
+                                         TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
+        if (ATab == 1)
+            wb_nuvramBeforeNavigate(&ASender, AP);
+        else if (ATab == 2)
+            wb_nuvrasBeforeNavigate(&ASender, AP);
+        else
+            wb_nuvraBeforeNavigate(&ASender, AP);
+    };
+    WebKopruMesajBagla(AWb);
     AWb->OnInitialized = [ATab](TTMSFNCWebBrowser& AView) { AView.LoadHTML(SplashSayfasi(ATab)); };
     AWb->OnNavigateComplete = [this, ATab](TTMSFNCWebBrowser&,
                                            TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
