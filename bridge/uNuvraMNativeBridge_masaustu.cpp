@@ -1,6 +1,7 @@
 // The bridge methods with real desktop behaviour: session values, links, the theme file, the per-account
 // settings on the home server, the file picker, tab switching, the profile state, downloads and the update
 // progress. Each catches its own exceptions and logs them with its own tag.
+#include "bridge/KopruLogGizleme.h"
 #include "app/uMatrixLogger.h"
 #include "app/Utf8.h"
 #include "app/YerlesikAyarlar.h"
@@ -126,7 +127,8 @@ QString TNuvraMNativeBridge::pellanTokenOku() {
 
 void DisLinkAc(const QString& AUrl) {
     try {
-        TMatrixLogger::Info(QStringLiteral("[OT285.3b] disLinkAc: ") + AUrl.left(200));
+        // Links may carry tokens in their query: those values never reach the log.
+        TMatrixLogger::Info(QStringLiteral("[OT285.3b] disLinkAc: ") + KopruUrlLogMetni(AUrl, 200));
         const QString url = AUrl.trimmed();
         if (url.isEmpty())
             return;

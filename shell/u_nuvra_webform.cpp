@@ -25,9 +25,12 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent) : QWidget(AParent) {
     FormOlustur();
     AfterConstruction();
     FormCreate();
+    AnaPencereAyarla(this);
 }
 
 Tf_nuvra_webform::~Tf_nuvra_webform() {
+    if (AnaPencere() == this)
+        AnaPencereAyarla(nullptr);
     *FCanli = false;
     FormDestroy();
 }

@@ -7,6 +7,7 @@
 // Thread rules: every operation runs on the main thread. Worker threads (the delayed guards, the profile
 // photo download) reach the window only through the time seam's queue or synchronous call.
 
+#include "bridge/KopruPenceresi.h"
 #include "engines/uWebBrowser.h"
 #include "platform/Zaman.h"
 
@@ -17,7 +18,9 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace nuvra {
 
@@ -27,8 +30,9 @@ class TFmxDaire;
 class TFmxEtiket;
 class TFmxKatman;
 class TFmxYol;
+class TNuvraMNativeBridge;
 
-class Tf_nuvra_webform : public QWidget {
+class Tf_nuvra_webform : public QWidget, public IKopruPenceresi {
     Q_OBJECT
 public:
     explicit Tf_nuvra_webform(QWidget* AParent = nullptr);
@@ -86,11 +90,37 @@ public:
     QString SplashUrlYap(const QString& AHarf) const;
     bool DisLinkMi(const QString& AUrl) const;
     bool MisafirSayfaMi(int ATab, const QString& AUrl) const;
-    void GezinmeBildir(const TTMSFNCWebBrowser* ASender, const QString& AUrl);
-    void LoginDurumuUygula();
+    // Records a navigation of one of the web views (any other sender is ignored).
+    virtual void GezinmeBildir(QObject* ASender, const QString& AUrl);
+    void LoginDurumuUygula() override;
     void SsoArkaPlanAcPellanToken(const QString& AToken);
     // The messaging start URL last built (it carries tokens: never log it as it stands).
     const QString& BaslangicURL() const { return FBaslangicURL; }
+
+    // ---- bridge commands ----
+    // The command dispatcher, OnBeforeNavigate of all three views: applies the navigation rules to an
+    // ordinary navigation and runs the command of a bridge URL (the view never navigates to one). Commands
+    // are taken only from frames of the ecosystem's hosts and from the program's own local pages. Sender is
+    // the web view, or the object KopruKomutIsle was given. Main thread.
+    void wb_nuvramBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams);
+    void wb_nuvrasBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams);
+    void wb_nuvraBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams);
+    // OnWebMessageReceived of all three views: a posted command (object or its JSON text) goes to the
+    // dispatcher through KopruKomutIsle.
+    void WebKopruMesaji(QObject* Sender, TTMSFNCWebBrowserWebMessageReceivedParams& AParams);
+    void WebKopruMesajBagla(TTMSFNCWebBrowser* AWb);
+    // Wraps a command JSON text into a bridge URL and runs the dispatcher with it; the command counts as
+    // coming from ASender's current document.
+    void KopruKomutIsle(QObject* ASender, const QString& AJson);
+    // The reply channel: window.qzCevap(cb, json) in the messaging, social and home views, once the window
+    // has loaded. Replies are lost before that.
+    void JSCevapGonder(const QString& ACbId, const QString& AJson) override;
+    void ProfilDurumUygula(const QString& AHarf, bool ALogin) override;
+    // The native update card: filled in with the update prompts; no download runs until then.
+    bool GuncelleIndirmeAktif() const override { return false; }
+    void GuncelleIndirmeAktifAyarla(bool AAktif) override {}
+    void GuncellemeProgressGuncelle(int AProgress, const QString& AStatus) override {}
+    void GuncellemeProgressBitti(bool ABasarili, const QString& AStatus) override {}
 
     // The controls, by their design names.
     TFmxDikdortgen* TabanRect = nullptr;
@@ -157,7 +187,7 @@ private:
     void wb_nuvraInitialized();
     void GorunumuBaslat(TTMSFNCWebBrowser* AWb);
     void IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab);
-    void KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab) {}
+    void KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab);
     void wb_nuvramNavigateComplete(const QString& AUrl);
     void wb_nuvrasNavigateComplete(const QString& AUrl);
     void wb_nuvraNavigateComplete(const QString& AUrl);
@@ -173,9 +203,6 @@ private:
     void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
     void SosyalBosSayfaKontrolu(const QString& AUrl) {}
     void GeriSeritTazele() {}
-    bool InternetVarMi() { return true; }
-    void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& AUrl, bool AZorla) {}
-    void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
 
     // Timer handlers of the watchdogs and the sign-in retry; they are filled in with those features.
     void ssoRetry_tTimer();
@@ -198,6 +225,41 @@ private:
                      const QString& AParamJson, bool AOlayGonder);
     void FotoUygula(const QImage& AResim);
 
+    // ---- bridge commands (internals) ----
+    friend struct TKopruTestErisimi; // tests hand in a bridge object and read the per-view state
+    struct TKopruKomutu;
+    using TKomutIsleyici = void (*)(Tf_nuvra_webform&, const TKopruKomutu&);
+    // Command name (lower case) -> handler, the rows of the command table.
+    static const std::map<QString, TKomutIsleyici>& KopruKomutTablosu();
+    void KopruKomutIsleKaynakli(QObject* ASender, const QString& AJson, const QString& AKaynak);
+    // AKaynak as the engine vouched for it, else ASender's current document; logs one line when dropped.
+    bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak);
+    int GorunumSekmesi(QObject* ASender) const; // 1 messaging, 2 social, 0 otherwise
+    TTMSFNCWebBrowser* HedefGorunum(const QString& AHedef, int* ASekme = nullptr) const;
+    void KomutCevapla(const TKopruKomutu& AKomut, const QString& AJson);
+    void WebviewNavigate(const QString& AHedef);
+    // Seams filled in by the features they belong to; until then they keep today's behaviour. Virtual, so
+    // that tests can watch them.
+    // Filled in with the connectivity probes.
+    virtual bool InternetVarMi() { return true; }
+    // Filled in with the offline screens.
+    virtual void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& AUrl, bool AGuvenlik) {}
+    virtual void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
+    virtual void SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
+    virtual void OfflineRetry(const QString& AHedef) {} // AHedef: the command's tab key
+    // Filled in with the crash recovery.
+    virtual void SoketCurumesiTazele(const QString& AParams) {}
+    // Filled in with the local notifications; {"ok":false} is what a request answers when nothing is shown.
+    virtual QString YerelMesajBildirimiGoster(const QString& AParamJson);
+    // Filled in with the badges.
+    virtual void RozetGoster(const QString& AKaynak, int ASayi) {}
+    // Filled in with the desktop pipe: nullopt / false while the pipe bridge does not exist.
+    virtual std::optional<QString> MasaustuKopruGelenler() { return std::nullopt; }
+    virtual bool MasaustuKopruYaz(const QString& ASatir) { return false; }
+
+    TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
+    std::array<bool, 3> FOfflineAktif{};          // the offline screen is shown: home, messaging, social
+
     int FAktifTab = 0;
     std::array<QString, 3> FGezinenUrl;
     QString FSonProfilFotoUrl;
@@ -217,7 +279,6 @@ private:
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
     QString FSonYerlesimLogu;
-    TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
     QString FBaslangicURL;
     std::uint32_t FNuvrasSonNavTick = 0;
     bool FNuvrasBosReloadDenendi = false;

@@ -291,6 +291,20 @@ void Tf_nuvra_webform::IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab) {
     KopruIsleyicileriniBagla(AWb, ATab);
 }
 
+void Tf_nuvra_webform::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab) {
+    // Every navigation passes the command dispatcher; posted messages reach it through the intake.
+    AWb->OnBeforeNavigate = [this, ATab](TTMSFNCWebBrowser& ASender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
+        if (ATab == 1)
+            wb_nuvramBeforeNavigate(&ASender, AP);
+        else if (ATab == 2)
+            wb_nuvrasBeforeNavigate(&ASender, AP);
+        else
+            wb_nuvraBeforeNavigate(&ASender, AP);
+    };
+    WebKopruMesajBagla(AWb);
+    // The error and process-failure handlers are bound here with the health watchdogs.
+}
+
 // ---- completions ----
 
 void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
@@ -540,7 +554,9 @@ void Tf_nuvra_webform::SsoArkaPlanAcPellanToken(const QString& AToken) {
         try {
             TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-ARKA] wb_nuvram URL set URL=") + mBase +
                                 QStringLiteral(" (nuvra_at gizlendi)"));
+            // The view's URL property: stored, then loaded.
             wb_nuvram->SetURL(m);
+            wb_nuvram->Navigate();
             Sessiz([&] { OfflineWatchdogBaslat(wb_nuvram, m); });
         } catch (const std::exception& e) {
             TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-ARKA] wb_nuvram Navigate hata: ") + HataMesaji(e));
@@ -551,6 +567,7 @@ void Tf_nuvra_webform::SsoArkaPlanAcPellanToken(const QString& AToken) {
             TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-ARKA] wb_nuvras URL set URL=") + sBase +
                                 QStringLiteral("?nuvra_at=... (gizlendi)"));
             wb_nuvras->SetURL(s);
+            wb_nuvras->Navigate();
             Sessiz([&] { OfflineWatchdogBaslat(wb_nuvras, s); });
         } catch (const std::exception& e) {
             TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-ARKA] wb_nuvras Navigate hata: ") + HataMesaji(e));

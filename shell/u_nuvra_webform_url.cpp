@@ -133,7 +133,7 @@ void Tf_nuvra_webform::SonUrlAyarla(int ATab, const QString& AUrl) {
     (ATab == 1 ? FSonUrlNuvram : ATab == 2 ? FSonUrlNuvras : FSonUrlNuvra) = AUrl;
 }
 
-void Tf_nuvra_webform::GezinmeBildir(const TTMSFNCWebBrowser* ASender, const QString& AUrl) {
+void Tf_nuvra_webform::GezinmeBildir(QObject* ASender, const QString& AUrl) {
     int tab = -1;
     if (ASender && ASender == wb_nuvram)
         tab = 1;

@@ -53,6 +53,11 @@ bool SayfadaBekle(TTMSFNCWebBrowser* AWb, const QString& AIfade, const QString& 
     return false;
 }
 
+// The end of the run's log, for failure messages.
+std::string LogSonu(const TGeciciLog& ALog) {
+    return ALog.Satirlar().mid(qMax(0, ALog.Satirlar().size() - 40)).join(u'\n').toStdString();
+}
+
 bool LogdaVar(const TGeciciLog& ALog, const QString& AParca) {
     return !ALog.Satirlar().filter(AParca).isEmpty();
 }
@@ -115,7 +120,8 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
                    f->wb_nuvras->GetURL().contains(u"/x/xnuvras/web/panel/"_s);
         },
         60s))
-        << f->wb_nuvram->GetURL().left(60).toStdString() << " / " << f->wb_nuvras->GetURL().left(60).toStdString();
+        << f->wb_nuvram->GetURL().left(60).toStdString() << " / " << f->wb_nuvras->GetURL().left(60).toStdString()
+        << "\n" << LogSonu(log);
     EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(eko.Url(u"t"_s, u"/panel/chat.html"_s)));
     EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(eko.Url(u"s"_s, u"/x/xnuvras/web/panel/"_s)));
     EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));

@@ -1,0 +1,310 @@
+// The bridge command protocol end to end: the real main window with the default engine, offscreen, its
+// three views on pages of ecosystem hosts (t., s., kim. under localhost) served over loopback. Pages send
+// commands as bridge URLs and as posted messages; the replies are read back from the pages.
+
+#include "app/Utf8.h"
+#include "engines/u_nuvra_web_profil.h"
+#include "engines/u_nuvra_web_varsayilan.h"
+#include "fixtures/GeciciLog.h"
+#include "fixtures/OrtamKoru.h"
+#include "fixtures/QtUygulamasi.h"
+#include "fixtures/TestSunucusu.h" // httplib, built with the options Debian's library was built with
+#include "platform/KabukAc.h"
+#include "session/uMatrixGlobal.h"
+#include "shell/KopruTestPenceresi.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace nuvra::test {
+namespace {
+
+// A plain HTTP server on 127.0.0.1; the pages are reached by *.localhost names, which resolve to loopback.
+class TSayfaSunucusu {
+public:
+    TSayfaSunucusu() {
+        FSunucu.set_keep_alive_max_count(1);
+        FSunucu.set_pre_routing_handler([this](const httplib::Request& AIstek, httplib::Response&) {
+            std::lock_guard kilit(FKilit);
+            ++FSayac[AIstek.path];
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+    }
+    ~TSayfaSunucusu() {
+        FSunucu.stop();
+        if (FIplik.joinable())
+            FIplik.join();
+    }
+    httplib::Server& Sunucu() { return FSunucu; }
+    bool Baslat() {
+        FPort = FSunucu.bind_to_any_port("127.0.0.1");
+        if (FPort <= 0)
+            return false;
+        FIplik = std::thread([this] { FSunucu.listen_after_bind(); });
+        return QtUygulamasi::Bekle([this] { return FSunucu.is_running(); });
+    }
+    QString Url(const QString& AHost, const QString& AYol) const {
+        return u"http://%1:%2%3"_s.arg(AHost).arg(FPort).arg(AYol);
+    }
+    QString Host(const QString& AHost) const { return u"%1:%2"_s.arg(AHost).arg(FPort); }
+    int Sayi(const std::string& AYol) {
+        std::lock_guard kilit(FKilit);
+        return FSayac[AYol];
+    }
+
+private:
+    httplib::Server FSunucu;
+    std::thread FIplik;
+    int FPort = 0;
+    std::mutex FKilit;
+    std::map<std::string, int> FSayac;
+};
+
+// Every page keeps the replies it hears and says when it is ready, through the bridge itself.
+const char* const kSayfa = R"(<!doctype html><title>sayfa</title><script>
+window.__cevaplar = [];
+window.qzCevap = function (cb, json) { window.__cevaplar.push([cb, json]); };
+chrome.webview.postMessage({cmd: 'voip_tani', params: 'hazir ' + location.host + location.pathname});
+</script>)";
+
+class AnaPencereKopruMotor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QtUygulamasi::Hazirla();
+        if (!VarsayilanWebProfiliVarMi()) {
+            static QTemporaryDir klasor(QDir::tempPath() + u"/nuvra-web-XXXXXX"_s);
+            TOrtamKoru koru({"WEBVIEW2_USER_DATA_FOLDER", "NUVRA_YALNIZ_YEREL"});
+            TGeciciLog log;
+            qputenv("WEBVIEW2_USER_DATA_FOLDER", klasor.path().toUtf8());
+            qputenv("NUVRA_YALNIZ_YEREL", "1");
+            VarsayilanWebProfili();
+        }
+    }
+
+    void SetUp() override {
+        // The views keep their cache under the profile folder: a temporary one, never the user's.
+        qputenv("USERPROFILE", FEv.path().toUtf8());
+        MatrixGlobal() = TMatrixGlobal();
+        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
+        FOncekiServis = kayit->GetPlatformService();
+        kayit->RemovePlatformService();
+        VarsayilanWebMotorunuKaydet();
+        FOncekiAcici = platform::UrlAciciAyarla([this](const QUrl& AUrl) {
+            FAcilanlar << AUrl.toString();
+            return true;
+        });
+        for (const char* yol : {"/sayfa", "/oauth/authorize"})
+            FHttp.Sunucu().Get(yol, [](const httplib::Request&, httplib::Response& AYanit) {
+                AYanit.set_content(kSayfa, "text/html");
+            });
+        ASSERT_TRUE(FHttp.Baslat());
+    }
+
+    void TearDown() override {
+        F.reset();
+        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
+        kayit->RemovePlatformService();
+        if (FOncekiServis)
+            kayit->AddPlatformService(FOncekiServis);
+        platform::UrlAciciAyarla(FOncekiAcici);
+        MatrixGlobal() = TMatrixGlobal();
+    }
+
+    bool SatirVar(const QString& AParca) const {
+        for (const QString& s : FLog.Satirlar())
+            if (s.contains(AParca))
+                return true;
+        return false;
+    }
+    int Say(const QString& AParca) const {
+        int n = 0;
+        for (const QString& s : FLog.Satirlar())
+            n += s.contains(AParca) ? 1 : 0;
+        return n;
+    }
+    bool SatirBekle(const QString& AParca) {
+        return QtUygulamasi::Bekle([&] { return SatirVar(AParca); }, std::chrono::seconds(30));
+    }
+
+    // The window up, each view on its page: messaging on t., social on s., home on kim.
+    bool Kur() {
+        F = std::make_unique<TGozlenenPencere>();
+        F->resize(396, 780);
+        F->show();
+        if (!QtUygulamasi::Bekle([&] { return TKopruTestErisimi::Yuklendi(*F); }, std::chrono::seconds(60)))
+            return false;
+        const std::pair<TTMSFNCWebBrowser*, const char*> gorunumler[] = {
+            {F->wb_nuvram, "t.localhost"}, {F->wb_nuvras, "s.localhost"}, {F->wb_nuvra, "kim.localhost"}};
+        for (const auto& [wb, host] : gorunumler) {
+            // Each view waits for its local splash before it is sent on.
+            if (!QtUygulamasi::Bekle([wb] { return wb->GetURL().startsWith(u"data:"_s); }))
+                return false;
+            // The home view goes on to its own start page by itself (refused here: not loopback); the
+            // test page comes after that.
+            if (wb == F->wb_nuvra && !SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL="_s))
+                return false;
+            wb->Navigate(FHttp.Url(QString::fromLatin1(host), u"/sayfa"_s));
+        }
+        for (const auto& [wb, host] : gorunumler)
+            if (!SatirBekle(u"[OT710-JS] hazir "_s + FHttp.Host(QString::fromLatin1(host)) + u"/sayfa"_s))
+                return false;
+        return true;
+    }
+
+    QString Calistir(TTMSFNCWebBrowser* AWb, const QString& AScript) {
+        auto sonuc = std::make_shared<std::optional<QString>>();
+        AWb->ExecuteJavaScript(AScript, [sonuc](const QString& AS) { *sonuc = AS; });
+        if (!QtUygulamasi::Bekle([&] { return sonuc->has_value(); }, std::chrono::seconds(30)))
+            return u"<sonuc gelmedi>"_s;
+        return **sonuc;
+    }
+    // The replies a page has heard, as [cb, json] pairs. Scripts run in order, so every reply sent before
+    // this call has reached the page.
+    nlohmann::json Cevaplar(TTMSFNCWebBrowser* AWb) {
+        return nlohmann::json::parse(Utf8(Calistir(AWb, u"window.__cevaplar"_s)), nullptr, false);
+    }
+    QString Konum(TTMSFNCWebBrowser* AWb) { return Calistir(AWb, u"location.href"_s); }
+    static QString KopruKomutu(const char* AZarfJs) {
+        return u"location.href = 'qzbridge://' + encodeURIComponent(JSON.stringify("_s +
+               QString::fromLatin1(AZarfJs) + u")); 1"_s;
+    }
+
+    TOrtamKoru FOrtam{"USERPROFILE"};
+    QTemporaryDir FEv{QDir::tempPath() + u"/nuvra-ev-XXXXXX"_s};
+    TGeciciLog FLog;
+    TSayfaSunucusu FHttp;
+    std::shared_ptr<ITMSFNCWebBrowserService> FOncekiServis;
+    platform::TUrlAcici FOncekiAcici;
+    QStringList FAcilanlar;
+    std::unique_ptr<TGozlenenPencere> F;
+};
+
+TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedInAllThreeViews) {
+    ASSERT_TRUE(Kur());
+    const QString sohbet = FHttp.Url(u"t.localhost"_s, u"/sayfa"_s);
+
+    // qzbridge:// with a callback id: cancelled, and all three pages hear ("c1", "{\"ok\":false}").
+    Calistir(F->wb_nuvram, KopruKomutu("{cmd: 'voip_yerel_cagri', _cb: 'c1'}"));
+    ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=c1 json_len=12"_s));
+    const nlohmann::json beklenen = nlohmann::json::array({nlohmann::json::array({"c1", "{\"ok\":false}"})});
+    for (TTMSFNCWebBrowser* wb : {F->wb_nuvram, F->wb_nuvras, F->wb_nuvra})
+        EXPECT_EQ(Cevaplar(wb), beklenen) << Utf8(wb->objectName());
+    EXPECT_EQ(Utf8(Konum(F->wb_nuvram)), Utf8(u"\""_s + sohbet + u"\""_s));
+
+    // "/__qz/" without "?p=": cancelled and ignored.
+    const int okunan = Say(u"[OT137d-URLscheme] cmd="_s);
+    const int bos = Say(u"[OT137d-URLscheme] cmd JSON: "_s) - okunan;
+    Calistir(F->wb_nuvram, u"location.href = '/__qz/yok'; 1"_s);
+    ASSERT_TRUE(SatirBekle(u"[OT137j-URLscheme] BeforeNavigate yakalandi: "_s +
+                           FHttp.Url(u"t.localhost"_s, u"/__qz/yok"_s)));
+    EXPECT_EQ(Say(u"[OT137d-URLscheme] cmd JSON: "_s) - Say(u"[OT137d-URLscheme] cmd="_s), bos + 1);
+    EXPECT_EQ(Say(u"[OT137d-URLscheme] cmd="_s), okunan) << "an empty command text is no command";
+    EXPECT_EQ(FHttp.Sayi("/__qz/yok"), 0);
+    EXPECT_EQ(Utf8(Konum(F->wb_nuvram)), Utf8(u"\""_s + sohbet + u"\""_s));
+
+    // params sent as an object reads as empty: rozet_yaz says so and still answers.
+    Calistir(F->wb_nuvras, KopruKomutu("{cmd: 'rozet_yaz', params: {kaynak: 'nuvram', sayi: 3}, _cb: 'r1'}"));
+    ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=r1"_s));
+    EXPECT_EQ(Say(u"[OT658-ROZET] params JSON degil: "_s), 1);
+    EXPECT_EQ(F->Cagrilar.filter(u"rozet"_s), QStringList());
+    EXPECT_EQ(Cevaplar(F->wb_nuvras).back(), nlohmann::json({"r1", "{\"ok\":true}"}));
+
+    // The command name in capitals, in the "/__qz/?p=" form of the social page.
+    MatrixGlobal().PellanAccessToken = u"gizli-erisim-7f3a"_s;
+    MatrixGlobal().PellanRefreshToken = u"gizli-yenile-9b2c"_s;
+    Calistir(F->wb_nuvras, u"location.href = '/__qz/?p=' + encodeURIComponent(JSON.stringify("
+                           u"{cmd: 'PELLAN_TOKEN_OKU', _cb: 'p1'})); 1"_s);
+    ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=p1"_s));
+    EXPECT_EQ(Cevaplar(F->wb_nuvra).back(),
+              nlohmann::json(
+                  {"p1", R"({"ok":true,"token":"gizli-erisim-7f3a","refresh_token":"gizli-yenile-9b2c"})"}));
+    EXPECT_EQ(Say(u"gizli-"_s), 0);
+}
+
+TEST_F(AnaPencereKopruMotor, PostedMessagesAreUnwrappedOrIgnored) {
+    ASSERT_TRUE(Kur());
+
+    // The envelope posted as a JSON string.
+    F->TabGec(1);
+    Calistir(F->wb_nuvram, u"chrome.webview.postMessage(JSON.stringify({cmd: 'geri_bos'})); 1"_s);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return F->AktifTab() == 0; }));
+    EXPECT_EQ(Say(u"[OT509-GERI] web geri_bos -> native karar (tab=1)"_s), 1);
+
+    // No member named cmd: ignored. The marker behind it shows it has been handled.
+    F->TabGec(1);
+    Calistir(F->wb_nuvram, u"chrome.webview.postMessage({command: 'geri_bos'});"
+                           u" chrome.webview.postMessage({cmd: 'voip_tani', params: 'isaret'}); 1"_s);
+    ASSERT_TRUE(SatirBekle(u"[OT710-JS] isaret"_s));
+    EXPECT_EQ(F->AktifTab(), 1);
+    EXPECT_EQ(Say(u"command"_s), 0) << "not even taken in";
+
+    // masaustu_kopru_yaz writes to the pipe only when a callback id comes with it.
+    Calistir(F->wb_nuvram,
+             u"chrome.webview.postMessage({cmd: 'masaustu_kopru_yaz', params: 'satir1'});"
+             u" chrome.webview.postMessage({cmd: 'masaustu_kopru_yaz', params: 'satir2', _cb: 'm2'}); 1"_s);
+    ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=m2"_s));
+    EXPECT_EQ(F->Cagrilar.filter(u"yaz "_s), QStringList{u"yaz satir2"_s});
+    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(), nlohmann::json({"m2", "{\"ok\":true,\"bagli\":false}"}));
+}
+
+TEST_F(AnaPencereKopruMotor, ForeignLinksLeaveIdentityPagesAndAboutBlankStay) {
+    ASSERT_TRUE(Kur());
+    const QString sohbet = FHttp.Url(u"t.localhost"_s, u"/sayfa"_s);
+
+    // A foreign host (dis.localhost is none of ours) goes to the user's browser, never into the view.
+    const QString yabanci = FHttp.Url(u"dis.localhost"_s, u"/x"_s);
+    Calistir(F->wb_nuvram, u"location.href = '"_s + yabanci + u"'; 1"_s);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return !FAcilanlar.isEmpty(); }));
+    EXPECT_EQ(FAcilanlar, QStringList{yabanci});
+    EXPECT_EQ(Say(u"[OT329b-EKO] BeforeNavigate -> dis Chrome ac: "_s + yabanci), 1);
+    EXPECT_EQ(FHttp.Sayi("/x"), 0);
+    EXPECT_EQ(Utf8(Konum(F->wb_nuvram)), Utf8(u"\""_s + sohbet + u"\""_s));
+
+    // An identity page loads and only has its server checked.
+    const QString kimlik = FHttp.Url(u"t.localhost"_s, u"/oauth/authorize?client_id=x"_s);
+    Calistir(F->wb_nuvra, u"location.href = '"_s + kimlik + u"'; 1"_s);
+    ASSERT_TRUE(SatirBekle(u"[OT710-JS] hazir "_s + FHttp.Host(u"t.localhost"_s) + u"/oauth/authorize"_s));
+    EXPECT_TRUE(F->Cagrilar.contains(u"ulasim wb_nuvra "_s + kimlik));
+    EXPECT_FALSE(F->Cagrilar.contains(u"bekci wb_nuvra "_s + kimlik));
+
+    // about:blank passes untouched. This engine does not even ask the shell about it (the dispatcher's
+    // own answer is covered over the fake engine): the page simply goes blank.
+    Calistir(F->wb_nuvras, u"location.href = 'about:blank'; 1"_s);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Konum(F->wb_nuvras) == u"\"about:blank\""_s; }));
+    EXPECT_EQ(FAcilanlar.size(), 1);
+}
+
+TEST_F(AnaPencereKopruMotor, CommandsFromAForeignFrameAreDropped) {
+    const char* const komutcu = R"(<script>
+chrome.webview.postMessage({cmd: 'voip_tani', params: location.hostname + '-mesaj'});
+location.href = 'qzbridge://' + encodeURIComponent(JSON.stringify({cmd: 'voip_tani', params: location.hostname + '-url'}));
+</script>)";
+    FHttp.Sunucu().Get("/komutcu", [komutcu](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content(komutcu, "text/html");
+    });
+    const std::string cerceveler = "<iframe src='" + Utf8(FHttp.Url(u"dis.localhost"_s, u"/komutcu"_s)) +
+                                   "'></iframe><iframe src='" +
+                                   Utf8(FHttp.Url(u"s.localhost"_s, u"/komutcu"_s)) + "'></iframe>";
+    FHttp.Sunucu().Get("/cerceveli", [cerceveler](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content(std::string(kSayfa) + cerceveler, "text/html");
+    });
+    ASSERT_TRUE(Kur());
+    F->wb_nuvram->Navigate(FHttp.Url(u"t.localhost"_s, u"/cerceveli"_s));
+    // The ecosystem frame is heard, the foreign one is dropped with one line per command.
+    ASSERT_TRUE(SatirBekle(u"[OT710-JS] s.localhost-mesaj"_s));
+    ASSERT_TRUE(SatirBekle(u"[OT710-JS] s.localhost-url"_s));
+    const QString red = u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): "_s +
+                        FHttp.Url(u"dis.localhost"_s, {}) + u" gorunum=wb_nuvram"_s;
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Say(red) == 2; }));
+    EXPECT_EQ(Say(u"dis.localhost-"_s), 0);
+}
+
+} // namespace
+} // namespace nuvra::test

@@ -1,0 +1,92 @@
+#include "shell/KopruGuvenligi.h"
+
+#include "app/Utf8.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace nuvra {
+namespace {
+
+std::string Y(const std::optional<QString>& A) {
+    return A ? "<" + Utf8(*A) + ">" : std::string("(yok)");
+}
+
+TEST(KopruGuvenligi, KomutKaynagiEkosistemVeYerelSayfalar) {
+    struct {
+        QString Kaynak;
+        bool Kabul;
+        const char* Koken;
+    } const durumlar[] = {
+        {u"https://t.nuvrabiz.com/panel/chat.html?token=abc#x"_s, true, "https://t.nuvrabiz.com"},
+        {u"http://s.localhost:8080"_s, true, "http://s.localhost:8080"},
+        {u"https://KIM.localhost:8443/x"_s, true, "https://kim.localhost:8443"},
+        {u"http://127.0.0.1:5555/"_s, true, "http://127.0.0.1:5555"},
+        {u"https://m.nuvrabiz.com/"_s, true, "https://m.nuvrabiz.com"},
+        {u"data:text/html;charset=UTF-8,%3Chtml%3E"_s, true, "data:"},
+        {u"DATA:text/html,x"_s, true, "data:"},
+        {u"https://dis.localhost:1234"_s, false, "https://dis.localhost:1234"},
+        // The host as the parser reads it: user-info cannot pass a foreign page off as one of ours.
+        {u"https://t.localhost@dis.localhost/x?token=abc"_s, false, "https://dis.localhost"},
+        {u"null"_s, false, "null"},
+        {u""_s, false, "(bos)"},
+        {u"about:blank"_s, false, "about:"},
+        {u"file:///etc/passwd"_s, false, "file:"},
+        {u"qzbridge://x"_s, false, "qzbridge:"},
+        {u"ht tp://x"_s, false, "(gecersiz)"},
+    };
+    for (const auto& d : durumlar) {
+        const TKopruKaynagi k = KopruKaynagiDegerlendir(d.Kaynak);
+        EXPECT_EQ(k.Kabul, d.Kabul) << Utf8(d.Kaynak);
+        EXPECT_EQ(Utf8(k.Koken), d.Koken) << Utf8(d.Kaynak);
+    }
+}
+
+TEST(KopruGuvenligi, DisaridaMiKullaniciBilgisineAldanmaz) {
+    struct {
+        QString Url;
+        bool Disarida;
+    } const durumlar[] = {
+        {u"https://t.localhost@dis.localhost/"_s, true},
+        {u"https://dis.localhost/a"_s, true},
+        {u"http://t.localhost:1/a"_s, false},
+        {u"https://localhost:8080/a"_s, false},
+        {u"http://192.168.1.5/"_s, false},
+        {u"mailto:a@dis.localhost"_s, false},
+        {u"about:blank"_s, false},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(DisaridaMi(d.Url), d.Disarida) << Utf8(d.Url);
+}
+
+TEST(KopruGuvenligi, WebviewNavigateYalnizHttpVeSohbetKokeni) {
+    const QString koken = u"https://t.nuvra.localhost:8443"_s;
+    struct {
+        QString Hedef;
+        std::optional<QString> Sonuc;
+    } const durumlar[] = {
+        {u"https://s.nuvra.localhost/x?a=1"_s, u"https://s.nuvra.localhost/x?a=1"_s},
+        {u"http://dis.localhost/a"_s, u"http://dis.localhost/a"_s},
+        {u"/panel/chat.html?x=1"_s, u"https://t.nuvra.localhost:8443/panel/chat.html?x=1"_s},
+        {u"?a=1"_s, u"https://t.nuvra.localhost:8443?a=1"_s},
+        {u""_s, u"https://t.nuvra.localhost:8443"_s},
+        {u"javascript://%0Aalert(1)"_s, std::nullopt},
+        {u"file:///etc/passwd"_s, std::nullopt},
+        {u"https://u:p@t.nuvra.localhost/"_s, std::nullopt},
+        {u"https:///yol"_s, std::nullopt},
+        {u"@dis.localhost/x"_s, std::nullopt},
+        {u".dis.localhost/x"_s, std::nullopt},
+        {u":9999/x"_s, std::nullopt},
+        {u"data:text/html,x"_s, std::nullopt},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(Y(WebviewNavigateHedefi(d.Hedef, koken)), Y(d.Sonuc)) << Utf8(d.Hedef);
+    // A bare path glued to an origin without a port must not grow its host either.
+    EXPECT_EQ(Y(WebviewNavigateHedefi(u"evil.localhost/x"_s, u"https://t.nuvrabiz.com"_s)), Y(std::nullopt));
+    EXPECT_EQ(Y(WebviewNavigateHedefi(u"/x"_s, u"https://t.nuvrabiz.com"_s)),
+              Y(u"https://t.nuvrabiz.com/x"_s));
+}
+
+} // namespace
+} // namespace nuvra
