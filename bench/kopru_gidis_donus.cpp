@@ -89,7 +89,7 @@ QVariant Calistir(QWebEnginePage* ASayfa, const QString& AKod) {
 }
 
 struct TOzet {
-    double Ortanca = 0, Yuzde99 = 0;
+    double Ortanca = 0, Yuzde99 = 0, Ortalama = 0;
 };
 
 TOzet Ozetle(std::vector<double> AMs) {
@@ -98,6 +98,10 @@ TOzet Ozetle(std::vector<double> AMs) {
     if (AMs.empty())
         return o;
     o.Ortanca = AMs[AMs.size() / 2];
+    double toplam = 0;
+    for (double d : AMs)
+        toplam += d;
+    o.Ortalama = toplam / static_cast<double>(AMs.size());
     o.Yuzde99 = AMs[std::min(AMs.size() - 1, static_cast<size_t>(AMs.size() * 0.99))];
     return o;
 }
@@ -166,12 +170,16 @@ int main(int argc, char** argv) {
             if (bitti && static_cast<int>(kopru.size()) == tur) {
                 const TOzet k = Ozetle(kopru);
                 const TOzet t = Ozetle(taban);
-                std::printf("kopru gidis-donus (postMessage + _cb -> qzCevap), %d tur: ortanca %.3f ms, p99 %.3f ms\n",
-                            tur, k.Ortanca, k.Yuzde99);
-                std::printf("motor tabani (runJavaScript gidis-donus), %d tur: ortanca %.3f ms, p99 %.3f ms\n", tur,
-                            t.Ortanca, t.Yuzde99);
-                std::printf("oran kopru/taban: ortanca %.2fx, p99 %.2fx\n", k.Ortanca / t.Ortanca,
-                            k.Yuzde99 / t.Yuzde99);
+                // The page's clock is coarsened to 0.1 ms by the engine: the bridge's median and p99 carry
+                // that step, its mean does not.
+                std::printf("kopru gidis-donus (postMessage + _cb -> qzCevap), %d tur: ortanca %.3f ms, p99 %.3f ms, "
+                            "ortalama %.3f ms (sayfa saati 0.1 ms adimli)\n",
+                            tur, k.Ortanca, k.Yuzde99, k.Ortalama);
+                std::printf("motor tabani (runJavaScript gidis-donus), %d tur: ortanca %.3f ms, p99 %.3f ms, "
+                            "ortalama %.3f ms\n",
+                            tur, t.Ortanca, t.Yuzde99, t.Ortalama);
+                std::printf("oran kopru/taban: ortanca %.2fx, p99 %.2fx, ortalama %.2fx\n", k.Ortanca / t.Ortanca,
+                            k.Yuzde99 / t.Yuzde99, k.Ortalama / t.Ortalama);
                 sonuc = 0;
             } else {
                 std::fprintf(stderr, "kopru olcumu tamamlanmadi (%d/%d)\n", static_cast<int>(kopru.size()), tur);
