@@ -338,6 +338,21 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
     using K = TKopruKomutu;
     namespace C = KopruCevap;
 
+    // The message-cache queries answer only a command with a callback id: AKopruYok without the bridge
+    // object, else what ACevap makes of the object's answer, or an error reply with AHataOneki.
+    static const auto CacheSorgusu = [](W& w, const K& k, const QString& AKopruYok, const QString& AHataOneki,
+                                        const auto& ACevap) {
+        if (k.Cb.isEmpty())
+            return;
+        if (!w.FNativeBridge) {
+            w.KomutCevapla(k, AKopruYok);
+            return;
+        }
+        QString cevap;
+        Dene([&] { cevap = ACevap(*w.FNativeBridge); }, [&](const QString& AM) { cevap = C::Hata(AM, AHataOneki); });
+        w.KomutCevapla(k, cevap);
+    };
+
     // Tab-showing commands: the page's parameter goes to the window's operation, which embeds it
     // re-serialised, never as code.
     static const TKomutIsleyici nuvraGoster = [](W& w, const K& k) {
@@ -775,124 +790,53 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
          }},
         {QStringLiteral("cache_oda_listesi"),
          [](W& w, const K& k) {
-             if (k.Cb.isEmpty())
-                 return;
-             if (!w.FNativeBridge) {
-                 w.KomutCevapla(k, C::KopruNesnesiYok);
-                 return;
-             }
-             QString cevap;
-             Dene(
-                 [&] {
-                     const QString r = w.FNativeBridge->cacheOdaListesi();
-                     cevap = r.isEmpty() ? C::CacheBos : r;
-                 },
-                 [&](const QString& AM) { cevap = C::Hata(AM, QStringLiteral("cacheOdaListesi: ")); });
-             w.KomutCevapla(k, cevap);
+             CacheSorgusu(w, k, C::KopruNesnesiYok, QStringLiteral("cacheOdaListesi: "), [](TNuvraMNativeBridge& b) {
+                 const QString r = b.cacheOdaListesi();
+                 return r.isEmpty() ? C::CacheBos : r;
+             });
          }},
         {QStringLiteral("cache_timeline"),
          [](W& w, const K& k) {
-             if (k.Cb.isEmpty())
-                 return;
-             if (!w.FNativeBridge) {
-                 w.KomutCevapla(k, C::KopruNesnesiYok);
-                 return;
-             }
-             const auto o = ParamObjesi(k.Params);
-             QString cevap;
-             Dene(
-                 [&] {
-                     const QString r =
-                         w.FNativeBridge->cacheTimeline(Uye(o, "room_id"), TamSayiVeya(Uye(o, "limit"), 50));
-                     cevap = r.isEmpty() ? C::TimelineBos : r;
-                 },
-                 [&](const QString& AM) { cevap = C::Hata(AM, QStringLiteral("cacheTimeline: ")); });
-             w.KomutCevapla(k, cevap);
+             CacheSorgusu(w, k, C::KopruNesnesiYok, QStringLiteral("cacheTimeline: "), [&](TNuvraMNativeBridge& b) {
+                 const auto o = ParamObjesi(k.Params);
+                 const QString r = b.cacheTimeline(Uye(o, "room_id"), TamSayiVeya(Uye(o, "limit"), 50));
+                 return r.isEmpty() ? C::TimelineBos : r;
+             });
          }},
         {QStringLiteral("cache_members"),
          [](W& w, const K& k) {
-             if (k.Cb.isEmpty())
-                 return;
-             if (!w.FNativeBridge) {
-                 w.KomutCevapla(k, C::KopruNesnesiYok);
-                 return;
-             }
-             const auto o = ParamObjesi(k.Params);
-             QString cevap;
-             Dene(
-                 [&] {
-                     const QString r = w.FNativeBridge->cacheMembers(Uye(o, "room_id"));
-                     cevap = r.isEmpty() ? C::MembersBos : r;
-                 },
-                 [&](const QString& AM) { cevap = C::Hata(AM, QStringLiteral("cacheMembers: ")); });
-             w.KomutCevapla(k, cevap);
+             CacheSorgusu(w, k, C::KopruNesnesiYok, QStringLiteral("cacheMembers: "), [&](TNuvraMNativeBridge& b) {
+                 const QString r = b.cacheMembers(Uye(ParamObjesi(k.Params), "room_id"));
+                 return r.isEmpty() ? C::MembersBos : r;
+             });
          }},
         {QStringLiteral("cagri_gecmisi"),
          [](W& w, const K& k) {
-             if (k.Cb.isEmpty())
-                 return;
-             QString cevap = C::BosDizi;
-             Dene(
-                 [&] {
-                     if (!w.FNativeBridge)
-                         return;
-                     const QString r =
-                         w.FNativeBridge->cagriGecmisi(TamSayiVeya(Uye(ParamObjesi(k.Params), "limit"), 100));
-                     cevap = r.isEmpty() ? C::BosDizi : r;
-                 },
-                 [&](const QString& AM) { cevap = C::Hata(AM, QStringLiteral("cagriGecmisi: ")); });
-             w.KomutCevapla(k, cevap);
+             CacheSorgusu(w, k, C::BosDizi, QStringLiteral("cagriGecmisi: "), [&](TNuvraMNativeBridge& b) {
+                 const QString r = b.cagriGecmisi(TamSayiVeya(Uye(ParamObjesi(k.Params), "limit"), 100));
+                 return r.isEmpty() ? C::BosDizi : r;
+             });
          }},
         {QStringLiteral("cache_avatar_path"),
          [](W& w, const K& k) {
-             if (k.Cb.isEmpty())
-                 return;
-             if (!w.FNativeBridge) {
-                 w.KomutCevapla(k, C::KopruNesnesiYok);
-                 return;
-             }
-             QString cevap;
-             Dene(
-                 [&] {
-                     const QString p = w.FNativeBridge->cacheAvatarPath(k.Params);
-                     cevap = p.isEmpty() ? C::Olmadi : C::Deger("path", p);
-                 },
-                 [&](const QString& AM) { cevap = C::Hata(AM, QStringLiteral("cacheAvatarPath: ")); });
-             w.KomutCevapla(k, cevap);
+             CacheSorgusu(w, k, C::KopruNesnesiYok, QStringLiteral("cacheAvatarPath: "), [&](TNuvraMNativeBridge& b) {
+                 const QString p = b.cacheAvatarPath(k.Params);
+                 return p.isEmpty() ? C::Olmadi : C::Deger("path", p);
+             });
          }},
         {QStringLiteral("cache_since_token"),
          [](W& w, const K& k) {
-             if (k.Cb.isEmpty())
-                 return;
-             if (!w.FNativeBridge) {
-                 w.KomutCevapla(k, C::KopruNesnesiYok);
-                 return;
-             }
-             QString cevap;
-             Dene(
-                 [&] {
-                     const QString s = w.FNativeBridge->cacheSinceToken();
-                     cevap = s.isEmpty() ? C::Olmadi : C::Deger("since", s);
-                 },
-                 [&](const QString& AM) { cevap = C::Hata(AM, QStringLiteral("cacheSinceToken: ")); });
-             w.KomutCevapla(k, cevap);
+             CacheSorgusu(w, k, C::KopruNesnesiYok, QStringLiteral("cacheSinceToken: "), [](TNuvraMNativeBridge& b) {
+                 const QString s = b.cacheSinceToken();
+                 return s.isEmpty() ? C::Olmadi : C::Deger("since", s);
+             });
          }},
         {QStringLiteral("acilis_intent_oku"),
          [](W& w, const K& k) {
-             if (k.Cb.isEmpty())
-                 return;
-             if (!w.FNativeBridge) {
-                 w.KomutCevapla(k, C::KopruNesnesiYok);
-                 return;
-             }
-             QString cevap;
-             Dene(
-                 [&] {
-                     const QString r = w.FNativeBridge->acilisIntentOku();
-                     cevap = r.isEmpty() ? C::Olmadi : r;
-                 },
-                 [&](const QString& AM) { cevap = C::Hata(AM, QStringLiteral("acilisIntentOku: ")); });
-             w.KomutCevapla(k, cevap);
+             CacheSorgusu(w, k, C::KopruNesnesiYok, QStringLiteral("acilisIntentOku: "), [](TNuvraMNativeBridge& b) {
+                 const QString r = b.acilisIntentOku();
+                 return r.isEmpty() ? C::Olmadi : r;
+             });
          }},
     };
     return tablo;

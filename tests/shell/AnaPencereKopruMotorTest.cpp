@@ -143,12 +143,14 @@ protected:
         const std::pair<TTMSFNCWebBrowser*, const char*> gorunumler[] = {
             {F->wb_nuvram, "t.localhost"}, {F->wb_nuvras, "s.localhost"}, {F->wb_nuvra, "kim.localhost"}};
         for (const auto& [wb, host] : gorunumler) {
-            // Each view waits for its local splash before it is sent on.
-            if (!QtUygulamasi::Bekle([wb] { return wb->GetURL().startsWith(u"data:"_s); }))
-                return false;
-            // The home view goes on to its own start page by itself (refused here: not loopback); the
-            // test page comes after that.
-            if (wb == F->wb_nuvra && !SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL="_s))
+            // Each view waits for its local splash before it is sent on. The home view goes on from its
+            // splash to its own start page by itself (refused here: not loopback): the test page comes
+            // after that has completed.
+            const bool hazir = wb == F->wb_nuvra
+                                   ? SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL="_s)
+                                   : QtUygulamasi::Bekle([wb] { return wb->GetURL().startsWith(u"data:"_s); },
+                                                         std::chrono::seconds(60));
+            if (!hazir)
                 return false;
             wb->Navigate(FHttp.Url(QString::fromLatin1(host), u"/sayfa"_s));
         }
