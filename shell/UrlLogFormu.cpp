@@ -30,6 +30,12 @@ QString UrlLogFormu(const QString& AUrl) {
     QString url = AUrl.trimmed();
     if (url.startsWith(QLatin1String("qzbridge:"), Qt::CaseInsensitive))
         return QStringLiteral("qzbridge://\u2026");
+    // A data: URL's body is the page itself (the program's own pages carry return URLs with tokens):
+    // only its media type is written.
+    if (url.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+        const qsizetype virgul = url.indexOf(u',');
+        url = (virgul >= 0 ? url.left(virgul + 1) : url.left(5)) + QStringLiteral("\u2026");
+    }
 
     for (const QChar kesici : {QChar(u'?'), QChar(u'#')}) {
         const qsizetype i = url.indexOf(kesici);
