@@ -9,7 +9,8 @@
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
-#include "fixtures/TestSunucusu.h" // httplib, built with the options Debian's library was built with
+#include "fixtures/TestSunucusu.h"
+#include "fixtures/TestWebProfili.h" // httplib, built with the options Debian's library was built with
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -220,18 +221,9 @@ int KapaliPort() {
 class VarsayilanMotor : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        QtUygulamasi::Hazirla();
-        // The shared profile lives as long as the process: point it at a folder of the test run, in
-        // loopback-only mode, and restore the environment at once.
-        if (!VarsayilanWebProfiliVarMi()) {
-            static QTemporaryDir klasor(QDir::tempPath() + u"/nuvra-web-XXXXXX"_s);
-            TOrtamKoru koru({"WEBVIEW2_USER_DATA_FOLDER", "NUVRA_YALNIZ_YEREL"});
-            TGeciciLog log;
-            qputenv("WEBVIEW2_USER_DATA_FOLDER", klasor.path().toUtf8());
-            qputenv("NUVRA_YALNIZ_YEREL", "1");
-            VarsayilanWebProfili();
-            FProfilKlasoru = klasor.path() + u"/EBWebView/Default"_s;
-        }
+        // The shared profile lives as long as the process.
+        if (const QString k = TestWebProfiliHazirla(); !k.isEmpty())
+            FProfilKlasoru = k;
     }
 
     void SetUp() override {

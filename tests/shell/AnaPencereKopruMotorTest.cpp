@@ -8,7 +8,8 @@
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
-#include "fixtures/TestSunucusu.h" // httplib, built with the options Debian's library was built with
+#include "fixtures/TestSunucusu.h"
+#include "fixtures/TestWebProfili.h" // httplib, built with the options Debian's library was built with
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/KopruTestPenceresi.h"
@@ -76,17 +77,7 @@ chrome.webview.postMessage({cmd: 'voip_tani', params: 'hazir ' + location.host +
 
 class AnaPencereKopruMotor : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        QtUygulamasi::Hazirla();
-        if (!VarsayilanWebProfiliVarMi()) {
-            static QTemporaryDir klasor(QDir::tempPath() + u"/nuvra-web-XXXXXX"_s);
-            TOrtamKoru koru({"WEBVIEW2_USER_DATA_FOLDER", "NUVRA_YALNIZ_YEREL"});
-            TGeciciLog log;
-            qputenv("WEBVIEW2_USER_DATA_FOLDER", klasor.path().toUtf8());
-            qputenv("NUVRA_YALNIZ_YEREL", "1");
-            VarsayilanWebProfili();
-        }
-    }
+    static void SetUpTestSuite() { TestWebProfiliHazirla(); }
 
     void SetUp() override {
         // The views keep their cache under the profile folder: a temporary one, never the user's.
