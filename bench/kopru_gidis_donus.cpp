@@ -13,16 +13,7 @@
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "shell/u_nuvra_webform.h"
 
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT
-#endif
-#include <httplib.h>
+#include "devserver/Httplib.h"
 
 #include <QApplication>
 #include <QDir>

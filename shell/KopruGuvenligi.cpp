@@ -39,20 +39,6 @@ TKopruKaynagi KopruKaynagiDegerlendir(const QString& AKaynak) {
     return k;
 }
 
-bool DisaridaMi(const QString& AUrl) {
-    if (DisLinkMi(AUrl))
-        return true;
-    const QUrl url(AUrl.trimmed());
-    const QString sema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (sema != QLatin1String("http") && sema != QLatin1String("https")))
-        return false;
-    return DisLinkMi(
-        url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-            .toString(QUrl::FullyEncoded) +
-        QLatin1Char('/'));
-}
-
 namespace {
 bool WebAdresi(const QUrl& AUrl) {
     const QString sema = AUrl.scheme().toLower();

@@ -24,10 +24,6 @@ struct TKopruKaynagi {
 // a main-frame document (Chromium also refuses page-initiated top-level navigations to data: URLs).
 TKopruKaynagi KopruKaynagiDegerlendir(const QString& AKaynak);
 
-// The external-link test (DisLinkMi) made sure of the host: true also when the host as the URL parser
-// reads it is foreign, so that user-info ("https://t.x@elsewhere/") cannot keep a foreign page inside.
-bool DisaridaMi(const QString& AUrl);
-
 // The page a webview_navigate command may open: AHedef itself when it contains "://" and is an http or
 // https URL with a host and without user-info; otherwise the chat-app origin followed by AHedef, when that
 // still names the origin's own host and port (so "@host" or "host/x" cannot move it elsewhere). nullopt

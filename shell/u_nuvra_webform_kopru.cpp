@@ -138,7 +138,7 @@ void Tf_nuvra_webform::wb_nuvramBeforeNavigate(QObject* Sender,
 
         // Foreign hosts open in the user's browser. A bridge URL is never handed outside, whatever its
         // host: its text is a command, possibly with credentials.
-        if (!kopru && DisaridaMi(url)) {
+        if (!kopru && DisLinkMi(url)) {
             AParams.Cancel = true;
             TMatrixLogger::Info(QStringLiteral("[OT329b-EKO] BeforeNavigate -> dis Chrome ac: ") +
                                 LU(url, 200));

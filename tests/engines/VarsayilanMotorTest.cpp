@@ -10,6 +10,7 @@
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
 #include "fixtures/TestSunucusu.h"
+#include "fixtures/YerelHttp.h"
 #include "fixtures/TestWebProfili.h" // httplib, built with the options Debian's library was built with
 
 #include <QJsonDocument>
@@ -135,71 +136,6 @@ TEST(VarsayilanMotorKurallari, SurecAyarlariKumAlaniniYalnizRootIcinKapatir) {
     else
         EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
 }
-
-// ---- a plain HTTP server on loopback for pages that need a real origin or a slow load
-
-class TYerelHttp {
-public:
-    TYerelHttp() {
-        // One request per connection: stopping then never waits for an idle keep-alive connection.
-        FSunucu.set_keep_alive_max_count(1);
-        FSunucu.set_pre_routing_handler([this](const httplib::Request& AIstek, httplib::Response&) {
-            std::lock_guard kilit(FKilit);
-            ++FSayac[AIstek.path];
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-    }
-    ~TYerelHttp() {
-        Birak();
-        FSunucu.stop();
-        if (FIplik.joinable())
-            FIplik.join();
-    }
-    httplib::Server& Sunucu() { return FSunucu; }
-    // "/yavas" answers only when the test lets it (Birak) or the fixture ends.
-    void YavasSayfaEkle(const std::string& ABaslik) {
-        FSunucu.Get("/yavas", [this, ABaslik](const httplib::Request&, httplib::Response& AYanit) {
-            Bekle();
-            AYanit.set_content("<title>" + ABaslik + "</title>", "text/html");
-        });
-    }
-    bool Baslat() {
-        FPort = FSunucu.bind_to_any_port("127.0.0.1");
-        if (FPort <= 0)
-            return false;
-        FIplik = std::thread([this] { FSunucu.listen_after_bind(); });
-        return QtUygulamasi::Bekle([this] { return FSunucu.is_running(); });
-    }
-    QString Url(const QString& AYol, const QString& AHost = u"127.0.0.1"_s) const {
-        return u"http://%1:%2%3"_s.arg(AHost).arg(FPort).arg(AYol);
-    }
-    int Port() const { return FPort; }
-    int Sayi(const std::string& AYol) {
-        std::lock_guard kilit(FKilit);
-        return FSayac[AYol];
-    }
-    // For handlers that must hang until the test lets them go.
-    void Bekle() {
-        std::unique_lock kilit(FKilit);
-        FSinyal.wait_for(kilit, std::chrono::seconds(60), [this] { return FBirakildi; });
-    }
-    void Birak() {
-        {
-            std::lock_guard kilit(FKilit);
-            FBirakildi = true;
-        }
-        FSinyal.notify_all();
-    }
-
-private:
-    httplib::Server FSunucu;
-    std::thread FIplik;
-    int FPort = 0;
-    std::mutex FKilit;
-    std::condition_variable FSinyal;
-    bool FBirakildi = false;
-    std::map<std::string, int> FSayac;
-};
 
 // A loopback port nobody listens on: a connection there is refused at once.
 int KapaliPort() {

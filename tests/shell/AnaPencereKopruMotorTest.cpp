@@ -8,8 +8,8 @@
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
-#include "fixtures/TestSunucusu.h"
-#include "fixtures/TestWebProfili.h" // httplib, built with the options Debian's library was built with
+#include "fixtures/TestWebProfili.h"
+#include "fixtures/YerelHttp.h"
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/KopruTestPenceresi.h"
@@ -26,47 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace nuvra::test {
 namespace {
-
-// A plain HTTP server on 127.0.0.1; the pages are reached by *.localhost names, which resolve to loopback.
-class TSayfaSunucusu {
-public:
-    TSayfaSunucusu() {
-        FSunucu.set_keep_alive_max_count(1);
-        FSunucu.set_pre_routing_handler([this](const httplib::Request& AIstek, httplib::Response&) {
-            std::lock_guard kilit(FKilit);
-            ++FSayac[AIstek.path];
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-    }
-    ~TSayfaSunucusu() {
-        FSunucu.stop();
-        if (FIplik.joinable())
-            FIplik.join();
-    }
-    httplib::Server& Sunucu() { return FSunucu; }
-    bool Baslat() {
-        FPort = FSunucu.bind_to_any_port("127.0.0.1");
-        if (FPort <= 0)
-            return false;
-        FIplik = std::thread([this] { FSunucu.listen_after_bind(); });
-        return QtUygulamasi::Bekle([this] { return FSunucu.is_running(); });
-    }
-    QString Url(const QString& AHost, const QString& AYol) const {
-        return u"http://%1:%2%3"_s.arg(AHost).arg(FPort).arg(AYol);
-    }
-    QString Host(const QString& AHost) const { return u"%1:%2"_s.arg(AHost).arg(FPort); }
-    int Sayi(const std::string& AYol) {
-        std::lock_guard kilit(FKilit);
-        return FSayac[AYol];
-    }
-
-private:
-    httplib::Server FSunucu;
-    std::thread FIplik;
-    int FPort = 0;
-    std::mutex FKilit;
-    std::map<std::string, int> FSayac;
-};
 
 // Every page keeps the replies it hears and says when it is ready, through the bridge itself.
 const char* const kSayfa = R"(<!doctype html><title>sayfa</title><script>
@@ -143,7 +102,7 @@ protected:
                                                          std::chrono::seconds(60));
             if (!hazir)
                 return false;
-            wb->Navigate(FHttp.Url(QString::fromLatin1(host), u"/sayfa"_s));
+            wb->Navigate(FHttp.Url(u"/sayfa"_s, QString::fromLatin1(host)));
         }
         for (const auto& [wb, host] : gorunumler)
             if (!SatirBekle(u"[OT710-JS] hazir "_s + FHttp.Host(QString::fromLatin1(host)) + u"/sayfa"_s))
@@ -172,7 +131,7 @@ protected:
     TOrtamKoru FOrtam{"USERPROFILE"};
     QTemporaryDir FEv{QDir::tempPath() + u"/nuvra-ev-XXXXXX"_s};
     TGeciciLog FLog;
-    TSayfaSunucusu FHttp;
+    TYerelHttp FHttp;
     std::shared_ptr<ITMSFNCWebBrowserService> FOncekiServis;
     platform::TUrlAcici FOncekiAcici;
     QStringList FAcilanlar;
@@ -181,7 +140,7 @@ protected:
 
 TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedInAllThreeViews) {
     ASSERT_TRUE(Kur());
-    const QString sohbet = FHttp.Url(u"t.localhost"_s, u"/sayfa"_s);
+    const QString sohbet = FHttp.Url(u"/sayfa"_s, u"t.localhost"_s);
 
     // qzbridge:// with a callback id: cancelled, and all three pages hear ("c1", "{\"ok\":false}").
     Calistir(F->wb_nuvram, KopruKomutu("{cmd: 'voip_yerel_cagri', _cb: 'c1'}"));
@@ -196,7 +155,7 @@ TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedInAllThreeVi
     const int bos = Say(u"[OT137d-URLscheme] cmd JSON: "_s) - okunan;
     Calistir(F->wb_nuvram, u"location.href = '/__qz/yok'; 1"_s);
     ASSERT_TRUE(SatirBekle(u"[OT137j-URLscheme] BeforeNavigate yakalandi: "_s +
-                           FHttp.Url(u"t.localhost"_s, u"/__qz/yok"_s)));
+                           FHttp.Url(u"/__qz/yok"_s, u"t.localhost"_s)));
     EXPECT_EQ(Say(u"[OT137d-URLscheme] cmd JSON: "_s) - Say(u"[OT137d-URLscheme] cmd="_s), bos + 1);
     EXPECT_EQ(Say(u"[OT137d-URLscheme] cmd="_s), okunan) << "an empty command text is no command";
     EXPECT_EQ(FHttp.Sayi("/__qz/yok"), 0);
@@ -249,10 +208,10 @@ TEST_F(AnaPencereKopruMotor, PostedMessagesAreUnwrappedOrIgnored) {
 
 TEST_F(AnaPencereKopruMotor, ForeignLinksLeaveIdentityPagesAndAboutBlankStay) {
     ASSERT_TRUE(Kur());
-    const QString sohbet = FHttp.Url(u"t.localhost"_s, u"/sayfa"_s);
+    const QString sohbet = FHttp.Url(u"/sayfa"_s, u"t.localhost"_s);
 
     // A foreign host (dis.localhost is none of ours) goes to the user's browser, never into the view.
-    const QString yabanci = FHttp.Url(u"dis.localhost"_s, u"/x"_s);
+    const QString yabanci = FHttp.Url(u"/x"_s, u"dis.localhost"_s);
     Calistir(F->wb_nuvram, u"location.href = '"_s + yabanci + u"'; 1"_s);
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return !FAcilanlar.isEmpty(); }));
     EXPECT_EQ(FAcilanlar, QStringList{yabanci});
@@ -261,7 +220,7 @@ TEST_F(AnaPencereKopruMotor, ForeignLinksLeaveIdentityPagesAndAboutBlankStay) {
     EXPECT_EQ(Utf8(Konum(F->wb_nuvram)), Utf8(u"\""_s + sohbet + u"\""_s));
 
     // An identity page loads and only has its server checked.
-    const QString kimlik = FHttp.Url(u"t.localhost"_s, u"/oauth/authorize?client_id=x"_s);
+    const QString kimlik = FHttp.Url(u"/oauth/authorize?client_id=x"_s, u"t.localhost"_s);
     Calistir(F->wb_nuvra, u"location.href = '"_s + kimlik + u"'; 1"_s);
     ASSERT_TRUE(SatirBekle(u"[OT710-JS] hazir "_s + FHttp.Host(u"t.localhost"_s) + u"/oauth/authorize"_s));
     EXPECT_TRUE(F->Cagrilar.contains(u"ulasim wb_nuvra "_s + kimlik));
@@ -282,19 +241,19 @@ location.href = 'qzbridge://' + encodeURIComponent(JSON.stringify({cmd: 'voip_ta
     FHttp.Sunucu().Get("/komutcu", [komutcu](const httplib::Request&, httplib::Response& AYanit) {
         AYanit.set_content(komutcu, "text/html");
     });
-    const std::string cerceveler = "<iframe src='" + Utf8(FHttp.Url(u"dis.localhost"_s, u"/komutcu"_s)) +
+    const std::string cerceveler = "<iframe src='" + Utf8(FHttp.Url(u"/komutcu"_s, u"dis.localhost"_s)) +
                                    "'></iframe><iframe src='" +
-                                   Utf8(FHttp.Url(u"s.localhost"_s, u"/komutcu"_s)) + "'></iframe>";
+                                   Utf8(FHttp.Url(u"/komutcu"_s, u"s.localhost"_s)) + "'></iframe>";
     FHttp.Sunucu().Get("/cerceveli", [cerceveler](const httplib::Request&, httplib::Response& AYanit) {
         AYanit.set_content(std::string(kSayfa) + cerceveler, "text/html");
     });
     ASSERT_TRUE(Kur());
-    F->wb_nuvram->Navigate(FHttp.Url(u"t.localhost"_s, u"/cerceveli"_s));
+    F->wb_nuvram->Navigate(FHttp.Url(u"/cerceveli"_s, u"t.localhost"_s));
     // The ecosystem frame is heard, the foreign one is dropped with one line per command.
     ASSERT_TRUE(SatirBekle(u"[OT710-JS] s.localhost-mesaj"_s));
     ASSERT_TRUE(SatirBekle(u"[OT710-JS] s.localhost-url"_s));
     const QString red = u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): "_s +
-                        FHttp.Url(u"dis.localhost"_s, {}) + u" gorunum=wb_nuvram"_s;
+                        FHttp.Url(QString(), u"dis.localhost"_s) + u" gorunum=wb_nuvram"_s;
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Say(red) == 2; }));
     EXPECT_EQ(Say(u"dis.localhost-"_s), 0);
 }

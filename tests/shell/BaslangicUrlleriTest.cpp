@@ -112,6 +112,10 @@ TEST(BaslangicUrlleri, DisLinkTesti) {
         {u"https://127.0.0.1.yabanci.example/"_s, true},
         {u"https://10.yabanci.example/"_s, true},
         {u"https://m.nuvrabiz.com.yabanci.example/"_s, true},
+        {u"https://t.localhost@dis.localhost/"_s, true},
+        {u"https://dis.localhost/a"_s, true},
+        {u"http://t.localhost:1/a"_s, false},
+        {u"about:blank"_s, false},
     };
     for (const auto& d : durumlar)
         EXPECT_EQ(DisLinkMi(d.Url, kAyar), d.Dis) << d.Url.toStdString();

@@ -43,23 +43,6 @@ TEST(KopruGuvenligi, KomutKaynagiEkosistemVeYerelSayfalar) {
     }
 }
 
-TEST(KopruGuvenligi, DisaridaMiKullaniciBilgisineAldanmaz) {
-    struct {
-        QString Url;
-        bool Disarida;
-    } const durumlar[] = {
-        {u"https://t.localhost@dis.localhost/"_s, true},
-        {u"https://dis.localhost/a"_s, true},
-        {u"http://t.localhost:1/a"_s, false},
-        {u"https://localhost:8080/a"_s, false},
-        {u"http://192.168.1.5/"_s, false},
-        {u"mailto:a@dis.localhost"_s, false},
-        {u"about:blank"_s, false},
-    };
-    for (const auto& d : durumlar)
-        EXPECT_EQ(DisaridaMi(d.Url), d.Disarida) << Utf8(d.Url);
-}
-
 TEST(KopruGuvenligi, WebviewNavigateYalnizHttpVeSohbetKokeni) {
     const QString koken = u"https://t.nuvra.localhost:8443"_s;
     struct {
