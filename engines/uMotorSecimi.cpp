@@ -249,6 +249,7 @@ void TMotorSecici::Kapat() {
         return;
     FKapatildi = true;
     try {
+        CefTarayicilariniKapat();
         NxwCefKapat();
         if (TTMSFNCWebBrowserPlatformServices* kayit = FOrtam.ServisKaydi()) {
             if (kayit->GetPlatformService() == FCefServisi)

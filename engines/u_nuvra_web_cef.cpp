@@ -8,3 +8,9 @@ std::unique_ptr<ITMSFNCCustomWebBrowser> TNuvraCefServis::DoCreateWebBrowser(TTM
 }
 
 } // namespace nuvra
+
+namespace nuvra {
+
+void CefTarayicilariniKapat() {}
+
+} // namespace nuvra

@@ -22,4 +22,8 @@ protected:
     std::unique_ptr<ITMSFNCCustomWebBrowser> DoCreateWebBrowser(TTMSFNCWebBrowser& AValue) override;
 };
 
+// Program end: closes every Chromium browser and waits up to 5 s for them to go, before Chromium is shut
+// down. Main thread.
+void CefTarayicilariniKapat();
+
 } // namespace nuvra

@@ -2,6 +2,21 @@
 
 namespace nuvra {
 
+namespace {
+TCefSurecDurumu& Durum() {
+    static TCefSurecDurumu durum;
+    return durum;
+}
+} // namespace
+
+const TCefSurecDurumu& CefSurecDurumu() {
+    return Durum();
+}
+
+void CefSurecDurumuAyarla(const TCefSurecDurumu& ADurum) {
+    Durum() = ADurum;
+}
+
 TNxwCefSonucu NxwCefBaslat(const QString& AAyarDosyasi, const QString& AVeriKlasoru) {
     // No Chromium runtime is started yet: the program keeps the engine that the first step of the engine
     // switch left.

@@ -21,6 +21,23 @@ struct TNxwCefSonucu {
     QString CalismaZamaniKlasoru; // the chosen runtime folder, with a trailing separator
 };
 
+// What the Chromium start settled for the rest of the process. The Chromium adapter reads it when it makes
+// its profile and decides whether pages get the bridge shim.
+struct TCefSurecDurumu {
+    bool Basladi = false;
+    QString DurumMetni = QString::fromLatin1(kCefBaslatilmadi);
+    QString CalismaZamaniKlasoru; // with a trailing separator
+    // The sub-process program Chromium runs (nuvra_cef_alt in the runtime folder); empty when Chromium
+    // starts the main program for its sub-processes, which then offer pages no bridge.
+    QString AltSurecProgrami;
+    QString ProfilKoku;      // RootCache: "<data folder>/cef"
+    QString OnbellekKlasoru; // Cache: "<profile root>/onbellek"
+};
+
+const TCefSurecDurumu& CefSurecDurumu();
+// NxwCefBaslat records its outcome here; tests set it to stand for a given start.
+void CefSurecDurumuAyarla(const TCefSurecDurumu& ADurum);
+
 // AAyarDosyasi: the engine settings file ("nuvra_motor.ini" beside the program); AVeriKlasoru: the
 // per-user data folder that holds the Chromium profile. Main thread, once per process; never throws.
 TNxwCefSonucu NxwCefBaslat(const QString& AAyarDosyasi, const QString& AVeriKlasoru);
