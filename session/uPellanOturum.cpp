@@ -8,9 +8,13 @@
 #include "bridge/KopruPenceresi.h"
 #include "platform/Zaman.h"
 #include "session/EvSunucusu.h"
+#include "session/JwtOmru.h"
+#include "session/Prefs.h"
+#include "session/TokenKoruma.h"
 #include "session/uMatrixGlobal.h"
 
 #include <exception>
+#include <optional>
 
 namespace nuvra {
 
@@ -20,17 +24,30 @@ QString HataMetni(const std::exception& AHata) {
     return Utf8Metin(AHata.what());
 }
 
-// ---- Persistence seam ----
-// Writing the tokens to the prefs file (protected) and deleting them at sign-out come with the prefs
-// store; until then the tokens live in the session holder only and these do nothing.
-void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken,
-                       const QString& AHomeServer) {
-    Q_UNUSED(AAccessToken);
-    Q_UNUSED(ARefreshToken);
-    Q_UNUSED(AHomeServer);
+// The INI keys of the persisted sign-in. access_token and user_id come from files of earlier versions.
+const QString kAnahtarPellanAccess = QStringLiteral("pellan_access_token");
+const QString kAnahtarPellanRefresh = QStringLiteral("pellan_refresh_token");
+const QString kAnahtarHomeServer = QStringLiteral("homeserver");
+const QString kAnahtarUserId = QStringLiteral("user_id");
+const QString kAnahtarAccessToken = QStringLiteral("access_token");
+
+// Writes one token key in its protected form; when it cannot be protected nothing is written, never the
+// token in the clear (TokenKoru has logged why).
+void KorunanYaz(const QString& AAnahtar, const QString& AToken) {
+    if (const std::optional<QString> korunan = TokenKoru(AToken))
+        PrefsYaz(AAnahtar, *korunan);
 }
 
-void PrefsAuthAnahtarlariniSil() {}
+// The token a key holds; empty when it is absent or its protected value does not open.
+QString KorunanOku(const QString& AAnahtar) {
+    return TokenAc(PrefsOku(AAnahtar)).value_or(QString());
+}
+
+void PrefsAuthAnahtarlariniSil() {
+    for (const QString& anahtar : {kAnahtarAccessToken, kAnahtarUserId, kAnahtarHomeServer,
+                                   kAnahtarPellanAccess, kAnahtarPellanRefresh})
+        PrefsSil(anahtar);
+}
 
 // Applies the new sign-in state on the main thread, after the page's call has returned: the window then
 // opens the messaging and social apps signed in. Nothing happens when there is no window by then.
@@ -64,6 +81,66 @@ void EvSunucusuIpucu(const QString& AHomeserver) {
 }
 
 } // namespace
+
+void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken, const QString& AHomeServer) {
+    try {
+        if (AAccessToken.trimmed().isEmpty())
+            return;
+        KorunanYaz(kAnahtarPellanAccess, AAccessToken);
+        KorunanYaz(kAnahtarPellanRefresh, ARefreshToken);
+        if (!AHomeServer.isEmpty())
+            PrefsYaz(kAnahtarHomeServer, AHomeServer);
+        TMatrixLogger::Info(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazildi (len=") +
+                            QString::number(AAccessToken.length()) + QLatin1Char(')'));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT654d-PERSIST-MASAUSTU] ") + HataMetni(e));
+    }
+}
+
+void PellanTokenOnYukle() {
+    try {
+        if (const int bozuk = PrefsBozukSatirSayisi())
+            TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] ") + PrefsYolu() +
+                                   QStringLiteral(" bozuk: ") + QString::number(bozuk) +
+                                   QStringLiteral(" satir okunamadi, yok sayildi"));
+        QString t = KorunanOku(kAnahtarPellanAccess);
+        const QString refresh = KorunanOku(kAnahtarPellanRefresh);
+        if (!t.isEmpty() && JwtSuresiDoldu(t, kJwtPayiSn)) {
+            TMatrixLogger::Error(
+                QStringLiteral("[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS -> temizleniyor (len=") +
+                QString::number(t.length()) + QLatin1Char(')'));
+            try {
+                PrefsSil(kAnahtarPellanAccess);
+                if (refresh.isEmpty())
+                    PrefsSil(kAnahtarPellanRefresh);
+            } catch (...) {
+                // The expired token is dropped from memory below in any case.
+            }
+            t.clear();
+        }
+
+        TMatrixGlobal& g = MatrixGlobal();
+        if (!t.isEmpty()) {
+            g.PellanAccessToken = t;
+            if (!refresh.isEmpty())
+                g.PellanRefreshToken = refresh;
+            TMatrixLogger::Info(QStringLiteral("[OT647-PELLAN-ONYUKLE-MASAUSTU] Pellan token prefs->RAM (len=") +
+                                QString::number(t.length()) + QStringLiteral(") -> M/S acilista login'li"));
+        } else {
+            TMatrixLogger::Info(
+                QStringLiteral("[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS (ilk acilis / cikis)"));
+        }
+
+        const QString homeServer = PrefsOku(kAnahtarHomeServer);
+        if (!homeServer.isEmpty() && g.HomeServer.isEmpty())
+            g.HomeServer = homeServer;
+        const QString userId = PrefsOku(kAnahtarUserId);
+        if (!userId.isEmpty() && g.UserId.isEmpty())
+            g.UserId = userId;
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs okuma hata: ") + HataMetni(e));
+    }
+}
 
 QString PellanTokenYazKomutu(const QString& AParams) {
     TMatrixLogger::Info(QStringLiteral("[OT310-FAZ1-PELLAN-TOKEN] yaz cmd"));

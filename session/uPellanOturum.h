@@ -10,6 +10,14 @@
 
 namespace nuvra {
 
+// Persists the identity tokens in the prefs INI (the two tokens protected, the home server when given);
+// nothing happens for an empty access token. Never throws.
+void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken, const QString& AHomeServer);
+// Start-up restore: a stored access token that is still valid (60 s margin) and its refresh token go to
+// the session holder; an expired one is deleted from the file (a stored refresh token stays). The stored
+// home server and user id fill the holder's empty ones. Every run has the same effect. Never throws.
+void PellanTokenOnYukle();
+
 // Command pellan_token_yaz: AParams is the JSON text {token, refresh_token, homeserver}. Returns the reply
 // text ({"ok":true}, {"ok":false,"hata":"params parse fail"}, {"ok":false,"hata":"<m>"}); the caller sends
 // it only when the envelope has a callback id. Queues the window's LoginDurumuUygula when a token was set.

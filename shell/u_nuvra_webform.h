@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -197,9 +198,15 @@ private:
     static constexpr int kSsoBeklemeDenemesi = 30;
     static constexpr std::uint32_t kSsoBeklemeAraligiMs = 500;
 
-    // Filled in with the persisted sign-in, the token pull, the health checks and the back strip.
-    void PellanTokenOnYukle() {}
-    void TokenPullSigorta() {}
+    // ---- sign-in recovery ----
+    void PellanTokenOnYukle();
+    // Starts the token pull unless one is running; its attempts ask the home app for its token.
+    void TokenPullSigorta();
+    void TokenCekmeDenemesi(int ADeneme);
+    void TokenCek();
+    void NuvrasSplashKurtar(const QString& ANeden);
+
+    // Filled in with the health checks and the back strip.
     void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
     void SosyalBosSayfaKontrolu(const QString& AUrl) {}
     void GeriSeritTazele() {}
@@ -211,9 +218,9 @@ private:
     void bosDokHizli_tTimer() {}
     void cizimBekci_tTimer() {}
 
-    // The silent sign-in and the stuck-splash probe; filled in with the sign-in recovery.
-    void SessizSsoGerekirseTetikle(const QString& ANeden) {}
-    void NuvrasSplashKontrol(const QString& ANeden, int AEsik) {}
+    // The silent sign-in when the token is missing or about to expire, and the stuck-splash probe.
+    void SessizSsoGerekirseTetikle(const QString& ANeden);
+    void NuvrasSplashKontrol(const QString& ANeden, int AEsik);
 
     void TabButonuTikla(int ATab);
     // The common start of the three tab-showing operations: log, switch, lay out.
@@ -282,7 +289,9 @@ private:
     QString FBaslangicURL;
     std::uint32_t FNuvrasSonNavTick = 0;
     bool FNuvrasBosReloadDenendi = false;
-    int FTokenPullAktif = 0;
+    std::atomic<int> FTokenPullAktif{0};
+    int FNuvrasSplashStrike = 0;
+    std::uint32_t FNuvrasSplashKurtarTick = 0;
     bool FSsoNavTamam = false;
     int FWdNonceNuvra = 0;
     int FWdNonceNuvram = 0;
