@@ -198,4 +198,28 @@ body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,Ubuntu,"Noto Sans",Ar
                   {{QLatin1StringView("betik"), betik}, {QLatin1StringView("harf"), harf}});
 }
 
+QString SessizSsoBetigi() {
+    return BetikDoldur(QLatin1StringView(R"((function () { try {
+var t = Date.now();
+if (window._ot667SessizTik && (t - window._ot667SessizTik) < 60000) return 'cooldown';
+window._ot667SessizTik = t;
+try { localStorage.removeItem('nuvra_access_token'); localStorage.removeItem('nuvra_access_token_exp'); } catch (e) {}
+if (typeof @islev@ === 'function') { @islev@(); return 'tetik'; }
+return 'fonksiyon-yok';
+} catch (e) { return 'hata:' + ((e && e.message) ? e.message : e); } })())"),
+                       {{QLatin1StringView("islev"), QString(kIslevPkceYeniAuthorize)}});
+}
+
+QString TokenCekBetigi() {
+    return BetikDoldur(QLatin1StringView(R"((function () { try {
+if (typeof window.@islev@ === 'function') window.@islev@('nuvra-native-pull');
+else console.warn('[OT647-PULL] @islev@ YOK (eski sayfa surumu)');
+} catch (e) { console.warn('[OT647-PULL] ' + ((e && e.message) ? e.message : e)); } })())"),
+                       {{QLatin1StringView("islev"), QString(kIslevNuvraTokenGonderZorla)}});
+}
+
+QString SplashYoklamaBetigi() {
+    return QStringLiteral("(window._nuvraSplashS ? 1 : 0)");
+}
+
 } // namespace nuvra

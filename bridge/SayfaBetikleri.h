@@ -63,6 +63,21 @@ QString KlavyeKapaliBetigi();
 // the focus away from the focused element unless that is the body.
 QString KlavyeKapatBetigi();
 
+// Silent sign-in in the home app: unless one was asked for less than 60 s ago in this page
+// (window._ot667SessizTik, milliseconds), notes the time, removes the stored token from localStorage
+// ("nuvra_access_token", "nuvra_access_token_exp") and calls the page's _pkceYeniAuthorize. Answers
+// "cooldown", "tetik", "fonksiyon-yok" (no such page function) or "hata:" + the error's message.
+QString SessizSsoBetigi();
+
+// Token pull: calls window._nuvraTokenGonderZorla("nuvra-native-pull") so that the home app hands its
+// token over again; a page without it gets the console warning
+// "[OT647-PULL] _nuvraTokenGonderZorla YOK (eski sayfa surumu)", an error a console warning with the
+// prefix "[OT647-PULL]".
+QString TokenCekBetigi();
+
+// Answers 1 while the social view still shows its splash page (window._nuvraSplashS set), else 0.
+QString SplashYoklamaBetigi();
+
 // The local splash page a web view shows before its real page: a complete HTML document, black from the
 // first paint, with the product word centred. ASekme follows the tab numbering of the main window:
 // 0 home ("Nuvra"), 1 messaging ("Nuvra" + "M"), 2 social ("Nuvra" + "S"; also sets

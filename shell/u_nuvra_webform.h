@@ -233,7 +233,8 @@ private:
     void FotoUygula(const QImage& AResim);
 
     // ---- bridge commands (internals) ----
-    friend struct TKopruTestErisimi; // tests hand in a bridge object and read the per-view state
+    friend struct TKopruTestErisimi;      // tests hand in a bridge object and read the per-view state
+    friend struct TOturumKurtarmaErisimi; // tests drive the sign-in recovery directly
     struct TKopruKomutu;
     using TKomutIsleyici = void (*)(Tf_nuvra_webform&, const TKopruKomutu&);
     // Command name (lower case) -> handler, the rows of the command table.

@@ -8,6 +8,7 @@
 #include "app/uMatrixLogger.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/JsonDeger.h"
+#include "bridge/SayfaBetikleri.h"
 #include "platform/Zaman.h"
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
@@ -23,26 +24,6 @@
 namespace nuvra {
 
 namespace {
-
-// The home app's silent re-authorisation, with its own 60 s cooldown kept in the page (a reload of the
-// home app resets it). Answers "cooldown", "tetik", "fonksiyon-yok" or "hata:<message>".
-const QString kSessizSsoBetigi = QStringLiteral(
-    "(function(){try{var t=Date.now();"
-    "if(window._ot667SessizTik&&(t-window._ot667SessizTik)<60000)return 'cooldown';"
-    "window._ot667SessizTik=t;"
-    "try{localStorage.removeItem('nuvra_access_token');localStorage.removeItem('nuvra_access_token_exp');}catch(e){}"
-    "if(typeof _pkceYeniAuthorize==='function'){_pkceYeniAuthorize();return 'tetik';}"
-    "return 'fonksiyon-yok';"
-    "}catch(e){return 'hata:'+((e&&e.message)?e.message:e);}})()");
-
-// Asks the home app to hand its token over again; the argument names the native pull as the requester.
-const QString kTokenCekBetigi = QStringLiteral(
-    "(function(){try{if(typeof window._nuvraTokenGonderZorla==='function'){"
-    "window._nuvraTokenGonderZorla('nuvra-native-pull');}"
-    "else{console.warn('[OT647-PULL] _nuvraTokenGonderZorla YOK (eski sayfa surumu)');}"
-    "}catch(e){console.warn('[OT647-PULL] '+((e&&e.message)?e.message:e));}})()");
-
-const QString kSplashYoklamaBetigi = QStringLiteral("(window._nuvraSplashS?1:0)");
 
 // The waits before the token pull's three attempts: pulls go out about 2.5 s, 5 s and 9 s after the start.
 constexpr std::array<std::uint32_t, 3> kTokenCekmeBeklemeleri{2500, 2500, 4000};
@@ -144,7 +125,7 @@ void Tf_nuvra_webform::SessizSsoGerekirseTetikle(const QString& ANeden) {
     TMatrixLogger::Warning(QStringLiteral("[OT667-SESSIZ-SSO] Pellan token bos/bayat -> sessiz SSO tetikleniyor (") +
                            ANeden + QLatin1Char(')'));
     try {
-        wb_nuvra->ExecuteJavaScript(kSessizSsoBetigi, [ANeden](const QString& ASonuc) {
+        wb_nuvra->ExecuteJavaScript(SessizSsoBetigi(), [ANeden](const QString& ASonuc) {
             TMatrixLogger::Info(QStringLiteral("[OT667-SESSIZ-SSO] sonuc=") + BetikSonucMetni(ASonuc) +
                                 QStringLiteral(" (") + ANeden + QLatin1Char(')'));
         });
@@ -187,7 +168,7 @@ void Tf_nuvra_webform::TokenCekmeDenemesi(int ADeneme) {
 void Tf_nuvra_webform::TokenCek() {
     TMatrixLogger::Warning(QStringLiteral("[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR (push yutulmus olabilir)"));
     if (wb_nuvra)
-        wb_nuvra->ExecuteJavaScript(kTokenCekBetigi);
+        wb_nuvra->ExecuteJavaScript(TokenCekBetigi());
 }
 
 void Tf_nuvra_webform::NuvrasSplashKontrol(const QString& ANeden, int AEsik) {
@@ -198,7 +179,7 @@ void Tf_nuvra_webform::NuvrasSplashKontrol(const QString& ANeden, int AEsik) {
         return;
     try {
         std::weak_ptr<bool> canli = FCanli;
-        wb_nuvras->ExecuteJavaScript(kSplashYoklamaBetigi, [this, canli, ANeden, AEsik](const QString& ASonuc) {
+        wb_nuvras->ExecuteJavaScript(SplashYoklamaBetigi(), [this, canli, ANeden, AEsik](const QString& ASonuc) {
             if (canli.expired())
                 return;
             if (!ASonuc.contains(QLatin1Char('1'))) {

@@ -288,5 +288,36 @@ TEST(SayfaBetikleri, SplashSayfalari) {
     EXPECT_TRUE(SplashSayfasi(1).contains(u"<html style=\"background:#000\">"_s));
 }
 
+TEST(SayfaBetikleri, SessizGirisVeTokenCekme) {
+    TTestSayfasi sayfa;
+    // The page's clock is driven by the test so that "30 s later" needs no waiting.
+    ASSERT_TRUE(sayfa.Yukle(u"<html><body><script>var saat = 1000000; Date.now = function () { return saat; };"
+                            u"var yetki = 0, cekme = []; function _pkceYeniAuthorize() { yetki++; }"
+                            u"window._nuvraTokenGonderZorla = function (k) { cekme.push(k); };</script></body></html>"_s));
+    EXPECT_EQ(sayfa.Calistir(SessizSsoBetigi()), u"tetik"_s);
+    sayfa.Calistir(u"saat += 30000"_s);
+    EXPECT_EQ(sayfa.Calistir(SessizSsoBetigi()), u"cooldown"_s);
+    sayfa.Calistir(u"saat += 30001"_s);
+    EXPECT_EQ(sayfa.Calistir(SessizSsoBetigi()), u"tetik"_s);
+    EXPECT_EQ(sayfa.Calistir(u"yetki"_s), u"2"_s);
+    sayfa.Calistir(TokenCekBetigi());
+    EXPECT_EQ(sayfa.Calistir(u"cekme.join(',')"_s), u"nuvra-native-pull"_s);
+
+    // A page without the functions: an answer, a console warning, no error.
+    ASSERT_TRUE(sayfa.Yukle(u"<html><body></body></html>"_s));
+    EXPECT_EQ(sayfa.Calistir(SessizSsoBetigi()), u"fonksiyon-yok"_s);
+    sayfa.Calistir(TokenCekBetigi());
+    EXPECT_TRUE(sayfa.Konsol().contains(u"[OT647-PULL] _nuvraTokenGonderZorla YOK (eski sayfa surumu)"_s))
+        << sayfa.Konsol().join('\n').toStdString();
+    EXPECT_EQ(sayfa.Calistir(SplashYoklamaBetigi()), u"0"_s);
+    ASSERT_TRUE(sayfa.Yukle(SplashSayfasi(2)));
+    EXPECT_EQ(sayfa.Calistir(SplashYoklamaBetigi()), u"1"_s);
+
+    // A re-authorisation that throws answers its message.
+    ASSERT_TRUE(sayfa.Yukle(u"<html><body><script>function _pkceYeniAuthorize() { throw new Error('pkce bozuk'); }"
+                            u"</script></body></html>"_s));
+    EXPECT_EQ(sayfa.Calistir(SessizSsoBetigi()), u"hata:pkce bozuk"_s);
+}
+
 } // namespace
 } // namespace nuvra

@@ -6,6 +6,7 @@
 #include "engines/u_nuvra_web_profil.h"
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestWebProfili.h"
@@ -130,6 +131,7 @@ protected:
 
     TOrtamKoru FOrtam{"USERPROFILE"};
     QTemporaryDir FEv{QDir::tempPath() + u"/nuvra-ev-XXXXXX"_s};
+    TKullaniciKlasorleri FKullanici;
     TGeciciLog FLog;
     TYerelHttp FHttp;
     std::shared_ptr<ITMSFNCWebBrowserService> FOncekiServis;

@@ -8,6 +8,7 @@
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SahteMotor.h"
 #include "fixtures/SanalZaman.h"
@@ -115,6 +116,7 @@ protected:
 
     TOrtamKoru FOrtam{"USERPROFILE"};
     TGeciciKlasor FEv;
+    TKullaniciKlasorleri FKullanici;
     TGeciciLog FLog;
     SanalZamanKapsami FSaat;
     TSahteServisKapsami FKapsam;

@@ -4,6 +4,7 @@
 #include "app/YerlesikAyarlar.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SahteMotor.h"
@@ -60,6 +61,7 @@ protected:
 
     TOrtamKoru FOrtam{"USERPROFILE"};
     TGeciciKlasor FEv;
+    TKullaniciKlasorleri FKullanici;
     TGeciciLog FLog;
     SanalZamanKapsami FSaat;
     TSahteServisKapsami FKapsam;
