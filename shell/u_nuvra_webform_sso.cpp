@@ -143,9 +143,9 @@ void Tf_nuvra_webform::TokenPullSigorta() {
 
 void Tf_nuvra_webform::TokenCekmeDenemesi(int ADeneme) {
     // The wait runs off the main thread; the token is read, and the page asked, when it is over.
-    std::weak_ptr<bool> canli = FCanli;
+    std::shared_ptr<bool> canli = FCanli;
     platform::Zaman().Gecikmeli(kTokenCekmeBeklemeleri[ADeneme], [this, canli, ADeneme] {
-        if (canli.expired())
+        if (!*canli)
             return;
         try {
             if (!MatrixGlobal().PellanAccessToken.trimmed().isEmpty()) {
@@ -178,9 +178,9 @@ void Tf_nuvra_webform::NuvrasSplashKontrol(const QString& ANeden, int AEsik) {
         static_cast<std::uint32_t>(platform::Zaman().Tick32() - FNuvrasSonNavTick) < kSplashIlkSureMs)
         return;
     try {
-        std::weak_ptr<bool> canli = FCanli;
+        std::shared_ptr<bool> canli = FCanli;
         wb_nuvras->ExecuteJavaScript(SplashYoklamaBetigi(), [this, canli, ANeden, AEsik](const QString& ASonuc) {
-            if (canli.expired())
+            if (!*canli)
                 return;
             if (!ASonuc.contains(QLatin1Char('1'))) {
                 FNuvrasSplashStrike = 0;

@@ -1,5 +1,6 @@
 // End to end on the real engine against the local ecosystem: the signed-out start, signing in on the home
-// page, and the messaging and social apps opening signed in. The log of the whole run never shows a token.
+// page, the messaging and social apps opening signed in, a restart that keeps the sign-in, and a restart
+// with an expired sign-in that the shell renews without user input. The log of the whole run never shows a token.
 //
 // The web engine must start after the isolated home (with its NSS trust) is in place, so this test needs a
 // process of its own, as CTest gives every test.
@@ -12,10 +13,14 @@
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/YerelEkosistem.h"
+#include "session/JwtOmru.h"
+#include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
+#include "session/uPellanOturum.h"
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QUrl>
 
@@ -56,6 +61,17 @@ bool SayfadaBekle(TTMSFNCWebBrowser* AWb, const QString& AIfade, const QString& 
 // The end of the run's log, for failure messages.
 std::string LogSonu(const TGeciciLog& ALog) {
     return ALog.Satirlar().mid(qMax(0, ALog.Satirlar().size() - 40)).join(u'\n').toStdString();
+}
+
+// A JWT of the demo user whose lifetime ended an hour ago (the shell does not check signatures).
+QString BayatJwt() {
+    const qint64 simdi = QDateTime::currentSecsSinceEpoch();
+    const QByteArray govde = "{\"sub\":\"demo\",\"iat\":" + QByteArray::number(simdi - 7200) + ",\"exp\":" +
+                             QByteArray::number(simdi - 3600) + "}";
+    const auto b64 = [](const QByteArray& A) {
+        return QString::fromLatin1(A.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    return b64("{\"alg\":\"HS256\",\"typ\":\"JWT\"}") + u'.' + b64(govde) + u".bayat-imza-0123456789"_s;
 }
 
 bool LogdaVar(const TGeciciLog& ALog, const QString& AParca) {
@@ -135,13 +151,59 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     const QString matrix = MatrixGlobal().AccessToken;
     EXPECT_TRUE(SayfadaBekle(f->wb_nuvras, u"(document.body && document.body.dataset.sso) || ''"_s, u"\"1\""_s));
 
+    // Quit and start again: the stored sign-in opens the messaging tab first, its start URL carrying the
+    // token; the prefs file holds neither token in the clear.
+    f.reset();
+    const QByteArray prefs = DosyaOku(PrefsYolu());
+    EXPECT_TRUE(prefs.contains("pellan_access_token")) << prefs.toStdString();
+    for (const QString& gizli : {jwt, jwt.section(u'.', 1, 1), jwt.section(u'.', 2), refresh})
+        EXPECT_FALSE(prefs.contains(gizli.toUtf8())) << "token acik halde prefs dosyasinda";
+    MatrixGlobal() = TMatrixGlobal();
+    f = std::make_unique<Tf_nuvra_webform>();
+    f->show();
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return LogdaVar(log, u"[OT365-DEFAULT-TAB] login VAR (Pellan)"_s); }, 30s))
+        << LogSonu(log);
+    EXPECT_EQ(f->AktifTab(), 1);
+    EXPECT_EQ(MatrixGlobal().PellanAccessToken, jwt);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return f->wb_nuvram->GetURL().contains(u"/panel/chat.html"_s); }, 60s))
+        << LogSonu(log);
+    EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));
+
+    // An expired sign-in at start, in the shell and in the home page alike, while the home page's own
+    // session can still be renewed: the shell is signed in again without any user input.
+    const QString bayat = BayatJwt();
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s, u"\"girisli\""_s));
+    Deger(f->wb_nuvra, u"localStorage.setItem('nuvra_access_token', '"_s + bayat + u"'); 1"_s);
+    f.reset();
+    TokenKalicilastir(bayat, refresh, QString());
+    MatrixGlobal() = TMatrixGlobal();
+    const int yolOncesi = log.Satirlar().size();
+    f = std::make_unique<Tf_nuvra_webform>();
+    f->show();
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return LogdaVar(log, u"[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS"_s); },
+                                    30s));
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] {
+            const QString t = MatrixGlobal().PellanAccessToken;
+            return !t.isEmpty() && t != bayat;
+        },
+        60s))
+        << LogSonu(log);
+    const QString yeni = MatrixGlobal().PellanAccessToken;
+    const QStringList yol = log.Satirlar().mid(yolOncesi);
+    EXPECT_FALSE(yol.filter(u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s).isEmpty()) << LogSonu(log);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return f->wb_nuvram->GetURL().contains(u"nuvra_at="_s + FormKodla(yeni)); },
+                                    60s))
+        << LogSonu(log);
+    EXPECT_FALSE(JwtSuresiDoldu(yeni, kJwtPayiSn));
+
     f.reset();
     // No token value anywhere in the run's log, in any encoding a URL or command could give it.
     QFile dosya(log.Dosya());
     ASSERT_TRUE(dosya.open(QIODevice::ReadOnly));
     const QString tum = QString::fromUtf8(dosya.readAll());
     EXPECT_GT(tum.size(), 1000);
-    for (const QString& gizli : {jwt, jwt.section(u'.', 2), refresh, matrix}) {
+    for (const QString& gizli : {jwt, jwt.section(u'.', 2), refresh, matrix, yeni, yeni.section(u'.', 2)}) {
         ASSERT_GE(gizli.size(), 16);
         EXPECT_FALSE(tum.contains(gizli)) << "token degeri logda";
         EXPECT_FALSE(tum.contains(FormKodla(gizli))) << "kodlanmis token degeri logda";
