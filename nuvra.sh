@@ -11,7 +11,7 @@ PAKETLER=(
     qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
     libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsecret-1-dev libnss3-tools xvfb xauth dbus fonts-dejavu-core fonts-noto-color-emoji
+    libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus fonts-dejavu-core fonts-noto-color-emoji
 )
 
 paketleri_kur() {

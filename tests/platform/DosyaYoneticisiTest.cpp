@@ -4,14 +4,13 @@
 #include "platform/DosyaYoneticisi.h"
 
 #include "fixtures/GeciciKlasor.h"
+#include "fixtures/OzelBus.h"
 #include "fixtures/QtUygulamasi.h"
 #include "platform/KabukAc.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -54,36 +53,14 @@ protected:
             FYoneticiBaglantisi->unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
             QDBusConnection::disconnectFromBus(FYoneticiBaglantisi->name());
         }
-        if (FBus.state() != QProcess::NotRunning) {
-            FBus.terminate();
-            FBus.waitForFinished(5000);
-        }
+        FBus.reset();
         platform::UrlAciciAyarla(std::move(FOncekiAcici));
     }
 
     // Starts a private bus; empty when dbus-daemon is not there or does not start.
     QString BusBaslat() {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty())
-            return {};
-        const QString ayar = FKlasor.Yaz(
-            "bus.conf",
-            ("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-             "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-             "<busconfig><type>session</type><listen>unix:dir=" +
-             FKlasor.Yol() +
-             "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-             "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-             "</policy></busconfig>\n")
-                .toUtf8());
-        FBus.start(program, {"--config-file=" + ayar, "--nofork", "--print-address=1"});
-        if (!FBus.waitForStarted(10000))
-            return {};
-        while (!FBus.canReadLine()) {
-            if (!FBus.waitForReadyRead(10000))
-                return {};
-        }
-        return QString::fromUtf8(FBus.readLine()).trimmed();
+        FBus.emplace();
+        return FBus->Adres();
     }
 
     // Puts the stand-in file manager on the bus, on a connection of its own.
@@ -107,7 +84,7 @@ protected:
     QString FDosya;
     platform::TUrlAcici FOncekiAcici;
     QStringList FAcilan;
-    QProcess FBus;
+    std::optional<TOzelBus> FBus;
     TSahteDosyaYoneticisi FYonetici;
     std::optional<QDBusConnection> FYoneticiBaglantisi;
 };

@@ -4,6 +4,7 @@
 #include "app/uIniHelper.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/KopruOrtami.h"
+#include "platform/KorumaAnahtari.h"
 #include "session/Prefs.h"
 #include "session/uPellanOturum.h"
 
@@ -208,6 +209,32 @@ TEST_F(OturumKaliciligi, DamagedFilesStartSignedOutWithOneLineEach) {
         YenidenBaslat();
         EXPECT_FALSE(G().LoginVarMi());
         EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 1);
+    }
+    // Another key file than the one the values were protected under: both tokens count as absent, the
+    // file is left as it is, and signing in again works with that key.
+    {
+        QFile::remove(PrefsYolu());
+        TokenKalicilastir(access, u"gizli-yenileme-7"_s, QString());
+        const QString anahtar = platform::KorumaAnahtarDosyasi();
+        ASSERT_TRUE(QFileInfo::exists(anahtar));
+        QFile f(anahtar);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(platform::kKorumaAnahtariBoyu, '\x5a'));
+        f.close();
+        platform::GizliServisBusAyarla(QString()); // a new process: no key held
+        const QByteArray once = DosyaIcerigi();
+        const int onceki = Say(u"[OT647-PREFS]"_s);
+        YenidenBaslat();
+        EXPECT_FALSE(G().LoginVarMi());
+        EXPECT_TRUE(G().PellanRefreshToken.isEmpty());
+        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 2); // one line for each token that did not open
+        EXPECT_EQ(DosyaIcerigi(), once);
+        EXPECT_EQ(DosyaOku(anahtar), QByteArray(platform::kKorumaAnahtariBoyu, '\x5a'));
+
+        PellanTokenYazKomutu(u"{\"token\":\""_s + access + u"\",\"refresh_token\":\"gizli-yenileme-8\"}"_s);
+        YenidenBaslat();
+        EXPECT_EQ(G().PellanAccessToken, access);
+        EXPECT_EQ(G().PellanRefreshToken, u"gizli-yenileme-8"_s);
     }
 }
 
