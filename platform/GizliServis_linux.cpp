@@ -1,4 +1,5 @@
 #include "platform/GizliServis.h"
+#include "platform/GizliServisProtokolu.h"
 #include "platform/Klasorler.h"
 
 #include <QAtomicInteger>
@@ -13,67 +14,16 @@
 
 namespace nuvra::platform {
 
-// The Secret Service's secret structure (oayays): session, algorithm parameters, value, content type.
-struct TGizliServisDegeri {
-    QDBusObjectPath Oturum;
-    QByteArray Parametreler;
-    QByteArray Deger;
-    QString IcerikTuru;
-};
-
-QDBusArgument& operator<<(QDBusArgument& AArguman, const TGizliServisDegeri& ADeger) {
-    AArguman.beginStructure();
-    AArguman << ADeger.Oturum << ADeger.Parametreler << ADeger.Deger << ADeger.IcerikTuru;
-    AArguman.endStructure();
-    return AArguman;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& AArguman, TGizliServisDegeri& ADeger) {
-    AArguman.beginStructure();
-    AArguman >> ADeger.Oturum >> ADeger.Parametreler >> ADeger.Deger >> ADeger.IcerikTuru;
-    AArguman.endStructure();
-    return AArguman;
-}
-
-} // namespace nuvra::platform
-
-Q_DECLARE_METATYPE(nuvra::platform::TGizliServisDegeri)
-
-namespace nuvra::platform {
-
 namespace {
 
-const QString kServis = QStringLiteral("org.freedesktop.secrets");
-const QString kServisNesnesi = QStringLiteral("/org/freedesktop/secrets");
-const QString kServisArayuzu = QStringLiteral("org.freedesktop.Secret.Service");
-const QString kKoleksiyonArayuzu = QStringLiteral("org.freedesktop.Secret.Collection");
-const QString kOgeArayuzu = QStringLiteral("org.freedesktop.Secret.Item");
-const QString kOturumArayuzu = QStringLiteral("org.freedesktop.Secret.Session");
-const QString kOzellikArayuzu = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kBos = QStringLiteral("/");
 // Long enough for a keyring the bus starts on demand, short enough that a hung one is no real delay.
 constexpr int kZamanAsimiMs = 2000;
-
-void TurleriKaydet() {
-    static const bool kayitli = [] {
-        qDBusRegisterMetaType<TGizliServisDegeri>();
-        qDBusRegisterMetaType<TGizliOznitelikler>();
-        qDBusRegisterMetaType<QList<QDBusObjectPath>>();
-        return true;
-    }();
-    (void)kayitli;
-}
 
 // Each client has a connection of its own, so a test's bus never mixes with the session bus.
 QString YeniBaglantiAdi() {
     static QAtomicInteger<int> sayac;
     return QStringLiteral("nuvra-gizli-servis-%1").arg(sayac.fetchAndAddRelaxed(1));
-}
-
-template <typename T> T Cevir(const QVariant& ADeger) {
-    if (ADeger.canConvert<QDBusArgument>())
-        return qdbus_cast<T>(ADeger.value<QDBusArgument>());
-    return ADeger.value<T>();
 }
 
 } // namespace
@@ -94,7 +44,7 @@ struct TGizliServis::TIc {
             ANeden = QStringLiteral("Secret Service daha once yanit vermedi");
             return false;
         }
-        QDBusMessage mesaj = QDBusMessage::createMethodCall(kServis, ANesne, AArayuz, AYontem);
+        QDBusMessage mesaj = QDBusMessage::createMethodCall(kGizliServis, ANesne, AArayuz, AYontem);
         mesaj.setArguments(AArgumanlar);
         mesaj.setAutoStartService(true);
         ACevap = Baglanti.call(mesaj, QDBus::Block, kZamanAsimiMs);
@@ -114,7 +64,7 @@ struct TGizliServis::TIc {
     bool Ozellik(const QString& ANesne, const QString& AArayuz, const QString& AAd, QVariant& ADeger,
                  QString& ANeden) {
         QDBusMessage cevap;
-        if (!Cagir(ANesne, kOzellikArayuzu, QStringLiteral("Get"), {AArayuz, AAd}, cevap, ANeden))
+        if (!Cagir(ANesne, kDBusOzellikArayuzu, QStringLiteral("Get"), {AArayuz, AAd}, cevap, ANeden))
             return false;
         if (cevap.arguments().isEmpty()) {
             ANeden = AAd + QStringLiteral(": bos yanit");
@@ -127,12 +77,12 @@ struct TGizliServis::TIc {
     // The first item of the default collection with these attributes; empty path when there is none.
     bool OgeBul(const TGizliOznitelikler& AOznitelikler, QDBusObjectPath& AOge, QString& ANeden) {
         QDBusMessage cevap;
-        if (!Cagir(Koleksiyon.path(), kKoleksiyonArayuzu, QStringLiteral("SearchItems"),
+        if (!Cagir(Koleksiyon.path(), kGizliKoleksiyonArayuzu, QStringLiteral("SearchItems"),
                    {QVariant::fromValue(AOznitelikler)}, cevap, ANeden))
             return false;
         const QList<QDBusObjectPath> ogeler = cevap.arguments().isEmpty()
                                                   ? QList<QDBusObjectPath>()
-                                                  : Cevir<QList<QDBusObjectPath>>(cevap.arguments().first());
+                                                  : DBusCevir<QList<QDBusObjectPath>>(cevap.arguments().first());
         AOge = ogeler.isEmpty() ? QDBusObjectPath() : ogeler.first();
         return true;
     }
@@ -146,7 +96,7 @@ struct TGizliServis::TIc {
             Neden = QStringLiteral("Qt uygulamasi yok");
             return;
         }
-        TurleriKaydet();
+        GizliServisTurleriniKaydet();
         BaglantiAdi = YeniBaglantiAdi();
         Baglanti = QDBusConnection::connectToBus(AAdres, BaglantiAdi);
         if (!Baglanti.isConnected()) {
@@ -154,7 +104,7 @@ struct TGizliServis::TIc {
             return;
         }
         QDBusMessage cevap;
-        if (!Cagir(kServisNesnesi, kServisArayuzu, QStringLiteral("OpenSession"),
+        if (!Cagir(kGizliServisNesnesi, kGizliServisArayuzu, QStringLiteral("OpenSession"),
                    {QStringLiteral("plain"), QVariant::fromValue(QDBusVariant(QString()))}, cevap, Neden))
             return;
         if (cevap.arguments().size() < 2) {
@@ -162,7 +112,7 @@ struct TGizliServis::TIc {
             return;
         }
         Oturum = cevap.arguments().at(1).value<QDBusObjectPath>();
-        if (!Cagir(kServisNesnesi, kServisArayuzu, QStringLiteral("ReadAlias"), {QStringLiteral("default")},
+        if (!Cagir(kGizliServisNesnesi, kGizliServisArayuzu, QStringLiteral("ReadAlias"), {QStringLiteral("default")},
                    cevap, Neden))
             return;
         Koleksiyon = cevap.arguments().isEmpty() ? QDBusObjectPath()
@@ -172,7 +122,7 @@ struct TGizliServis::TIc {
             return;
         }
         QVariant kilitli;
-        if (!Ozellik(Koleksiyon.path(), kKoleksiyonArayuzu, QStringLiteral("Locked"), kilitli, Neden))
+        if (!Ozellik(Koleksiyon.path(), kGizliKoleksiyonArayuzu, QStringLiteral("Locked"), kilitli, Neden))
             return;
         if (kilitli.toBool()) {
             Neden = QStringLiteral("varsayilan koleksiyon kilitli");
@@ -190,7 +140,7 @@ TGizliServis::~TGizliServis() {
     if (FIc->BaglantiAdi.isEmpty())
         return;
     if (FIc->Baglanti.isConnected() && !FIc->Gitti && !FIc->Oturum.path().isEmpty()) {
-        FIc->Baglanti.call(QDBusMessage::createMethodCall(kServis, FIc->Oturum.path(), kOturumArayuzu,
+        FIc->Baglanti.call(QDBusMessage::createMethodCall(kGizliServis, FIc->Oturum.path(), kGizliOturumArayuzu,
                                                           QStringLiteral("Close")),
                            QDBus::NoBlock);
     }
@@ -219,14 +169,14 @@ TGizliOkuma TGizliServis::Oku(const TGizliOznitelikler& AOznitelikler) {
         return sonuc;
     }
     QDBusMessage cevap;
-    if (!FIc->Cagir(oge.path(), kOgeArayuzu, QStringLiteral("GetSecret"), {QVariant::fromValue(FIc->Oturum)},
+    if (!FIc->Cagir(oge.path(), kGizliOgeArayuzu, QStringLiteral("GetSecret"), {QVariant::fromValue(FIc->Oturum)},
                     cevap, sonuc.Neden))
         return sonuc;
     if (cevap.arguments().isEmpty()) {
         sonuc.Neden = QStringLiteral("GetSecret: bos yanit");
         return sonuc;
     }
-    const TGizliServisDegeri deger = Cevir<TGizliServisDegeri>(cevap.arguments().first());
+    const TGizliServisDegeri deger = DBusCevir<TGizliServisDegeri>(cevap.arguments().first());
     if (!deger.Parametreler.isEmpty()) {
         sonuc.Neden = QStringLiteral("GetSecret: beklenmeyen oturum parametreleri");
         return sonuc;
@@ -248,7 +198,7 @@ bool TGizliServis::Olustur(const QString& AEtiket, const TGizliOznitelikler& AOz
     const TGizliServisDegeri deger{FIc->Oturum, QByteArray(), ADeger,
                                    QStringLiteral("application/octet-stream")};
     QDBusMessage cevap;
-    if (!FIc->Cagir(FIc->Koleksiyon.path(), kKoleksiyonArayuzu, QStringLiteral("CreateItem"),
+    if (!FIc->Cagir(FIc->Koleksiyon.path(), kGizliKoleksiyonArayuzu, QStringLiteral("CreateItem"),
                     {ozellikler, QVariant::fromValue(deger), false}, cevap, ANeden))
         return false;
     if (cevap.arguments().size() < 2) {
@@ -279,8 +229,8 @@ bool TGizliServis::OznitelikDegistir(const TGizliOznitelikler& AOznitelikler, co
         return false;
     }
     QDBusMessage cevap;
-    return FIc->Cagir(oge.path(), kOzellikArayuzu, QStringLiteral("Set"),
-                      {kOgeArayuzu, QStringLiteral("Attributes"),
+    return FIc->Cagir(oge.path(), kDBusOzellikArayuzu, QStringLiteral("Set"),
+                      {kGizliOgeArayuzu, QStringLiteral("Attributes"),
                        QVariant::fromValue(QDBusVariant(QVariant::fromValue(AYeni)))},
                       cevap, ANeden);
 }
