@@ -2,17 +2,8 @@
 // hamburgers, the tab-showing operations and the script runners. Time is virtual.
 
 #include "app/YerlesikAyarlar.h"
-#include "fixtures/GeciciKlasor.h"
-#include "fixtures/GeciciLog.h"
-#include "fixtures/KullaniciKlasorleri.h"
-#include "fixtures/OrtamKoru.h"
-#include "fixtures/QtUygulamasi.h"
-#include "fixtures/SahteMotor.h"
-#include "fixtures/SanalZaman.h"
 #include "fixtures/TestSunucusu.h"
-#include "session/uMatrixGlobal.h"
-#include "shell/FmxKontroller.h"
-#include "shell/u_nuvra_webform.h"
+#include "shell/SahteMotorluPencere.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -24,52 +15,27 @@
 namespace nuvra::test {
 namespace {
 
-class AnaPencere : public ::testing::Test {
+class AnaPencere : public SahteMotorluPencere {
 protected:
     void SetUp() override {
-        // The views keep their cache under the profile folder: a temporary one, never the user's.
-        qputenv("USERPROFILE", FEv.Yol().toUtf8());
-        QtUygulamasi::Hazirla();
-        MatrixGlobal() = TMatrixGlobal();
-        FKapsam.Servis().InitializeIleHazir = true;
+        SahteMotorluPencere::SetUp();
         FKapsam.Servis().Yanitlayici = [this](const QString& AScript) -> std::optional<QString> {
             if (AScript.contains(QStringLiteral("nuvraAnaMenuGorunurMu")))
                 return FSidebarCevabi;
             return QStringLiteral("null"); // a ready page answers every script at once
         };
     }
-    void TearDown() override { MatrixGlobal() = TMatrixGlobal(); }
 
-    // A window whose start step has run: every view initialised and its splash requested.
-    std::unique_ptr<Tf_nuvra_webform> BaslamisPencere() {
-        auto f = std::make_unique<Tf_nuvra_webform>();
-        f->show();
-        FSaat->Ilerlet(50);
-        return f;
-    }
-    static TSahteMotor& M(TTMSFNCWebBrowser* AWb) { return *SahteMotoru(*AWb); }
-    static int SayBul(const QStringList& ASatirlar, const QString& AParca) {
-        int n = 0;
-        for (const QString& s : ASatirlar)
-            n += s.contains(AParca) ? 1 : 0;
-        return n;
-    }
     static QString SonScript(TTMSFNCWebBrowser* AWb) {
         const QStringList s = M(AWb).ScriptMetinleri();
         return s.isEmpty() ? QString() : s.last();
     }
 
-    TOrtamKoru FOrtam{"USERPROFILE"};
-    TGeciciKlasor FEv;
-    TKullaniciKlasorleri FKullanici;
-    TGeciciLog FLog;
-    SanalZamanKapsami FSaat;
-    TSahteServisKapsami FKapsam;
     QString FSidebarCevabi = QStringLiteral("\"0\"");
 };
 
 TEST_F(AnaPencere, StartStepBringsUpViewsInOrderWithTheirSplashAndShowsHomeWhenSignedOut) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     const auto& motorlar = FKapsam.Servis().Motorlar();
     ASSERT_EQ(motorlar.size(), 3u);
     // Each view has asked for exactly one splash page, the social one with its marker.
@@ -86,22 +52,22 @@ TEST_F(AnaPencere, StartStepBringsUpViewsInOrderWithTheirSplashAndShowsHomeWhenS
     EXPECT_TRUE(f->NuvraSKulu->isHidden());
     EXPECT_FALSE(f->TabanRect->isHidden());
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT144-FORMSHOW] InitTimer enabled - web init basliyor")), 1);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT144-FORMSHOW] InitTimer enabled - web init basliyor")), 1);
     EXPECT_EQ(
-        SayBul(log, QStringLiteral("[OT666-TABAN] FormShow -> TabanRect.Visible=True (NavComp beklenmedi)")),
+        Say(log, QStringLiteral("[OT666-TABAN] FormShow -> TabanRect.Visible=True (NavComp beklenmedi)")),
         1);
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT438-TABGEC] FAktifTab=0")), 1);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT438-TABGEC] FAktifTab=0")), 1);
 }
 
 TEST_F(AnaPencere, SignedInStartShowsTheMessagingTab) {
     MatrixGlobal().PellanAccessToken = QStringLiteral("belirtec");
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     EXPECT_EQ(f->AktifTab(), 1);
     EXPECT_FALSE(f->NuvramKulu->isHidden());
 }
 
 TEST_F(AnaPencere, TabSwitchShowsOneContainerAndNeverHidesTheViews) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     struct TDurum {
         int Hedef;
         bool Nuvra, Nuvram, Nuvras;
@@ -117,15 +83,15 @@ TEST_F(AnaPencere, TabSwitchShowsOneContainerAndNeverHidesTheViews) {
         for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
             EXPECT_FALSE(wb->isHidden()) << d.Hedef;
     }
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT438-TABGEC] FAktifTab=5")), 1);
+    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("[OT438-TABGEC] FAktifTab=5")), 1);
     // The view-visibility line is written only when the active tab changed since it was last written.
-    const int once = SayBul(FLog.Satirlar(), QStringLiteral("[OT664-WBGOR] "));
+    const int once = Say(FLog.Satirlar(), QStringLiteral("[OT664-WBGOR] "));
     f->WbGorunurlukUygula(QStringLiteral("tekrar"));
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT664-WBGOR] ")), once);
+    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("[OT664-WBGOR] ")), once);
 }
 
 TEST_F(AnaPencere, VisibilityGuardFindsAHiddenChainAndForcesItUnlessAnOverlayIsShown) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     EXPECT_FALSE(f->NativeGorunmezMi());
     f->icerikLA->setVisible(false);
     EXPECT_TRUE(f->NativeGorunmezMi());
@@ -139,29 +105,29 @@ TEST_F(AnaPencere, VisibilityGuardFindsAHiddenChainAndForcesItUnlessAnOverlayIsS
     f->ParentZinciriZorla(QStringLiteral("deneme"));
     EXPECT_FALSE(f->icerikLA->isHidden());
     EXPECT_FALSE(f->NativeGorunmezMi());
-    EXPECT_EQ(SayBul(FLog.Satirlar(),
+    EXPECT_EQ(Say(FLog.Satirlar(),
                      QStringLiteral("[OT666-TABAN] boot emniyet: parent zinciri ZORLANDI (deneme)")),
               1);
     // Nothing to force: no line.
     f->ParentZinciriZorla(QStringLiteral("ikinci"));
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("ZORLANDI (ikinci)")), 0);
+    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("ZORLANDI (ikinci)")), 0);
 }
 
 TEST_F(AnaPencere, BootSafetyFiveSecondsAfterShowRestoresAHiddenBase) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     f->TabanRect->setVisible(false);
     FSaat->Ilerlet(3400);
     EXPECT_TRUE(f->TabanRect->isHidden());
     FSaat->Ilerlet(1600);
     EXPECT_FALSE(f->TabanRect->isHidden());
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT394m-SIYAH-GUARD] FormShow 3 WebView Visible=True zorlandi")),
+    EXPECT_EQ(Say(log, QStringLiteral("[OT394m-SIYAH-GUARD] FormShow 3 WebView Visible=True zorlandi")),
               1);
-    EXPECT_EQ(SayBul(log, QStringLiteral("ZORLANDI (OT666-boot-emniyet-5sn)")), 1);
+    EXPECT_EQ(Say(log, QStringLiteral("ZORLANDI (OT666-boot-emniyet-5sn)")), 1);
 }
 
 TEST_F(AnaPencere, HamburgerOfTheActiveTabOnlyAndThePageSidebarHidesItOnWideWindows) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     f->resize(396, 752);
     f->TabGec(2);
     EXPECT_TRUE(f->hamNuvra->isHidden());
@@ -181,25 +147,25 @@ TEST_F(AnaPencere, HamburgerOfTheActiveTabOnlyAndThePageSidebarHidesItOnWideWind
 }
 
 TEST_F(AnaPencere, HamburgerClickRunsThePageMenuOnMessagingAndSocialTabs) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     f->TabGec(1);
     f->btnHamburgerClick();
     EXPECT_TRUE(SonScript(f->wb_nuvram).contains(QStringLiteral("nuvraMenuAc")));
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT507-HAMBURGER] menu acildi (FAktifTab=1)")), 1);
+    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("[OT507-HAMBURGER] menu acildi (FAktifTab=1)")), 1);
 }
 
 TEST_F(AnaPencere, TabButtonsNeedSignInForMessagingAndSocialAndReloadTheActiveTab) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     f->btnTabNuvramClick(); // signed out
     EXPECT_EQ(f->AktifTab(), 0);
     EXPECT_TRUE(SonScript(f->wb_nuvra).contains(QStringLiteral("Once giris yapin")));
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT494-GATE] pasif bolge tiklandi -> giris gerek")), 1);
+    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("[OT494-GATE] pasif bolge tiklandi -> giris gerek")), 1);
     f->btnTabNuvrasClick();
     EXPECT_EQ(f->AktifTab(), 0);
 
     f->btnTabNuvraClick(); // already active
     EXPECT_EQ(M(f->wb_nuvra).Islemler().count(QStringLiteral("Reload")), 1);
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT439-BTN-NUVRA] zaten aktif -> Reload")), 1);
+    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("[OT439-BTN-NUVRA] zaten aktif -> Reload")), 1);
 
     MatrixGlobal().PellanAccessToken = QStringLiteral("belirtec");
     f->btnTabNuvramClick();
@@ -210,7 +176,7 @@ TEST_F(AnaPencere, TabButtonsNeedSignInForMessagingAndSocialAndReloadTheActiveTa
 }
 
 TEST_F(AnaPencere, ShowingATabWithAnActionHandsTheParsedParametersToItsPage) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     const int onceki = M(f->wb_nuvram).ScriptMetinleri().size();
     f->nuvram_goster(QStringLiteral(R"({"oda_id":"!oda:m.nuvra.localhost"})"));
     EXPECT_EQ(f->AktifTab(), 1);
@@ -222,7 +188,7 @@ TEST_F(AnaPencere, ShowingATabWithAnActionHandsTheParsedParametersToItsPage) {
     // No action key: only the switch.
     f->nuvra_goster(QStringLiteral(R"({"baska":1})"));
     EXPECT_EQ(f->AktifTab(), 0);
-    EXPECT_EQ(SayBul(FLog.Satirlar(),
+    EXPECT_EQ(Say(FLog.Satirlar(),
                      QStringLiteral("[OT352-NUVRA-GOSTER] sade tab gecisi (aksiyon yok), JS event atlandi")),
               1);
 
@@ -230,25 +196,25 @@ TEST_F(AnaPencere, ShowingATabWithAnActionHandsTheParsedParametersToItsPage) {
     const int simdi = M(f->wb_nuvram).ScriptMetinleri().size();
     f->nuvram_goster(QStringLiteral(R"({"oda_id":1}); window.x=1; ({)"));
     EXPECT_EQ(M(f->wb_nuvram).ScriptMetinleri().size(), simdi);
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT290.11e-NUVRAM-GOSTER] param ilet hata: ")), 1);
+    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("[OT290.11e-NUVRAM-GOSTER] param ilet hata: ")), 1);
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT290.11e-NUVRAM-GOSTER] TabGec(1) OK")), 2);
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT290.11e-NUVRAM-GOSTER] BITTI")), 2);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT290.11e-NUVRAM-GOSTER] TabGec(1) OK")), 2);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT290.11e-NUVRAM-GOSTER] BITTI")), 2);
 }
 
 TEST_F(AnaPencere, FirstOpeningOfTheSocialTabKeepsItsParametersForTheRealPage) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     const int onceki = M(f->wb_nuvras).ScriptMetinleri().size();
     f->nuvras_goster(QStringLiteral(R"({"paylasim_id":"42"})"));
     EXPECT_EQ(f->AktifTab(), 2);
     EXPECT_EQ(M(f->wb_nuvras).ScriptMetinleri().size(), onceki);
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT317-NUVRAS-GOSTER] splash henuz bitmedi")), 1);
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT290.11e-NUVRAS-GOSTER] BITTI ilkAcilis=True")), 1);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT317-NUVRAS-GOSTER] splash henuz bitmedi")), 1);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT290.11e-NUVRAS-GOSTER] BITTI ilkAcilis=True")), 1);
 }
 
 TEST_F(AnaPencere, AllViewsRunnerWaitsForTheMessagingSplashThenServesMessagingSocialHome) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     f->JsCalistir(QStringLiteral("erken()"));
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
         EXPECT_FALSE(M(wb).ScriptMetinleri().contains(QStringLiteral("erken()")));
@@ -272,17 +238,17 @@ TEST_F(AnaPencere, AllViewsRunnerWaitsForTheMessagingSplashThenServesMessagingSo
 }
 
 TEST_F(AnaPencere, KeyboardOnAnIdentityPageLeavesTheLayoutAlone) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     M(f->wb_nuvram).GezinmeTamam(QStringLiteral("about:blank"));
     f->SonUrlAyarla(
         0, QStringLiteral("https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html?t=gizli"));
     f->FormVirtualKeyboardShown(true, QRect(0, 0, 396, 300));
     const QStringList log = FLog.Satirlar();
     EXPECT_EQ(
-        SayBul(log, QStringLiteral(
+        Say(log, QStringLiteral(
                         "[OT437+OT337h] Pellan/discover aktif - klavye Shown TabControl resize ATLANDI: ")),
         1);
-    EXPECT_EQ(SayBul(log, QStringLiteral("gizli")), 0);
+    EXPECT_EQ(Say(log, QStringLiteral("gizli")), 0);
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
         EXPECT_FALSE(M(wb).ScriptMetinleri().join('\n').contains(QStringLiteral("--qz-vh")));
 
@@ -295,11 +261,11 @@ TEST_F(AnaPencere, KeyboardOnAnIdentityPageLeavesTheLayoutAlone) {
 }
 
 TEST_F(AnaPencere, DestroyRunsItsStepsOnce) {
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     f.reset();
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT135-WEBFORM] FormDestroy ENTRY")), 1);
-    EXPECT_EQ(SayBul(log, QStringLiteral("[OT135-WEBFORM] FormDestroy tamam (bridge TMS-managed)")), 1);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT135-WEBFORM] FormDestroy ENTRY")), 1);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT135-WEBFORM] FormDestroy tamam (bridge TMS-managed)")), 1);
 }
 
 TEST_F(AnaPencere, ProfilePhotoIsFetchedOnceForTheSameUrlEvenAfterAFailure) {
@@ -335,7 +301,7 @@ TEST_F(AnaPencere, ProfilePhotoIsFetchedOnceForTheSameUrlEvenAfterAFailure) {
     qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
     YerlesikAyarlariYukle(FLog.Klasor().Yol("prog"));
 
-    auto f = BaslamisPencere();
+    auto f = Baslat();
     f->NavbarFotoYukle(sunucu.Url(QStringLiteral("/foto.png")));
     ASSERT_TRUE(FSaat->BekleVeCalistir([&] { return f->profilFoto->ResimVarMi(); }));
     EXPECT_TRUE(f->lblProfilHarf->isHidden());
@@ -345,11 +311,11 @@ TEST_F(AnaPencere, ProfilePhotoIsFetchedOnceForTheSameUrlEvenAfterAFailure) {
     const QString yok = sunucu.Url(QStringLiteral("/yok.png"));
     f->NavbarFotoYukle(yok);
     ASSERT_TRUE(QtUygulamasi::Bekle([&] {
-        return SayBul(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] indirme fail status=404")) == 1;
+        return Say(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] indirme fail status=404")) == 1;
     }));
     f->NavbarFotoYukle(yok);
     EXPECT_EQ(eksik.load(), 1);
-    EXPECT_EQ(SayBul(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] foto basildi")), 1);
+    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] foto basildi")), 1);
 }
 
 } // namespace
