@@ -6,7 +6,6 @@
 #include "app/YerlesikAyarlar.h"
 #include "app/uMatrixLogger.h"
 #include "bridge/BaslangicBetikleri.h"
-#include "bridge/FormKodlama.h"
 #include "bridge/SayfaBetikleri.h"
 #include "bridge/uNuvraMNativeBridge.h"
 #include "platform/Klasorler.h"
@@ -16,7 +15,6 @@
 #include "shell/FormKorumasi.h"
 #include "shell/UrlLogFormu.h"
 
-#include <QDateTime>
 #include <QDir>
 
 namespace nuvra {

@@ -10,7 +10,6 @@
 #include "bridge/JsonDeger.h"
 #include "bridge/SayfaBetikleri.h"
 #include "platform/Zaman.h"
-#include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
 #include "session/uMatrixGlobal.h"
 #include "session/uPellanOturum.h"
