@@ -70,6 +70,10 @@ bool GrafikArkaUclariniAyarla(const QStringList& AGlKutuphaneleri) {
     if (platform::GlKutuphanesiYuklenir(AGlKutuphaneleri))
         return true;
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    // When the Chromium start ran, its GPU mode already settled Chromium's GPU use (with --disable-gpu
+    // for "yazilim"); a switch from here would only repeat or contradict it.
+    if (CefSurecDurumu().Basladi)
+        return false;
     QString bayraklar = platform::Ortam("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!bayraklar.split(' ', Qt::SkipEmptyParts).contains(QStringLiteral("--disable-gpu")))
         platform::OrtamAyarla("QTWEBENGINE_CHROMIUM_FLAGS",

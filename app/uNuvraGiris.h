@@ -13,7 +13,8 @@ namespace nuvra {
 void WebMotoruOrtaminiHazirla(const QString& AProgramKlasoru);
 
 // Step 2: without a loadable OpenGL library, Qt and Chromium are told to draw in software. No dialog.
-// Returns whether hardware drawing stays allowed.
+// Returns whether hardware drawing stays allowed. When the Chromium start has run, Chromium's switches are
+// its GPU mode's and are left alone here.
 bool GrafikArkaUclariniAyarla(const QStringList& AGlKutuphaneleri);
 
 // Step 7: the start banner.

@@ -52,14 +52,17 @@ TMotorSecimOrtami TMotorSecimOrtami::Platform() {
     TMotorSecimOrtami o;
     o.WebView2YukleyiciVar = [] { return true; };
     o.WebView2Surumu = [] { return QString::fromLatin1(qWebEngineChromiumVersion()); };
-    o.NuvraXSistemi = [] { return QFileInfo::exists(QStringLiteral("/etc/nuvrax")); };
+    o.NuvraXSistemi = [] { return platform::NuvraXSistemi(); };
     o.ProgramDosyaAdi = [] {
         const QString dosya = platform::ProgramDosyasi();
         return dosya.isEmpty() ? QString() : QFileInfo(dosya).fileName();
     };
     o.ProgramKlasoru = [] { return UygulamaKlasorleri().ProgramKlasoru; };
-    o.CefBaslat = [](const QString& AAyarDosyasi, const QString& AVeriKlasoru) {
-        return NxwCefBaslat(AAyarDosyasi, AVeriKlasoru);
+    // The start decides the GPU mode on the same answer that names the compositor in step 2's log line.
+    o.CefBaslat = [nuvraX = o.NuvraXSistemi](const QString& AAyarDosyasi, const QString& AVeriKlasoru) {
+        TCefBaslatmaOrtami cef = TCefBaslatmaOrtami::Platform();
+        cef.NuvraXSistemi = nuvraX;
+        return NxwCefBaslat(cef, AAyarDosyasi, AVeriKlasoru, CefYaz);
     };
     // At once: a Chromium sub-process has nothing of the program's own to tear down.
     o.SurecBitir = [](int AKod) { std::_Exit(AKod); };

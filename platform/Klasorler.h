@@ -4,11 +4,14 @@
 // An empty result means "not available".
 
 #include <QString>
+#include <QStringList>
 
 namespace nuvra::platform {
 
 // Full path of the running program file (symbolic links resolved).
 QString ProgramDosyasi();
+// The process's command line, program first, as it was started (before any Qt object exists, too).
+QStringList KomutSatiri();
 
 // The user's local application-data folder ($XDG_DATA_HOME, else ~/.local/share).
 QString YerelUygulamaVerisi();
@@ -21,6 +24,8 @@ QString BelgelerKlasoru();
 QString IndirilenlerKlasoru();
 // The temporary folder ($TMPDIR, else /tmp).
 QString GeciciKlasor();
+// Whether this is the program's own operating-system edition: the folder /etc/nuvrax exists.
+bool NuvraXSistemi();
 
 // Environment variables. Ortam returns an empty text for a missing variable.
 QString Ortam(const char* AAd);

@@ -50,6 +50,19 @@ QString ProgramDosyasi() {
     return QString::fromLocal8Bit(tampon, static_cast<qsizetype>(n));
 }
 
+QStringList KomutSatiri() {
+    QFile f(QStringLiteral("/proc/self/cmdline"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray ham = f.readAll();
+    if (ham.endsWith('\0'))
+        ham.chop(1);
+    QStringList argumanlar;
+    for (const QByteArray& parca : ham.split('\0'))
+        argumanlar << QString::fromLocal8Bit(parca);
+    return argumanlar;
+}
+
 QString KullaniciEvi() {
     QString ev = Ortam("USERPROFILE");
     if (ev.isEmpty())
@@ -96,6 +109,10 @@ QString IndirilenlerKlasoru() {
 QString GeciciKlasor() {
     const QString t = Ortam("TMPDIR");
     return t.isEmpty() ? QStringLiteral("/tmp") : QDir::cleanPath(t);
+}
+
+bool NuvraXSistemi() {
+    return QFileInfo::exists(QStringLiteral("/etc/nuvrax"));
 }
 
 QString Ortam(const char* AAd) {

@@ -89,7 +89,11 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     EXPECT_TRUE(m[i++].startsWith("INFO - Executable: " + Program() + " (mtime="));
     // The engine switch runs before the main body.
     EXPECT_TRUE(m[i++].startsWith("INFO - [MSHTML] WebView2 calisma zamani var ("));
-    EXPECT_EQ(m[i++], "INFO - [CEF] CEF baslatilmadi");
+    // No Chromium runtime beside the copied program: the start says why, the switch repeats it.
+    const QString yok = "CEF calisma zamani yok (libcef.dll: NUVRAX_WEB_CALISMA_ZAMANI, "
+                        "HKLM\\SOFTWARE\\NuvraX\\WebCalismaZamani\\Yol, ini [motor] cef_klasor, <exe>\\cef)";
+    EXPECT_EQ(m[i++], "INFO - [CEF] CEF: " + yok);
+    EXPECT_EQ(m[i++], "INFO - [CEF] " + yok);
     EXPECT_EQ(m[i++], "INFO - [MOTOR] secilen motor: Edge");
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki= yeni=1.2.49");
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] SURUM DEGISTI ( -> 1.2.49) - WebView cache temizleniyor");
@@ -115,9 +119,9 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     ASSERT_EQ(CalistirVeKapat(Log()), 0);
     const QStringList ikinci = Mesajlar(Log());
     EXPECT_EQ(ikinci[0], "INFO - Matrix Logger initialized");
-    EXPECT_EQ(ikinci[6], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
+    EXPECT_EQ(ikinci[7], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
     EXPECT_EQ(
-        ikinci[7],
+        ikinci[8],
         "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)");
 }
 

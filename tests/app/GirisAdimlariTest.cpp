@@ -1,4 +1,5 @@
 #include "app/uNuvraGiris.h"
+#include "engines/u_nuvrax_web_motor.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/OrtamKoru.h"
 
@@ -62,6 +63,24 @@ TEST(GrafikArkaUclari, WithoutOpenGlEverythingDrawsInSoftware) {
         GrafikArkaUclariniAyarla({QStringLiteral("libnuvra-yok-gl.so.1"), QStringLiteral("libc.so.6")}));
     EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_UseSoftwareOpenGL));
     EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), QByteArray(""));
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, onceki);
+}
+
+TEST(GrafikArkaUclari, AfterTheChromiumStartItsGpuModeIsLeftAlone) {
+    TOrtamKoru koru({"QTWEBENGINE_CHROMIUM_FLAGS"});
+    const TCefSurecDurumu eski = CefSurecDurumu();
+    const bool onceki = QCoreApplication::testAttribute(Qt::AA_UseSoftwareOpenGL);
+    TCefSurecDurumu basladi;
+    basladi.Basladi = true;
+    CefSurecDurumuAyarla(basladi);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --lang=tr --ignore-gpu-blocklist");
+
+    EXPECT_FALSE(GrafikArkaUclariniAyarla({QStringLiteral("libnuvra-yok-gl.so.1")}));
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_UseSoftwareOpenGL));
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+              QByteArray("--no-sandbox --lang=tr --ignore-gpu-blocklist"));
+
+    CefSurecDurumuAyarla(eski);
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, onceki);
 }
 

@@ -421,10 +421,19 @@ TEST_F(MotorSecimi, ThePlatformAnswersAndTheDefaultIsRegisteredFirst) {
     EXPECT_EQ(p.NuvraXSistemi(), QFileInfo::exists("/etc/nuvrax"));
     EXPECT_EQ(p.ProgramDosyaAdi(), QFileInfo(platform::ProgramDosyasi()).fileName());
     EXPECT_EQ(p.ServisKaydi(), TTMSFNCWebBrowserPlatformServices::Current());
-    const TNxwCefSonucu cef = p.CefBaslat(FKlasor.Yol("prog/nuvra_motor.ini"), FKlasor.Yol("data/Nuvra"));
-    EXPECT_FALSE(cef.Basladi);
-    EXPECT_FALSE(cef.AltSurec);
-    EXPECT_EQ(cef.DurumMetni, "CEF baslatilmadi");
+    // The platform's Chromium start, kept from starting by its settings (the test program's folder holds the
+    // built runtime): it logs through the switch's "[CEF] " writer.
+    {
+        TGeciciLog log;
+        const TCefSurecDurumu onceki = CefSurecDurumu();
+        FKlasor.Yaz("prog/nuvra_motor.ini", "[motor]\ncef=0\n");
+        const TNxwCefSonucu cef = p.CefBaslat(FKlasor.Yol("prog/nuvra_motor.ini"), FKlasor.Yol("data/Nuvra"));
+        EXPECT_FALSE(cef.Basladi);
+        EXPECT_FALSE(cef.AltSurec);
+        EXPECT_EQ(cef.DurumMetni, "CEF ayarla kapali ([motor] cef=0)");
+        EXPECT_EQ(log.Govde(), QStringList({"INFO - [CEF] CEF: CEF ayarla kapali ([motor] cef=0)"}));
+        CefSurecDurumuAyarla(onceki);
+    }
 
     // The switch registers the default first, so that step 1 finds it; the hook runs once.
     int kayitlar = 0;
