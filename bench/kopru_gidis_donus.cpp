@@ -1,7 +1,9 @@
-// The bridge round trip on the real engine: a page in the messaging view posts a command with a callback
+// The bridge round trip on the real engines: a page in the messaging view posts a command with a callback
 // id and waits for its window.qzCevap, through the shell's dispatcher and reply channel (which answers in
 // all three views). Beside it, in the same run and on the same page, the engine's bare floor: a
-// runJavaScript round trip from the native side. Prints median and 99th percentile of both and the ratio.
+// runJavaScript round trip from the native side. Measured first on the default engine, then, in the same
+// process, on the Chromium engine (console-line bridge and wrapped scripts) with a window of its own.
+// Prints median and 99th percentile of both for each engine, and the ratios.
 //
 //     build/bin/kopru_gidis_donus [round trips, default 2000]
 //
@@ -9,11 +11,13 @@
 // chat host name t.localhost, which the shell treats as its own.
 
 #include "app/uMatrixLogger.h"
+#include "devserver/Httplib.h"
+#include "engines/u_nuvra_web_cef.h"
+#include "engines/u_nuvra_web_cef_cekirdek.h"
 #include "engines/u_nuvra_web_profil.h"
 #include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/u_nuvrax_web_motor.h"
 #include "shell/u_nuvra_webform.h"
-
-#include "devserver/Httplib.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +40,8 @@ using namespace nuvra;
 
 namespace {
 
-const char* const kSayfa = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>kopru olcumu</title></head>
+const char* const kSayfa =
+    R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>kopru olcumu</title></head>
 <body><script>
 window.sureler = [];
 window.bekleyen = null;
@@ -97,6 +102,74 @@ TOzet Ozetle(std::vector<double> AMs) {
     return o;
 }
 
+// The page of the messaging view's engine and whether its document has finished loading.
+struct TMotorErisimi {
+    std::function<QWebEnginePage*(ITMSFNCCustomWebBrowser*)> Sayfa;
+    std::function<bool(ITMSFNCCustomWebBrowser*)> Hazir;
+};
+
+// One engine: the main window with its three views, the measuring page in the messaging view, both round
+// trips in turns. False when the measurement did not complete.
+bool Olc(const char* AMotor, const TMotorErisimi& AErisim, const QString& AUrl, int ATur) {
+    Tf_nuvra_webform pencere;
+    pencere.show();
+    // The messaging splash first: replies run only once it has loaded.
+    const bool splash =
+        Bekle([&] { return pencere.wb_nuvram->GetURL().startsWith(QLatin1String("data:")); }, 60);
+    ITMSFNCCustomWebBrowser* motor = pencere.wb_nuvram->Motor();
+    if (splash && motor)
+        Bekle([&] { return AErisim.Hazir(motor); }, 60);
+    if (splash && motor)
+        pencere.wb_nuvram->Navigate(AUrl);
+    QWebEnginePage* sayfa = motor ? AErisim.Sayfa(motor) : nullptr;
+    const bool hazir = sayfa && Bekle([&] { return Calistir(sayfa, "window.hazir === true").toBool(); }, 60);
+    if (!hazir) {
+        std::fprintf(stderr, "[%s] olcum sayfasi yuklenemedi\n", AMotor);
+        return false;
+    }
+    // Warm up both paths, then measure them in turns so that both see the same machine.
+    Calistir(sayfa, "olc(100)");
+    Bekle([&] { return Calistir(sayfa, "window.bitti === true").toBool(); }, 120);
+    std::vector<double> taban;
+    for (int i = 0; i < 100; ++i)
+        Calistir(sayfa, "1");
+
+    Calistir(sayfa, QStringLiteral("olc(%1)").arg(ATur));
+    const bool bitti = Bekle([&] { return Calistir(sayfa, "window.bitti === true").toBool(); }, 600);
+    const QJsonArray dizi =
+        QJsonDocument::fromJson(Calistir(sayfa, "JSON.stringify(window.sureler)").toString().toUtf8())
+            .array();
+    std::vector<double> kopru;
+    for (const auto& d : dizi)
+        kopru.push_back(d.toDouble());
+
+    for (int i = 0; i < ATur; ++i) {
+        const auto bas = std::chrono::steady_clock::now();
+        Calistir(sayfa, "1");
+        taban.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count());
+    }
+    if (!bitti || static_cast<int>(kopru.size()) != ATur) {
+        std::fprintf(stderr, "[%s] kopru olcumu tamamlanmadi (%d/%d)\n", AMotor,
+                     static_cast<int>(kopru.size()), ATur);
+        return false;
+    }
+    const TOzet k = Ozetle(kopru);
+    const TOzet t = Ozetle(taban);
+    // The page's clock is coarsened to 0.1 ms by the engine: the bridge's median and p99 carry that step,
+    // its mean does not.
+    std::printf(
+        "[%s] kopru gidis-donus (postMessage + _cb -> qzCevap), %d tur: ortanca %.3f ms, p99 %.3f ms, "
+        "ortalama %.3f ms (sayfa saati 0.1 ms adimli)\n",
+        AMotor, ATur, k.Ortanca, k.Yuzde99, k.Ortalama);
+    std::printf("[%s] motor tabani (runJavaScript gidis-donus), %d tur: ortanca %.3f ms, p99 %.3f ms, "
+                "ortalama %.3f ms\n",
+                AMotor, ATur, t.Ortanca, t.Yuzde99, t.Ortalama);
+    std::printf("[%s] oran kopru/taban: ortanca %.2fx, p99 %.2fx, ortalama %.2fx\n", AMotor,
+                k.Ortanca / t.Ortanca, k.Yuzde99 / t.Yuzde99, k.Ortalama / t.Ortalama);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,64 +193,35 @@ int main(int argc, char** argv) {
     });
     const int port = sunucu.bind_to_any_port("127.0.0.1");
     std::thread iplik([&] { sunucu.listen_after_bind(); });
+    const QString url = QStringLiteral("http://t.localhost:%1/panel/chat.html").arg(port);
 
-    int sonuc = 1;
-    {
-        Tf_nuvra_webform pencere;
-        pencere.show();
-        // The messaging splash first: replies run only once it has loaded.
-        const bool splash = Bekle([&] { return pencere.wb_nuvram->GetURL().startsWith(QLatin1String("data:")); }, 60);
-        auto* motor = static_cast<TNuvraVarsayilanWebBrowser*>(pencere.wb_nuvram->Motor());
-        const QString url = QStringLiteral("http://t.localhost:%1/panel/chat.html").arg(port);
-        if (splash && motor)
-            Bekle([&] { return !motor->BelgeYukleniyor(); }, 60);
-        if (splash && motor)
-            pencere.wb_nuvram->Navigate(url);
-        QWebEnginePage* sayfa = motor ? motor->Sayfa() : nullptr;
-        const bool hazir = sayfa && Bekle([&] { return Calistir(sayfa, "window.hazir === true").toBool(); }, 60);
-        if (!hazir) {
-            std::fprintf(stderr, "olcum sayfasi yuklenemedi\n");
-        } else {
-            // Warm up both paths, then measure them in turns so that both see the same machine.
-            Calistir(sayfa, "olc(100)");
-            Bekle([&] { return Calistir(sayfa, "window.bitti === true").toBool(); }, 120);
-            std::vector<double> taban;
-            for (int i = 0; i < 100; ++i)
-                Calistir(sayfa, "1");
+    const auto varsayilanMotor = [](ITMSFNCCustomWebBrowser* M) {
+        return static_cast<TNuvraVarsayilanWebBrowser*>(M);
+    };
+    const TMotorErisimi varsayilan{
+        [=](ITMSFNCCustomWebBrowser* M) { return varsayilanMotor(M)->Sayfa(); },
+        [=](ITMSFNCCustomWebBrowser* M) { return !varsayilanMotor(M)->BelgeYukleniyor(); }};
+    const bool varsayilanOldu = Olc("EDGE", varsayilan, url, tur);
 
-            Calistir(sayfa, QStringLiteral("olc(%1)").arg(tur));
-            const bool bitti = Bekle([&] { return Calistir(sayfa, "window.bitti === true").toBool(); }, 600);
-            const QJsonArray dizi =
-                QJsonDocument::fromJson(Calistir(sayfa, "JSON.stringify(window.sureler)").toString().toUtf8()).array();
-            std::vector<double> kopru;
-            for (const auto& d : dizi)
-                kopru.push_back(d.toDouble());
+    // The Chromium engine as the engine switch leaves it after a start with the sub-process program.
+    TCefSurecDurumu cef;
+    cef.Basladi = true;
+    cef.AltSurecProgrami = ev.filePath("cef/nuvra_cef_alt");
+    cef.ProfilKoku = ev.filePath("cef-profil");
+    cef.OnbellekKlasoru = ev.filePath("cef-profil/onbellek");
+    CefSurecDurumuAyarla(cef);
+    TTMSFNCWebBrowserPlatformServices::Current()->RemovePlatformService();
+    TTMSFNCWebBrowserPlatformServices::Current()->AddPlatformService(std::make_shared<TNuvraCefServis>());
+    const auto cekirdek = [](ITMSFNCCustomWebBrowser* M) {
+        return static_cast<TNuvraCefWebBrowser*>(M)->Cekirdek();
+    };
+    const TMotorErisimi krom{
+        [=](ITMSFNCCustomWebBrowser* M) { return cekirdek(M) ? cekirdek(M)->Sayfa() : nullptr; },
+        [=](ITMSFNCCustomWebBrowser* M) { return cekirdek(M) && cekirdek(M)->BelgeHazir(); }};
+    const bool cefOldu = Olc("CEF", krom, url, tur);
+    CefTarayicilariniKapat();
 
-            for (int i = 0; i < tur; ++i) {
-                const auto bas = std::chrono::steady_clock::now();
-                Calistir(sayfa, "1");
-                taban.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count());
-            }
-            if (bitti && static_cast<int>(kopru.size()) == tur) {
-                const TOzet k = Ozetle(kopru);
-                const TOzet t = Ozetle(taban);
-                // The page's clock is coarsened to 0.1 ms by the engine: the bridge's median and p99 carry
-                // that step, its mean does not.
-                std::printf("kopru gidis-donus (postMessage + _cb -> qzCevap), %d tur: ortanca %.3f ms, p99 %.3f ms, "
-                            "ortalama %.3f ms (sayfa saati 0.1 ms adimli)\n",
-                            tur, k.Ortanca, k.Yuzde99, k.Ortalama);
-                std::printf("motor tabani (runJavaScript gidis-donus), %d tur: ortanca %.3f ms, p99 %.3f ms, "
-                            "ortalama %.3f ms\n",
-                            tur, t.Ortanca, t.Yuzde99, t.Ortalama);
-                std::printf("oran kopru/taban: ortanca %.2fx, p99 %.2fx, ortalama %.2fx\n", k.Ortanca / t.Ortanca,
-                            k.Yuzde99 / t.Yuzde99, k.Ortalama / t.Ortalama);
-                sonuc = 0;
-            } else {
-                std::fprintf(stderr, "kopru olcumu tamamlanmadi (%d/%d)\n", static_cast<int>(kopru.size()), tur);
-            }
-        }
-    }
     sunucu.stop();
     iplik.join();
-    return sonuc;
+    return varsayilanOldu && cefOldu ? 0 : 1;
 }

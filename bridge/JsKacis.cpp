@@ -12,6 +12,50 @@ void UnicodeKacisEkle(QString& AHedef, char16_t AKod, bool ABuyukHarf) {
         AHedef += QLatin1Char(rakamlar[(AKod >> kaydir) & 0xF]);
 }
 
+// The double-quoted literal of JsonTirnakla and JsMetinLiterali; AKisaBf: backspace and form feed as \b, \f.
+QString TirnakliLiteral(const QString& AMetin, bool AKisaBf) {
+    QString sonuc;
+    sonuc.reserve(AMetin.size() + 2);
+    sonuc += QLatin1Char('"');
+    for (const QChar c : AMetin) {
+        const char16_t kod = c.unicode();
+        switch (kod) {
+        case u'\t':
+            sonuc += QLatin1String("\\t");
+            break;
+        case u'\n':
+            sonuc += QLatin1String("\\n");
+            break;
+        case u'\r':
+            sonuc += QLatin1String("\\r");
+            break;
+        case u'"':
+            sonuc += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            sonuc += QLatin1String("\\\\");
+            break;
+        // The line and paragraph separators are valid inside a JSON string but end the line in script
+        // parsers before ES2019, which would break the script; the escape denotes the same character.
+        case 0x2028:
+        case 0x2029:
+            UnicodeKacisEkle(sonuc, kod, true);
+            break;
+        default:
+            if (AKisaBf && kod == u'\b')
+                sonuc += QLatin1String("\\b");
+            else if (AKisaBf && kod == u'\f')
+                sonuc += QLatin1String("\\f");
+            else if (kod < 32)
+                UnicodeKacisEkle(sonuc, kod, true);
+            else
+                sonuc += c;
+        }
+    }
+    sonuc += QLatin1Char('"');
+    return sonuc;
+}
+
 } // namespace
 
 QString JsonMetinAscii(const QString& AMetin) {
@@ -34,48 +78,11 @@ QString JsonMetinAscii(const QString& AMetin) {
 }
 
 QString JsonTirnakla(const QString& AMetin) {
-    QString sonuc;
-    sonuc.reserve(AMetin.size() + 2);
-    sonuc += QLatin1Char('"');
-    for (const QChar c : AMetin) {
-        const char16_t kod = c.unicode();
-        switch (kod) {
-        case u'\b':
-            sonuc += QLatin1String("\\b");
-            break;
-        case u'\t':
-            sonuc += QLatin1String("\\t");
-            break;
-        case u'\n':
-            sonuc += QLatin1String("\\n");
-            break;
-        case u'\f':
-            sonuc += QLatin1String("\\f");
-            break;
-        case u'\r':
-            sonuc += QLatin1String("\\r");
-            break;
-        case u'"':
-            sonuc += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            sonuc += QLatin1String("\\\\");
-            break;
-        // The line and paragraph separators are valid inside a JSON string but end the line in script
-        // parsers before ES2019, which would break the script; the escape denotes the same character.
-        case 0x2028:
-        case 0x2029:
-            UnicodeKacisEkle(sonuc, kod, true);
-            break;
-        default:
-            if (kod < 32)
-                UnicodeKacisEkle(sonuc, kod, true);
-            else
-                sonuc += c;
-        }
-    }
-    sonuc += QLatin1Char('"');
-    return sonuc;
+    return TirnakliLiteral(AMetin, true);
+}
+
+QString JsMetinLiterali(const QString& AMetin) {
+    return TirnakliLiteral(AMetin, false);
 }
 
 QString TekTirnakli(const QString& AMetin, bool ASatirSonlariBosluk) {

@@ -1,5 +1,5 @@
 #pragma once
-// Writing native text into page scripts. Each caller picks one of three forms; all of them return a
+// Writing native text into page scripts. Each caller picks one of four forms; all of them return a
 // complete literal, quotes included, that can be pasted into a script as it stands. Pure functions that
 // never throw (apart from running out of memory).
 
@@ -16,6 +16,11 @@ QString JsonMetinAscii(const QString& AMetin);
 // characters below 32 as \u with four upper-case hex digits; additionally U+2028 and U+2029 as
 // \u2028 and \u2029, which would otherwise end the line inside older script parsers.
 QString JsonTirnakla(const QString& AMetin);
+
+// JavaScript string literal, the form the Chromium engine wraps scripts in: like JsonTirnakla, except that
+// backspace and form feed are written as \u0008 and \u000C (only tab, line feed and carriage return get
+// their short escapes).
+QString JsMetinLiterali(const QString& AMetin);
 
 // Single-quoted script string: backslash doubled, apostrophe written as \'. With ASatirSonlariBosluk
 // carriage return and line feed become spaces (a text shown on one line, such as a progress text).

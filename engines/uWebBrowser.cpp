@@ -13,15 +13,17 @@ namespace {
 
 // Runs one handler the way the engines promise: an exception stays here as one log line.
 template <typename F>
-void HandlerCalistir(const ITMSFNCCustomWebBrowser* AMotor, const char* AAd, F&& AHandler) {
+void HandlerCalistir(const ITMSFNCCustomWebBrowser* AMotor, TIsleyici AIsleyici, F&& AHandler) {
+    const auto yaz = [&](const QString& AMesaj) {
+        TMatrixLogger::Warning(AMotor ? AMotor->LogOneki() + AMotor->IsleyiciHataMetni(AIsleyici) + AMesaj
+                                      : VarsayilanIsleyiciHataMetni(AIsleyici) + AMesaj);
+    };
     try {
         AHandler();
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning((AMotor ? AMotor->LogOneki() : QString()) + QString::fromLatin1(AAd) +
-                               QStringLiteral(" hatasi: ") + QString::fromUtf8(e.what()));
+        yaz(QString::fromUtf8(e.what()));
     } catch (...) {
-        TMatrixLogger::Warning((AMotor ? AMotor->LogOneki() : QString()) + QString::fromLatin1(AAd) +
-                               QStringLiteral(" hatasi: bilinmeyen hata"));
+        yaz(QStringLiteral("bilinmeyen hata"));
     }
 }
 
@@ -119,7 +121,7 @@ void TTMSFNCWebBrowser::SiradakiScriptiVer() {
                 if (*cagrildi)
                     return;
                 *cagrildi = true;
-                HandlerCalistir(FMotor.get(), "JavaScriptComplete", [&] { c(ADeger); });
+                HandlerCalistir(FMotor.get(), TIsleyici::JavaScriptComplete, [&] { c(ADeger); });
             };
         // An engine that throws has not taken the script: it completes empty here and the queue goes on,
         // so one failing script does not silence the view for good.
@@ -236,38 +238,41 @@ void TTMSFNCWebBrowser::SetColor(const QColor& AValue) {
 void TTMSFNCWebBrowser::DoInitialized() {
     FInitialized = true;
     if (OnInitialized)
-        HandlerCalistir(FMotor.get(), "Initialized", [&] { OnInitialized(*this); });
+        HandlerCalistir(FMotor.get(), TIsleyici::Initialized, [&] { OnInitialized(*this); });
     SiradakiScriptiVer();
 }
 
 void TTMSFNCWebBrowser::DoBeforeNavigate(TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams) {
     if (OnBeforeNavigate)
-        HandlerCalistir(FMotor.get(), "BeforeNavigate", [&] { OnBeforeNavigate(*this, AParams); });
+        HandlerCalistir(FMotor.get(), TIsleyici::BeforeNavigate, [&] { OnBeforeNavigate(*this, AParams); });
 }
 
 void TTMSFNCWebBrowser::DoNavigateComplete(TTMSFNCCustomWebBrowserNavigateCompleteParams& AParams) {
     if (OnNavigateComplete)
-        HandlerCalistir(FMotor.get(), "NavigateComplete", [&] { OnNavigateComplete(*this, AParams); });
+        HandlerCalistir(FMotor.get(),
+                        AParams.Success ? TIsleyici::NavigateComplete : TIsleyici::NavigateCompleteHata,
+                        [&] { OnNavigateComplete(*this, AParams); });
 }
 
 void TTMSFNCWebBrowser::DoDocumentComplete() {
     if (OnDocumentComplete)
-        HandlerCalistir(FMotor.get(), "DocumentComplete", [&] { OnDocumentComplete(*this); });
+        HandlerCalistir(FMotor.get(), TIsleyici::DocumentComplete, [&] { OnDocumentComplete(*this); });
 }
 
 void TTMSFNCWebBrowser::DoWebMessageReceived(TTMSFNCWebBrowserWebMessageReceivedParams& AParams) {
     if (OnWebMessageReceived)
-        HandlerCalistir(FMotor.get(), "WebMessageReceived", [&] { OnWebMessageReceived(*this, AParams); });
+        HandlerCalistir(FMotor.get(), TIsleyici::WebMessageReceived,
+                        [&] { OnWebMessageReceived(*this, AParams); });
 }
 
 void TTMSFNCWebBrowser::DoError(TTMSFNCWebBrowserError& AError) {
     if (OnError)
-        HandlerCalistir(FMotor.get(), "Error", [&] { OnError(*this, AError); });
+        HandlerCalistir(FMotor.get(), TIsleyici::Error, [&] { OnError(*this, AError); });
 }
 
 void TTMSFNCWebBrowser::DoProcessFailed(TTMSFNCWebBrowserProcessFailedParams& AParams) {
     if (OnProcessFailed)
-        HandlerCalistir(FMotor.get(), "ProcessFailed", [&] { OnProcessFailed(*this, AParams); });
+        HandlerCalistir(FMotor.get(), TIsleyici::ProcessFailed, [&] { OnProcessFailed(*this, AParams); });
 }
 
 void TTMSFNCWebBrowser::resizeEvent(QResizeEvent* AEvent) {
@@ -336,6 +341,29 @@ QString ProcessFailedKindAdi(TTMSFNCWebBrowserProcessFailedKind AKind) {
         return QStringLiteral("pfkUnknownProcessExited");
     }
     return QStringLiteral("pfkUnknownProcessExited");
+}
+
+QString VarsayilanIsleyiciHataMetni(TIsleyici AIsleyici) {
+    switch (AIsleyici) {
+    case TIsleyici::Initialized:
+        return QStringLiteral("Initialized hatasi: ");
+    case TIsleyici::BeforeNavigate:
+        return QStringLiteral("BeforeNavigate hatasi: ");
+    case TIsleyici::NavigateComplete:
+    case TIsleyici::NavigateCompleteHata:
+        return QStringLiteral("NavigateComplete hatasi: ");
+    case TIsleyici::DocumentComplete:
+        return QStringLiteral("DocumentComplete hatasi: ");
+    case TIsleyici::WebMessageReceived:
+        return QStringLiteral("WebMessageReceived hatasi: ");
+    case TIsleyici::Error:
+        return QStringLiteral("Error hatasi: ");
+    case TIsleyici::ProcessFailed:
+        return QStringLiteral("ProcessFailed hatasi: ");
+    case TIsleyici::JavaScriptComplete:
+        return QStringLiteral("JavaScriptComplete hatasi: ");
+    }
+    return QStringLiteral("hatasi: ");
 }
 
 void ITMSFNCCustomWebBrowser::LoadFile(const QString& APath) {

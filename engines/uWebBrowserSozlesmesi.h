@@ -71,6 +71,21 @@ using TTMSFNCWebBrowserJavaScriptCompleteEvent = std::function<void(const QStrin
 // Called by an engine after the completion of every script it was handed (the control's chaining).
 using TScriptZincirOlayi = std::function<void()>;
 
+// The shell's handlers whose exceptions the control catches for the engine (see IsleyiciHataMetni).
+enum class TIsleyici {
+    Initialized,
+    BeforeNavigate,
+    NavigateComplete,     // a successful load
+    NavigateCompleteHata, // a failed load
+    DocumentComplete,
+    WebMessageReceived,
+    Error,
+    ProcessFailed,
+    JavaScriptComplete, // a script's completion event
+};
+// The handler's name and " hatasi: " ("NavigateComplete hatasi: " for both kinds of load).
+QString VarsayilanIsleyiciHataMetni(TIsleyici AIsleyici);
+
 // The engine interface. One engine object per control, owned by the control. The operations keep the
 // interface's order; those the shell never relies on have a default that does nothing or answers empty.
 // An engine must call, for every script handed to ExecuteJavaScript, first ACompletion (when set) exactly
@@ -81,6 +96,10 @@ public:
 
     // The prefix of the engine's own log lines ("[CEF] ", "[MSHTML] ", ...).
     virtual QString LogOneki() const = 0;
+    // What the log line of a handler's exception says between LogOneki() and the exception's message.
+    virtual QString IsleyiciHataMetni(TIsleyici AIsleyici) const {
+        return VarsayilanIsleyiciHataMetni(AIsleyici);
+    }
 
     virtual void FocusIn() {}
     virtual void FocusOut() {}

@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
+#include "engines/u_nuvrax_web_motor.h"
 #include "platform/Klasorler.h"
 #include "services/HttpIstemci.h"
 #include "shell/UrlLogFormu.h"
@@ -19,6 +20,33 @@ namespace {
 
 QPointer<QWebEngineProfile>& Profil() {
     static QPointer<QWebEngineProfile> profil;
+    return profil;
+}
+
+QPointer<QWebEngineProfile>& CefProfil() {
+    static QPointer<QWebEngineProfile> profil;
+    return profil;
+}
+
+// A named profile is a disk profile; its folders are then pointed where the engine's own clean-up and
+// start-up expect them. Empty AKlasor: a profile that keeps nothing on disk.
+QWebEngineProfile* ProfilYap(const QString& AAd, const QString& AKlasor, const QString& AOnbellek,
+                             const QString& ALogOneki) {
+    QWebEngineProfile* profil = AKlasor.isEmpty() ? new QWebEngineProfile(QCoreApplication::instance())
+                                                  : new QWebEngineProfile(AAd, QCoreApplication::instance());
+    if (!AKlasor.isEmpty()) {
+        profil->setPersistentStoragePath(AKlasor);
+        profil->setCachePath(AOnbellek);
+        profil->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        profil->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    }
+    if (YalnizYerelKipi()) {
+        profil->setUrlRequestInterceptor(new TYalnizYerelIstekSuzgeci(ALogOneki, profil));
+        TMatrixLogger::Info(ALogOneki +
+                            QStringLiteral("yalniz yerel kip: yerel olmayan adreslere istek engellenir"));
+    }
+    TMatrixLogger::Info(ALogOneki + QStringLiteral("profil: ") +
+                        (AKlasor.isEmpty() ? QStringLiteral("(bellekte)") : AKlasor));
     return profil;
 }
 
@@ -41,27 +69,32 @@ QString VarsayilanProfilKlasoru() {
 
 QWebEngineProfile* VarsayilanWebProfili() {
     QPointer<QWebEngineProfile>& profil = Profil();
-    if (profil)
-        return profil;
-    const QString klasor = VarsayilanProfilKlasoru();
-    // A named profile is a disk profile; its folders are then pointed at the layout the start-up clean-up
-    // knows, so that it removes caches and keeps the sign-in data.
-    profil = new QWebEngineProfile(QStringLiteral("NuvraVarsayilan"), QCoreApplication::instance());
-    profil->setPersistentStoragePath(klasor);
-    profil->setCachePath(klasor + QStringLiteral("/Cache"));
-    profil->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-    profil->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-    if (YalnizYerelKipi()) {
-        profil->setUrlRequestInterceptor(new TYalnizYerelIstekSuzgeci(profil));
-        TMatrixLogger::Info(
-            QStringLiteral("[EDGE] yalniz yerel kip: yerel olmayan adreslere istek engellenir"));
+    if (!profil) {
+        const QString klasor = VarsayilanProfilKlasoru();
+        profil = ProfilYap(QStringLiteral("NuvraVarsayilan"), klasor, klasor + QStringLiteral("/Cache"),
+                           QStringLiteral("[EDGE] "));
     }
-    TMatrixLogger::Info(QStringLiteral("[EDGE] profil: ") + klasor);
     return profil;
 }
 
 bool VarsayilanWebProfiliVarMi() {
     return !Profil().isNull();
+}
+
+QWebEngineProfile* CefWebProfili() {
+    QPointer<QWebEngineProfile>& profil = CefProfil();
+    if (!profil) {
+        const TCefSurecDurumu& durum = CefSurecDurumu();
+        const QString kok = durum.ProfilKoku.isEmpty() ? QString() : QDir::cleanPath(durum.ProfilKoku);
+        const QString onbellek = durum.OnbellekKlasoru.isEmpty() ? kok + QStringLiteral("/onbellek")
+                                                                 : QDir::cleanPath(durum.OnbellekKlasoru);
+        profil = ProfilYap(QStringLiteral("NuvraCef"), kok, onbellek, QStringLiteral("[CEF] "));
+    }
+    return profil;
+}
+
+bool CefWebProfiliVarMi() {
+    return !CefProfil().isNull();
 }
 
 bool YalnizYerelEngellenirMi(const QUrl& AUrl) {
@@ -77,12 +110,13 @@ void TYalnizYerelIstekSuzgeci::interceptRequest(QWebEngineUrlRequestInfo& AInfo)
         if (!YalnizYerelEngellenirMi(AInfo.requestUrl()))
             return;
         AInfo.block(true);
-        TMatrixLogger::Warning(QStringLiteral("[EDGE] yalniz yerel kip - istek engellendi: ") +
+        TMatrixLogger::Warning(FLogOneki + QStringLiteral("yalniz yerel kip - istek engellendi: ") +
                                UrlLogFormu(AInfo.requestUrl().toString(QUrl::FullyEncoded)));
     } catch (const std::exception& e) {
         // The safe answer when the check itself fails is to refuse.
         AInfo.block(true);
-        TMatrixLogger::Warning(QStringLiteral("[EDGE] istek suzgeci hatasi: ") + QString::fromUtf8(e.what()));
+        TMatrixLogger::Warning(FLogOneki + QStringLiteral("istek suzgeci hatasi: ") +
+                               QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The process-wide side of the default web engine: the settings Chromium needs before it starts, the one
-// profile that all web views share (cookies, storage and HTTP cache on disk), and the loopback-only
-// request filter.
+// The process-wide side of the program's Qt WebEngine engines: the settings Chromium needs before it starts,
+// the one profile per engine that all its web views share (cookies, storage and HTTP cache on disk), and
+// the loopback-only request filter both profiles carry.
 //
 // Thread rules: WebMotoruSurecAyarlari before the Qt application object exists; everything else on the
 // main thread, after it exists.
@@ -30,15 +30,28 @@ QWebEngineProfile* VarsayilanWebProfili();
 // Whether the shared profile has been created yet (it is never created by asking this).
 bool VarsayilanWebProfiliVarMi();
 
+// The Chromium engine's profile, named apart from the default engine's: storage in the profile root the
+// Chromium start settled (CefSurecDurumu().ProfilKoku), HTTP cache in its cache folder (OnbellekKlasoru),
+// both read when it is first made, with the same loopback-only filter. Without a profile root (Chromium
+// was never started) it keeps nothing on disk. Owned by the application object; never nullptr once that
+// exists.
+QWebEngineProfile* CefWebProfili();
+bool CefWebProfiliVarMi();
+
 // True when loopback-only mode must refuse the request: http, https, ws and wss URLs whose host is not a
 // loopback host (YerelHostMu). Other schemes (data:, about:, qrc:, file:) never leave the machine.
 bool YalnizYerelEngellenirMi(const QUrl& AUrl);
 
-// Blocks the requests above, each with one log line; the page sees a failed load (blocked by client).
+// Blocks the requests above, each with one log line (starting with the engine's log prefix); the page sees
+// a failed load (blocked by client).
 class TYalnizYerelIstekSuzgeci : public QWebEngineUrlRequestInterceptor {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    TYalnizYerelIstekSuzgeci(const QString& ALogOneki, QObject* AParent)
+        : QWebEngineUrlRequestInterceptor(AParent), FLogOneki(ALogOneki) {}
     void interceptRequest(QWebEngineUrlRequestInfo& AInfo) override;
+
+private:
+    const QString FLogOneki;
 };
 
 } // namespace nuvra

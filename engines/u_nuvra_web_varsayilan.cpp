@@ -2,8 +2,8 @@
 
 #include "app/uMatrixLogger.h"
 #include "engines/u_nuvra_web_profil.h"
+#include "engines/u_nuvra_web_sayfa.h"
 #include "engines/u_nuvra_web_varsayilan_betik.h"
-#include "engines/u_nuvra_web_varsayilan_sayfa.h"
 #include "engines/uWebBrowser.h"
 #include "shell/UrlLogFormu.h"
 
@@ -13,7 +13,6 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <exception>
@@ -78,10 +77,6 @@ QString BitisDurumuAdi(int ADurum) {
 
 constexpr int kIptalEdilenYukleme = -3; // Chromium's ERR_ABORTED: a load replaced or stopped, never reported
 
-// The script world of the engine's own injected script and of its web channel; the liveness question is
-// asked there too.
-constexpr quint32 kMotorDunyasi = QWebEngineScript::ApplicationWorld;
-
 } // namespace
 
 TNuvraVarsayilanWebBrowser::TNuvraVarsayilanWebBrowser(TTMSFNCWebBrowser& AKontrol) : FKontrol(AKontrol) {
@@ -106,7 +101,7 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
         QWebEngineProfile* profil = VarsayilanWebProfili();
         FBaglam = std::make_unique<QObject>();
         FGorunum = new QWebEngineView(&FKontrol);
-        FSayfa = new TVarsayilanSayfa(profil, FGorunum);
+        FSayfa = new TNuvraWebSayfasi(profil, FGorunum);
         // The handlers below may outlive the engine (the view goes down deferred): each checks it first.
         auto canli = FCanli;
         FSayfa->OnKabul = [this, canli](const QUrl& AUrl, QWebEnginePage::NavigationType ATur,
@@ -122,8 +117,9 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
         FGorunum->setPage(FSayfa);
         FGorunum->setContextMenuPolicy(FBagMenu ? Qt::DefaultContextMenu : Qt::NoContextMenu);
 
-        FKanal = new QWebChannel(FSayfa);
-        FIcKanal = new TVarsayilanIcKanal(FKanal);
+        const TMotorKanali kanal = MotorKanaliniKur(FSayfa, true, Onek());
+        FKanal = kanal.Kanal;
+        FIcKanal = kanal.Ic;
         FIcKanal->OnMesaj = [this, canli](const QString& AJson, const QString& ACerceve) {
             if (*canli)
                 Korumali("WebMessageReceived", [&] { MesajGeldi(AJson, ACerceve); });
@@ -132,28 +128,9 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
             if (*canli)
                 Korumali("kopru", [&] { KopruGeldi(AUrl, ACerceve); });
         };
-        FKanal->registerObject(QString::fromLatin1(kVarsayilanIcNesneAdi), FIcKanal);
         for (const auto& [ad, nesne] : FKopruler)
             if (nesne)
                 FKanal->registerObject(ad, nesne);
-        // Bound to the engine's own script world: no page script can reach the channel.
-        FSayfa->setWebChannel(FKanal, kMotorDunyasi);
-
-        const QString kutuphane = KanalKutuphanesi();
-        if (kutuphane.isEmpty())
-            TMatrixLogger::Warning(Onek() +
-                                   QStringLiteral("qwebchannel.js okunamadi - hostObjects calismaz"));
-        const auto betikEkle = [this](const char* AAd, quint32 ADunya, const QString& AKaynak) {
-            QWebEngineScript betik;
-            betik.setName(QString::fromLatin1(AAd));
-            betik.setInjectionPoint(QWebEngineScript::DocumentCreation);
-            betik.setWorldId(ADunya);
-            betik.setRunsOnSubFrames(true);
-            betik.setSourceCode(AKaynak);
-            FSayfa->scripts().insert(betik);
-        };
-        betikEkle("nuvra-varsayilan-sayfa", QWebEngineScript::MainWorld, VarsayilanSayfaBetigi());
-        betikEkle("nuvra-varsayilan-motor", kMotorDunyasi, VarsayilanMotorBetigi(kutuphane));
 
         QObject::connect(FSayfa, &QWebEnginePage::loadingChanged, FBaglam.get(),
                          [this](const QWebEngineLoadingInfo& AInfo) {
@@ -351,24 +328,11 @@ QString TNuvraVarsayilanWebBrowser::GosterilenBelge(bool AGecmisteGezinme) const
 bool TNuvraVarsayilanWebBrowser::GezinmeKabul(const QUrl& AUrl, bool AGecmisteGezinme, bool AAnaCerceve) {
     if (FDurum == TDurum::Kapandi)
         return false;
-    const QString url = AUrl.toString(QUrl::FullyEncoded);
-    // A URL Chromium cannot hand over ("qzbridge://..." among them) arrives empty: the injected script
-    // reports those itself, and loading nothing in their place keeps the page as it is.
-    if (url.isEmpty() || !AUrl.isValid())
-        return false;
-    const bool kopru = KopruUrlMu(url);
-    if (!AAnaCerceve) {
-        if (!kopru)
-            return true;
-        // The injected script hands over every bridge URL of a sub-frame with the frame's origin. One that
-        // comes here got past it (markup, a link or form aimed at another frame), and which frame asked
-        // for it cannot be known: it is no command.
-        TMatrixLogger::Warning(Onek() +
-                               QStringLiteral("alt cercevede kopru URL'si reddedildi - gonderen "
-                                              "cerceve bilinmiyor: ") +
-                               UrlLogFormu(url));
-        return false;
-    }
+    const TGezinmeOnKarari on = GezinmeOnKarari(AUrl, AAnaCerceve, Onek());
+    if (on.Karar != TGezinmeOnKarari::AnaCerceve)
+        return on.Karar == TGezinmeOnKarari::Izin;
+    const QString& url = on.Url;
+    const bool kopru = on.Kopru;
 
     TTMSFNCCustomWebBrowserBeforeNavigateParams p;
     p.URL = url;

@@ -89,8 +89,8 @@ class QWebEngineView;
 
 namespace nuvra {
 
-class TVarsayilanIcKanal;
-class TVarsayilanSayfa;
+class TNuvraIcKanal;
+class TNuvraWebSayfasi;
 
 class TNuvraVarsayilanWebBrowser : public ITMSFNCCustomWebBrowser {
 public:
@@ -189,9 +189,9 @@ private:
     TTMSFNCWebBrowser& FKontrol;
     TDurum FDurum = TDurum::Kurulmadi;
     QPointer<QWebEngineView> FGorunum;
-    QPointer<TVarsayilanSayfa> FSayfa;
+    QPointer<TNuvraWebSayfasi> FSayfa;
     QPointer<QWebChannel> FKanal;
-    QPointer<TVarsayilanIcKanal> FIcKanal;
+    QPointer<TNuvraIcKanal> FIcKanal;
     // Context of every signal connection to the page: deleting it cuts them all at once.
     std::unique_ptr<QObject> FBaglam;
     std::map<QString, QPointer<QObject>> FKopruler;

@@ -11,8 +11,9 @@ namespace nuvra {
 
 namespace {
 
-// Both scripts run in every frame before the page's own scripts. The page script lives in the page's world
-// and offers chrome.webview; everything the engine believes runs in the engine's own world, where page code
+// Both scripts run in every frame before the page's own scripts. The page script lives in the page's world,
+// catches bridge URLs set as an iframe's src and, in the default engine's form, offers chrome.webview;
+// everything the engine believes runs in the engine's own world, where page code
 // can neither reach the channel to the engine nor replace what the script calls (prototypes, getters).
 //
 // The page script hands what it has to the engine's world of the main frame: in the main frame by a
@@ -22,7 +23,7 @@ namespace {
 // both ways. "__qzNuvraIc" marks the engine's messages and names the request event; "%IC%" is the name of
 // the engine's own channel object; "/*QWEBCHANNEL*/" takes qwebchannel.js.
 
-// The page's world.
+// The page's world. "%WEBVIEW%" takes true when the script also offers chrome.webview.
 constexpr char kSayfaBetigi[] = R"JS((function () {
   'use strict';
   const MARKA = '__qzNuvraIc';
@@ -51,6 +52,39 @@ constexpr char kSayfaBetigi[] = R"JS((function () {
     if (anaCerceve) istekAt({ t: t, v: v });
     else { try { tepe.postMessage({ [MARKA]: 1, t: t, v: v }, '*'); } catch (e) {} }
   }
+
+  // ---- an iframe whose src is set to a bridge URL: no navigate event of this frame sees that navigation,
+  // and the frame it would load in may not carry the engine's script, so it is caught here, in every form.
+  function cerceveKoprusu(v) {
+    let u = String(v);
+    if (!qzMu(u)) { try { u = new UrlYap(u, document.baseURI).href; } catch (e) {} }
+    if (!kopruMu(u)) return false;
+    ilet('k', u);
+    return true;
+  }
+  try {
+    const P = HTMLIFrameElement.prototype;
+    const d = Object.getOwnPropertyDescriptor(P, 'src');
+    if (d && d.set) {
+      Object.defineProperty(P, 'src', {
+        configurable: true,
+        enumerable: d.enumerable,
+        get: d.get,
+        set(v) {
+          if (cerceveKoprusu(v)) return;
+          d.set.call(this, v);
+        },
+      });
+    }
+    const ozellikYaz = Element.prototype.setAttribute;
+    Element.prototype.setAttribute = function (ad, v) {
+      if (this instanceof HTMLIFrameElement && String(ad).toLowerCase() === 'src' && cerceveKoprusu(v)) return;
+      return ozellikYaz.apply(this, arguments);
+    };
+  } catch (e) {}
+
+  // The Chromium engine stops here: its pages get chrome.webview from the bridge shim, if at all.
+  if (!%WEBVIEW%) return;
 
   // ---- host objects: chrome.webview.hostObjects.<name>.<method>(...) answers a Promise
   let sonNo = 0;
@@ -109,36 +143,6 @@ constexpr char kSayfaBetigi[] = R"JS((function () {
     if (typeof metin !== 'string') metin = 'null';
     ilet('m', metin);
   }
-
-  // ---- an iframe whose src is set to a bridge URL: no navigate event of this frame sees that navigation,
-  // and the frame it would load in may not carry the engine's script, so it is caught here, in every form.
-  function cerceveKoprusu(v) {
-    let u = String(v);
-    if (!qzMu(u)) { try { u = new UrlYap(u, document.baseURI).href; } catch (e) {} }
-    if (!kopruMu(u)) return false;
-    ilet('k', u);
-    return true;
-  }
-  try {
-    const P = HTMLIFrameElement.prototype;
-    const d = Object.getOwnPropertyDescriptor(P, 'src');
-    if (d && d.set) {
-      Object.defineProperty(P, 'src', {
-        configurable: true,
-        enumerable: d.enumerable,
-        get: d.get,
-        set(v) {
-          if (cerceveKoprusu(v)) return;
-          d.set.call(this, v);
-        },
-      });
-    }
-    const ozellikYaz = Element.prototype.setAttribute;
-    Element.prototype.setAttribute = function (ad, v) {
-      if (this instanceof HTMLIFrameElement && String(ad).toLowerCase() === 'src' && cerceveKoprusu(v)) return;
-      return ozellikYaz.apply(this, arguments);
-    };
-  } catch (e) {}
 
   // ---- window.chrome.webview
   const olaylar = new EventTarget();
@@ -302,12 +306,22 @@ constexpr char kMotorBetigi[] = R"JS((function () {
 })();
 )JS";
 
+QString SayfaBetigi(bool AChromeWebview) {
+    QString betik = QString::fromUtf8(kSayfaBetigi);
+    betik.replace(QLatin1String("%IC%"), QLatin1String(kVarsayilanIcNesneAdi));
+    betik.replace(QLatin1String("%WEBVIEW%"),
+                  AChromeWebview ? QLatin1String("true") : QLatin1String("false"));
+    return betik;
+}
+
 } // namespace
 
 QString VarsayilanSayfaBetigi() {
-    QString betik = QString::fromUtf8(kSayfaBetigi);
-    betik.replace(QLatin1String("%IC%"), QLatin1String(kVarsayilanIcNesneAdi));
-    return betik;
+    return SayfaBetigi(true);
+}
+
+QString KopruYakalamaBetigi() {
+    return SayfaBetigi(false);
 }
 
 QString VarsayilanMotorBetigi(const QString& AKanalKutuphanesi) {

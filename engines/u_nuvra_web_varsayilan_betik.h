@@ -1,7 +1,9 @@
 #pragma once
 // The page side of the default web engine, as text: the script the engine injects into every frame before
 // the page's own scripts, the wrapper that turns a script's value into JSON text, and the small rules both
-// sides share. Pure functions that never throw (apart from running out of memory).
+// sides share. The Chromium engine injects the same scripts, in the form that offers no chrome.webview, to
+// catch the bridge URLs Chromium cannot hand over. Pure functions that never throw (apart from running out
+// of memory).
 
 #include <QString>
 #include <QVariant>
@@ -19,6 +21,9 @@ inline constexpr char kVarsayilanIcNesneAdi[] = "__qzMotorIc";
 // the text of Qt's qwebchannel.js; it is embedded inside the script's own function scope.
 QString VarsayilanSayfaBetigi();
 QString VarsayilanMotorBetigi(const QString& AKanalKutuphanesi);
+// The page-world script without chrome.webview: only the catching of bridge URLs set as an iframe's src,
+// handed to the engine's world like the default form does.
+QString KopruYakalamaBetigi();
 
 // qwebchannel.js from Qt's resources (":/qtwebchannel/qwebchannel.js"); empty when it cannot be read.
 QString KanalKutuphanesi();

@@ -52,6 +52,15 @@ TEST(JsKacis, TabloDurumlari) {
         {"tirnakla satir ayirici", JsonTirnakla, u"a\u2028b\u2029c"_s, R"("a\u2028b\u2029c")"},
         {"tirnakla bos", JsonTirnakla, u""_s, R"("")"},
 
+        {"literal kisa kacislar yalniz t n r", JsMetinLiterali, u"\b\t\n\f\r"_s, R"("\u0008\t\n\u000C\r")"},
+        {"literal kontrol buyuk hex", JsMetinLiterali, u"\x01\x1b\x1f\x0b"_s,
+         R"("\u0001\u001B\u001F\u000B")"},
+        {"literal tirnak ters bolu", JsMetinLiterali, u"a\"b\\c"_s, R"("a\"b\\c")"},
+        {"literal satir ayirici", JsMetinLiterali, u"a\u2028b\u2029c"_s, R"("a\u2028b\u2029c")"},
+        {"literal ascii disi aynen", JsMetinLiterali, u"\u00e7 \U0001F600 \x20\x7f'"_s,
+         "\"\u00e7 \U0001F600  \x7f'\""},
+        {"literal bos", JsMetinLiterali, u""_s, R"("")"},
+
         {"tek apostrof", TekTirnakliDuz, u"it's"_s, R"('it\'s')"},
         {"tek ters bolu", TekTirnakliDuz, u"a\\b"_s, R"('a\\b')"},
         {"tek kacmis apostrof", TekTirnakliDuz, u"\\'"_s, R"('\\\'')"},
@@ -67,7 +76,8 @@ TEST(JsKacis, TabloDurumlari) {
     }
 }
 
-// Both JSON forms must read back as the very text that went in, and the ASCII form must stay ASCII.
+// The JSON forms (the script literal is one too) must read back as the very text that went in, and the
+// ASCII form must stay ASCII.
 TEST(JsKacis, JsonBicimleriGeriOkunur) {
     const QString metinler[] = {
         u""_s,
@@ -85,6 +95,7 @@ TEST(JsKacis, JsonBicimleriGeriOkunur) {
             ASSERT_TRUE(static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 128);
         EXPECT_EQ(nlohmann::json::parse(ascii).get<std::string>(), Utf8(m));
         EXPECT_EQ(nlohmann::json::parse(Utf8(JsonTirnakla(m))).get<std::string>(), Utf8(m));
+        EXPECT_EQ(nlohmann::json::parse(Utf8(JsMetinLiterali(m))).get<std::string>(), Utf8(m));
     }
 }
 

@@ -4,10 +4,17 @@
 //
 // The web engine must start after the isolated home (with its NSS trust) is in place, so this test needs a
 // process of its own, as CTest gives every test.
+//
+// With NUVRA_UCAUC_MOTORU=cef the same run goes with every web view on the Chromium engine, as after an
+// engine switch that installed it with the sub-process program in use (so pages get the bridge shim);
+// otherwise on the default engine.
 
 #include "app/YerlesikAyarlar.h"
 #include "bridge/FormKodlama.h"
+#include "engines/u_nuvra_web_cef.h"
+#include "engines/u_nuvra_web_cef_cekirdek.h"
 #include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/u_nuvrax_web_motor.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
@@ -78,6 +85,31 @@ bool LogdaVar(const TGeciciLog& ALog, const QString& AParca) {
     return !ALog.Satirlar().filter(AParca).isEmpty();
 }
 
+bool CefIle() {
+    return qgetenv("NUVRA_UCAUC_MOTORU") == "cef";
+}
+
+// Registers the engine of this run before any window exists: the Chromium engine as the engine switch
+// leaves it after a Chromium start in AEv (profile under the data folder, sub-process program in use), or
+// the default engine.
+void MotoruKaydet(const QString& AEv) {
+    if (!CefIle()) {
+        VarsayilanWebMotorunuKaydet();
+        return;
+    }
+    TCefSurecDurumu durum;
+    durum.Basladi = true;
+    durum.CalismaZamaniKlasoru = AEv + u"/program/cef/"_s;
+    durum.DurumMetni = u"CEF "_s + durum.CalismaZamaniKlasoru + u" (gpu_kipi=donanim)"_s;
+    durum.AltSurecProgrami = durum.CalismaZamaniKlasoru + u"nuvra_cef_alt"_s;
+    durum.ProfilKoku = AEv + u"/.local/share/Nuvra/cef"_s;
+    durum.OnbellekKlasoru = durum.ProfilKoku + u"/onbellek"_s;
+    CefSurecDurumuAyarla(durum);
+    TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
+    kayit->RemovePlatformService();
+    kayit->AddPlatformService(std::make_shared<TNuvraCefServis>());
+}
+
 TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSignedIn) {
     if (QCoreApplication::instance())
         GTEST_SKIP() << "needs a process of its own (the web engine must start in the isolated home)";
@@ -101,9 +133,12 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     MatrixGlobal() = TMatrixGlobal();
 
     QtUygulamasi::Hazirla();
-    VarsayilanWebMotorunuKaydet();
+    MotoruKaydet(ev.Yol());
     auto f = std::make_unique<Tf_nuvra_webform>();
     f->show();
+    for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
+        ASSERT_EQ(dynamic_cast<TNuvraCefWebBrowser*>(wb->Motor()) != nullptr, CefIle())
+            << wb->objectName().toStdString();
 
     // Signed out: the home page on the identity host, the other two views on their splash.
     ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s,
@@ -198,6 +233,13 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     EXPECT_FALSE(JwtSuresiDoldu(yeni, kJwtPayiSn));
 
     f.reset();
+    if (CefIle()) {
+        // Program end: the browsers close and their cores go.
+        CefTarayicilariniKapat();
+        EXPECT_TRUE(TNuvraCefCekirdek::Cekirdekler().empty());
+        EXPECT_FALSE(LogdaVar(log, u"5 sn icinde kapanmadi"_s));
+        EXPECT_TRUE(LogdaVar(log, u"[CEF] tarayici hazir (CEF "_s));
+    }
     // No token value anywhere in the run's log, in any encoding a URL or command could give it.
     QFile dosya(log.Dosya());
     ASSERT_TRUE(dosya.open(QIODevice::ReadOnly));
@@ -211,6 +253,8 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     }
 
     MatrixGlobal() = TMatrixGlobal();
+    if (CefIle())
+        CefSurecDurumuAyarla(TCefSurecDurumu());
     qunsetenv("NUVRA_AYAR_DOSYASI");
     YerlesikAyarlariYukle(u"/nonexistent"_s);
 }

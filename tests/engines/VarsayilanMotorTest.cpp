@@ -6,6 +6,7 @@
 #include "engines/u_nuvra_web_varsayilan_betik.h"
 #include "engines/uWebBrowser.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/MotorTesti.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
@@ -21,13 +22,10 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <map>
 #include <mutex>
-#include <netinet/in.h>
 #include <optional>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,23 +45,6 @@ public:
 namespace {
 
 using K = TTMSFNCWebBrowserProcessFailedKind;
-
-// Texts compared as UTF-8, so that a failure shows them readably.
-std::string Y(const QString& A) {
-    return Utf8(A);
-}
-std::string Y(const QStringList& A) {
-    return Utf8(u"["_s + A.join(u" | "_s) + u"]"_s);
-}
-std::string Y(const std::vector<QString>& A) {
-    return Y(QStringList(A.begin(), A.end()));
-}
-std::string Y(const std::pair<QString, QString>& A) {
-    return Y(QStringList{A.first, A.second});
-}
-std::string Y(const std::pair<int, QString>& A) {
-    return Y(QStringList{QString::number(A.first), A.second});
-}
 
 // ---- rules without a page
 
@@ -137,24 +118,9 @@ TEST(VarsayilanMotorKurallari, SurecAyarlariKumAlaniniYalnizRootIcinKapatir) {
         EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
 }
 
-// A loopback port nobody listens on: a connection there is refused at once.
-int KapaliPort() {
-    const int soket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in adres{};
-    adres.sin_family = AF_INET;
-    adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t boy = sizeof adres;
-    int port = 0;
-    if (::bind(soket, reinterpret_cast<sockaddr*>(&adres), sizeof adres) == 0 &&
-        ::getsockname(soket, reinterpret_cast<sockaddr*>(&adres), &boy) == 0)
-        port = ntohs(adres.sin_port);
-    ::close(soket);
-    return port;
-}
-
 // ---- the real engine, offscreen
 
-class VarsayilanMotor : public ::testing::Test {
+class VarsayilanMotor : public TMotorTesti {
 protected:
     static void SetUpTestSuite() {
         // The shared profile lives as long as the process.
@@ -163,132 +129,17 @@ protected:
     }
 
     void SetUp() override {
-        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
-        FOncekiServis = kayit->GetPlatformService();
-        kayit->RemovePlatformService();
+        TMotorTesti::SetUp();
         VarsayilanWebMotorunuKaydet();
-        ASSERT_TRUE(std::dynamic_pointer_cast<TNuvraVarsayilanServis>(kayit->GetPlatformService()));
-    }
-
-    void TearDown() override {
-        FPencere.reset();
-        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
-        kayit->RemovePlatformService();
-        if (FOncekiServis)
-            kayit->AddPlatformService(FOncekiServis);
-    }
-
-    // Creates the control in a shown top-level window, with every event recorded.
-    void Kur() {
-        FPencere = std::make_unique<QWidget>();
-        FPencere->resize(360, 640);
-        FWb = new TTMSFNCWebBrowser(FPencere.get());
-        FWb->setGeometry(0, 0, 360, 640);
-        FWb->OnInitialized = [this](TTMSFNCWebBrowser&) { ++FHazirSayisi; };
-        FWb->OnBeforeNavigate = [this](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
-            FOnceGezinme << AP.URL;
-            FGezinmeKaynaklari << AP.KaynakCerceve;
-            if (FIptal && FIptal(AP.URL))
-                AP.Cancel = true;
-        };
-        FWb->OnNavigateComplete = [this](TTMSFNCWebBrowser&,
-                                         TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
-            FTamamlanan.push_back({AP.URL, AP.Success, AP.ErrorCode});
-            FSira << u"NavigateComplete"_s;
-        };
-        FWb->OnDocumentComplete = [this](TTMSFNCWebBrowser&) { FSira << u"DocumentComplete"_s; };
-        FWb->OnWebMessageReceived = [this](TTMSFNCWebBrowser&,
-                                           TTMSFNCWebBrowserWebMessageReceivedParams& AP) {
-            FMesajlar.push_back({AP.Source, AP.WebMessageAsJSON});
-            FMesajKaynaklari << AP.KaynakCerceve;
-        };
-        FWb->OnError = [this](TTMSFNCWebBrowser&, TTMSFNCWebBrowserError& AH) {
-            FHatalar.push_back({AH.Message, AH.Type});
-            FSira << u"Error"_s;
-        };
-        FWb->OnProcessFailed = [this](TTMSFNCWebBrowser&, TTMSFNCWebBrowserProcessFailedParams& AP) {
-            FCokmeler.push_back(AP.ProcessFailedKind);
-        };
-        FPencere->show();
+        ASSERT_TRUE(std::dynamic_pointer_cast<TNuvraVarsayilanServis>(
+            TTMSFNCWebBrowserPlatformServices::Current()->GetPlatformService()));
     }
 
     TNuvraVarsayilanWebBrowser* Motor() const {
         return dynamic_cast<TNuvraVarsayilanWebBrowser*>(FWb->Motor());
     }
 
-    // Waits with the event loop running; steps queued to a virtual clock run as well.
-    bool Bekle(const std::function<bool()>& AKosul,
-               std::chrono::milliseconds ASinir = std::chrono::seconds(30)) {
-        return QtUygulamasi::Bekle(
-            [&] {
-                if (FSaat)
-                    (*FSaat)->KuyruguCalistir();
-                return AKosul();
-            },
-            ASinir);
-    }
-
-    bool Baslat() {
-        FWb->Initialize();
-        return Bekle([this] { return FWb->IsInitialized(); });
-    }
-
-    // Loads AHtml and waits for its completion.
-    bool Yukle(const QString& AHtml) {
-        const size_t once = FTamamlanan.size();
-        FWb->LoadHTML(AHtml);
-        return Bekle([&] { return FTamamlanan.size() > once; }) && FTamamlanan.back().Basarili;
-    }
-    bool Git(const QString& AUrl) {
-        const size_t once = FTamamlanan.size();
-        FWb->Navigate(AUrl);
-        return Bekle([&] { return FTamamlanan.size() > once; }) && FTamamlanan.back().Basarili;
-    }
-
-    // Runs a script through the control and waits for its result.
-    QString Calistir(const QString& AScript) {
-        auto sonuc = std::make_shared<std::optional<QString>>();
-        FWb->ExecuteJavaScript(AScript, [sonuc](const QString& AS) { *sonuc = AS; });
-        if (!Bekle([&] { return sonuc->has_value(); }))
-            return u"<sonuc gelmedi>"_s;
-        return **sonuc;
-    }
-
-    bool MesajBekle(size_t AAdet) {
-        return Bekle([&] { return FMesajlar.size() >= AAdet; });
-    }
-
     static inline QString FProfilKlasoru;
-
-    TGeciciLog FLog;
-    std::optional<SanalZamanKapsami> FSaat; // before the window: the engine's timers go first
-    std::shared_ptr<ITMSFNCWebBrowserService> FOncekiServis;
-    std::unique_ptr<QWidget> FPencere;
-    TTMSFNCWebBrowser* FWb = nullptr;
-
-    struct TTamam {
-        QString Url;
-        bool Basarili;
-        int Kod;
-    };
-    std::function<bool(const QString&)> FIptal;
-    int FHazirSayisi = 0;
-    QStringList FOnceGezinme;
-    QStringList FGezinmeKaynaklari; // KaynakCerceve of each OnBeforeNavigate
-    std::vector<TTamam> FTamamlanan;
-    QStringList FSira;
-    std::vector<std::pair<QString, QString>> FMesajlar; // Source, WebMessageAsJSON
-    QStringList FMesajKaynaklari;                       // KaynakCerceve of each web message
-    std::vector<std::pair<QString, QString>> FHatalar;  // Message, Type
-    std::vector<K> FCokmeler;
-    // What script completions write; members, so that a completion that comes while the control goes down
-    // after a failed assertion still has somewhere to write.
-    std::vector<std::pair<int, QString>> FSiraliSonuclar;
-    std::vector<QString> FSonuclar;
-    std::optional<QString> FSon;
-    QStringList FAdimlar;
-    int FTamamlanma = 0;
-    int FZincir = 0;
 };
 
 TEST_F(VarsayilanMotor, KurulumPaylasilanProfilVeBekleyenIstek) {
@@ -498,8 +349,8 @@ TEST_F(VarsayilanMotor, YuklemeSirasindakiBetikYuklemeBitinceCalisir) {
     Kur();
     ASSERT_TRUE(Baslat());
     ASSERT_TRUE(Yukle(u"<title>eski</title>"_s));
-    FWb->Navigate(http.Url(u"/yavas"_s));
-    ASSERT_TRUE(Bekle([&] { return Motor()->BelgeYukleniyor() && http.Sayi("/yavas") == 1; }));
+    ASSERT_TRUE(YavasaGit(http));
+    ASSERT_TRUE(Bekle([&] { return Motor()->BelgeYukleniyor(); }));
     auto& sonuc = FSon;
     FWb->ExecuteJavaScript(u"document.title"_s, [&](const QString& AS) { sonuc = AS; });
     EXPECT_EQ(Motor()->BekleyenBetikSayisi(), 1);
@@ -572,15 +423,9 @@ TEST_F(VarsayilanMotor, YanitVermeyenRenderSureciBirKezBildirilir) {
 
 TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
     TYerelHttp http;
-    http.Sunucu().Get("/sayfa", [](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content("<title>sayfa</title><p>sayfa</p>", "text/html");
-    });
-    http.Sunucu().Get("/engelli", [](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content("<title>engelli</title>", "text/html");
-    });
-    http.Sunucu().Get("/ikinci", [](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content("<title>ikinci</title>", "text/html");
-    });
+    http.SayfaEkle("/sayfa", "<title>sayfa</title><p>sayfa</p>");
+    http.SayfaEkle("/engelli", "<title>engelli</title>");
+    http.SayfaEkle("/ikinci", "<title>ikinci</title>");
     ASSERT_TRUE(http.Baslat());
     Kur();
     FIptal = [](const QString& AUrl) { return AUrl.contains(u"/engelli"_s); };
@@ -643,15 +488,8 @@ protected:
 
     void SetUp() override {
         VarsayilanMotor::SetUp();
-        FHttp.Sunucu().Get("/ana", [](const httplib::Request&, httplib::Response& AYanit) {
-            AYanit.set_content("<title>ana</title><body>ana</body>", "text/html");
-        });
-        FHttp.Sunucu().Get("/alt", [](const httplib::Request&, httplib::Response& AYanit) {
-            AYanit.set_content("<body>alt<script>addEventListener('message', e => {"
-                               " if (e.data && typeof e.data.yap === 'string') (0, eval)(e.data.yap); });"
-                               "chrome.webview.postMessage('hazir');</script></body>",
-                               "text/html");
-        });
+        FHttp.SayfaEkle("/ana", "<title>ana</title><body>ana</body>");
+        FHttp.SayfaEkle("/alt", kKomutCalistiranCerceve);
         ASSERT_TRUE(FHttp.Baslat());
         Kur();
         // As the shell does: every bridge URL is cancelled.
@@ -916,9 +754,7 @@ TEST_F(VarsayilanMotor, YalnizYerelKipYerelOlmayanaGitmez) {
     if (FProfilKlasoru.isEmpty())
         GTEST_SKIP() << "the shared profile was made before this suite, without its settings";
     TYerelHttp http;
-    http.Sunucu().Get("/sayfa", [](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content("<title>sayfa</title>", "text/html");
-    });
+    http.SayfaEkle("/sayfa", "<title>sayfa</title>");
     ASSERT_TRUE(http.Baslat());
     Kur();
     ASSERT_TRUE(Baslat());
@@ -976,8 +812,8 @@ TEST_F(VarsayilanMotor, KapanirkenYuklemeyiBekleyenBetikDusurulur) {
     ASSERT_TRUE(http.Baslat());
     Kur();
     ASSERT_TRUE(Baslat());
-    FWb->Navigate(http.Url(u"/yavas"_s));
-    ASSERT_TRUE(Bekle([&] { return Motor()->BelgeYukleniyor() && http.Sayi("/yavas") == 1; }));
+    ASSERT_TRUE(YavasaGit(http));
+    ASSERT_TRUE(Bekle([&] { return Motor()->BelgeYukleniyor(); }));
     int& tamamlanma = FTamamlanma;
     int& zincir = FZincir;
     Motor()->ExecuteJavaScript(

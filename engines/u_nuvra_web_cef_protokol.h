@@ -1,0 +1,52 @@
+#pragma once
+// The bridge protocol of the Chromium engine, as text. Chromium offers pages no host objects and no
+// chrome.webview, so page and program talk through console lines: the bridge shim (injected into every
+// frame of a marked browser) and the script wrapper write lines that begin with the marker P, and the
+// engine reads them from Chromium's console-message event before anything else sees them.
+//
+//   bridge line:  P + kind + SOH + payload          (SOH: the control character with code 1)
+//   kind "M":     payload = a message the page posted with chrome.webview.postMessage (a string as it
+//                 is, any other value as its JSON text)
+//   kind "S":     payload = script number + SOH + result text (the JSON text of the script's value, or
+//                 "null")
+//   other kinds, and a line without an SOH after the kind (or, for "S", after the number): swallowed.
+//
+// Pure functions that never throw (apart from running out of memory).
+
+#include <QString>
+
+namespace nuvra {
+
+// P: SOH, "NUVRA", SOH.
+QString CefKopruIsareti();
+
+// The key of the extra browser information that marks a browser for the bridge.
+inline constexpr char kCefKopruAnahtari[] = "nuvra_kopru";
+
+enum class TCefSatirTuru {
+    Degil,  // no bridge line: an ordinary console line
+    Mesaj,  // kind "M"
+    Sonuc,  // kind "S" with a number
+    Yutulan // a bridge line of no use: it goes nowhere
+};
+
+struct TCefKonsolSatiri {
+    TCefSatirTuru Tur = TCefSatirTuru::Degil;
+    QString Yuk; // Mesaj: the message; Sonuc: the result text
+    int No = -1; // Sonuc: the script number, -1 when it cannot be read as a decimal integer
+};
+
+TCefKonsolSatiri CefKonsolSatiriOku(const QString& ASatir);
+
+// The text sent to the page for a script with a completion event: it evaluates AScript in the page's
+// global scope, serialises its value with JSON.stringify ("null" for undefined, a value that cannot be
+// serialised, or a script that throws) and writes the kind "S" line numbered ANo, through the shim's
+// sender when the page has it and as a direct console line otherwise.
+QString CefBetikSarmalayici(const QString& AScript, int ANo);
+
+// The bridge shim: window.__nuvraCefKopru (run once per window), window.__nuvraGonder(t, s) (writes
+// P + t + SOH + s through console.log as it was when the shim ran), chrome.webview.postMessage (always
+// replaced) and do-nothing add/removeEventListener where the page has none.
+QString CefKopruSimi();
+
+} // namespace nuvra

@@ -1,0 +1,62 @@
+#include "engines/u_nuvra_web_sayfa.h"
+
+#include "app/uMatrixLogger.h"
+#include "engines/u_nuvra_web_varsayilan_betik.h"
+#include "shell/UrlLogFormu.h"
+
+#include <QWebChannel>
+#include <QWebEngineScriptCollection>
+
+namespace nuvra {
+
+TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki) {
+    TGezinmeOnKarari k;
+    k.Url = AUrl.toString(QUrl::FullyEncoded);
+    if (k.Url.isEmpty() || !AUrl.isValid())
+        return k;
+    k.Kopru = KopruUrlMu(k.Url);
+    if (AAnaCerceve) {
+        k.Karar = TGezinmeOnKarari::AnaCerceve;
+    } else if (!k.Kopru) {
+        k.Karar = TGezinmeOnKarari::Izin;
+    } else {
+        TMatrixLogger::Warning(
+            ALogOneki +
+            QStringLiteral("alt cercevede kopru URL'si reddedildi - gonderen cerceve bilinmiyor: ") +
+            UrlLogFormu(k.Url));
+    }
+    return k;
+}
+
+void SayfaBetigiEkle(QWebEnginePage* ASayfa, const QString& AAd, quint32 ADunya, const QString& AKaynak) {
+    QWebEngineScript betik;
+    betik.setName(AAd);
+    betik.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    betik.setWorldId(ADunya);
+    betik.setRunsOnSubFrames(true);
+    betik.setSourceCode(AKaynak);
+    ASayfa->scripts().insert(betik);
+}
+
+TMotorKanali MotorKanaliniKur(QWebEnginePage* ASayfa, bool AChromeWebview, const QString& ALogOneki) {
+    TMotorKanali k;
+    k.Kanal = new QWebChannel(ASayfa);
+    k.Ic = new TNuvraIcKanal(k.Kanal);
+    k.Kanal->registerObject(QString::fromLatin1(kVarsayilanIcNesneAdi), k.Ic);
+    // Bound to the engine's own script world: no page script can reach the channel.
+    ASayfa->setWebChannel(k.Kanal, kMotorDunyasi);
+
+    const QString kutuphane = KanalKutuphanesi();
+    if (kutuphane.isEmpty())
+        TMatrixLogger::Warning(
+            ALogOneki + (AChromeWebview ? QStringLiteral("qwebchannel.js okunamadi - hostObjects calismaz")
+                                        : QStringLiteral("qwebchannel.js okunamadi - qzbridge: "
+                                                         "URL'leri yakalanamaz")));
+    SayfaBetigiEkle(ASayfa, QStringLiteral("nuvra-motor-sayfa"), QWebEngineScript::MainWorld,
+                    AChromeWebview ? VarsayilanSayfaBetigi() : KopruYakalamaBetigi());
+    SayfaBetigiEkle(ASayfa, QStringLiteral("nuvra-motor-ic"), kMotorDunyasi,
+                    VarsayilanMotorBetigi(kutuphane));
+    return k;
+}
+
+} // namespace nuvra
