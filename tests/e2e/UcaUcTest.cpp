@@ -14,6 +14,7 @@
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_cef_cekirdek.h"
 #include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/uMotorSecimi.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
@@ -28,6 +29,7 @@
 #include "shell/u_nuvra_webform.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -89,25 +91,15 @@ bool CefIle() {
     return qgetenv("NUVRA_UCAUC_MOTORU") == "cef";
 }
 
-// Registers the engine of this run before any window exists: the Chromium engine as the engine switch
-// leaves it after a Chromium start in AEv (profile under the data folder, sub-process program in use), or
-// the default engine.
-void MotoruKaydet(const QString& AEv) {
-    if (!CefIle()) {
+// Chooses the engine of this run before the application object exists, as the program does: with
+// NUVRA_UCAUC_MOTORU=cef through the real engine switch and Chromium start, which find the runtime folder
+// the build lays out beside the test program (with the sub-process program in it); otherwise the default
+// engine alone.
+void MotoruSec() {
+    if (CefIle())
+        WebMotoruSec([] { VarsayilanWebMotorunuKaydet(); });
+    else
         VarsayilanWebMotorunuKaydet();
-        return;
-    }
-    TCefSurecDurumu durum;
-    durum.Basladi = true;
-    durum.CalismaZamaniKlasoru = AEv + u"/program/cef/"_s;
-    durum.DurumMetni = u"CEF "_s + durum.CalismaZamaniKlasoru + u" (gpu_kipi=donanim)"_s;
-    durum.AltSurecProgrami = durum.CalismaZamaniKlasoru + u"nuvra_cef_alt"_s;
-    durum.ProfilKoku = AEv + u"/.local/share/Nuvra/cef"_s;
-    durum.OnbellekKlasoru = durum.ProfilKoku + u"/onbellek"_s;
-    CefSurecDurumuAyarla(durum);
-    TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
-    kayit->RemovePlatformService();
-    kayit->AddPlatformService(std::make_shared<TNuvraCefServis>());
 }
 
 TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSignedIn) {
@@ -121,19 +113,26 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     ASSERT_FALSE(ayar.isEmpty()) << eko.Hata().toStdString();
 
     TOrtamKoru koru{"HOME", "USERPROFILE", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "WEBVIEW2_USER_DATA_FOLDER",
-                    "NUVRA_AYAR_DOSYASI"};
+                    "NUVRA_AYAR_DOSYASI", "TMPDIR"};
     qputenv("HOME", ev.Yol().toUtf8());
     qputenv("USERPROFILE", ev.Yol().toUtf8());
     qputenv("XDG_DATA_HOME", ev.Yol(u".local/share"_s).toUtf8());
     qputenv("XDG_CONFIG_HOME", ev.Yol(u".config"_s).toUtf8());
     qputenv("WEBVIEW2_USER_DATA_FOLDER", ev.Yol(u"veri"_s).toUtf8());
     qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
+    // The sub-process program's diagnostic log goes to the temporary folder: one of this run's own.
+    QDir().mkpath(ev.Yol(u"tmp"_s));
+    qputenv("TMPDIR", ev.Yol(u"tmp"_s).toUtf8());
     TGeciciLog log;
     YerlesikAyarlariYukle(ev.Yol());
     MatrixGlobal() = TMatrixGlobal();
 
+    MotoruSec();
     QtUygulamasi::Hazirla();
-    MotoruKaydet(ev.Yol());
+    if (CefIle()) {
+        ASSERT_EQ(KayitliWebMotoru(), TWebMotoru::Cef) << CefSurecDurumu().DurumMetni.toStdString();
+        EXPECT_FALSE(CefSurecDurumu().AltSurecProgrami.isEmpty());
+    }
     auto f = std::make_unique<Tf_nuvra_webform>();
     f->show();
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
@@ -239,6 +238,11 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         EXPECT_TRUE(TNuvraCefCekirdek::Cekirdekler().empty());
         EXPECT_FALSE(LogdaVar(log, u"5 sn icinde kapanmadi"_s));
         EXPECT_TRUE(LogdaVar(log, u"[CEF] tarayici hazir (CEF "_s));
+        EXPECT_TRUE(LogdaVar(log, u"[CEF] motor CEF olarak degistirildi - CEF "_s));
+        // Chromium ran its sub-processes through the sub-process program.
+        const QByteArray tani = DosyaOku(ev.Yol(u"tmp/nuvra_cef_alt_tani.txt"_s));
+        EXPECT_TRUE(tani.contains("nuvra_cef_alt basladi tur=zygote")) << tani.left(2000).toStdString();
+        EXPECT_TRUE(tani.contains("nuvra_cef_alt zygote cocugu basladi")) << tani.left(2000).toStdString();
     }
     // No token value anywhere in the run's log, in any encoding a URL or command could give it.
     QFile dosya(log.Dosya());
