@@ -203,11 +203,17 @@ bool TNuvraCefCekirdek::TarayiciIste() {
         if (*canli)
             Korumali(QStringLiteral("kopru hatasi: "), [&] { SayfadaKopru(AUrl, ACerceve); });
     };
-    // The sub-process program injects the shim into the browsers marked for it.
+    // The sub-process program injects the shim into the browsers marked for it. Their posted messages come
+    // through the engine's world, with the sending frame; pages without the shim have no bridge.
     if (FEkBilgi.contains(QString::fromLatin1(kCefKopruAnahtari)) &&
-        !CefSurecDurumu().AltSurecProgrami.isEmpty())
+        !CefSurecDurumu().AltSurecProgrami.isEmpty()) {
         SayfaBetigiEkle(sayfa, QStringLiteral("nuvra-cef-kopru"), QWebEngineScript::MainWorld,
                         CefKopruSimi());
+        kanal.Ic->OnMesaj = [this, canli](const QString& AJson, const QString& ACerceve) {
+            if (*canli && !FKapaniyor)
+                Kuyrukla("WebMessage", [this, AJson, ACerceve] { MesajVer(AJson, ACerceve); });
+        };
+    }
 
     QObject::connect(sayfa, &QWebEnginePage::loadingChanged, FBaglam.get(),
                      [this](const QWebEngineLoadingInfo& AInfo) {
@@ -393,9 +399,14 @@ bool TNuvraCefCekirdek::KonsolSatiri(const QString& AMesaj) {
         return false;
     if (FKapaniyor)
         return true;
-    if (satir.Tur == TCefSatirTuru::Mesaj)
-        Kuyrukla("WebMessage", [this, yuk = satir.Yuk] { MesajVer(yuk); });
-    else if (satir.Tur == TCefSatirTuru::Sonuc)
+    if (satir.Tur == TCefSatirTuru::Mesaj) {
+        // Not from the shim, which posts its messages through the engine's world: some page script wrote
+        // it, from a frame nobody can name.
+        if (!FSahteMesajYazildi) {
+            FSahteMesajYazildi = true;
+            CefLogYaz(QStringLiteral("konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"));
+        }
+    } else if (satir.Tur == TCefSatirTuru::Sonuc)
         Kuyrukla("JS sonuc", [this, no = satir.No, metin = satir.Yuk] { SonucVer(no, metin); });
     return true;
 }
@@ -523,13 +534,13 @@ void TNuvraCefCekirdek::YuklemeHatasi(const QString& AUrl, int AKod) {
     Korumali(QStringLiteral("NavigateComplete(hata) isleyici: "), [&] { FDenetim->DoNavigateComplete(p); });
 }
 
-void TNuvraCefCekirdek::MesajVer(const QString& AYuk) {
+void TNuvraCefCekirdek::MesajVer(const QString& AYuk, const QString& ACerceve) {
     if (!FDenetim)
         return;
     TTMSFNCWebBrowserWebMessageReceivedParams p;
     p.Source = FUrl;
     p.WebMessageAsJSON = AYuk;
-    p.KaynakCerceve = FUrl;
+    p.KaynakCerceve = ACerceve;
     Korumali(QStringLiteral("kopru mesaji isleme hatasi: "), [&] { FDenetim->DoWebMessageReceived(p); });
 }
 

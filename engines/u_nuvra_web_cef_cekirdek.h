@@ -35,8 +35,10 @@
 // Other sub-frame navigations are not told to the shell.
 //
 // Web messages: OnWebMessageReceived carries WebMessageAsJSON = the posted text unchanged and Source = FUrl.
-// KaynakCerceve is FUrl as well: a console line does not tell which frame wrote it, so a message posted by a
-// sub-frame (of any origin) counts as the main document's.
+// The shim hands every posted message to the engine's own script world, which names the sending frame as
+// KaynakCerceve: the main frame's location, or a sub-frame's origin as the browser stamped it. Bridge
+// console lines of kind "M" are swallowed and never raised: any frame can write one, and none says which
+// it was (one log line per core the first time). Script results ("S" lines) still come as console lines.
 //
 // Popups (window.open, links with a target) never open a window: OnBeforeNavigate is raised for the target
 // URL, which then loads in the same view unless the handler cancels it.
@@ -161,7 +163,8 @@ private:
     void YuklemeBitti(const QString& AUrl);
     void YuklemeKesildi();
     void YuklemeHatasi(const QString& AUrl, int AKod);
-    void MesajVer(const QString& AYuk);
+    // ACerceve: the sending frame as the engine's world names it (the main frame's URL, a sub-frame's origin).
+    void MesajVer(const QString& AYuk, const QString& ACerceve);
     void SonucVer(int ANo, const QString& AMetin);
     void AcilirPencereIstendi(const QString& AUrl);
     void KopruBildir(const QString& AUrl, const QString& ACerceve);
@@ -188,6 +191,7 @@ private:
     QString FBekleyenHtml;
     bool FHtmlBekliyor = false;
     bool FBagMenu = false;
+    bool FSahteMesajYazildi = false; // the swallowed "M" console line has been logged
     std::int32_t FNesil = 0;
     std::int32_t FSonrakiNo = 0;
     std::deque<TNuvraCefBetik> FBekleyen;

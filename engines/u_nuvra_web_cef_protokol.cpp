@@ -19,13 +19,21 @@ constexpr char kSarmaSon[] = R"(+"\u0001"+s;)"
                              R"(if(window.__nuvraGonder){window.__nuvraGonder("S",t);})"
                              R"(else{console.log("\u0001NUVRA\u0001S\u0001"+t);}})();)";
 
+// The page's messages do not travel as console lines, which any frame can write and none can be told by: the
+// shim hands them to the engine's own script world (u_nuvra_web_varsayilan_betik.h), which names the sending
+// frame as the browser vouches for it - in the main frame by a DOM event on its own window, in a sub-frame by
+// window.postMessage to the top window. What it needs for that is taken when it runs, before page code.
 constexpr char kKopruSimi[] =
     R"((function(){try{if(window.__nuvraCefKopru)return;window.__nuvraCefKopru=true;)"
     R"(var _cl=console.log.bind(console);var P="\u0001NUVRA\u0001";)"
-    R"(window.__nuvraGonder=function(t,s){_cl(P+t+"\u0001"+s);};)"
+    R"(var _ana=window===window.top,_tepe=window.top,_Olay=CustomEvent,_at=EventTarget.prototype.dispatchEvent,)"
+    R"(_jy=JSON.stringify.bind(JSON),_uy=Reflect.apply;)"
+    R"(var _ilet=function(s){try{if(_ana)_uy(_at,window,[new _Olay("__qzNuvraIc",{detail:_jy({t:"m",v:s})})]);)"
+    R"(else _tepe.postMessage({__qzNuvraIc:1,t:"m",v:s},"*");}catch(e){}};)"
+    R"(window.__nuvraGonder=function(t,s){if(t==="M")_ilet(String(s));else _cl(P+t+"\u0001"+s);};)"
     R"(if(!window.chrome)window.chrome={};if(!window.chrome.webview)window.chrome.webview={};)"
     R"(var w=window.chrome.webview;)"
-    R"(w.postMessage=function(m){var s=(typeof m==="string")?m:JSON.stringify(m);_cl(P+"M\u0001"+s);};)"
+    R"(w.postMessage=function(m){var s=(typeof m==="string")?m:JSON.stringify(m);_ilet(String(s));};)"
     R"(if(typeof w.addEventListener!=="function"){w.addEventListener=function(){};)"
     R"(w.removeEventListener=function(){};}}catch(e){}})();)";
 

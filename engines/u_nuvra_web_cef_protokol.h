@@ -5,8 +5,11 @@
 // engine reads them from Chromium's console-message event before anything else sees them.
 //
 //   bridge line:  P + kind + SOH + payload          (SOH: the control character with code 1)
-//   kind "M":     payload = a message the page posted with chrome.webview.postMessage (a string as it
-//                 is, any other value as its JSON text)
+//   kind "M":     payload = a posted message. The shim never writes these: a console line does not tell
+//                 which frame wrote it, and any frame can write one, so the engine swallows "M" lines
+//                 without raising them. The shim hands a posted message (a string as it is, any other
+//                 value as its JSON text) to the engine's own script world instead, which names the
+//                 sending frame as the browser vouches for it.
 //   kind "S":     payload = script number + SOH + result text (the JSON text of the script's value, or
 //                 "null")
 //   other kinds, and a line without an SOH after the kind (or, for "S", after the number): swallowed.
@@ -45,8 +48,9 @@ TCefKonsolSatiri CefKonsolSatiriOku(const QString& ASatir);
 QString CefBetikSarmalayici(const QString& AScript, int ANo);
 
 // The bridge shim: window.__nuvraCefKopru (run once per window), window.__nuvraGonder(t, s) (writes
-// P + t + SOH + s through console.log as it was when the shim ran), chrome.webview.postMessage (always
-// replaced) and do-nothing add/removeEventListener where the page has none.
+// P + t + SOH + s through console.log as it was when the shim ran; for t = "M" it posts s instead),
+// chrome.webview.postMessage (always replaced; hands the message to the engine's world) and do-nothing
+// add/removeEventListener where the page has none.
 QString CefKopruSimi();
 
 } // namespace nuvra

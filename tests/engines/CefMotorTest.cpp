@@ -79,15 +79,17 @@ TEST(CefProtokolu, SarmalayiciVeSimMetinleri) {
         "if(window.__nuvraGonder){window.__nuvraGonder(\"S\",t);}else{console.log("
         "\"\\u0001NUVRA\\u0001S\\u0001\"+t);}})();");
     EXPECT_EQ(Y(CefKopruSimi()),
-              "(function(){try{if(window.__nuvraCefKopru)return;window.__nuvraCefKopru=true;var "
-              "_cl=console.log.bind(console);"
-              "var P=\"\\u0001NUVRA\\u0001\";window.__nuvraGonder=function(t,s){_cl(P+t+\"\\u0001\"+s);};"
-              "if(!window.chrome)window.chrome={};if(!window.chrome.webview)window.chrome.webview={};"
-              "var w=window.chrome.webview;w.postMessage=function(m){var s=(typeof "
-              "m===\"string\")?m:JSON.stringify(m);"
-              "_cl(P+\"M\\u0001\"+s);};if(typeof "
-              "w.addEventListener!==\"function\"){w.addEventListener=function(){};"
-              "w.removeEventListener=function(){};}}catch(e){}})();");
+              "(function(){try{if(window.__nuvraCefKopru)return;window.__nuvraCefKopru=true;var _cl=conso"
+              "le.log.bind(console);var P=\"\\u0001NUVRA\\u0001\";var _ana=window===window.top,_tepe=wind"
+              "ow.top,_Olay=CustomEvent,_at=EventTarget.prototype.dispatchEvent,_jy=JSON.stringify.bind(J"
+              "SON),_uy=Reflect.apply;var _ilet=function(s){try{if(_ana)_uy(_at,window,[new _Olay(\"__qzN"
+              "uvraIc\",{detail:_jy({t:\"m\",v:s})})]);else _tepe.postMessage({__qzNuvraIc:1,t:\"m\",v:s}"
+              ",\"*\");}catch(e){}};window.__nuvraGonder=function(t,s){if(t===\"M\")_ilet(String(s));else"
+              " _cl(P+t+\"\\u0001\"+s);};if(!window.chrome)window.chrome={};if(!window.chrome.webview)win"
+              "dow.chrome.webview={};var w=window.chrome.webview;w.postMessage=function(m){var s=(typeof "
+              "m===\"string\")?m:JSON.stringify(m);_ilet(String(s));};if(typeof w.addEventListener!==\"fu"
+              "nction\"){w.addEventListener=function(){};w.removeEventListener=function(){};}}catch(e){}}"
+              ")();");
     EXPECT_EQ(Y(CefKopruIsareti()), "\x01NUVRA\x01");
 }
 
@@ -98,20 +100,27 @@ TEST(CefKopruSimi, SayfayaVerdikleri) {
     const QString sim = CefKopruSimi();
     EXPECT_EQ(Y(sayfa.Calistir(sim + u"typeof window.__nuvraGonder + ' ' + window.__nuvraCefKopru"_s)),
               Y(u"function true"_s));
+    // What the shim hands to the engine's world, caught here as that world would see it.
+    sayfa.Calistir(u"window.verilen = []; window.addEventListener('__qzNuvraIc', function (e) {"
+                   u" window.verilen.push(e.detail); }); 1"_s);
     sayfa.Calistir(uR"(
         chrome.webview.postMessage('duz "metin"');
         chrome.webview.postMessage({a: [1, 'b']});
         window.__nuvraGonder('Q', 'ozel');
+        window.__nuvraGonder('M', 'gonderici');
         console.log = function () {};   // the page's own replacement does not cut the channel
+        window.__nuvraGonder('S', '1\u0001"x"');
         chrome.webview.postMessage(5);
         1)"_s);
     // A second run returns at once: it does not replace what the page changed.
     sayfa.Calistir(u"window.chrome.webview.postMessage = function () { window.ikinci = true; }; 1"_s);
     sayfa.Calistir(sim + u"chrome.webview.postMessage('x'); 1"_s);
     EXPECT_EQ(Y(sayfa.Calistir(u"String(window.ikinci)"_s)), Y(u"true"_s));
-    EXPECT_EQ(Y(sayfa.Konsol()),
-              Y((QStringList{P + u"M\u0001duz \"metin\""_s, P + u"M\u0001{\"a\":[1,\"b\"]}"_s,
-                             P + u"Q\u0001ozel"_s, P + u"M\u00015"_s})));
+    EXPECT_EQ(Y(sayfa.Calistir(u"window.verilen.join('|')"_s)),
+              Y(uR"({"t":"m","v":"duz \"metin\""}|{"t":"m","v":"{\"a\":[1,\"b\"]}"}|{"t":"m","v":"gonderici"}|)"
+                uR"({"t":"m","v":"5"})"_s));
+    // Messages never travel as console lines; other kinds do.
+    EXPECT_EQ(Y(sayfa.Konsol()), Y((QStringList{P + u"Q\u0001ozel"_s, P + u"S\u00011\u0001\"x\""_s})));
 
     // Run in a window that has its own chrome.webview.addEventListener: postMessage is replaced in every
     // case, the listener functions are kept.
@@ -512,8 +521,9 @@ TEST_F(CefCerceveler, SimleSayfaVeCerceveMesajlariUlasir) {
     EXPECT_EQ(Y(metinler), Y(std::vector<QString>{u"hazir"_s, u"{\"cmd\":\"metin\"}"_s,
                                                   u"{\"cmd\":\"nesne\",\"params\":\"{\\\"a\\\":1}\"}"_s,
                                                   u"7"_s, u"{\"cmd\":\"cerceve\"}"_s}));
-    // A console line does not tell its frame: every message counts as the main document's.
-    EXPECT_EQ(Y(FMesajKaynaklari), Y(QStringList(5, ana)));
+    // Each message names its frame: the main page by its location, the foreign frame (its "hazir" too) by
+    // its origin.
+    EXPECT_EQ(Y(FMesajKaynaklari), Y(QStringList{AltKoken(), ana, ana, ana, AltKoken()}));
 }
 
 TEST_F(CefMotor, SimsizSayfadaChromeWebviewYok) {
@@ -576,6 +586,8 @@ TEST_F(CefMotor, KopruSatirlariHicbirYereGitmez) {
         console.log('\u0001NUVRA\u0001S\u000199');
         console.log('\u0001NUVRA\u0001S\u000199\u0001"sahte"');
         console.log('onek \u0001NUVRA\u0001M\u0001sonra');
+        console.log('\u0001NUVRA\u0001M\u0001{"cmd":"sahte"}');
+        console.log('\u0001NUVRA\u0001M\u0001{"cmd":"sahte2"}');
         console.warn('siradan satir');
       </script>)"_s));
     EXPECT_EQ(Y(Calistir(u"chrome.webview.postMessage('son'); 'betik'"_s)), Y(u"\"betik\""_s));
@@ -589,6 +601,10 @@ TEST_F(CefMotor, KopruSatirlariHicbirYereGitmez) {
     for (const QString& satir : FLog.Satirlar())
         EXPECT_FALSE(satir.contains(P)) << Y(satir);
     EXPECT_EQ(FMesajlar.size(), 1u);
+    // A message written as a console line is no message: nobody can say which frame wrote it.
+    EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"_s)
+                  .size(),
+              1);
 }
 
 TEST_F(CefMotor, YuklemeHatasiIptalVeDurdurma) {
