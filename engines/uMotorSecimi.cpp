@@ -26,10 +26,6 @@ void MshtmlYaz(const QString& AMetin) {
     TMatrixLogger::Info(QString::fromLatin1(kMshtmlLogOneki) + AMetin);
 }
 
-void CefYaz(const QString& AMetin) {
-    TMatrixLogger::Info(QString::fromLatin1(kCefLogOneki) + AMetin);
-}
-
 QString HataMetni(const std::exception& AHata) {
     return QString::fromUtf8(AHata.what());
 }
@@ -62,7 +58,7 @@ TMotorSecimOrtami TMotorSecimOrtami::Platform() {
     o.CefBaslat = [nuvraX = o.NuvraXSistemi](const QString& AAyarDosyasi, const QString& AVeriKlasoru) {
         TCefBaslatmaOrtami cef = TCefBaslatmaOrtami::Platform();
         cef.NuvraXSistemi = nuvraX;
-        return NxwCefBaslat(cef, AAyarDosyasi, AVeriKlasoru, CefYaz);
+        return NxwCefBaslat(cef, AAyarDosyasi, AVeriKlasoru, [](const QString& AMetin) { CefLogYaz(AMetin); });
     };
     // At once: a Chromium sub-process has nothing of the program's own to tear down.
     o.SurecBitir = [](int AKod) { std::_Exit(AKod); };
@@ -195,7 +191,7 @@ bool TMotorSecici::CefAdimi() {
             return false;
         }
         if (!sonuc.Basladi) {
-            CefYaz(sonuc.DurumMetni);
+            CefLogYaz(sonuc.DurumMetni);
             return true;
         }
         TTMSFNCWebBrowserPlatformServices* kayit = FOrtam.ServisKaydi();
@@ -207,12 +203,12 @@ bool TMotorSecici::CefAdimi() {
         ServisiDegistir(*kayit, servis);
         FCefServisi = std::move(servis);
         FCefKuruldu = true;
-        CefYaz(QStringLiteral("motor CEF olarak degistirildi - CEF ") + sonuc.CalismaZamaniKlasoru +
+        CefLogYaz(QStringLiteral("motor CEF olarak degistirildi - CEF ") + sonuc.CalismaZamaniKlasoru +
                birlestirici);
     } catch (const std::exception& e) {
-        CefYaz(QStringLiteral("CEF kurulum hatasi: ") + HataMetni(e));
+        CefLogYaz(QStringLiteral("CEF kurulum hatasi: ") + HataMetni(e));
     } catch (...) {
-        CefYaz(QStringLiteral("CEF kurulum hatasi: ") + kBilinmeyenHata);
+        CefLogYaz(QStringLiteral("CEF kurulum hatasi: ") + kBilinmeyenHata);
     }
     return true;
 }
@@ -259,9 +255,9 @@ void TMotorSecici::Kapat() {
                 kayit->RemovePlatformService();
         }
     } catch (const std::exception& e) {
-        CefYaz(QStringLiteral("kapanis hatasi: ") + HataMetni(e));
+        CefLogYaz(QStringLiteral("kapanis hatasi: ") + HataMetni(e));
     } catch (...) {
-        CefYaz(QStringLiteral("kapanis hatasi: ") + kBilinmeyenHata);
+        CefLogYaz(QStringLiteral("kapanis hatasi: ") + kBilinmeyenHata);
     }
     FCefServisi.reset();
 }
