@@ -7,20 +7,13 @@
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
-#include "fixtures/GeciciLog.h"
-#include "fixtures/KullaniciKlasorleri.h"
-#include "fixtures/QtUygulamasi.h"
-#include "fixtures/SahteMotor.h"
-#include "fixtures/SanalZaman.h"
 #include "platform/KabukAc.h"
-#include "session/uMatrixGlobal.h"
 #include "shell/KopruTestPenceresi.h"
+#include "shell/SahteMotorluPencere.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "fixtures/GeciciKlasor.h"
-#include "fixtures/OrtamKoru.h"
 #include "platform/DosyaSecici.h"
 
 #include <optional>
@@ -33,15 +26,10 @@ namespace {
 const QString kSohbet = u"https://t.nuvra.localhost/panel/chat.html"_s;
 const QString kSosyal = u"https://s.nuvra.localhost/x/xnuvras/web/panel/"_s;
 
-class AnaPencereKopru : public ::testing::Test {
+class AnaPencereKopru : public SahteMotorluPencere {
 protected:
     void SetUp() override {
-        // The views keep their cache under the profile folder: a temporary one, never the user's.
-        qputenv("USERPROFILE", FEv.Yol().toUtf8());
-        QtUygulamasi::Hazirla();
-        MatrixGlobal() = TMatrixGlobal();
-        FKapsam.Servis().InitializeIleHazir = true;
-        FKapsam.Servis().Yanitlayici = [](const QString&) -> std::optional<QString> { return u"null"_s; };
+        SahteMotorluPencere::SetUp();
         // Nothing leaves the test for the desktop.
         FOncekiAcici = platform::UrlAciciAyarla([this](const QUrl& AUrl) {
             FAcilanlar << AUrl.toString();
@@ -56,7 +44,7 @@ protected:
         F.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
         platform::DosyaSeciciAyarla(FOncekiSecici);
-        MatrixGlobal() = TMatrixGlobal();
+        SahteMotorluPencere::TearDown();
     }
 
     // A started window whose first content has loaded, the messaging and social views on pages of the
@@ -71,8 +59,6 @@ protected:
         F->Cagrilar.clear();
         return *F;
     }
-    static TSahteMotor& M(TTMSFNCWebBrowser* AWb) { return *SahteMotoru(*AWb); }
-
     // Raises OnBeforeNavigate as the engine would; returns Cancel.
     static bool Gezin(TTMSFNCWebBrowser* AWb, const QString& AUrl, const QString& AKaynak = {}) {
         TTMSFNCCustomWebBrowserBeforeNavigateParams p;
@@ -114,12 +100,6 @@ protected:
         return n;
     }
 
-    TOrtamKoru FOrtam{"USERPROFILE"};
-    TGeciciKlasor FEv;
-    TKullaniciKlasorleri FKullanici;
-    TGeciciLog FLog;
-    SanalZamanKapsami FSaat;
-    TSahteServisKapsami FKapsam;
     platform::TUrlAcici FOncekiAcici;
     platform::TDosyaSecici FOncekiSecici;
     int FDiyalogSayisi = 0;
