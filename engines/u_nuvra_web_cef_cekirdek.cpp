@@ -19,7 +19,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 
 namespace nuvra {
@@ -55,15 +54,16 @@ template <typename F> void Sessiz(F&& AIs) {
     }
 }
 
-// The container: a native child window of the control that holds Chromium's browser window. It hands its
-// size changes and the focus it receives to the core, and draws no background of its own (the control's
-// colour shows until the page has painted).
+// The container: a child widget of the control that holds the browser's view. It hands its size changes and
+// the focus it receives to the core, and draws no background of its own (the control's colour shows until
+// the page has painted). It is no native window: the web view draws through the top-level window's own
+// GL composition, and a native child (which also makes its ancestors native) takes it out of that, so the
+// page never shows on an X11 display.
 class TNuvraCefKap : public QWidget {
 public:
     explicit TNuvraCefKap(QWidget* AParent) : QWidget(AParent) {
         setObjectName(QStringLiteral("NuvraCefKap"));
         setWindowTitle(QStringLiteral("NuvraCEF"));
-        setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setCursor(Qt::ArrowCursor);
@@ -129,12 +129,6 @@ bool TNuvraCefCekirdek::Olustur() {
     }
     auto* kap = new TNuvraCefKap(FDenetim);
     kap->setGeometry(0, 0, 10, 10);
-    if (!kap->winId()) {
-        const int hata = errno;
-        delete kap;
-        CefLogYaz(QStringLiteral("kap penceresi acilamadi, hata ") + QString::number(hata));
-        return false;
-    }
     kap->OnBoyut = [this] {
         if (FYaratildi && FKrom.Gorunum && FKapHwnd)
             FKrom.Gorunum->setGeometry(FKapHwnd->rect());

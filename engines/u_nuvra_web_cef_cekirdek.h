@@ -3,8 +3,8 @@
 // and carries the bridge protocol of u_nuvra_web_cef_protokol.h. On this platform Chromium is Qt WebEngine:
 //
 //   - FKrom, the browser, is a QWebEngineView with its own page on the Chromium engine's profile
-//     (CefWebProfili). The container is a native child widget of the control ("NuvraCefKap", title
-//     "NuvraCEF") that holds the view and fills the control.
+//     (CefWebProfili). The container is a child widget of the control ("NuvraCefKap", title
+//     "NuvraCEF") that holds the view and fills the control; it is no native window (see the .cpp).
 //   - Chromium's context counts as ready once the Chromium start has recorded a started browser process
 //     (CefSurecDurumu().Basladi) and the Qt application object exists; until then the creation attempt is
 //     retried every 50 ms (timer 7701), after a refused creation every 200 ms.

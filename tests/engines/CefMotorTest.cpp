@@ -221,14 +221,15 @@ TEST_F(CefMotor, KurulumKapProfilVeAyarlar) {
     EXPECT_TRUE(c->Yaratildi());
     EXPECT_EQ(c->EkBilgi(), (QVariantMap{{u"nuvra_kopru"_s, true}}));
 
-    // The container: a native child window of the control that the browser fills.
+    // The container: a child widget of the control that the browser fills; no native window, which would
+    // take the page out of the window's composition.
     QWidget* kap = c->Kap();
     ASSERT_NE(kap, nullptr);
     EXPECT_EQ(Y(kap->objectName()), Y(u"NuvraCefKap"_s));
     EXPECT_EQ(Y(kap->windowTitle()), Y(u"NuvraCEF"_s));
     EXPECT_EQ(kap->parentWidget(), FWb);
-    EXPECT_TRUE(kap->testAttribute(Qt::WA_NativeWindow));
-    EXPECT_NE(kap->internalWinId(), 0u);
+    EXPECT_FALSE(kap->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_FALSE(FWb->testAttribute(Qt::WA_NativeWindow));
     EXPECT_EQ(kap->geometry(), FWb->rect());
     ASSERT_NE(c->Gorunum(), nullptr);
     EXPECT_EQ(c->Gorunum()->parentWidget(), kap);
