@@ -85,7 +85,7 @@ TEST_F(OturumKurtarma, TokenPullAsksThreeTimesAndThenRests) {
     auto f = Baslat();
     M(f->wb_nuvra).GezinmeTamam(kSplash);
     M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"1"_s);
-    for (const auto [ms, sayi] : {std::pair{2499, 0}, {1, 1}, {2500, 2}, {3999, 2}, {1, 3}}) {
+    for (const auto& [ms, sayi] : {std::pair{2499, 0}, {1, 1}, {2500, 2}, {3999, 2}, {1, 3}}) {
         FSaat->Ilerlet(ms);
         EXPECT_EQ(ScriptSay(f->wb_nuvra, u"_nuvraTokenGonderZorla"_s), sayi) << FSaat->Simdi();
     }
