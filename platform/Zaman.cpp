@@ -166,6 +166,23 @@ std::atomic<IZaman*> gKurulu{nullptr};
 
 } // namespace
 
+void IZaman::Isci(Adim AIs) {
+    try {
+        std::thread([is = std::move(AIs)] {
+            try {
+                if (is)
+                    is();
+            } catch (const std::exception& e) {
+                TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci hatasi: ") + QString::fromUtf8(e.what()));
+            } catch (...) {
+                TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci hatasi: bilinmeyen istisna"));
+            }
+        }).detach();
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + QString::fromUtf8(e.what()));
+    }
+}
+
 IZaman& Zaman() {
     if (IZaman* z = gKurulu.load(std::memory_order_acquire))
         return *z;

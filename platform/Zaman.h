@@ -4,7 +4,7 @@
 // (GercekZaman); tests install a virtual clock (SanalZaman) and drive it, so waits, time-outs
 // and cooldowns are tested deterministically and in no real time at all.
 //
-// Thread rules: Tick32/Tick64, AnaKuyruk and Gecikmeli may be called from any thread.
+// Thread rules: Tick32/Tick64, AnaKuyruk, Gecikmeli and Isci may be called from any thread.
 // TekSeferlik, Periyodik and Durdur are called on the main thread, and their callbacks run there.
 // AnaSenkron is called from a worker thread only; called on the main thread it runs the step at once.
 // The real clock needs the Qt application object for everything but the ticks: without one (before it
@@ -41,6 +41,11 @@ public:
 
     // A worker that sleeps AMs and then queues AAdim to the main thread.
     virtual void Gecikmeli(std::uint32_t AMs, Adim AAdim) = 0;
+
+    // Starts a detached worker thread running AIs: for blocking work (network probes) that must never run
+    // on the main thread. The worker reaches the main thread only through AnaKuyruk / AnaSenkron. An
+    // exception escaping AIs is logged. Any thread.
+    virtual void Isci(Adim AIs);
 };
 
 // The process-wide seam. Until one is installed, the real clock is used.

@@ -9,6 +9,7 @@
 
 #include "bridge/KopruPenceresi.h"
 #include "engines/uWebBrowser.h"
+#include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
 
 #include <QPointer>
@@ -206,17 +207,56 @@ private:
     void TokenCek();
     void NuvrasSplashKurtar(const QString& ANeden);
 
-    // Filled in with the health checks and the back strip.
-    void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
-    void SosyalBosSayfaKontrolu(const QString& AUrl) {}
+    // Filled in with the back strip.
     void GeriSeritTazele() {}
 
-    // Timer handlers of the watchdogs and the sign-in retry; they are filled in with those features.
     void ssoRetry_tTimer();
-    void net_tTimer() {}
-    void sunucuIzle_tTimer() {}
-    void bosDokHizli_tTimer() {}
-    void cizimBekci_tTimer() {}
+
+    // ---- connectivity probes and server monitor (u_nuvra_webform_saglik.cpp) ----
+    friend struct TSaglikTestErisimi;
+    void net_tTimer();
+    void NetDurumTazele();
+    bool InternetVarMiHizli();
+    void sunucuIzle_tTimer();
+    void JsTemasDamgaOku();
+    bool JsTemasTazeMi(std::int64_t& AEfektifYasMs);
+    void SunucuIzleKontrol();
+    void SunucuDownBildir(const QString& ABaslik, const QString& AMetin, int AId);
+
+    // ---- blank-document and drawing watchdogs (u_nuvra_webform_bekci.cpp) ----
+    friend struct TBekciTestErisimi;
+    void BosDokYokla(int AIdx, TTMSFNCWebBrowser* AWb);
+    void BosDokKararVer();
+    void bosDokHizli_tTimer();
+    void cizimBekci_tTimer();
+    void CizimYokla(int AIdx, TTMSFNCWebBrowser* AWb);
+    void CizimKurtar();
+
+    // ---- offline, error and security screens (u_nuvra_webform_offline.cpp) ----
+    friend struct TOfflineTestErisimi;
+    void OfflineKurtarmaYokla();
+    static bool HataEkraniUrluMu(const QString& AUrl);
+    void SunucuHataKontrol(TTMSFNCWebBrowser* AWb, const QString& AHedef);
+    void GuvenlikKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl);
+    void WebBrowserOnError(QObject* Sender, const TTMSFNCWebBrowserError& AError);
+    // The checks after a completed load of a tab, once its start-up phase is over.
+    void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl);
+    // The social tab's fused error-and-blank script (once per start).
+    void SosyalBosSayfaKontrolu(const QString& AUrl);
+
+    // ---- render-crash recovery and socket-staleness restart (u_nuvra_webform_kurtarma.cpp) ----
+    friend struct TKurtarmaTestErisimi;
+    void WebViewProcessFailedBagla(TTMSFNCWebBrowser* AWb);
+    void WebBrowserProcessFailed(QObject* Sender, TTMSFNCWebBrowserProcessFailedParams& Params);
+    void RenderCokmeKurtar(TTMSFNCWebBrowser* AWb, const QString& ASonUrl);
+
+    // ---- local notifications (u_nuvra_webform_bildirim.cpp) ----
+    friend struct TBildirimTestErisimi;
+    // The notification centre, created on first use; shared by the server monitor and the messages.
+    platform::IBildirimMerkezi& NotifMerkez();
+    void YerelBildirimTiklandi(const QString& AAd);
+    void BildirimdenOdayaGit(const QString& AOda, const QString& AKaynak);
+    std::unique_ptr<platform::IBildirimMerkezi> FNotifMerkez;
 
     // The silent sign-in when the token is missing or about to expire, and the stuck-splash probe.
     void SessizSsoGerekirseTetikle(const QString& ANeden);
@@ -248,16 +288,14 @@ private:
     void WebviewNavigate(const QString& AHedef);
     // Seams filled in by the features they belong to; until then they keep today's behaviour. Virtual, so
     // that tests can watch them.
-    // Filled in with the connectivity probes.
-    virtual bool InternetVarMi() { return true; }
-    // Filled in with the offline screens.
-    virtual void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& AUrl, bool AGuvenlik) {}
-    virtual void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
-    virtual void SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl) {}
-    virtual void OfflineRetry(const QString& AHedef) {} // AHedef: the command's tab key
-    // Filled in with the crash recovery.
-    virtual void SoketCurumesiTazele(const QString& AParams) {}
-    // Filled in with the local notifications; {"ok":false} is what a request answers when nothing is shown.
+    // Virtual, so that tests of the bridge can watch them.
+    virtual bool InternetVarMi();
+    virtual void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl, bool AGuvenlikHatasi);
+    virtual void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& ASonUrl);
+    virtual void SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl);
+    virtual void OfflineRetry(const QString& AHedef); // AHedef: the command's tab key
+    virtual void SoketCurumesiTazele(const QString& AImzaSn);
+    // The reply of yerel_bildirim: {"ok":false} when nothing is shown.
     virtual QString YerelMesajBildirimiGoster(const QString& AParamJson);
     // Filled in with the badges.
     virtual void RozetGoster(const QString& AKaynak, int ASayi) {}

@@ -300,7 +300,10 @@ void Tf_nuvra_webform::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab
             wb_nuvraBeforeNavigate(&ASender, AP);
     };
     WebKopruMesajBagla(AWb);
-    // The error and process-failure handlers are bound here with the health watchdogs.
+    AWb->OnError = [this](TTMSFNCWebBrowser& ASender, TTMSFNCWebBrowserError& AError) {
+        WebBrowserOnError(&ASender, AError);
+    };
+    WebViewProcessFailedBagla(AWb);
 }
 
 // ---- completions ----

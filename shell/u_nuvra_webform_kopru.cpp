@@ -308,10 +308,6 @@ void Tf_nuvra_webform::ProfilDurumUygula(const QString& AHarf, bool ALogin) {
     });
 }
 
-QString Tf_nuvra_webform::YerelMesajBildirimiGoster(const QString&) {
-    return KopruCevap::Olmadi;
-}
-
 // ---- commands with a body of their own ----
 
 void Tf_nuvra_webform::WebviewNavigate(const QString& AHedef) {

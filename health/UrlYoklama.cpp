@@ -1,0 +1,93 @@
+#include "health/UrlYoklama.h"
+
+#include "app/YerlesikAyarlar.h"
+#include "services/HttpIstemci.h"
+
+#include <atomic>
+#include <exception>
+
+namespace nuvra {
+
+namespace {
+
+class THttpYoklayici final : public IUrlYoklayici {
+public:
+    bool UrlCanliMi(const QString& AUrl, int ATimeoutMs) override { return UrlCanliMiHttp(AUrl, ATimeoutMs); }
+};
+
+THttpYoklayici& HttpYoklayici() {
+    static THttpYoklayici* y = new THttpYoklayici();
+    return *y;
+}
+
+std::atomic<IUrlYoklayici*> gKurulu{nullptr};
+
+} // namespace
+
+bool UrlCanliMiHttp(const QString& AUrl, int ATimeoutMs) {
+    try {
+        THttpIstemci istemci;
+        const auto ms = static_cast<std::uint32_t>(ATimeoutMs > 0 ? ATimeoutMs : 1);
+        istemci.Ayarlar().BaglantiZamanAsimiMs = ms;
+        istemci.Ayarlar().YanitZamanAsimiMs = ms;
+        const THttpSonuc sonuc = istemci.Head(AUrl);
+        if (!sonuc.Basarili())
+            return false;
+        const int durum = sonuc.Yanit().Durum;
+        return durum >= 200 && durum < 500;
+    } catch (...) {
+        return false;
+    }
+}
+
+IUrlYoklayici& UrlYoklayici() {
+    if (IUrlYoklayici* y = gKurulu.load(std::memory_order_acquire))
+        return *y;
+    return HttpYoklayici();
+}
+
+void UrlYoklayiciAyarla(IUrlYoklayici* AYoklayici) {
+    gKurulu.store(AYoklayici, std::memory_order_release);
+}
+
+bool UrlCanliMi(const QString& AUrl, int ATimeoutMs) {
+    try {
+        return UrlYoklayici().UrlCanliMi(AUrl, ATimeoutMs);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool InternetKontrolHam() {
+    if (UrlCanliMi(Yoklama204Birincil(), 2500))
+        return true;
+    if (UrlCanliMi(Yoklama204Ikincil(), 2500))
+        return true;
+    return UrlCanliMi(KimlikYoklamaUrl(), 2500);
+}
+
+QString Yoklama204Birincil() {
+    return YerlesikAyarlar().Yoklama204Birincil;
+}
+
+QString Yoklama204Ikincil() {
+    return YerlesikAyarlar().Yoklama204Ikincil;
+}
+
+QString KimlikYoklamaUrl() {
+    return QStringLiteral("https://") + YerlesikAyarlar().KimlikSunucusu +
+           QStringLiteral("/.well-known/openid-configuration");
+}
+
+QString MatrixSurumUrl(const QString& AHomeServer) {
+    QString host = AHomeServer.trimmed();
+    if (host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        host = host.mid(8);
+    else if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        host = host.mid(7);
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return QStringLiteral("https://") + host + QStringLiteral("/_matrix/client/versions");
+}
+
+} // namespace nuvra

@@ -1,0 +1,35 @@
+#pragma once
+// The desktop's notification centre: desktop notifications over D-Bus (org.freedesktop.Notifications).
+// A notification's click is its default action. Without a session bus (or without a notification server
+// on it) the centre logs that once and shows nothing; the program goes on.
+//
+// Thread rules: created and used on the main thread. OnYerelBildirimAlindi may be raised on any thread;
+// its handler queues what it does to the main thread.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace nuvra::platform {
+
+struct TYerelBildirim {
+    QString Ad; // the notification's name: one shown under the same name again replaces it
+    QString Baslik;
+    QString Metin;
+    bool Ses = false;
+};
+
+class IBildirimMerkezi {
+public:
+    virtual ~IBildirimMerkezi() = default;
+    // Presents the notification. Throws std::runtime_error when the centre refused it.
+    virtual void Sun(const TYerelBildirim& ABildirim) = 0;
+    // The user clicked a shown notification; the argument is its name.
+    std::function<void(const QString& AAd)> OnYerelBildirimAlindi;
+};
+
+// The centre on the session bus of DBUS_SESSION_BUS_ADDRESS.
+std::unique_ptr<IBildirimMerkezi> BildirimMerkeziOlustur();
+
+} // namespace nuvra::platform
