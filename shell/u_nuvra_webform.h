@@ -9,6 +9,7 @@
 
 #include "bridge/KopruPenceresi.h"
 #include "engines/uWebBrowser.h"
+#include "health/NetDurumu.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
 
@@ -214,6 +215,7 @@ private:
 
     // ---- connectivity probes and server monitor (u_nuvra_webform_saglik.cpp) ----
     friend struct TSaglikTestErisimi;
+    std::shared_ptr<TNetDurumu> FNetDurumu = std::make_shared<TNetDurumu>();
     void net_tTimer();
     void NetDurumTazele();
     bool InternetVarMiHizli();
