@@ -1,12 +1,14 @@
 // The real clock against a real Qt event loop. Waits are for conditions with generous bounds; durations are
 // only checked from below (a timer must not fire early).
 
+#include "fixtures/GeciciLog.h"
 #include "fixtures/QtUygulamasi.h"
 #include "platform/Zaman.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 using nuvra::platform::Zaman;
@@ -44,6 +46,21 @@ TEST_F(GercekZamanTest, AStepQueuedFromAWorkerRunsOnTheMainThread) {
     EXPECT_FALSE(calisti.load()); // queued, not run on the worker
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return calisti.load(); }));
     EXPECT_EQ(iplik, FAnaIplik);
+}
+
+TEST_F(GercekZamanTest, AWorkerRunsOffTheMainThreadAndAnExceptionInItIsLoggedNotFatal) {
+    nuvra::test::TGeciciLog log;
+    std::atomic<bool> bitti{false};
+    std::thread::id iplik;
+    Zaman().Isci([] { throw std::runtime_error("isci patladi"); });
+    Zaman().Isci([&] {
+        iplik = std::this_thread::get_id();
+        bitti = true;
+    });
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return bitti.load(); }));
+    EXPECT_NE(iplik, FAnaIplik);
+    EXPECT_TRUE(QtUygulamasi::Bekle(
+        [&] { return !log.Satirlar().filter(QStringLiteral("[ZAMAN] isci hatasi: isci patladi")).isEmpty(); }));
 }
 
 TEST_F(GercekZamanTest, AnaSenkronFromAWorkerReturnsAfterTheMainThreadRanTheStep) {

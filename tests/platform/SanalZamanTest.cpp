@@ -196,6 +196,39 @@ TEST(SanalZamanIplik, DelayFromAWorkerWaitsForVirtualTime) {
     EXPECT_TRUE(calisti.load());
 }
 
+TEST(SanalZamanIplik, HeldWorkersWaitForTheTestAndRunInTheOrderStarted) {
+    SanalZaman saat;
+    saat.IscileriTut(true);
+    std::vector<int> sira;
+    saat.Isci([&] {
+        sira.push_back(1);
+        saat.Isci([&] { sira.push_back(3); }); // started by a worker: held as well
+    });
+    saat.Isci([&] { sira.push_back(2); });
+    EXPECT_TRUE(sira.empty());
+    EXPECT_EQ(saat.TutulanIsciSayisi(), 2u);
+    EXPECT_EQ(saat.IscileriCalistir(), 3u);
+    EXPECT_EQ(sira, (std::vector<int>{1, 2, 3}));
+
+    saat.Isci([&] { sira.push_back(4); });
+    saat.IscileriBirak(); // a worker that never comes back
+    EXPECT_FALSE(saat.IsciCalistir());
+    EXPECT_EQ(sira.size(), 3u);
+}
+
+TEST(SanalZamanIplik, WorkersThatAreNotHeldRunOnARealThread) {
+    SanalZaman saat;
+    const auto testIpligi = std::this_thread::get_id();
+    std::atomic<bool> baskaIplikte{false};
+    bool geriDondu = false;
+    saat.Isci([&] {
+        baskaIplikte = std::this_thread::get_id() != testIpligi;
+        saat.AnaKuyruk([&] { geriDondu = true; });
+    });
+    ASSERT_TRUE(saat.BekleVeCalistir([&] { return geriDondu; }));
+    EXPECT_TRUE(baskaIplikte.load());
+}
+
 TEST(SanalZamanIplik, DestroyingTheClockReleasesABlockedWorkerWithoutRunningItsStep) {
     std::atomic<bool> calisti{false};
     std::atomic<bool> dondu{false};
