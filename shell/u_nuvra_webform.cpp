@@ -303,6 +303,7 @@ void Tf_nuvra_webform::AktivasyonOlaylariniBagla() {
                 // Inactive, hidden or suspended: the drawing watchdog stops counting strikes.
                 FOnPlanda = false;
                 FTabanNativeStrike = 0;
+                FCizimStrike = 0;
             }
         });
         FBecameActiveSub = true;

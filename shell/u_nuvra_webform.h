@@ -233,6 +233,22 @@ private:
     void cizimBekci_tTimer();
     void CizimYokla(int AIdx, TTMSFNCWebBrowser* AWb);
     void CizimKurtar();
+    TTMSFNCWebBrowser* BekciGorunumu(int AIdx) const; // 0 home, 1 messaging, 2 social
+    // Blank-document watchdog: per view (index as above) the blank answers in a row, the probes not
+    // answered yet, and the ticks of the last answer and of the last reload by this watchdog (0 = never).
+    std::array<std::int32_t, 3> FBosDokSayac{};
+    std::array<std::int32_t, 3> FBosDokCevapsiz{};
+    std::array<std::uint32_t, 3> FBosDokSonCevapTick{};
+    std::array<std::uint32_t, 3> FBosDokSonReloadTick{};
+    std::uint32_t FBosDokGenelReloadTick = 0; // last reload of any view by this watchdog
+    std::int32_t FBosDokHizliTik = 0;         // ticks of the fast timer so far
+    // Drawing watchdog: the pass number, whether a view of this pass said it is visible but not painting,
+    // the passes in a row that ended so in the foreground, the last recovery, the answers of this pass.
+    std::int32_t FCizimTur = 0;
+    bool FCizimOlu = false;
+    std::int32_t FCizimStrike = 0;
+    std::uint32_t FCizimSonKurtarTick = 0;
+    QString FCizimSonOlcum;
 
     // ---- offline, error and security screens (u_nuvra_webform_offline.cpp) ----
     friend struct TOfflineTestErisimi;
