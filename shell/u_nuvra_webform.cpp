@@ -193,6 +193,8 @@ void Tf_nuvra_webform::FormCreate() {
     };
     zamanlayici(ssoRetry_t, 600, false, &Tf_nuvra_webform::ssoRetry_tTimer);
     zamanlayici(net_t, 5000, true, &Tf_nuvra_webform::net_tTimer);
+    // The first measurement starts before any web view navigates.
+    Sessiz([this] { NetDurumTazele(); });
     zamanlayici(sunucuIzle_t, 20000, true, &Tf_nuvra_webform::sunucuIzle_tTimer);
     zamanlayici(bosDokHizli_t, 2000, true, &Tf_nuvra_webform::bosDokHizli_tTimer);
     FOnPlanda = true;

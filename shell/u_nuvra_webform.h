@@ -10,6 +10,7 @@
 #include "bridge/KopruPenceresi.h"
 #include "engines/uWebBrowser.h"
 #include "health/NetDurumu.h"
+#include "health/SunucuIzleme.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
 
@@ -215,7 +216,15 @@ private:
 
     // ---- connectivity probes and server monitor (u_nuvra_webform_saglik.cpp) ----
     friend struct TSaglikTestErisimi;
+    // Written by the probe workers, which may outlive the window: shared with them.
     std::shared_ptr<TNetDurumu> FNetDurumu = std::make_shared<TNetDurumu>();
+    std::shared_ptr<TSunucuIzleDurumu> FSunucuIzle = std::make_shared<TSunucuIzleDurumu>();
+    // Main thread only: the messaging page's liveness stamp and the monitor's skip counters.
+    std::uint64_t FJsTemasTick = 0; // 64-bit tick of the last usable reading (0 = never)
+    std::int64_t FJsTemasYasMs = 0; // the stamp's age then, as the page reported it
+    int FSunucuIzleAtlama = 0;      // consecutive probes skipped on a fresh stamp
+    int FYoklamaAtildi = 0;
+    int FYoklamaAtlandi = 0;
     void net_tTimer();
     void NetDurumTazele();
     bool InternetVarMiHizli();

@@ -9,6 +9,7 @@
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SahteMotor.h"
 #include "fixtures/SanalZaman.h"
+#include "health/UrlYoklama.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
@@ -35,8 +36,21 @@ protected:
         MatrixGlobal() = TMatrixGlobal();
         FKapsam.Servis().InitializeIleHazir = true;
         FKapsam.Servis().Yanitlayici = [](const QString&) -> std::optional<QString> { return u"null"_s; };
+        // The window's probes run on real workers: they find the network up, never a real host.
+        UrlYoklayiciAyarla(&HerSeyCanli());
     }
-    void TearDown() override { MatrixGlobal() = TMatrixGlobal(); }
+    void TearDown() override {
+        UrlYoklayiciAyarla(nullptr);
+        MatrixGlobal() = TMatrixGlobal();
+    }
+    // Every URL answers. Never destroyed, so that a worker still probing after the test is safe.
+    static IUrlYoklayici& HerSeyCanli() {
+        struct THerSeyCanli final : IUrlYoklayici {
+            bool UrlCanliMi(const QString&, int) override { return true; }
+        };
+        static auto* y = new THerSeyCanli();
+        return *y;
+    }
 
     std::unique_ptr<Tf_nuvra_webform> Baslat() {
         auto f = std::make_unique<Tf_nuvra_webform>();

@@ -1,0 +1,162 @@
+// The probe primitive and the internet test against a real HTTPS server on loopback.
+
+#include "health/UrlYoklama.h"
+
+#include "app/YerlesikAyarlar.h"
+#include "fixtures/GeciciKlasor.h"
+#include "fixtures/OrtamKoru.h"
+#include "fixtures/TestSunucusu.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace nuvra::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// A loopback port that is bound but never listens: every connection is refused.
+class TKapaliPort {
+public:
+    TKapaliPort() {
+        FSoket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in adres{};
+        adres.sin_family = AF_INET;
+        adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t boy = sizeof adres;
+        if (FSoket >= 0 && ::bind(FSoket, reinterpret_cast<sockaddr*>(&adres), sizeof adres) == 0 &&
+            ::getsockname(FSoket, reinterpret_cast<sockaddr*>(&adres), &boy) == 0)
+            FPort = ntohs(adres.sin_port);
+    }
+    ~TKapaliPort() {
+        if (FSoket >= 0)
+            ::close(FSoket);
+    }
+    int Port() const { return FPort; }
+    QString Host() const { return u"127.0.0.1:"_s + QString::number(FPort); }
+
+private:
+    int FSoket = -1;
+    int FPort = 0;
+};
+
+class UrlYoklamaHttp : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        FSunucu = new TTestSunucusu();
+        httplib::SSLServer& s = FSunucu->Sunucu();
+        s.set_pre_routing_handler([](const httplib::Request& AIstek, httplib::Response&) {
+            if (AIstek.method != "HEAD")
+                FGetGeldi = true;
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        s.Get(R"(/durum/(\d+))", [](const httplib::Request& AIstek, httplib::Response& AYanit) {
+            ++FSayac;
+            AYanit.status = std::stoi(AIstek.matches[1]);
+        });
+        s.Get("/asili", [](const httplib::Request&, httplib::Response& AYanit) {
+            FSunucu->Bekle();
+            AYanit.status = 200;
+        });
+        s.Get("/.well-known/openid-configuration", [](const httplib::Request&, httplib::Response& AYanit) {
+            ++FKimlikSayac;
+            AYanit.status = 401;
+        });
+        FSunucu->Baslat();
+    }
+    static void TearDownTestSuite() {
+        FSunucu->Birak();
+        delete FSunucu;
+        FSunucu = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(FSunucu->Calisiyor()) << FSunucu->Hata().toStdString();
+        ASSERT_GT(FKapali.Port(), 0);
+        Ayarla({});
+    }
+    void TearDown() override {
+        qputenv("NUVRA_AYAR_DOSYASI", FKlasor.Yol(u"yok.ini"_s).toUtf8());
+        YerlesikAyarlariYukle(FKlasor.Yol());
+    }
+    // The settings file of this test: the server's CA and the given [sunucu] lines.
+    void Ayarla(const QByteArray& ASatirlar) {
+        const QString ayar = FKlasor.Yaz(u"nuvra_ayar.ini"_s, "[sunucu]\nca_dosyasi=" +
+                                                              FSunucu->CaDosyasi().toUtf8() + "\n" + ASatirlar);
+        qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
+        YerlesikAyarlariYukle(FKlasor.Yol());
+    }
+    static QString Url(const QString& AYol) { return FSunucu->Url(AYol); }
+    QString KapaliUrl(const QString& AYol) const { return u"https://"_s + FKapali.Host() + AYol; }
+
+    static inline TTestSunucusu* FSunucu = nullptr;
+    static inline std::atomic<int> FSayac{0};
+    static inline std::atomic<int> FKimlikSayac{0};
+    static inline std::atomic<bool> FGetGeldi{false};
+    TOrtamKoru FOrtam{"NUVRA_AYAR_DOSYASI"};
+    TGeciciKlasor FKlasor;
+    TKapaliPort FKapali;
+};
+
+TEST_F(UrlYoklamaHttp, AnyAnswerBelow500IsAliveAndEverythingElseDead) {
+    TSessizPort sessiz;
+    ASSERT_TRUE(sessiz.Tamam());
+    struct TDurum {
+        QString Url;
+        int TimeoutMs;
+        bool Canli;
+    };
+    const TDurum durumlar[] = {
+        {Url(u"/durum/200"_s), 5000, true},
+        {Url(u"/durum/204"_s), 5000, true},
+        {Url(u"/durum/401"_s), 5000, true}, // the server is up, only the caller is not let in
+        {Url(u"/kayitsiz"_s), 5000, true},  // 404
+        {Url(u"/durum/499"_s), 5000, true},
+        {Url(u"/durum/500"_s), 5000, false},
+        {Url(u"/durum/503"_s), 5000, false},
+        {KapaliUrl(u"/durum/200"_s), 5000, false},                                      // refused
+        {u"https://127.0.0.1:"_s + QString::number(sessiz.Port()) + u"/"_s, 300, false}, // no handshake
+        {Url(u"/asili"_s), 300, false},                                                 // no answer
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Url.toStdString());
+        EXPECT_EQ(UrlCanliMi(d.Url, d.TimeoutMs), d.Canli); // the real prober: UrlCanliMiHttp
+    }
+    EXPECT_FALSE(FGetGeldi.load()); // only HEAD requests
+}
+
+TEST_F(UrlYoklamaHttp, TheInternetTestStopsAtTheFirstEndpointThatAnswers) {
+    struct TDurum {
+        const char* Ad;
+        QString Birincil, Ikincil, Kimlik;
+        bool Sonuc;
+        int Sayac, KimlikSayac; // requests the server saw
+    };
+    const QString kapali204 = KapaliUrl(u"/generate_204"_s);
+    const QString sunucuHostu = u"127.0.0.1:"_s + QString::number(FSunucu->Port());
+    const TDurum durumlar[] = {
+        {"primary refused, secondary answers 204", kapali204, Url(u"/durum/204"_s), FKapali.Host(), true, 1, 0},
+        {"primary answers 204", Url(u"/durum/204"_s), Url(u"/durum/204"_s), sunucuHostu, true, 1, 0},
+        {"only the identity server answers", Url(u"/durum/503"_s), kapali204, sunucuHostu, true, 1, 1},
+        {"nothing answers", kapali204, Url(u"/durum/503"_s), FKapali.Host(), false, 1, 0},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        Ayarla("yoklama_204_birincil=" + d.Birincil.toUtf8() + "\nyoklama_204_ikincil=" + d.Ikincil.toUtf8() +
+               "\nkimlik_sunucusu=" + d.Kimlik.toUtf8() + "\n");
+        ASSERT_EQ(Yoklama204Birincil(), d.Birincil);
+        FSayac = 0;
+        FKimlikSayac = 0;
+        EXPECT_EQ(InternetKontrolHam(), d.Sonuc);
+        EXPECT_EQ(FSayac.load(), d.Sayac);
+        EXPECT_EQ(FKimlikSayac.load(), d.KimlikSayac);
+    }
+}
+
+} // namespace
+} // namespace nuvra::test
