@@ -36,7 +36,9 @@ protected:
         MatrixGlobal() = TMatrixGlobal();
         FKapsam.Servis().InitializeIleHazir = true;
         FKapsam.Servis().Yanitlayici = [](const QString&) -> std::optional<QString> { return u"null"_s; };
-        // The window's probes run on real workers: they find the network up, never a real host.
+        // The window's workers are held until a test runs them (no real thread may outlive the virtual
+        // clock); when run, their probes find the network up, never a real host.
+        FSaat->IscileriTut(true);
         UrlYoklayiciAyarla(&HerSeyCanli());
     }
     void TearDown() override {
