@@ -35,6 +35,8 @@ protected:
         MatrixGlobal() = TMatrixGlobal();
         FKapsam.Servis().InitializeIleHazir = true;
         FKapsam.Servis().Yanitlayici = [](const QString&) -> std::optional<QString> { return u"null"_s; };
+        // Probe workers wait for the test: none reaches the network or outlives the virtual clock.
+        FSaat->IscileriTut(true);
     }
     void TearDown() override { MatrixGlobal() = TMatrixGlobal(); }
 
