@@ -270,6 +270,23 @@ private:
     void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl);
     // The social tab's fused error-and-blank script (once per start).
     void SosyalBosSayfaKontrolu(const QString& AUrl);
+    // The recovery probe's flag: written by its worker, which may outlive the window.
+    struct TOfflineKurtarma {
+        std::atomic<std::int32_t> FOfflineKurtarAktif{0};
+    };
+    // The main-thread half of the watchdog, after its 25 s: decides with the probes' answers.
+    void OfflineWatchdogKarar(int ATab, std::int64_t ANonce, TTMSFNCWebBrowser* AWb, const QString& AUrl,
+                              bool ANetVar, bool ASrvVar);
+    // The main-thread half of the recovery poll: navigates the offline tabs back.
+    void OfflineKurtarmaUygula();
+    std::int64_t& WdNonce(int ATab);
+    TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const;
+    QString SekmeSonUrl(int ATab) const;
+    // When the offline page was last shown per tab: a time-seam tick in ms, 0 = never (or since a real
+    // page loaded).
+    std::array<std::uint64_t, 3> FOfflineSonGosterim{};
+    std::shared_ptr<TOfflineKurtarma> FOfflineKurtarma = std::make_shared<TOfflineKurtarma>();
+    std::uint32_t FSonOfflineRetryTick = 0; // when the last offline_retry was accepted
 
     // ---- render-crash recovery and socket-staleness restart (u_nuvra_webform_kurtarma.cpp) ----
     friend struct TKurtarmaTestErisimi;
@@ -359,9 +376,9 @@ private:
     int FNuvrasSplashStrike = 0;
     std::uint32_t FNuvrasSplashKurtarTick = 0;
     bool FSsoNavTamam = false;
-    int FWdNonceNuvra = 0;
-    int FWdNonceNuvram = 0;
-    int FWdNonceNuvras = 0;
+    std::int64_t FWdNonceNuvra = 0;
+    std::int64_t FWdNonceNuvram = 0;
+    std::int64_t FWdNonceNuvras = 0;
     QString FRetryUrlM;
     QString FRetryUrlS;
     QSet<TTMSFNCWebBrowser*> FBaslatilanGorunumler;

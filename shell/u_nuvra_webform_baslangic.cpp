@@ -363,7 +363,7 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
     }
 
     try {
-        if (!FNuvrasBosReloadDenendi) {
+        if (!FNuvrasBosReloadDenendi && !HataEkraniUrluMu(AUrl)) { // not on the program's own pages
             FNuvrasBosReloadDenendi = true;
             try {
                 SosyalBosSayfaKontrolu(AUrl);
