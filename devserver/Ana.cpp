@@ -4,11 +4,16 @@
 // Output contract for the scripts and test fixtures that start it: exactly one line on stdout,
 // "HAZIR port=<n> ca=<path to ca.pem>", once it serves; everything else (request log, errors) on stderr.
 // SIGTERM and SIGINT stop it cleanly; it also stops when its parent process ends.
+//
+// Beside it, unless --yabanci-port -1, a second listener answers for the same hosts with a certificate of
+// a CA made for the run and never written anywhere (YabanciCa.h); its port is in the control host's
+// /durum (Kontrol.h), where the hosts are also stopped, slowed and their requests counted.
 
 #include "Ekosistem.h"
 #include "Jwt.h"
 #include "Secenekler.h"
 #include "Sertifika.h"
+#include "YabanciCa.h"
 
 #include <chrono>
 #include <csignal>
@@ -17,6 +22,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +30,25 @@
 using namespace nuvra::devserver;
 
 namespace {
+
+// Worker threads of each listener. The library serves every connection on one worker for its whole life
+// (keep-alive included) and slow hosts hold theirs on purpose, so the pool is larger than its default.
+constexpr std::size_t kIsParcacigi = 64;
+
+bool Baslat(httplib::Server& ASunucu, std::thread& ADinleyici) {
+    ADinleyici = std::thread([&ASunucu] { ASunucu.listen_after_bind(); });
+    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ASunucu.is_running() && std::chrono::steady_clock::now() < son)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return ASunucu.is_running();
+}
+
+// Binds to 127.0.0.1:APort (0: any free port); the port, or -1.
+int Bagla(httplib::Server& ASunucu, int APort) {
+    if (APort == 0)
+        return ASunucu.bind_to_any_port("127.0.0.1");
+    return ASunucu.bind_to_port("127.0.0.1", APort) ? APort : -1;
+}
 
 // The secret that signs the identity tokens: random on the first start, then read back, so tokens that
 // the program persisted stay valid across restarts of the server.
@@ -56,8 +81,10 @@ int Calistir(const TSecenekler& ASecenekler) {
     }
     const std::filesystem::path durum = std::filesystem::absolute(ASecenekler.Durum);
     const std::string& alan = ASecenekler.Alan;
-    const TSertifikaDosyalari sertifika =
-        SertifikalariHazirla(durum, {"kim." + alan, "m." + alan, "t." + alan, "s." + alan, alan});
+    const std::vector<std::string> adlar{"kim." + alan, "m." + alan, "t." + alan, "s." + alan, alan};
+    std::vector<std::string> anaAdlar = adlar;
+    anaAdlar.push_back("kontrol." + alan);
+    const TSertifikaDosyalari sertifika = SertifikalariHazirla(durum, anaAdlar);
     const std::string jwtAnahtari = JwtAnahtariHazirla(durum / "jwt_anahtari");
 
     httplib::SSLServer sunucu(sertifika.Sunucu.c_str(), sertifika.SunucuAnahtari.c_str());
@@ -65,35 +92,64 @@ int Calistir(const TSecenekler& ASecenekler) {
         std::fprintf(stderr, "nuvra_devserver: sertifika veya anahtar yuklenemedi (%s)\n", durum.c_str());
         return 1;
     }
+    sunucu.new_task_queue = [] { return new httplib::ThreadPool(kIsParcacigi); };
     TEkosistem ekosistem(ASecenekler, webapps, jwtAnahtari);
     ekosistem.Kur(sunucu);
 
-    int port = -1;
-    if (ASecenekler.Port == 0)
-        port = sunucu.bind_to_any_port("127.0.0.1");
-    else if (sunucu.bind_to_port("127.0.0.1", ASecenekler.Port))
-        port = ASecenekler.Port;
+    std::unique_ptr<httplib::SSLServer> yabanci;
+    if (ASecenekler.YabanciCaPort >= 0) {
+        const TYabanciSertifika ys = YabanciSertifikaYap(adlar);
+        yabanci = std::make_unique<httplib::SSLServer>(ys.Sertifika.get(), ys.Anahtar.get());
+        if (!yabanci->is_valid()) {
+            std::fprintf(stderr, "nuvra_devserver: taninmayan CA sertifikasi yuklenemedi\n");
+            return 1;
+        }
+        yabanci->new_task_queue = [] { return new httplib::ThreadPool(kIsParcacigi); };
+        ekosistem.Kur(*yabanci);
+    }
+
+    const int port = Bagla(sunucu, ASecenekler.Port);
     if (port <= 0) {
         std::fprintf(stderr, "nuvra_devserver: 127.0.0.1:%d dinlenemiyor (port kullanimda olabilir)\n",
                      ASecenekler.Port);
         return 1;
     }
+    int yabanciPort = 0;
+    if (yabanci) {
+        yabanciPort = Bagla(*yabanci, ASecenekler.YabanciCaPort);
+        if (yabanciPort <= 0) {
+            std::fprintf(stderr, "nuvra_devserver: 127.0.0.1:%d dinlenemiyor (--yabanci-port)\n",
+                         ASecenekler.YabanciCaPort);
+            return 1;
+        }
+    }
     ekosistem.PortAyarla(port);
+    ekosistem.YabanciCaPortuAyarla(yabanciPort);
 
-    std::thread dinleyici([&sunucu] { sunucu.listen_after_bind(); });
-    const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!sunucu.is_running() && std::chrono::steady_clock::now() < son)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (!sunucu.is_running()) {
-        std::fprintf(stderr, "nuvra_devserver: sunucu baslamadi\n");
+    std::thread dinleyici, yabanciDinleyici;
+    const bool basladi = Baslat(sunucu, dinleyici) && (!yabanci || Baslat(*yabanci, yabanciDinleyici));
+    auto durdur = [&] {
+        ekosistem.Kapat();
         sunucu.stop();
-        dinleyici.join();
+        if (yabanci)
+            yabanci->stop();
+        if (dinleyici.joinable())
+            dinleyici.join();
+        if (yabanciDinleyici.joinable())
+            yabanciDinleyici.join();
+    };
+    if (!basladi) {
+        std::fprintf(stderr, "nuvra_devserver: sunucu baslamadi\n");
+        durdur();
         return 1;
     }
 
-    std::fprintf(stderr, "nuvra_devserver: https://kim.%s/ (CA %s, sertifika %s), sayfalar %s\n",
-                 ekosistem.Kok().c_str(), sertifika.CaYeni ? "yeni" : "mevcut",
-                 sertifika.SunucuYeni ? "yeni" : "mevcut", webapps.c_str());
+    std::fprintf(
+        stderr,
+        "nuvra_devserver: https://kim.%s/ (CA %s, sertifika %s), sayfalar %s, kontrol https://kontrol.%s/, "
+        "taninmayan CA portu %d\n",
+        ekosistem.Kok().c_str(), sertifika.CaYeni ? "yeni" : "mevcut",
+        sertifika.SunucuYeni ? "yeni" : "mevcut", webapps.c_str(), ekosistem.Kok().c_str(), yabanciPort);
     std::fflush(stderr);
     std::printf("HAZIR port=%d ca=%s\n", port, sertifika.Ca.c_str());
     std::fflush(stdout);
@@ -111,8 +167,7 @@ int Calistir(const TSecenekler& ASecenekler) {
             break;
     }
     std::fprintf(stderr, "nuvra_devserver: duruyor (%s)\n", sinyal > 0 ? strsignal(sinyal) : "dinleme bitti");
-    sunucu.stop();
-    dinleyici.join();
+    durdur();
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "Ekosistem.h"
 
+#include "BaglantiKesme.h"
 #include "Jwt.h"
 #include "StatikDosya.h"
 
@@ -19,6 +20,10 @@ using ojson = nlohmann::ordered_json;
 constexpr const char* kAnasayfaYolu = "/x/x2kimlik/web/panel/nuvra_anasayfa.html";
 constexpr const char* kSosyalYolu = "/x/xnuvras/web/panel/";
 constexpr const char* kSohbetYolu = "/panel/chat.html";
+// Marks on the answer for the request log: the connection was dropped / the answer was held back (ms).
+// The second is sent too, so a client can see that a slow answer was slow on purpose.
+constexpr const char* kKesildiBasligi = "X-Nuvra-Kesildi";
+constexpr const char* kGecikmeBasligi = "X-Nuvra-Gecikme-Ms";
 constexpr const char* kIndirmeKoku = "/x/xkavrel_kavrelltd/web/indir/";
 // What the update manifest points at: a plain text, never a program, so that nothing it names can be
 // installed by mistake.
@@ -29,11 +34,6 @@ std::string Kucuk(std::string AMetin) {
     for (char& c : AMetin)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return AMetin;
-}
-
-bool SonuBu(const std::string& AMetin, const std::string& ASon) {
-    return AMetin.size() >= ASon.size() &&
-           AMetin.compare(AMetin.size() - ASon.size(), ASon.size(), ASon) == 0;
 }
 
 // For the request log: printable ASCII only and bounded, whatever a client sends.
@@ -122,6 +122,7 @@ const char* WebappsKlasoru(THost AHost) {
         return "s";
     case THost::hKim:
         return "kim";
+    case THost::hKontrol:
     case THost::hBilinmeyen:
         break;
     }
@@ -130,38 +131,24 @@ const char* WebappsKlasoru(THost AHost) {
 
 } // namespace
 
-THost HostCoz(const std::string& AHostBasligi, const std::string& AAlan) {
-    std::string h = Kucuk(AHostBasligi);
-    if (!h.empty() && h.front() == '[')
-        return THost::hBilinmeyen;
-    if (const std::size_t iki = h.rfind(':'); iki != std::string::npos)
-        h.erase(iki);
-    if (!h.empty() && h.back() == '.')
-        h.pop_back();
-    if (h == AAlan)
-        return THost::hAna;
-    if (!SonuBu(h, "." + AAlan))
-        return THost::hBilinmeyen;
-    const std::string etiket = h.substr(0, h.size() - AAlan.size() - 1);
-    if (etiket == "m")
-        return THost::hM;
-    if (etiket == "t")
-        return THost::hT;
-    if (etiket == "s")
-        return THost::hS;
-    if (etiket == "kim")
-        return THost::hKim;
-    return THost::hBilinmeyen;
-}
-
 TEkosistem::TEkosistem(TSecenekler ASecenekler, std::filesystem::path AWebapps, std::string AJwtAnahtari)
     : FSecenekler(std::move(ASecenekler)), FWebapps(std::move(AWebapps)),
-      FJwtAnahtari(std::move(AJwtAnahtari)) {
+      FJwtAnahtari(std::move(AJwtAnahtari)), FKontrol(FSecenekler.Alan, FHostDurumu, FSayac) {
     YollariKur();
 }
 
 void TEkosistem::PortAyarla(int APort) {
     FPort = APort;
+    FKontrol.PortlariAyarla(FPort, FYabanciCaPort);
+}
+
+void TEkosistem::YabanciCaPortuAyarla(int APort) {
+    FYabanciCaPort = APort;
+    FKontrol.PortlariAyarla(FPort, FYabanciCaPort);
+}
+
+void TEkosistem::Kapat() {
+    FHostDurumu.Kapat();
 }
 
 std::string TEkosistem::Kok() const {
@@ -173,6 +160,8 @@ std::string TEkosistem::HostAdi(const char* AEtiket) const {
 }
 
 void TEkosistem::Kur(httplib::Server& ASunucu) {
+    ASunucu.set_pre_routing_handler(
+        [this](const httplib::Request& AIstek, httplib::Response& AYanit) { return OnIsle(AIstek, AYanit); });
     auto isle = [this](const httplib::Request& AIstek, httplib::Response& AYanit) { Isle(AIstek, AYanit); };
     ASunucu.Get(".*", isle); // HEAD too
     ASunucu.Post(".*", isle);
@@ -186,13 +175,52 @@ void TEkosistem::Kur(httplib::Server& ASunucu) {
                          LogIcin(AIstek.path).c_str());
             Metin(AYanit, 500, "sunucu hatasi\n");
         });
-    // One line per request; never the query (it carries tokens) nor any header but Host.
+    // One line per request; never the query (it carries tokens) nor any header but Host. A dropped
+    // request shows KESILDI instead of a status (nothing was sent), a held one its delay.
     ASunucu.set_logger([](const httplib::Request& AIstek, const httplib::Response& AYanit) {
-        std::fprintf(stderr, "%s %s %s %d\n", LogIcin(AIstek.method).c_str(),
+        const std::string sonuc = AYanit.has_header(kKesildiBasligi)
+                                      ? std::string("KESILDI (host durduruldu)")
+                                      : std::to_string(AYanit.status);
+        const std::string gecikme = AYanit.has_header(kGecikmeBasligi)
+                                        ? " (gecikme " + AYanit.get_header_value(kGecikmeBasligi) + " ms)"
+                                        : std::string();
+        std::fprintf(stderr, "%s %s %s %s%s\n", LogIcin(AIstek.method).c_str(),
                      LogIcin(AIstek.get_header_value("Host")).c_str(), LogIcin(AIstek.path).c_str(),
-                     AYanit.status);
+                     sonuc.c_str(), gecikme.c_str());
         std::fflush(stderr);
     });
+}
+
+httplib::Server::HandlerResponse TEkosistem::OnIsle(const httplib::Request& AIstek,
+                                                    httplib::Response& AYanit) {
+    using R = httplib::Server::HandlerResponse;
+    try {
+        const THost host = HostCoz(AIstek.get_header_value("Host"), FSecenekler.Alan);
+        if (host == THost::hKontrol) {
+            FKontrol.Isle(AIstek, AYanit);
+            return R::Handled;
+        }
+        if (host == THost::hBilinmeyen)
+            return R::Unhandled; // Isle refuses it
+        FSayac.Say(host, AIstek.method, AIstek.path);
+        // Checked again after a delay: a host stopped meanwhile drops the request it was holding.
+        if (!FHostDurumu.Durduruldu(host))
+            if (const std::int64_t ms = FHostDurumu.Bekle(host); ms > 0)
+                AYanit.set_header(kGecikmeBasligi, std::to_string(ms));
+        if (FHostDurumu.Durduruldu(host)) {
+            AYanit.set_header(kKesildiBasligi, "1");
+            if (!BaglantiyiKes(AIstek))
+                std::fprintf(stderr, "HATA %s %s: baglanti kesilemedi\n", LogIcin(AIstek.method).c_str(),
+                             LogIcin(AIstek.path).c_str());
+            return R::Handled;
+        }
+        return R::Unhandled;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "HATA %s %s: %s\n", LogIcin(AIstek.method).c_str(), LogIcin(AIstek.path).c_str(),
+                     LogIcin(e.what()).c_str());
+        Metin(AYanit, 500, "sunucu hatasi\n");
+        return R::Handled;
+    }
 }
 
 void TEkosistem::Yol(THost AHost, const std::string& AYontem, const std::string& AYol, TIsleyici AIsleyici) {
@@ -312,7 +340,7 @@ void TEkosistem::Isle(const httplib::Request& AIstek, httplib::Response& AYanit)
         AYanit.set_header("Referrer-Policy", "no-referrer");
 
         const THost host = HostCoz(AIstek.get_header_value("Host"), FSecenekler.Alan);
-        if (host == THost::hBilinmeyen) {
+        if (host == THost::hBilinmeyen || host == THost::hKontrol) {
             Metin(AYanit, 421, "bu sunucu bu host icin yanit vermez\n");
             return;
         }

@@ -3,10 +3,18 @@
 // requests are told apart by their Host header (port stripped), then by method and path; whatever no
 // route answers is looked up among the stand-in pages of that host.
 //
+// Before any of that, every request passes the host switches: a stopped host drops the connection, a slow
+// one waits; each request of an ecosystem host is counted; the control host goes to TKontrol (Kontrol.h).
+//
 // Thread rules: the server calls Isle on its worker threads, several at once; the token and settings
-// tables are guarded by one lock. PortAyarla runs once, before the server serves.
+// tables are guarded by one lock, the host switches and counters by their own. PortAyarla and
+// YabanciCaPortuAyarla run once, before the servers serve.
 
+#include "Host.h"
+#include "HostDurumu.h"
 #include "Httplib.h"
+#include "IstekSayaci.h"
+#include "Kontrol.h"
 #include "Secenekler.h"
 
 #include <nlohmann/json.hpp>
@@ -22,12 +30,6 @@
 
 namespace nuvra::devserver {
 
-// Which host of the domain a request is for.
-enum class THost { hAna, hM, hT, hS, hKim, hBilinmeyen };
-
-// AHostBasligi: the Host header ("kim.nuvra.localhost:8443"); letter case and a port do not matter.
-THost HostCoz(const std::string& AHostBasligi, const std::string& AAlan);
-
 class TEkosistem {
 public:
     // AJwtAnahtari: the secret that signs and verifies the identity tokens.
@@ -35,8 +37,13 @@ public:
 
     // The port the server listens on; it becomes part of every host written into answers.
     void PortAyarla(int APort);
-    // Registers the catch-all handlers, the exception handler and the request log on ASunucu.
+    // The port of the listener whose certificate comes from a CA nobody trusts (0: none); for /durum.
+    void YabanciCaPortuAyarla(int APort);
+    // Registers the host switches, the catch-all handlers, the exception handler and the request log on
+    // ASunucu (the same on every listener).
     void Kur(httplib::Server& ASunucu);
+    // Ends the waits of slow hosts, so the servers can stop at once.
+    void Kapat();
 
     // "nuvra.localhost:8443" (no port for 443): the domain as the pages' hosts carry it.
     std::string Kok() const;
@@ -46,6 +53,7 @@ private:
 
     void YollariKur();
     void Yol(THost AHost, const std::string& AYontem, const std::string& AYol, TIsleyici AIsleyici);
+    httplib::Server::HandlerResponse OnIsle(const httplib::Request& AIstek, httplib::Response& AYanit);
     void Isle(const httplib::Request& AIstek, httplib::Response& AYanit);
     bool CorsUygula(const httplib::Request& AIstek, httplib::Response& AYanit) const;
 
@@ -74,6 +82,10 @@ private:
     std::filesystem::path FWebapps;
     std::string FJwtAnahtari;
     int FPort = 0;
+    int FYabanciCaPort = 0;
+    THostDurumu FHostDurumu;
+    TIstekSayaci FSayac;
+    TKontrol FKontrol;
     // Key: host, method, path.
     std::map<std::tuple<THost, std::string, std::string>, TIsleyici> FYollar;
 

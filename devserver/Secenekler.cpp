@@ -68,6 +68,14 @@ bool SecenekleriOku(const std::vector<std::string>& AArgumanlar, TSecenekler& AS
                 return false;
             }
             ASecenekler.Port = static_cast<int>(sayi);
+        } else if (ad == "--yabanci-port") {
+            if (!al())
+                return false;
+            if (!Sayi(deger, -1, 65535, sayi)) {
+                AHata = "--yabanci-port -1 ile 65535 arasinda olmali: " + deger;
+                return false;
+            }
+            ASecenekler.YabanciCaPort = static_cast<int>(sayi);
         } else if (ad == "--omur") {
             if (!al())
                 return false;
@@ -103,6 +111,8 @@ std::string KullanimMetni() {
     return "kullanim: nuvra_devserver [secenekler]\n"
            "  --alan A        alan adi, bir *.localhost adi (varsayilan nuvra.localhost)\n"
            "  --port N        127.0.0.1 uzerindeki port; 0 bos bir port secer (varsayilan 8443)\n"
+           "  --yabanci-port N  taninmayan bir CA'nin sertifikasiyla ayni hostlara yanit veren ikinci port;\n"
+           "                  0 bos bir port (varsayilan), -1 yok\n"
            "  --durum K       durum klasoru: CA, anahtarlar, jeton sirri (varsayilan ./ekosistem_durum)\n"
            "  --webapps K     sayfa klasoru (varsayilan kaynak agacinin webapps/ klasoru)\n"
            "  --kullanici U   giris kullanicisi (varsayilan demo)\n"
@@ -110,7 +120,8 @@ std::string KullanimMetni() {
            "  --omur SN       erisim jetonunun omru, saniye (varsayilan 3600)\n"
            "  --surum V       guncelleme manifestinin surumu (varsayilan 1.2.49)\n"
            "  --marka M       ev sunucusunun kurum markasi (varsayilan bos)\n"
-           "Hazir oldugunda stdout'a tek satir yazar: HAZIR port=<n> ca=<ca.pem yolu>\n";
+           "Hazir oldugunda stdout'a tek satir yazar: HAZIR port=<n> ca=<ca.pem yolu>\n"
+           "Kontrol: https://kontrol.<alan>:<port>/ (durum, durdur, baslat, yavas, sayaclar; README)\n";
 }
 
 } // namespace nuvra::devserver

@@ -10,6 +10,7 @@ namespace nuvra::devserver {
 struct TSecenekler {
     std::string Alan = "nuvra.localhost";  // the domain; its m., t., s. and kim. hosts are served
     int Port = 8443;                       // 0: an ephemeral port
+    int YabanciCaPort = 0;                 // the unknown-CA listener: 0 an ephemeral port, -1 none
     std::string Durum = "ekosistem_durum"; // state folder: CA, keys, token secret
     std::string Webapps;                   // the stand-in pages; the source tree's webapps/ by default
     std::string Kullanici = "demo";        // the one account of the sign-in stand-in

@@ -1,0 +1,46 @@
+#include "HostDurumu.h"
+
+#include <algorithm>
+
+namespace nuvra::devserver {
+
+void THostDurumu::Durdur(THost AHost, bool ADurduruldu) {
+    std::lock_guard kilit(FKilit);
+    FDurumlar[AHost].Durduruldu = ADurduruldu;
+}
+
+bool THostDurumu::Durduruldu(THost AHost) const {
+    std::lock_guard kilit(FKilit);
+    const auto b = FDurumlar.find(AHost);
+    return b != FDurumlar.end() && b->second.Durduruldu;
+}
+
+void THostDurumu::GecikmeAyarla(THost AHost, std::int64_t AMs) {
+    std::lock_guard kilit(FKilit);
+    FDurumlar[AHost].GecikmeMs = std::clamp<std::int64_t>(AMs, 0, kEnUzunGecikmeMs);
+}
+
+std::int64_t THostDurumu::Gecikme(THost AHost) const {
+    std::lock_guard kilit(FKilit);
+    const auto b = FDurumlar.find(AHost);
+    return b == FDurumlar.end() ? 0 : b->second.GecikmeMs;
+}
+
+std::int64_t THostDurumu::Bekle(THost AHost) {
+    std::unique_lock kilit(FKilit);
+    const auto b = FDurumlar.find(AHost);
+    const std::int64_t ms = b == FDurumlar.end() || FKapaniyor ? 0 : b->second.GecikmeMs;
+    if (ms > 0)
+        FUyandir.wait_for(kilit, std::chrono::milliseconds(ms), [this] { return FKapaniyor; });
+    return ms;
+}
+
+void THostDurumu::Kapat() {
+    {
+        std::lock_guard kilit(FKilit);
+        FKapaniyor = true;
+    }
+    FUyandir.notify_all();
+}
+
+} // namespace nuvra::devserver

@@ -1,0 +1,48 @@
+#pragma once
+// The run-time state of each host of the ecosystem, switched from outside through the control routes:
+// stopped (every request is dropped without an answer, as a dead server would) and slow (every answer is
+// held back a number of milliseconds).
+//
+// Thread rules: every member may be called from any thread; one lock guards the table. Bekle blocks the
+// calling server thread; Kapat wakes every waiter so the server can stop at once.
+
+#include "Host.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+namespace nuvra::devserver {
+
+class THostDurumu {
+public:
+    // The longest delay the slow mode accepts: a forgotten slow host must not keep threads for long.
+    static constexpr std::int64_t kEnUzunGecikmeMs = 120000;
+
+    void Durdur(THost AHost, bool ADurduruldu);
+    bool Durduruldu(THost AHost) const;
+    // 0 ends the slow mode. Values are clamped to 0 .. kEnUzunGecikmeMs.
+    void GecikmeAyarla(THost AHost, std::int64_t AMs);
+    std::int64_t Gecikme(THost AHost) const;
+
+    // Holds the caller for the host's delay as it stands now (a later change does not shorten a wait that
+    // has begun); returns the delay applied, 0 at once when the host is not slow or Kapat has run.
+    std::int64_t Bekle(THost AHost);
+    // Ends every wait now and every later one at once.
+    void Kapat();
+
+private:
+    struct TDurum {
+        bool Durduruldu = false;
+        std::int64_t GecikmeMs = 0;
+    };
+
+    mutable std::mutex FKilit;
+    std::condition_variable FUyandir;
+    std::map<THost, TDurum> FDurumlar;
+    bool FKapaniyor = false;
+};
+
+} // namespace nuvra::devserver
