@@ -2,9 +2,9 @@
 // The program's Chromium engine: the engine object every web view gets while the engine switch has installed
 // TNuvraCefServis, its factory service, the engine's log writer, and the close of every browser at program
 // end. The engine object maps the web browser contract onto its browser core (u_nuvra_web_cef_cekirdek.h,
-// which says how the engine behaves towards pages and the shell); it raises no OnError and no
-// OnProcessFailed, and page script reaches the program only through chrome.webview.postMessage (no host
-// objects).
+// which says how the engine behaves towards pages and the shell); it raises no OnError, OnProcessFailed only
+// when a page's render process has terminated (render process exited), and page script reaches the program
+// only through chrome.webview.postMessage (no host objects).
 //
 // Thread rules: main thread only. The engine object keeps a reference to its control for its whole life (the
 // control owns it).

@@ -213,6 +213,11 @@ bool TNuvraCefCekirdek::TarayiciIste() {
                      [this](const QWebEngineLoadingInfo& AInfo) {
                          Korumali(QStringLiteral("LoadEnd hatasi: "), [&] { YuklemeDegisti(AInfo); });
                      });
+    QObject::connect(sayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
+                     [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
+                         Korumali(QStringLiteral("RenderProcessTerminated hatasi: "),
+                                  [&] { RenderSureciBitti(static_cast<int>(ADurum), AKod); });
+                     });
     QObject::connect(sayfa, &QWebEnginePage::newWindowRequested, FBaglam.get(),
                      [this](QWebEngineNewWindowRequest& AIstek) {
                          Korumali(QStringLiteral("BeforePopup hatasi: "), [&] { AcilirPencere(AIstek); });
@@ -425,6 +430,13 @@ void TNuvraCefCekirdek::YuklemeDegisti(const QWebEngineLoadingInfo& AInfo) {
     Kuyrukla("LoadError", [this, url, kod] { YuklemeHatasi(url, kod); });
 }
 
+void TNuvraCefCekirdek::RenderSureciBitti(int ADurum, int AKod) {
+    if (FKapaniyor)
+        return;
+    CefLogYaz(QStringLiteral("render sureci bitti: durum=%d kod=%d"), {ADurum, AKod});
+    Kuyrukla("ProcessFailed", [this] { RenderSureciKayip(); });
+}
+
 void TNuvraCefCekirdek::AcilirPencere(QWebEngineNewWindowRequest& AIstek) {
     // Never opened: a request nobody takes leaves no window behind.
     const QString url = AIstek.requestedUrl().toString(QUrl::FullyEncoded);
@@ -526,6 +538,25 @@ void TNuvraCefCekirdek::YuklemeHatasi(const QString& AUrl, int AKod) {
     p.Success = false;
     p.ErrorCode = AKod;
     Korumali(QStringLiteral("NavigateComplete(hata) isleyici: "), [&] { FDenetim->DoNavigateComplete(p); });
+}
+
+void TNuvraCefCekirdek::RenderSureciKayip() {
+    // The dead document answers no script any more; new ones wait for the next document.
+    FBelgeHazir = false;
+    auto canli = FCanli;
+    std::vector<int> kayip;
+    for (const auto& [no, betik] : FSonuc)
+        kayip.push_back(no);
+    for (int no : kayip) {
+        SonucVer(no, QString());
+        if (!*canli || FKapaniyor)
+            return;
+    }
+    if (!FDenetim)
+        return;
+    TTMSFNCWebBrowserProcessFailedParams p;
+    p.ProcessFailedKind = TTMSFNCWebBrowserProcessFailedKind::pfkRenderProcessExited;
+    Korumali(QStringLiteral("ProcessFailed hatasi: "), [&] { FDenetim->DoProcessFailed(p); });
 }
 
 void TNuvraCefCekirdek::MesajVer(const QString& AYuk, const QString& ACerceve) {

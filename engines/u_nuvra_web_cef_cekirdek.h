@@ -15,7 +15,7 @@
 //     browsers. Without it pages get no chrome.webview; script results still arrive, through the wrapper's
 //     direct console line.
 //   - Chromium's events (before-browse, load end and error, console message, before-popup, after-created,
-//     before-close) become the page's navigation requests, loadingChanged, javaScriptConsoleMessage and
+//     before-close, render process terminated) become the page's navigation requests, loadingChanged, javaScriptConsoleMessage and
 //     newWindowRequested, and steps the core queues for itself. As under Chromium, the core decides at once
 //     only what must be decided before the page goes on (cancel bridge URLs, refuse popups, take bridge
 //     console lines); everything that touches the control, the URL or the script tables, or raises an
@@ -157,6 +157,7 @@ private:
     bool KonsolSatiri(const QString& AMesaj);
     void YuklemeDegisti(const QWebEngineLoadingInfo& AInfo);
     void AcilirPencere(QWebEngineNewWindowRequest& AIstek);
+    void RenderSureciBitti(int ADurum, int AKod);
     void SayfadaKopru(const QString& AUrl, const QString& ACerceve);
     // ... and as they run on the main thread.
     void GezinmeBasladi(const QString& AUrl, bool AKopru);
@@ -167,6 +168,9 @@ private:
     void MesajVer(const QString& AYuk, const QString& ACerceve);
     void SonucVer(int ANo, const QString& AMetin);
     void AcilirPencereIstendi(const QString& AUrl);
+    // The render process is gone: unanswered scripts are answered empty, then OnProcessFailed (render
+    // process exited).
+    void RenderSureciKayip();
     void KopruBildir(const QString& AUrl, const QString& ACerceve);
 
     // The current document takes scripts: every waiting one is sent; with AEskileriBitir, scripts of an

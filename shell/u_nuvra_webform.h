@@ -10,9 +10,11 @@
 #include "bridge/KopruPenceresi.h"
 #include "engines/uWebBrowser.h"
 #include "health/NetDurumu.h"
+#include "health/SoketTazeleme.h"
 #include "health/SunucuIzleme.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
+#include "shell/YerelBildirim.h"
 
 #include <QPointer>
 #include <QRect>
@@ -22,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -293,14 +296,27 @@ private:
     void WebViewProcessFailedBagla(TTMSFNCWebBrowser* AWb);
     void WebBrowserProcessFailed(QObject* Sender, TTMSFNCWebBrowserProcessFailedParams& Params);
     void RenderCokmeKurtar(TTMSFNCWebBrowser* AWb, const QString& ASonUrl);
+    // A second recovery page within this many milliseconds of the previous one is a crash loop.
+    static constexpr std::uint32_t kRenderKurtarDonguMs = 15000;
+    std::uint32_t FRenderKurtarSonTick = 0; // when the last recovery page was shown (0 = never)
+    std::shared_ptr<TSoketTazeleDurumu> FSoketTazele = std::make_shared<TSoketTazeleDurumu>();
+    // The delayed start of a new copy and the normal end of this one; empty: the platform's own. Tests put
+    // watchers here. Copied into the worker, which never reaches the window.
+    std::function<bool(const QString& AProgram)> FYenidenBaslatici;
+    std::function<void()> FSonlandirici;
 
     // ---- local notifications (u_nuvra_webform_bildirim.cpp) ----
     friend struct TBildirimTestErisimi;
-    // The notification centre, created on first use; shared by the server monitor and the messages.
+    // The notification centre, created on first use with YerelBildirimTiklandi as its click handler;
+    // shared by the server monitor and the messages.
     platform::IBildirimMerkezi& NotifMerkez();
+    // The click handler: queues the room's opening to the main thread (the centre may call from any thread).
     void YerelBildirimTiklandi(const QString& AAd);
     void BildirimdenOdayaGit(const QString& AOda, const QString& AKaynak);
+    // The window is the foreground window and not minimised.
+    bool YerelBildirimPencereOnde() const;
     std::unique_ptr<platform::IBildirimMerkezi> FNotifMerkez;
+    std::unique_ptr<TYerelBildirimOdalari> FYerelBildirimOdalar; // created on first use
 
     // The silent sign-in when the token is missing or about to expire, and the stuck-splash probe.
     void SessizSsoGerekirseTetikle(const QString& ANeden);

@@ -1,13 +1,176 @@
 // The main window's render-crash recovery and socket-staleness restart.
+//
+// A view whose render process died shows a local page that reopens its last URL after 2.5 s, unless the
+// crashes come in a loop. A page that reports its live connection silent while the home server answers a
+// fresh request gets the only cure trusted for that: a new copy of the program, started with a delay, and the
+// normal end of this one.
 
+#include "app/uMatrixLogger.h"
+#include "app/YerlesikAyarlar.h"
+#include "bridge/KopruLogGizleme.h"
+#include "health/RenderKurtarmaSayfasi.h"
+#include "health/UrlYoklama.h"
+#include "platform/Klasorler.h"
+#include "platform/YenidenBaslat.h"
+#include "session/uMatrixGlobal.h"
+#include "shell/FormKorumasi.h"
 #include "shell/u_nuvra_webform.h"
+#include "shell/UrlLogFormu.h"
+
+#include <QCoreApplication>
+
+#include <exception>
 
 namespace nuvra {
 
-// Placeholders until the recovery lands.
-void Tf_nuvra_webform::WebViewProcessFailedBagla(TTMSFNCWebBrowser*) {}
-void Tf_nuvra_webform::WebBrowserProcessFailed(QObject*, TTMSFNCWebBrowserProcessFailedParams&) {}
-void Tf_nuvra_webform::RenderCokmeKurtar(TTMSFNCWebBrowser*, const QString&) {}
-void Tf_nuvra_webform::SoketCurumesiTazele(const QString&) {}
+namespace {
+
+const QString kPf = QStringLiteral("[OT610-PF] ");
+const QString kSt = QStringLiteral("[OT573f] ");
+
+bool RenderHatasi(TTMSFNCWebBrowserProcessFailedKind AKind) {
+    using K = TTMSFNCWebBrowserProcessFailedKind;
+    return AKind == K::pfkRenderProcessExited || AKind == K::pfkRenderProcessUnresponsive ||
+           AKind == K::pfkFrameRenderProcessExited;
+}
+
+} // namespace
+
+// ---- render-crash recovery ----
+
+void Tf_nuvra_webform::WebViewProcessFailedBagla(TTMSFNCWebBrowser* AWb) {
+    if (!AWb)
+        return;
+    AWb->OnProcessFailed = [this](TTMSFNCWebBrowser& ASender, TTMSFNCWebBrowserProcessFailedParams& AParams) {
+        WebBrowserProcessFailed(&ASender, AParams);
+    };
+}
+
+void Tf_nuvra_webform::WebBrowserProcessFailed(QObject* Sender,
+                                               TTMSFNCWebBrowserProcessFailedParams& Params) {
+    try {
+        TTMSFNCWebBrowser* wb = nullptr;
+        QString sonUrl;
+        if (Sender && Sender == wb_nuvram) {
+            wb = wb_nuvram;
+            sonUrl = FSonUrlNuvram;
+        } else if (Sender && Sender == wb_nuvras) {
+            wb = wb_nuvras;
+            sonUrl = FSonUrlNuvras;
+        } else if (Sender && Sender == wb_nuvra) {
+            wb = wb_nuvra;
+            sonUrl = FSonUrlNuvra;
+        }
+        if (!wb)
+            return;
+        const int tur = static_cast<int>(Params.ProcessFailedKind);
+        if (!RenderHatasi(Params.ProcessFailedKind)) {
+            TMatrixLogger::Warning(kPf + QStringLiteral("ProcessFailed kind=") + QString::number(tur) +
+                                   QStringLiteral(" (render disi -> atlandi)"));
+            return;
+        }
+        TMatrixLogger::Warning(kPf + QStringLiteral("RENDER COKTU (OOM olasi) kind=") + QString::number(tur) +
+                               QStringLiteral(" url=") + UrlLogFormu(sonUrl));
+        RenderCokmeKurtar(wb, sonUrl);
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(kPf + QStringLiteral("handler hata: ") + HataMesaji(e));
+    } catch (...) {
+        TMatrixLogger::Warning(kPf + QStringLiteral("handler hata: bilinmeyen hata"));
+    }
+}
+
+void Tf_nuvra_webform::RenderCokmeKurtar(TTMSFNCWebBrowser* AWb, const QString& ASonUrl) {
+    if (!AWb)
+        return;
+    QString hedef = ASonUrl.trimmed().isEmpty() ? QString() : ASonUrl;
+    if (hedef.isEmpty())
+        hedef = YerlesikAyarlar().SohbetKokeni + QStringLiteral("/panel/chat.html");
+
+    const std::uint32_t simdi = platform::Zaman().Tick32();
+    const bool dongu = FRenderKurtarSonTick != 0 && simdi - FRenderKurtarSonTick < kRenderKurtarDonguMs;
+    FRenderKurtarSonTick = simdi;
+
+    try {
+        AWb->LoadHTML(RenderKurtarmaSayfasi(hedef, dongu));
+        TMatrixLogger::Warning(kPf + QStringLiteral("toparlaniyor sayfasi gosterildi") +
+                               (dongu ? QStringLiteral(" (crash-loop -> OTO-reload DURDURULDU, elle ac)")
+                                      : QStringLiteral(" -> ~2.5sn oto-reload: ") + UrlLogFormu(hedef)));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(kPf + QStringLiteral("LoadHTML hata: ") + HataMesaji(e) +
+                               QStringLiteral(" -> dogrudan Navigate"));
+        Sessiz([&] { AWb->Navigate(hedef); });
+    }
+}
+
+// ---- socket-staleness restart ----
+
+void Tf_nuvra_webform::SoketCurumesiTazele(const QString& AImzaSn) {
+    const std::shared_ptr<TSoketTazeleDurumu> durum = FSoketTazele;
+    std::int32_t bos = 0;
+    if (!durum->FSoketTazeleAktif.compare_exchange_strong(bos, 1))
+        return;
+    try {
+        const std::uint32_t son = durum->FSoketTazeleSonTick.load();
+        if (son != 0 && platform::Zaman().Tick32() - son < kSoketTazeleBeklemeMs) {
+            TMatrixLogger::Warning(kSt +
+                                   QStringLiteral("soket_tazele istegi cooldown icinde (10dk) - atlandi"));
+            durum->FSoketTazeleAktif.exchange(0);
+            return;
+        }
+        // The page's own figure, as page text reaches the log.
+        const QString imza = KopruLogMetni(AImzaSn, 40);
+        const QString varsayilanHost = YerlesikAyarlar().EvSunucusu;
+        std::function<bool(const QString&)> yenidenBaslat =
+            FYenidenBaslatici ? FYenidenBaslatici
+                              : std::function<bool(const QString&)>(platform::GecikmeliYenidenBaslat);
+        std::function<void()> sonlandir = FSonlandirici ? FSonlandirici : std::function<void()>([] {
+            if (QCoreApplication::instance())
+                QCoreApplication::quit();
+        });
+        platform::Zaman().Isci([durum, imza, varsayilanHost, yenidenBaslat, sonlandir] {
+            try {
+                QString evSunucusu;
+                Sessiz([&] { evSunucusu = MatrixGlobal().HomeServer.Deger(); });
+                const QString url = SoketTazeleYoklamaUrl(evSunucusu, varsayilanHost);
+                if (!UrlCanliMi(url, kSoketTazeleYoklamaMs)) {
+                    // The page's silence is a real outage, which the offline screens deal with.
+                    TMatrixLogger::Warning(kSt + QStringLiteral("JS imza (") + imza +
+                                           QStringLiteral("sn) var AMA taze baglanti DA basarisiz -> GERCEK "
+                                                          "kesinti/ag sorunu, oz-tazeleme YAPILMIYOR"));
+                    durum->FSoketTazeleAktif.exchange(0);
+                    return;
+                }
+                durum->FSoketTazeleSonTick.store(platform::Zaman().Tick32());
+                const QString program = platform::ProgramDosyasi();
+                TMatrixLogger::Warning(
+                    kSt + QStringLiteral("SOKET CURUMESI DOGRULANDI (JS imza ") + imza +
+                    QStringLiteral("sn cevapsiz, taze baglanti SAGLIKLI) -> EXE OZ-TAZELEME: ") + program);
+                // Without a new copy on its way, ending this one would leave the user with no program.
+                if (!yenidenBaslat(program)) {
+                    TMatrixLogger::Warning(kSt + QStringLiteral("yeni kopya baslatilamadi - EXE kapanmiyor"));
+                    durum->FSoketTazeleAktif.exchange(0);
+                    return;
+                }
+                platform::Zaman().AnaKuyruk([sonlandir] {
+                    Sessiz([] {
+                        TMatrixLogger::Warning(
+                            kSt + QStringLiteral("EXE kapaniyor - yeni kopya ~2sn icinde acilir"));
+                    });
+                    sonlandir();
+                });
+                durum->FSoketTazeleAktif.exchange(0);
+            } catch (const std::exception& e) {
+                durum->FSoketTazeleAktif.exchange(0);
+                TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: ") + HataMesaji(e));
+            } catch (...) {
+                durum->FSoketTazeleAktif.exchange(0);
+                TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: bilinmeyen hata"));
+            }
+        });
+    } catch (const std::exception& e) {
+        durum->FSoketTazeleAktif.exchange(0);
+        TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: ") + HataMesaji(e));
+    }
+}
 
 } // namespace nuvra

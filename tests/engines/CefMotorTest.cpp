@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -204,7 +206,7 @@ protected:
         return m ? m->Cekirdek() : nullptr;
     }
     int BelgeTamamSayisi() const { return static_cast<int>(FSira.count(u"DocumentComplete"_s)); }
-    // The program's own engines raise neither OnError nor OnProcessFailed.
+    // The program's own engines raise no OnError, and OnProcessFailed only when a render process dies.
     bool EdgeOlayiYok() const { return FHatalar.empty() && FCokmeler.empty(); }
 };
 
@@ -729,6 +731,33 @@ TEST_F(CefMotor, SonucuGelmeyenBetikSonrakiYuklemedeNull) {
     ASSERT_TRUE(Bekle([&] { return !sonuclar.empty(); }));
     EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{u"null"_s}));
     EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yeni\""_s));
+}
+
+TEST_F(CefMotor, OlenRenderSureciBildirilirBetiklerBosTamamlanir) {
+    using K = TTMSFNCWebBrowserProcessFailedKind;
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>olecek</title>"_s));
+    // The first script keeps the render process busy; the second waits in the control's queue.
+    auto& sonuclar = FSonuclar;
+    FWb->ExecuteJavaScript(u"var t = Date.now(); while (Date.now() - t < 60000) {} 1"_s,
+                           [&](const QString& AS) { sonuclar.push_back(AS); });
+    FWb->ExecuteJavaScript(u"2"_s, [&](const QString& AS) { sonuclar.push_back(AS); });
+    ASSERT_TRUE(Bekle([&] { return Cekirdek()->SonucBekleyenSayisi() == 1; }));
+    const qint64 pid = Cekirdek()->Sayfa()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    ASSERT_TRUE(Bekle([&] { return !FCokmeler.empty(); }));
+    EXPECT_EQ(FCokmeler, std::vector<K>{K::pfkRenderProcessExited});
+    EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{QString()})) << "the dead document's script, answered empty";
+    EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] render sureci bitti: durum=3 kod=9"_s).size(), 1);
+
+    // The waiting script runs in the next document.
+    ASSERT_TRUE(Yukle(u"<title>yeni</title>"_s));
+    ASSERT_TRUE(Bekle([&] { return sonuclar.size() == 2; }));
+    EXPECT_EQ(Y(sonuclar[1]), Y(u"2"_s));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yeni\""_s));
+    EXPECT_EQ(FCokmeler.size(), 1u);
 }
 
 TEST_F(CefMotor, KapanistaBekleyenlerDusurulurSonrakilerBosTamamlanir) {

@@ -1,0 +1,118 @@
+// Render-crash recovery end to end: the real main window with the default engine, offscreen. The messaging
+// view's render process is killed for real; the window answers with its recovery page, which reopens the
+// messaging page by itself.
+
+#include "engines/u_nuvra_web_varsayilan.h"
+#include "fixtures/GeciciLog.h"
+#include "fixtures/KullaniciKlasorleri.h"
+#include "fixtures/OrtamKoru.h"
+#include "fixtures/QtUygulamasi.h"
+#include "fixtures/TestWebProfili.h"
+#include "fixtures/YerelHttp.h"
+#include "platform/KabukAc.h"
+#include "session/uMatrixGlobal.h"
+#include "shell/KopruTestPenceresi.h"
+
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace nuvra::test {
+namespace {
+
+const char* const kSayfa = R"(<!doctype html><title>sohbet</title><script>
+chrome.webview.postMessage({cmd: 'voip_tani', params: 'hazir ' + location.host + location.pathname});
+</script>)";
+
+class RenderKurtarmaMotor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { TestWebProfiliHazirla(); }
+
+    void SetUp() override {
+        qputenv("USERPROFILE", FEv.path().toUtf8());
+        MatrixGlobal() = TMatrixGlobal();
+        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
+        FOncekiServis = kayit->GetPlatformService();
+        kayit->RemovePlatformService();
+        VarsayilanWebMotorunuKaydet();
+        FOncekiAcici = platform::UrlAciciAyarla([](const QUrl&) { return true; });
+        FHttp.SayfaEkle("/sayfa", kSayfa);
+        ASSERT_TRUE(FHttp.Baslat());
+    }
+    void TearDown() override {
+        F.reset();
+        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
+        kayit->RemovePlatformService();
+        if (FOncekiServis)
+            kayit->AddPlatformService(FOncekiServis);
+        platform::UrlAciciAyarla(FOncekiAcici);
+        MatrixGlobal() = TMatrixGlobal();
+    }
+
+    int Say(const QString& AParca) const { return FLog.Satirlar().filter(AParca).size(); }
+    bool SatirBekle(const QString& AParca, int AAdet = 1) {
+        return QtUygulamasi::Bekle([&] { return Say(AParca) >= AAdet; }, std::chrono::seconds(60));
+    }
+    QString Calistir(TTMSFNCWebBrowser* AWb, const QString& AScript) {
+        auto sonuc = std::make_shared<std::optional<QString>>();
+        AWb->ExecuteJavaScript(AScript, [sonuc](const QString& AS) { *sonuc = AS; });
+        if (!QtUygulamasi::Bekle([&] { return sonuc->has_value(); }, std::chrono::seconds(30)))
+            return u"<sonuc gelmedi>"_s;
+        return **sonuc;
+    }
+
+    TOrtamKoru FOrtam{"USERPROFILE"};
+    QTemporaryDir FEv{QDir::tempPath() + u"/nuvra-ev-XXXXXX"_s};
+    TKullaniciKlasorleri FKullanici;
+    TGeciciLog FLog;
+    TYerelHttp FHttp;
+    std::shared_ptr<ITMSFNCWebBrowserService> FOncekiServis;
+    platform::TUrlAcici FOncekiAcici;
+    std::unique_ptr<TGozlenenPencere> F;
+};
+
+TEST_F(RenderKurtarmaMotor, AKilledRenderProcessBringsTheRecoveryPageWhichReopensTheChat) {
+    F = std::make_unique<TGozlenenPencere>();
+    F->resize(396, 780);
+    F->show();
+    ASSERT_TRUE(
+        QtUygulamasi::Bekle([&] { return TKopruTestErisimi::Yuklendi(*F); }, std::chrono::seconds(60)));
+    TTMSFNCWebBrowser* wb = F->wb_nuvram;
+    ASSERT_TRUE(
+        QtUygulamasi::Bekle([wb] { return wb->GetURL().startsWith(u"data:"_s); }, std::chrono::seconds(60)));
+    const QString sohbet = FHttp.Url(u"/sayfa"_s, u"t.localhost"_s);
+    wb->Navigate(sohbet);
+    const QString hazir = u"[OT710-JS] hazir "_s + FHttp.Host(u"t.localhost"_s) + u"/sayfa"_s;
+    ASSERT_TRUE(SatirBekle(hazir));
+    ASSERT_EQ(TKopruTestErisimi::SonUrl(*F, 1), sohbet);
+
+    auto* motor = dynamic_cast<TNuvraVarsayilanWebBrowser*>(wb->Motor());
+    ASSERT_NE(motor, nullptr);
+    const qint64 pid = motor->Sayfa()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+
+    ASSERT_TRUE(SatirBekle(u"WARN - [OT610-PF] RENDER COKTU (OOM olasi) kind=1 url="_s + sohbet));
+    EXPECT_EQ(Say(u"WARN - [OT610-PF] toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload: "_s + sohbet), 1);
+    // The recovery page is shown, and after its count the chat page is back in the same view.
+    EXPECT_TRUE(QtUygulamasi::Bekle(
+        [&] {
+            return Calistir(
+                       wb,
+                       u"document.querySelector('.bas') ? document.querySelector('.bas').textContent : ''"_s) ==
+                   u"\"Uygulama tazeleniyor\""_s;
+        },
+        std::chrono::seconds(30)));
+    ASSERT_TRUE(SatirBekle(hazir, 2));
+    EXPECT_EQ(Calistir(wb, u"location.href"_s), u"\""_s + sohbet + u"\""_s);
+    EXPECT_EQ(Say(u"[OT610-PF] RENDER COKTU"_s), 1);
+}
+
+} // namespace
+} // namespace nuvra::test

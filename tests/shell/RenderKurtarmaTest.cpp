@@ -1,0 +1,285 @@
+// The main window's render-crash recovery and socket-staleness restart over fake engines on virtual time:
+// which failures count, the recovery page's target and crash-loop rule, and the staleness check with a
+// scripted prober, held workers and watched restart and termination.
+
+#include "health/UrlYoklama.h"
+#include "platform/Klasorler.h"
+#include "shell/KurtarmaTestErisimi.h"
+#include "shell/SahteMotorluPencere.h"
+
+#include <mutex>
+
+namespace nuvra::test {
+namespace {
+
+using E = TKurtarmaTestErisimi;
+using K = TTMSFNCWebBrowserProcessFailedKind;
+
+const QString kPf = u"WARN - [OT610-PF] "_s;
+const QString kSt = u"WARN - [OT573f] "_s;
+
+class RenderKurtarma : public SahteMotorluPencere {
+protected:
+    QStringList Sayfalar(TTMSFNCWebBrowser* AWb) const { return M(AWb).HtmlYuklemeleri(); }
+    QStringList PfSatirlari() const { return FLog.Satirlar().filter(u"[OT610-PF]"_s); }
+};
+
+TEST_F(RenderKurtarma, OnlyRenderFailuresShowTheRecoveryPage) {
+    auto f = Baslat();
+    f->SonUrlAyarla(1, u"https://t.nuvrabiz.com/panel/chat.html?t=gizli"_s);
+    const struct {
+        K Tur;
+        bool Render;
+    } turler[] = {
+        {K::pfkBrowserProcessExited, false},     {K::pfkRenderProcessExited, true},
+        {K::pfkRenderProcessUnresponsive, true}, {K::pfkFrameRenderProcessExited, true},
+        {K::pfkUtilityProcessExited, false},     {K::pfkSandboxHelperProcessExited, false},
+        {K::pfkGpuProcessExited, false},         {K::pfkPpapiPluginProcessExited, false},
+        {K::pfkPpapiBrokerProcessExited, false}, {K::pfkUnknownProcessExited, false},
+    };
+    for (const auto& t : turler) {
+        const int n = static_cast<int>(t.Tur);
+        const int sayfalar = Sayfalar(f->wb_nuvram).size();
+        const int satirlar = PfSatirlari().size();
+        FSaat->Ilerlet(20000); // never a crash loop
+        M(f->wb_nuvram).SurecCoktu(t.Tur);
+        EXPECT_EQ(Sayfalar(f->wb_nuvram).size(), sayfalar + (t.Render ? 1 : 0)) << n;
+        const QStringList yeni = PfSatirlari().mid(satirlar);
+        if (t.Render)
+            EXPECT_EQ(
+                yeni,
+                (QStringList{
+                    kPf +
+                        u"RENDER COKTU (OOM olasi) kind=%1 url=https://t.nuvrabiz.com/panel/chat.html"_s.arg(
+                            n),
+                    kPf + u"toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload: "
+                          u"https://t.nuvrabiz.com/panel/chat.html"_s}))
+                << n;
+        else
+            EXPECT_EQ(yeni, QStringList{kPf + u"ProcessFailed kind=%1 (render disi -> atlandi)"_s.arg(n)})
+                << n;
+    }
+    // The page reopens the full last URL; the log shows only its part before the query.
+    EXPECT_TRUE(Sayfalar(f->wb_nuvram)
+                    .last()
+                    .contains(u"var _u=\"https://t.nuvrabiz.com/panel/chat.html?t=gizli\";"_s));
+    EXPECT_EQ(FLog.Satirlar().filter(u"gizli"_s), QStringList());
+}
+
+TEST_F(RenderKurtarma, EachViewReopensItsOwnLastUrlAndAnEmptyOneTheChatPage) {
+    auto f = Baslat();
+    f->SonUrlAyarla(0, u"https://kim.nuvrabiz.com/x/ev"_s);
+    f->SonUrlAyarla(1, u"  "_s);
+    f->SonUrlAyarla(2, u"https://s.nuvrabiz.com/x/xnuvras/web/panel/"_s);
+    const struct {
+        TTMSFNCWebBrowser* Wb;
+        QString Hedef;
+    } gorunumler[] = {
+        {f->wb_nuvra, u"https://kim.nuvrabiz.com/x/ev"_s},
+        {f->wb_nuvram, u"https://t.nuvrabiz.com/panel/chat.html"_s},
+        {f->wb_nuvras, u"https://s.nuvrabiz.com/x/xnuvras/web/panel/"_s},
+    };
+    for (const auto& g : gorunumler) {
+        FSaat->Ilerlet(20000);
+        M(g.Wb).SurecCoktu(K::pfkRenderProcessExited);
+        ASSERT_FALSE(Sayfalar(g.Wb).isEmpty()) << g.Wb->objectName().toStdString();
+        EXPECT_TRUE(Sayfalar(g.Wb).last().contains(u"var _u=\""_s + g.Hedef + u"\";"_s))
+            << g.Wb->objectName().toStdString();
+    }
+
+    // A sender that is not one of the window's views is no business of the window.
+    TTMSFNCWebBrowser yabanci;
+    const int satirlar = PfSatirlari().size();
+    E::ProcessFailed(*f, &yabanci, K::pfkRenderProcessExited);
+    E::ProcessFailed(*f, nullptr, K::pfkGpuProcessExited);
+    EXPECT_EQ(PfSatirlari().size(), satirlar);
+    EXPECT_TRUE(M(&yabanci).HtmlYuklemeleri().isEmpty());
+}
+
+TEST_F(RenderKurtarma, ASecondFailureWithin15SecondsStopsTheAutomaticReopening) {
+    auto f = Baslat();
+    f->SonUrlAyarla(1, u"https://t.nuvrabiz.com/panel/chat.html"_s);
+    const struct {
+        std::uint64_t Sonra;
+        bool Dongu;
+    } adimlar[] = {{0, false}, {10000, true}, {20000, false}, {14999, true}, {15000, false}};
+    const int onceki = Sayfalar(f->wb_nuvram).size();
+    for (const auto& a : adimlar) {
+        FSaat->Ilerlet(a.Sonra);
+        const int satirlar = PfSatirlari().size();
+        M(f->wb_nuvram).SurecCoktu(K::pfkRenderProcessExited);
+        const QString sayfa = Sayfalar(f->wb_nuvram).last();
+        EXPECT_TRUE(sayfa.contains(a.Dongu ? u"var _dongu=true;"_s : u"var _dongu=false;"_s)) << a.Sonra;
+        EXPECT_EQ(
+            PfSatirlari().mid(satirlar).value(1),
+            a.Dongu
+                ? kPf + u"toparlaniyor sayfasi gosterildi (crash-loop -> OTO-reload DURDURULDU, elle ac)"_s
+                : kPf + u"toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload: "
+                        u"https://t.nuvrabiz.com/panel/chat.html"_s)
+            << a.Sonra;
+    }
+    EXPECT_EQ(Sayfalar(f->wb_nuvram).size(), onceki + 5);
+}
+
+// ---- the socket-staleness check
+
+// Answers probes from a table (unknown URLs are dead) and records them.
+class TYoklayici : public IUrlYoklayici {
+public:
+    bool UrlCanliMi(const QString& AUrl, int ATimeoutMs) override {
+        std::lock_guard kilit(FKilit);
+        FSorulan << AUrl + u" "_s + QString::number(ATimeoutMs);
+        return FCanli.contains(AUrl);
+    }
+    QStringList Sorulan() {
+        std::lock_guard kilit(FKilit);
+        return FSorulan;
+    }
+    QStringList FCanli;
+
+private:
+    std::mutex FKilit;
+    QStringList FSorulan;
+};
+
+class SoketTazeleme : public SahteMotorluPencere {
+protected:
+    void SetUp() override {
+        SahteMotorluPencere::SetUp();
+        UrlYoklayiciAyarla(&FYoklayici);
+        FSaat->IscileriTut(true);
+    }
+    void TearDown() override {
+        F.reset();
+        FSaat->IscileriBirak();
+        UrlYoklayiciAyarla(nullptr);
+        SahteMotorluPencere::TearDown();
+    }
+    Tf_nuvra_webform& Pencere() {
+        F = Baslat();
+        // The internet passes and the server monitor are not these tests' subject: only the staleness
+        // check's workers are held.
+        F->net_t->SetEnabled(false);
+        F->sunucuIzle_t->SetEnabled(false);
+        FSaat->IscileriBirak();
+        E::YenidenBaslaticiAyarla(*F, [this](const QString& AProgram) {
+            FYenidenBaslatilan << AProgram;
+            return FBaslatilabilir;
+        });
+        E::SonlandiriciAyarla(*F, [this] { ++FSonlandirma; });
+        return *F;
+    }
+    QStringList StSatirlari() const { return FLog.Satirlar().filter(u"[OT573f]"_s); }
+
+    TYoklayici FYoklayici;
+    std::unique_ptr<Tf_nuvra_webform> F;
+    QStringList FYenidenBaslatilan;
+    bool FBaslatilabilir = true;
+    int FSonlandirma = 0;
+};
+
+TEST_F(SoketTazeleme, AServerThatDoesNotAnswerIsAnOutageNotAStaleSocket) {
+    MatrixGlobal().HomeServer = u"https://m.ornek.localhost"_s;
+    Tf_nuvra_webform& f = Pencere();
+    E::SoketTazele(f, u"95"_s);
+    ASSERT_EQ(FSaat->TutulanIsciSayisi(), 1u);
+    EXPECT_TRUE(E::SoketTazeleAktif(f));
+    ASSERT_TRUE(FSaat->IsciCalistir());
+    FSaat->Ilerlet(1000);
+    EXPECT_EQ(FYoklayici.Sorulan(), QStringList{u"https://m.ornek.localhost/_matrix/client/versions 5000"_s});
+    EXPECT_EQ(StSatirlari(), QStringList{kSt + u"JS imza (95sn) var AMA taze baglanti DA basarisiz -> GERCEK "
+                                               u"kesinti/ag sorunu, oz-tazeleme YAPILMIYOR"_s});
+    EXPECT_TRUE(FYenidenBaslatilan.isEmpty());
+    EXPECT_EQ(FSonlandirma, 0);
+    // Released: the next report is checked again, without a cooldown.
+    EXPECT_FALSE(E::SoketTazeleAktif(f));
+    E::SoketTazele(f, u"96"_s);
+    EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
+}
+
+TEST_F(SoketTazeleme, ASecondReportWhileTheFirstIsCheckedIsIgnored) {
+    Tf_nuvra_webform& f = Pencere();
+    E::SoketTazele(f, u"90"_s);
+    E::SoketTazele(f, u"91"_s);
+    EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
+    EXPECT_EQ(StSatirlari(), QStringList());
+    FSaat->IscileriCalistir();
+    EXPECT_EQ(FYoklayici.Sorulan().size(), 1);
+    EXPECT_EQ(StSatirlari().size(), 1);
+    EXPECT_TRUE(StSatirlari()[0].contains(u"(90sn)"_s));
+}
+
+TEST_F(SoketTazeleme, TheHomeServerIsProbedOverHttpsWhenStoredAsABareHost) {
+    Tf_nuvra_webform& f = Pencere();
+    const struct {
+        QString Sunucu;
+        QString Url;
+    } durumlar[] = {
+        {u"m.ornek.localhost"_s, u"https://m.ornek.localhost/_matrix/client/versions"_s},
+        {u"http://m.ornek.localhost:8008"_s, u"http://m.ornek.localhost:8008/_matrix/client/versions"_s},
+        {QString(), u"https://m.nuvrabiz.com/_matrix/client/versions"_s},
+    };
+    for (const auto& d : durumlar) {
+        MatrixGlobal().HomeServer = d.Sunucu;
+        E::SoketTazele(f, u"90"_s);
+        ASSERT_TRUE(FSaat->IsciCalistir()) << d.Sunucu.toStdString();
+        EXPECT_EQ(FYoklayici.Sorulan().last(), d.Url + u" 5000"_s);
+    }
+}
+
+TEST_F(SoketTazeleme, AHealthyServerRestartsTheProgramOnceAndThenCoolsDownForTenMinutes) {
+    MatrixGlobal().HomeServer = u"m.ornek.localhost"_s;
+    FYoklayici.FCanli << u"https://m.ornek.localhost/_matrix/client/versions"_s;
+    Tf_nuvra_webform& f = Pencere();
+    E::SoketTazele(f, u"120"_s);
+    ASSERT_TRUE(FSaat->IsciCalistir());
+    const QString program = platform::ProgramDosyasi();
+    EXPECT_EQ(FYenidenBaslatilan, QStringList{program});
+    EXPECT_FALSE(E::SoketTazeleAktif(f));
+    // The termination waits for the main thread.
+    EXPECT_EQ(FSonlandirma, 0);
+    FSaat->KuyruguCalistir();
+    EXPECT_EQ(FSonlandirma, 1);
+    EXPECT_EQ(StSatirlari(),
+              (QStringList{kSt +
+                               u"SOKET CURUMESI DOGRULANDI (JS imza 120sn cevapsiz, taze baglanti "
+                               u"SAGLIKLI) -> EXE OZ-TAZELEME: "_s +
+                               program,
+                           kSt + u"EXE kapaniyor - yeni kopya ~2sn icinde acilir"_s}));
+
+    // The process outlived its termination: no second restart for ten minutes.
+    FSaat->Ilerlet(599999);
+    E::SoketTazele(f, u"120"_s);
+    EXPECT_EQ(FSaat->TutulanIsciSayisi(), 0u);
+    EXPECT_EQ(StSatirlari().last(), kSt + u"soket_tazele istegi cooldown icinde (10dk) - atlandi"_s);
+    EXPECT_FALSE(E::SoketTazeleAktif(f));
+    FSaat->Ilerlet(1);
+    E::SoketTazele(f, u"120"_s);
+    EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
+}
+
+TEST_F(SoketTazeleme, WithoutANewCopyOnItsWayTheProgramStays) {
+    FYoklayici.FCanli << u"https://m.nuvrabiz.com/_matrix/client/versions"_s;
+    FBaslatilabilir = false;
+    Tf_nuvra_webform& f = Pencere();
+    E::SoketTazele(f, u"80"_s);
+    ASSERT_TRUE(FSaat->IsciCalistir());
+    FSaat->Ilerlet(5000);
+    EXPECT_EQ(FYenidenBaslatilan.size(), 1);
+    EXPECT_EQ(FSonlandirma, 0);
+    EXPECT_EQ(StSatirlari().last(), kSt + u"yeni kopya baslatilamadi - EXE kapanmiyor"_s);
+    EXPECT_FALSE(E::SoketTazeleAktif(f));
+}
+
+TEST_F(SoketTazeleme, TheCommandReachesTheCheckWithItsParams) {
+    Tf_nuvra_webform& f = Pencere();
+    M(f.wb_nuvram).GezinmeTamam(kSplash);
+    f.wb_nuvram->Navigate(u"https://t.nuvrabiz.com/panel/chat.html"_s);
+    f.KopruKomutIsle(f.wb_nuvram, u"{\"cmd\":\"soket_tazele\",\"params\":\"75\"}"_s);
+    ASSERT_TRUE(FSaat->IsciCalistir());
+    ASSERT_EQ(StSatirlari().size(), 1);
+    EXPECT_TRUE(StSatirlari()[0].contains(u"JS imza (75sn) var AMA"_s));
+}
+
+} // namespace
+} // namespace nuvra::test
