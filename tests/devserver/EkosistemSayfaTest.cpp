@@ -131,8 +131,9 @@ TEST_F(EkosistemSayfaTest, AStoppedHostIsANetworkErrorAndTheUnknownCaListenerACe
 }
 
 TEST_F(EkosistemSayfaTest, TheMessengerStampsItsContactAndAsksForASocketRefreshWhenItGoesSilent) {
-    ASSERT_TRUE(FSayfa->Yukle(FEko.Url(
-        QStringLiteral("t"), QStringLiteral("/panel/chat.html?kopru=url&canlilik_sn=1&soket_esik_sn=3"))));
+    ASSERT_TRUE(FSayfa->Yukle(
+        FEko.Url(QStringLiteral("t"),
+                 QStringLiteral("/panel/chat.html?kopru=url&canlilik_sn=1&soket_esik_sn=3&yenile_esik=0"))));
     ASSERT_EQ(FSayfa->Sonuc->status(), QWebEngineLoadingInfo::LoadSucceededStatus);
     const QString damga = QStringLiteral("window.__qzSonBasari || 0");
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return FSayfa->Deger(damga).toLongLong() > 0; }, 30s));
@@ -162,6 +163,10 @@ TEST_F(EkosistemSayfaTest, TheMessengerStampsItsContactAndAsksForASocketRefreshW
     const int sn = QString::fromStdString(tazele("")->value("params", "")).toInt(&sayi);
     EXPECT_TRUE(sayi) << tazele("")->dump();
     EXPECT_GE(sn, 3) << tazele("")->dump();
+    // With its reload switched off the page stayed, its contacts failing all along.
+    EXPECT_EQ(
+        FEko.IstekSayisi(QStringLiteral("t"), QStringLiteral("GET"), QStringLiteral("/panel/chat.html")), 1)
+        << FEko.SayaclarMetni().toStdString();
     EXPECT_EQ(FSayfa->Deger(QStringLiteral("window.__qzSoketTazele.map(function(k){return k.neden;})")),
               QStringLiteral(R"(["istek","sessizlik"])"));
     const qint64 gonderim = FSayfa->Deger(QStringLiteral("window.__qzSoketTazele[1].zaman")).toLongLong();
@@ -170,6 +175,28 @@ TEST_F(EkosistemSayfaTest, TheMessengerStampsItsContactAndAsksForASocketRefreshW
     // Back again: the stamp moves on.
     ASSERT_TRUE(FEko.HostBaslat(QStringLiteral("m"))) << FEko.Hata().toStdString();
     EXPECT_TRUE(QtUygulamasi::Bekle([&] { return FSayfa->Deger(damga).toLongLong() > gonderim; }, 30s));
+}
+
+TEST_F(EkosistemSayfaTest, TheMessengerReloadsItselfAfterItsContactsFailedInARow) {
+    ASSERT_TRUE(FSayfa->Yukle(
+        FEko.Url(QStringLiteral("t"), QStringLiteral("/panel/chat.html?canlilik_sn=1&yenile_esik=2"))));
+    ASSERT_EQ(FSayfa->Sonuc->status(), QWebEngineLoadingInfo::LoadSucceededStatus);
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return FSayfa->Deger(QStringLiteral("window.__qzSonBasari || 0")).toLongLong() > 0; }, 30s));
+    // A mark in this document: a reload leaves a document without it.
+    ASSERT_EQ(FSayfa->Deger(QStringLiteral("window.__isaret = 1")), QStringLiteral("1"));
+    ASSERT_TRUE(FEko.SayaclariSifirla()) << FEko.Hata().toStdString();
+
+    ASSERT_TRUE(FEko.HostDurdur(QStringLiteral("m"))) << FEko.Hata().toStdString();
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return FSayfa->Deger(QStringLiteral("window.__isaret || 0")) == QStringLiteral("0"); }, 60s));
+    const qint64 yuklemeler =
+        FEko.IstekSayisi(QStringLiteral("t"), QStringLiteral("GET"), QStringLiteral("/panel/chat.html"));
+    const qint64 temaslar = FEko.IstekSayisi(QStringLiteral("m"), QStringLiteral("GET"),
+                                             QStringLiteral("/_matrix/client/versions"));
+    // Every reload came after two failed contacts of the document before it.
+    EXPECT_GE(yuklemeler, 1) << FEko.SayaclarMetni().toStdString();
+    EXPECT_GE(temaslar, 2 * yuklemeler) << FEko.SayaclarMetni().toStdString();
 }
 
 } // namespace

@@ -3,24 +3,16 @@
 // with an expired sign-in that the shell renews without user input. The log of the whole run never shows a token.
 //
 // The web engine must start after the isolated home (with its NSS trust) is in place, so this test needs a
-// process of its own, as CTest gives every test.
-//
-// With NUVRA_UCAUC_MOTORU=cef the same run goes with every web view on the Chromium engine, as after an
-// engine switch that installed it with the sub-process program in use (so pages get the bridge shim);
-// otherwise on the default engine.
+// process of its own, as CTest gives every test. With NUVRA_UCAUC_MOTORU=cef the same run goes with every
+// web view on the Chromium engine (fixtures/UcaUcOrtami.h).
 
-#include "app/YerlesikAyarlar.h"
 #include "bridge/FormKodlama.h"
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_cef_cekirdek.h"
-#include "engines/u_nuvra_web_varsayilan.h"
-#include "engines/uMotorSecimi.h"
 #include "engines/u_nuvrax_web_motor.h"
-#include "fixtures/GeciciKlasor.h"
-#include "fixtures/GeciciLog.h"
-#include "fixtures/OrtamKoru.h"
+#include "engines/uMotorSecimi.h"
 #include "fixtures/QtUygulamasi.h"
-#include "fixtures/YerelEkosistem.h"
+#include "fixtures/UcaUcOrtami.h"
 #include "session/JwtOmru.h"
 #include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
@@ -29,7 +21,6 @@
 #include "shell/u_nuvra_webform.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -48,30 +39,6 @@ namespace {
 constexpr quint32 kBarRengi = 0xFF141414u;
 constexpr quint32 kBeyaz = 0xFFFFFFFFu;
 
-// The JSON text of a page expression's value, empty when the script could not run.
-QString Deger(TTMSFNCWebBrowser* AWb, const QString& AIfade) {
-    auto sonuc = std::make_shared<std::optional<QString>>();
-    AWb->ExecuteJavaScript(AIfade, [sonuc](const QString& AJson) { *sonuc = AJson; });
-    QtUygulamasi::Bekle([&] { return sonuc->has_value(); }, 30s);
-    return sonuc->value_or(QString());
-}
-
-bool SayfadaBekle(TTMSFNCWebBrowser* AWb, const QString& AIfade, const QString& ABeklenen,
-                  std::chrono::milliseconds ASinir = 60s) {
-    const auto bitis = std::chrono::steady_clock::now() + ASinir;
-    while (std::chrono::steady_clock::now() < bitis) {
-        if (Deger(AWb, AIfade) == ABeklenen)
-            return true;
-        QtUygulamasi::Bekle([] { return false; }, 100ms);
-    }
-    return false;
-}
-
-// The end of the run's log, for failure messages.
-std::string LogSonu(const TGeciciLog& ALog) {
-    return ALog.Satirlar().mid(qMax(0, ALog.Satirlar().size() - 40)).join(u'\n').toStdString();
-}
-
 // A JWT of the demo user whose lifetime ended an hour ago (the shell does not check signatures).
 QString BayatJwt() {
     const qint64 simdi = QDateTime::currentSecsSinceEpoch();
@@ -83,49 +50,14 @@ QString BayatJwt() {
     return b64("{\"alg\":\"HS256\",\"typ\":\"JWT\"}") + u'.' + b64(govde) + u".bayat-imza-0123456789"_s;
 }
 
-bool LogdaVar(const TGeciciLog& ALog, const QString& AParca) {
-    return !ALog.Satirlar().filter(AParca).isEmpty();
-}
-
-bool CefIle() {
-    return qgetenv("NUVRA_UCAUC_MOTORU") == "cef";
-}
-
-// Chooses the engine of this run before the application object exists, as the program does: with
-// NUVRA_UCAUC_MOTORU=cef through the real engine switch and Chromium start, which find the runtime folder
-// the build lays out beside the test program (with the sub-process program in it); otherwise the default
-// engine alone.
-void MotoruSec() {
-    if (CefIle())
-        WebMotoruSec([] { VarsayilanWebMotorunuKaydet(); });
-    else
-        VarsayilanWebMotorunuKaydet();
-}
-
 TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSignedIn) {
     if (QCoreApplication::instance())
         GTEST_SKIP() << "needs a process of its own (the web engine must start in the isolated home)";
 
-    TYerelEkosistem eko;
-    ASSERT_TRUE(eko.Hazir()) << eko.Hata().toStdString();
-    TGeciciKlasor ev;
-    const QString ayar = eko.EvHazirla(ev.Yol());
-    ASSERT_FALSE(ayar.isEmpty()) << eko.Hata().toStdString();
-
-    TOrtamKoru koru{"HOME", "USERPROFILE", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "WEBVIEW2_USER_DATA_FOLDER",
-                    "NUVRA_AYAR_DOSYASI", "TMPDIR"};
-    qputenv("HOME", ev.Yol().toUtf8());
-    qputenv("USERPROFILE", ev.Yol().toUtf8());
-    qputenv("XDG_DATA_HOME", ev.Yol(u".local/share"_s).toUtf8());
-    qputenv("XDG_CONFIG_HOME", ev.Yol(u".config"_s).toUtf8());
-    qputenv("WEBVIEW2_USER_DATA_FOLDER", ev.Yol(u"veri"_s).toUtf8());
-    qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
-    // The sub-process program's diagnostic log goes to the temporary folder: one of this run's own.
-    QDir().mkpath(ev.Yol(u"tmp"_s));
-    qputenv("TMPDIR", ev.Yol(u"tmp"_s).toUtf8());
-    TGeciciLog log;
-    YerlesikAyarlariYukle(ev.Yol());
-    MatrixGlobal() = TMatrixGlobal();
+    TUcaUcOrtami o;
+    ASSERT_TRUE(o.Hazir()) << o.Hata().toStdString();
+    TYerelEkosistem& eko = o.Eko();
+    const TGeciciLog& log = o.Log();
 
     MotoruSec();
     QtUygulamasi::Hazirla();
@@ -145,7 +77,7 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         << f->wb_nuvra->GetURL().left(80).toStdString();
     EXPECT_TRUE(f->wb_nuvra->GetURL().startsWith(eko.Url(u"kim"_s, u"/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s)));
     EXPECT_EQ(f->AktifTab(), 0);
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return LogdaVar(log, u"[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi"_s); },
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi"_s); },
                                     40s));
     EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(u"data:"_s));
     EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(u"data:"_s));
@@ -171,7 +103,7 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         },
         60s))
         << f->wb_nuvram->GetURL().left(60).toStdString() << " / " << f->wb_nuvras->GetURL().left(60).toStdString()
-        << "\n" << LogSonu(log);
+        << "\n" << o.LogSonu();
     EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(eko.Url(u"t"_s, u"/panel/chat.html"_s)));
     EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(eko.Url(u"s"_s, u"/x/xnuvras/web/panel/"_s)));
     EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));
@@ -195,12 +127,12 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     MatrixGlobal() = TMatrixGlobal();
     f = std::make_unique<Tf_nuvra_webform>();
     f->show();
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return LogdaVar(log, u"[OT365-DEFAULT-TAB] login VAR (Pellan)"_s); }, 30s))
-        << LogSonu(log);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT365-DEFAULT-TAB] login VAR (Pellan)"_s); }, 30s))
+        << o.LogSonu();
     EXPECT_EQ(f->AktifTab(), 1);
     EXPECT_EQ(MatrixGlobal().PellanAccessToken, jwt);
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return f->wb_nuvram->GetURL().contains(u"/panel/chat.html"_s); }, 60s))
-        << LogSonu(log);
+        << o.LogSonu();
     EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));
 
     // An expired sign-in at start, in the shell and in the home page alike, while the home page's own
@@ -214,7 +146,7 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     const int yolOncesi = log.Satirlar().size();
     f = std::make_unique<Tf_nuvra_webform>();
     f->show();
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return LogdaVar(log, u"[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS"_s); },
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS"_s); },
                                     30s));
     ASSERT_TRUE(QtUygulamasi::Bekle(
         [&] {
@@ -222,13 +154,13 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
             return !t.isEmpty() && t != bayat;
         },
         60s))
-        << LogSonu(log);
+        << o.LogSonu();
     const QString yeni = MatrixGlobal().PellanAccessToken;
     const QStringList yol = log.Satirlar().mid(yolOncesi);
-    EXPECT_FALSE(yol.filter(u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s).isEmpty()) << LogSonu(log);
+    EXPECT_FALSE(yol.filter(u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s).isEmpty()) << o.LogSonu();
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return f->wb_nuvram->GetURL().contains(u"nuvra_at="_s + FormKodla(yeni)); },
                                     60s))
-        << LogSonu(log);
+        << o.LogSonu();
     EXPECT_FALSE(JwtSuresiDoldu(yeni, kJwtPayiSn));
 
     f.reset();
@@ -236,11 +168,11 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         // Program end: the browsers close and their cores go.
         CefTarayicilariniKapat();
         EXPECT_TRUE(TNuvraCefCekirdek::Cekirdekler().empty());
-        EXPECT_FALSE(LogdaVar(log, u"5 sn icinde kapanmadi"_s));
-        EXPECT_TRUE(LogdaVar(log, u"[CEF] tarayici hazir (CEF "_s));
-        EXPECT_TRUE(LogdaVar(log, u"[CEF] motor CEF olarak degistirildi - CEF "_s));
+        EXPECT_FALSE(o.LogdaVar(u"5 sn icinde kapanmadi"_s));
+        EXPECT_TRUE(o.LogdaVar(u"[CEF] tarayici hazir (CEF "_s));
+        EXPECT_TRUE(o.LogdaVar(u"[CEF] motor CEF olarak degistirildi - CEF "_s));
         // Chromium ran its sub-processes through the sub-process program.
-        const QByteArray tani = DosyaOku(ev.Yol(u"tmp/nuvra_cef_alt_tani.txt"_s));
+        const QByteArray tani = DosyaOku(o.Ev().Yol(u"tmp/nuvra_cef_alt_tani.txt"_s));
         EXPECT_TRUE(tani.contains("nuvra_cef_alt basladi tur=zygote")) << tani.left(2000).toStdString();
         EXPECT_TRUE(tani.contains("nuvra_cef_alt zygote cocugu basladi")) << tani.left(2000).toStdString();
     }
@@ -255,12 +187,6 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         EXPECT_FALSE(tum.contains(FormKodla(gizli))) << "kodlanmis token degeri logda";
         EXPECT_FALSE(tum.contains(QString::fromLatin1(QUrl::toPercentEncoding(gizli)))) << "yuzde kodlu token logda";
     }
-
-    MatrixGlobal() = TMatrixGlobal();
-    if (CefIle())
-        CefSurecDurumuAyarla(TCefSurecDurumu());
-    qunsetenv("NUVRA_AYAR_DOSYASI");
-    YerlesikAyarlariYukle(u"/nonexistent"_s);
 }
 
 } // namespace
