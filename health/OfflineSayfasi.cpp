@@ -1,6 +1,7 @@
 #include "health/OfflineSayfasi.h"
 
 #include "bridge/JsKacis.h"
+#include "health/YerelSayfaStili.h"
 
 namespace nuvra {
 
@@ -51,21 +52,8 @@ QString HtmlBetikLiterali(const QString& ADeger) {
 QString OfflineSayfasiHtml(const TOfflineMetni& AMetin, const QString& ASekmeAnahtari, const QString& ADonusHostu) {
     QString h;
     h.reserve(3000);
+    h += YerelSayfaBasi(24);
     h += QLatin1String(
-        "<!DOCTYPE html><html><head><meta charset=\"UTF-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,maximum-scale=1\">"
-        "<style>"
-        "html,body{margin:0;height:100%;background:#0a0a0a;color:#fff;"
-        "font-family:-apple-system,Segoe UI,Roboto,Arial,sans-serif;"
-        "display:flex;align-items:center;justify-content:center}"
-        ".kutu{text-align:center;padding:28px;max-width:340px}"
-        ".logo{font-size:46px;font-weight:900;letter-spacing:-2px;color:#E30A17;margin-bottom:18px}"
-        ".ikon{font-size:54px;margin-bottom:14px}"
-        ".bas{font-size:19px;font-weight:bold;margin-bottom:8px}"
-        ".aciklama{font-size:13px;color:#9aa0a6;line-height:1.6;margin-bottom:24px}"
-        ".btn{display:block;width:100%;padding:14px;border:none;border-radius:12px;font-size:15px;"
-        "font-weight:bold;cursor:pointer;margin-bottom:10px;box-sizing:border-box}"
-        ".btn-al{background:#E30A17;color:#fff}"
         ".btn-ikincil{background:#1c1c1c;color:#ddd;border:1px solid #333}"
         ".durum{font-size:11px;color:#666;margin-top:14px;min-height:16px}"
         "</style></head><body><div class=\"kutu\">"

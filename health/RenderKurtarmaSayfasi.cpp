@@ -1,6 +1,7 @@
 #include "health/RenderKurtarmaSayfasi.h"
 
 #include "bridge/JsKacis.h"
+#include "health/YerelSayfaStili.h"
 
 namespace nuvra {
 
@@ -14,21 +15,8 @@ QString BetikMetni(const QString& AMetin) {
     return s;
 }
 
+// The recovery page's own rules and body, after the shared look.
 const char* const kBas =
-    "<!DOCTYPE html><html><head><meta charset=\"UTF-8\">"
-    "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,maximum-scale=1\">"
-    "<style>"
-    "html,body{margin:0;height:100%;background:#0a0a0a;color:#fff;"
-    "font-family:-apple-system,Segoe UI,Roboto,Arial,sans-serif;"
-    "display:flex;align-items:center;justify-content:center}"
-    ".kutu{text-align:center;padding:28px;max-width:340px}"
-    ".logo{font-size:46px;font-weight:900;letter-spacing:-2px;color:#E30A17;margin-bottom:18px}"
-    ".ikon{font-size:54px;margin-bottom:14px}"
-    ".bas{font-size:19px;font-weight:bold;margin-bottom:8px}"
-    ".aciklama{font-size:13px;color:#9aa0a6;line-height:1.6;margin-bottom:22px}"
-    ".btn{display:block;width:100%;padding:14px;border:none;border-radius:12px;font-size:15px;"
-    "font-weight:bold;cursor:pointer;margin-bottom:10px;box-sizing:border-box}"
-    ".btn-al{background:#E30A17;color:#fff}"
     ".durum{font-size:12px;color:#7a8;margin-top:14px;min-height:16px}"
     ".ipucu{font-size:11px;color:#666;margin-top:16px;line-height:1.5}"
     ".bar{height:3px;background:#1c1c1c;border-radius:3px;overflow:hidden;margin:6px 0 18px}"
@@ -67,7 +55,7 @@ const char* const kSon = "</script></body></html>";
 } // namespace
 
 QString RenderKurtarmaSayfasi(const QString& AHedef, bool ADongu) {
-    QString s = QString::fromUtf8(kBas);
+    QString s = YerelSayfaBasi(22) + QString::fromUtf8(kBas);
     s += QStringLiteral("\nvar _u=") + BetikMetni(AHedef) + QStringLiteral(";\nvar _dongu=") +
          (ADongu ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(";\n");
     s += QString::fromUtf8(kAc);

@@ -13,6 +13,7 @@ namespace {
 class THttpYoklayici final : public IUrlYoklayici {
 public:
     bool UrlCanliMi(const QString& AUrl, int ATimeoutMs) override { return UrlCanliMiHttp(AUrl, ATimeoutMs); }
+    TYoklamaSonucu UrlYokla(const QString& AUrl, int ATimeoutMs) override { return UrlYoklaHttp(AUrl, ATimeoutMs); }
 };
 
 THttpYoklayici& HttpYoklayici() {
@@ -24,7 +25,7 @@ std::atomic<IUrlYoklayici*> gKurulu{nullptr};
 
 } // namespace
 
-bool UrlCanliMiHttp(const QString& AUrl, int ATimeoutMs) {
+TYoklamaSonucu UrlYoklaHttp(const QString& AUrl, int ATimeoutMs) {
     try {
         THttpIstemci istemci;
         const auto ms = static_cast<std::uint32_t>(ATimeoutMs > 0 ? ATimeoutMs : 1);
@@ -32,12 +33,16 @@ bool UrlCanliMiHttp(const QString& AUrl, int ATimeoutMs) {
         istemci.Ayarlar().YanitZamanAsimiMs = ms;
         const THttpSonuc sonuc = istemci.Head(AUrl);
         if (!sonuc.Basarili())
-            return false;
+            return sonuc.Hata().Tur == THttpHataTuru::htTls ? TYoklamaSonucu::ysTls : TYoklamaSonucu::ysOlu;
         const int durum = sonuc.Yanit().Durum;
-        return durum >= 200 && durum < 500;
+        return durum >= 200 && durum < 500 ? TYoklamaSonucu::ysCanli : TYoklamaSonucu::ysOlu;
     } catch (...) {
-        return false;
+        return TYoklamaSonucu::ysOlu;
     }
+}
+
+bool UrlCanliMiHttp(const QString& AUrl, int ATimeoutMs) {
+    return UrlYoklaHttp(AUrl, ATimeoutMs) == TYoklamaSonucu::ysCanli;
 }
 
 IUrlYoklayici& UrlYoklayici() {
@@ -55,6 +60,14 @@ bool UrlCanliMi(const QString& AUrl, int ATimeoutMs) {
         return UrlYoklayici().UrlCanliMi(AUrl, ATimeoutMs);
     } catch (...) {
         return false;
+    }
+}
+
+TYoklamaSonucu UrlYokla(const QString& AUrl, int ATimeoutMs) {
+    try {
+        return UrlYoklayici().UrlYokla(AUrl, ATimeoutMs);
+    } catch (...) {
+        return TYoklamaSonucu::ysOlu;
     }
 }
 

@@ -1,25 +1,43 @@
 #pragma once
 // The probe primitive every watchdog uses, and the endpoints they probe.
 //
-// UrlCanliMi goes through one process-wide prober: the real one sends a HEAD request over the program's
-// HTTP client; tests install a scripted one (UrlYoklayiciAyarla) for the logic around the probes.
+// UrlCanliMi and UrlYokla go through one process-wide prober: the real one sends a HEAD request over the
+// program's HTTP client; tests install a scripted one (UrlYoklayiciAyarla) for the logic around the probes.
 //
 // Thread rules: UrlCanliMi and InternetKontrolHam block and run on worker threads only (never on the main
-// thread). The endpoint functions are pure and any thread may call them.
+// thread), and so do UrlYokla and the prober's methods. The endpoint functions are pure and any thread may
+// call them.
 
 #include <QString>
 
 namespace nuvra {
 
+// What one probe found, for the callers that must tell a broken secure connection from a server that is
+// simply not there.
+enum class TYoklamaSonucu {
+    ysCanli, // an HTTP answer that proves the server is up
+    ysOlu,   // no answer, a 5xx, a name, connection or time-out failure
+    ysTls    // the TLS handshake or the certificate verification failed
+};
+
 class IUrlYoklayici {
 public:
     virtual ~IUrlYoklayici() = default;
+    // True when the URL answered. Worker threads only.
     virtual bool UrlCanliMi(const QString& AUrl, int ATimeoutMs) = 0;
+    // The same probe with its kind of failure. A prober that cannot tell a TLS failure apart keeps this
+    // default: alive or dead from UrlCanliMi. Worker threads only.
+    virtual TYoklamaSonucu UrlYokla(const QString& AUrl, int ATimeoutMs) {
+        return UrlCanliMi(AUrl, ATimeoutMs) ? TYoklamaSonucu::ysCanli : TYoklamaSonucu::ysOlu;
+    }
 };
 
 // The real prober: a new HTTP client per probe, connection and response time-outs both ATimeoutMs, a HEAD
 // request without headers or body. Alive for a status from 200 to 499 (a 401 or 404 still proves the server
-// is up); 5xx, time-outs and name, connection or TLS errors are dead. Never throws.
+// is up); a TLS failure of the client (handshake or certificate) is ysTls; 5xx, time-outs (also one inside
+// the handshake), name, connection and every other error are dead. Never throws.
+TYoklamaSonucu UrlYoklaHttp(const QString& AUrl, int ATimeoutMs);
+// UrlYoklaHttp answered ysCanli.
 bool UrlCanliMiHttp(const QString& AUrl, int ATimeoutMs);
 
 // The installed prober (the real one until a test installs another).
@@ -30,6 +48,8 @@ void UrlYoklayiciAyarla(IUrlYoklayici* AYoklayici);
 
 // True when the URL answered. Exceptions of the prober count as false.
 bool UrlCanliMi(const QString& AUrl, int ATimeoutMs);
+// The installed prober's richer answer. An exception of the prober counts as ysOlu.
+TYoklamaSonucu UrlYokla(const QString& AUrl, int ATimeoutMs);
 
 // The internet test: the primary 204 endpoint, else the secondary one, else the identity endpoint, 2500 ms
 // each; stops at the first success.

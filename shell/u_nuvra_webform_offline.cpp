@@ -271,17 +271,27 @@ void Tf_nuvra_webform::GuvenlikKontrolAsync(TTMSFNCWebBrowser* AWb, const QStrin
         // Without internet nothing can be said about the page's security.
         if (!UrlCanliMi(Yoklama204Birincil(), 2500))
             return;
-        if (UrlCanliMi(url, 4000))
+        const TYoklamaSonucu sonuc = UrlYokla(url, 4000);
+        if (sonuc == TYoklamaSonucu::ysCanli)
             return;
-        platform::Zaman().AnaKuyruk([this, canli, wb, url] {
+        // Only a failed handshake or certificate earns the certificate text; a server that refuses, times
+        // out or answers nothing is down, and the user gets the offline page for it.
+        const bool tls = sonuc == TYoklamaSonucu::ysTls;
+        platform::Zaman().AnaKuyruk([this, canli, wb, url, tls] {
             if (!*canli || !wb)
                 return;
             Korumali(QStringLiteral("[OT641-GUVENLIK] hata: "), [&] {
-                TMatrixLogger::Warning(
-                    QStringLiteral("[OT641-GUVENLIK] HTTPS hedef guvenli ulasilamiyor (cert/SSL olasi) -> guvenlik "
-                                   "ekrani. url=") +
-                    UrlLogFormu(url));
-                OfflineEkranGoster(wb, url, true);
+                if (tls) {
+                    TMatrixLogger::Warning(
+                        QStringLiteral("[OT641-GUVENLIK] HTTPS hedef guvenli ulasilamiyor (cert/SSL olasi) -> "
+                                       "guvenlik ekrani. url=") +
+                        UrlLogFormu(url));
+                } else {
+                    TMatrixLogger::Warning(
+                        QStringLiteral("[OT641-GUVENLIK] HTTPS hedef ulasilamiyor (TLS disi hata) -> offline ekran. url=") +
+                        UrlLogFormu(url));
+                }
+                OfflineEkranGoster(wb, url, tls);
             });
         });
     });

@@ -62,19 +62,22 @@ TEST_F(HataSayfasiBelgede, EngineErrorTextSendsOfflineGosterForTheTab) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.Ad);
-        ASSERT_TRUE(FG.Yukle(d.Belge));
-        FG.Calistir(SunucuHataBetigi(u"nuvram"_s, u"https://nuvra.localhost:8443"_s) + u"1"_s);
+        // A view of its own per case: a view that has just refused a navigation was seen to drop the next page's
+        // identical request.
+        TGezinmeTutanGorunum g;
+        ASSERT_TRUE(g.Yukle(d.Belge));
+        g.Calistir(SunucuHataBetigi(u"nuvram"_s, u"https://nuvra.localhost:8443"_s) + u"1"_s);
         if (!d.Hata) {
-            EXPECT_TRUE(FG.IsteklerIsaretle().isEmpty());
-            EXPECT_TRUE(FG.Sayfa().Konsol.isEmpty());
+            EXPECT_TRUE(g.IsteklerIsaretle().isEmpty());
+            EXPECT_TRUE(g.Sayfa().Konsol.isEmpty());
             continue;
         }
-        ASSERT_TRUE(QtUygulamasi::Bekle([&] { return !FG.Sayfa().Gezinmeler.isEmpty(); }));
+        ASSERT_TRUE(QtUygulamasi::Bekle([&] { return !g.Sayfa().Gezinmeler.isEmpty(); }));
         // A document from a string has no origin of its own: the fall-back origin serves.
-        const QString hedef = FG.Sayfa().Gezinmeler.first();
+        const QString hedef = g.Sayfa().Gezinmeler.first();
         EXPECT_TRUE(hedef.startsWith(u"https://nuvra.localhost:8443/__qz/?p="_s)) << Utf8(hedef);
         EXPECT_EQ(Utf8(TGezinmeTutanGorunum::Komut(hedef)), R"({"cmd":"offline_goster","params":"nuvram"})");
-        EXPECT_EQ(Utf8(FG.Sayfa().Konsol.join(u"|"_s)), "[OT515] sunucu hata sayfasi -> offline ekran (nuvram)");
+        EXPECT_EQ(Utf8(g.Sayfa().Konsol.join(u"|"_s)), "[OT515] sunucu hata sayfasi -> offline ekran (nuvram)");
     }
 }
 

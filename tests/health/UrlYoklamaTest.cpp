@@ -8,13 +8,16 @@
 #include "fixtures/TestSunucusu.h"
 
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <thread>
 
 namespace nuvra::test {
 namespace {
@@ -44,6 +47,70 @@ public:
 private:
     int FSoket = -1;
     int FPort = 0;
+};
+
+// A TLS server on loopback with a trusted certificate that completes the handshake, reads the request and
+// closes without an answer: the empty reply of a server whose application has gone away.
+class TBosYanitSunucusu {
+public:
+    explicit TBosYanitSunucusu(const TSertifikaDosyalari& ASertifika) {
+        FBaglam = SSL_CTX_new(TLS_server_method());
+        if (!FBaglam ||
+            SSL_CTX_use_certificate_chain_file(FBaglam, ASertifika.SunucuPem.toUtf8().constData()) != 1 ||
+            SSL_CTX_use_PrivateKey_file(FBaglam, ASertifika.SunucuKey.toUtf8().constData(), SSL_FILETYPE_PEM) != 1)
+            return;
+        FSoket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in adres{};
+        adres.sin_family = AF_INET;
+        adres.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t boy = sizeof adres;
+        if (FSoket < 0 || ::bind(FSoket, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0 ||
+            ::listen(FSoket, 8) != 0 || ::getsockname(FSoket, reinterpret_cast<sockaddr*>(&adres), &boy) != 0)
+            return;
+        FPort = ntohs(adres.sin_port);
+        FIplik = std::thread([this] { Hizmet(); });
+    }
+    ~TBosYanitSunucusu() {
+        if (FSoket >= 0)
+            ::shutdown(FSoket, SHUT_RDWR); // wakes the blocked accept
+        if (FIplik.joinable())
+            FIplik.join();
+        if (FSoket >= 0)
+            ::close(FSoket);
+        SSL_CTX_free(FBaglam);
+    }
+    TBosYanitSunucusu(const TBosYanitSunucusu&) = delete;
+    TBosYanitSunucusu& operator=(const TBosYanitSunucusu&) = delete;
+
+    int Port() const { return FPort; }
+
+private:
+    void Hizmet() {
+        for (;;) {
+            const int baglanti = ::accept4(FSoket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (baglanti < 0)
+                return;
+            // A client that never sends must not hold the fixture's end.
+            const timeval sinir{5, 0};
+            ::setsockopt(baglanti, SOL_SOCKET, SO_RCVTIMEO, &sinir, sizeof sinir);
+            ::setsockopt(baglanti, SOL_SOCKET, SO_SNDTIMEO, &sinir, sizeof sinir);
+            if (SSL* ssl = SSL_new(FBaglam)) {
+                SSL_set_fd(ssl, baglanti);
+                if (SSL_accept(ssl) == 1) {
+                    char tampon[4096];
+                    SSL_read(ssl, tampon, sizeof tampon);
+                    SSL_shutdown(ssl);
+                }
+                SSL_free(ssl);
+            }
+            ::close(baglanti);
+        }
+    }
+
+    SSL_CTX* FBaglam = nullptr;
+    int FSoket = -1;
+    int FPort = 0;
+    std::thread FIplik;
 };
 
 class UrlYoklamaHttp : public ::testing::Test {
@@ -103,29 +170,41 @@ protected:
     TKapaliPort FKapali;
 };
 
-TEST_F(UrlYoklamaHttp, AnyAnswerBelow500IsAliveAndEverythingElseDead) {
+TEST_F(UrlYoklamaHttp, AnyAnswerBelow500IsAliveOnlyTlsFailuresAreTlsAndEverythingElseDead) {
     TSessizPort sessiz;
     ASSERT_TRUE(sessiz.Tamam());
+    TBosYanitSunucusu bosYanit(FSunucu->Sertifikalar());
+    ASSERT_GT(bosYanit.Port(), 0);
+    // A server whose certificate comes from a CA this client does not trust.
+    TTestSunucusu yabanci;
+    yabanci.Sunucu().Get("/", [](const httplib::Request&, httplib::Response& AYanit) { AYanit.status = 200; });
+    ASSERT_TRUE(yabanci.Baslat()) << yabanci.Hata().toStdString();
+
+    using enum TYoklamaSonucu;
     struct TDurum {
         QString Url;
         int TimeoutMs;
-        bool Canli;
+        TYoklamaSonucu Sonuc;
     };
     const TDurum durumlar[] = {
-        {Url(u"/durum/200"_s), 5000, true},
-        {Url(u"/durum/204"_s), 5000, true},
-        {Url(u"/durum/401"_s), 5000, true}, // the server is up, only the caller is not let in
-        {Url(u"/kayitsiz"_s), 5000, true},  // 404
-        {Url(u"/durum/499"_s), 5000, true},
-        {Url(u"/durum/500"_s), 5000, false},
-        {Url(u"/durum/503"_s), 5000, false},
-        {KapaliUrl(u"/durum/200"_s), 5000, false},                                      // refused
-        {u"https://127.0.0.1:"_s + QString::number(sessiz.Port()) + u"/"_s, 300, false}, // no handshake
-        {Url(u"/asili"_s), 300, false},                                                 // no answer
+        {Url(u"/durum/200"_s), 5000, ysCanli},
+        {Url(u"/durum/204"_s), 5000, ysCanli},
+        {Url(u"/durum/401"_s), 5000, ysCanli}, // the server is up, only the caller is not let in
+        {Url(u"/kayitsiz"_s), 5000, ysCanli},  // 404
+        {Url(u"/durum/499"_s), 5000, ysCanli},
+        {Url(u"/durum/500"_s), 5000, ysOlu},
+        {Url(u"/durum/503"_s), 5000, ysOlu},
+        {yabanci.Url(u"/"_s), 5000, ysTls},                                                 // untrusted certificate
+        {KapaliUrl(u"/durum/200"_s), 5000, ysOlu},                                          // refused
+        {u"https://127.0.0.1:"_s + QString::number(bosYanit.Port()) + u"/"_s, 5000, ysOlu}, // empty reply
+        {u"https://127.0.0.1:"_s + QString::number(sessiz.Port()) + u"/"_s, 300, ysOlu},    // no handshake
+        {Url(u"/asili"_s), 300, ysOlu},                                                     // no answer
     };
     for (const TDurum& d : durumlar) {
         SCOPED_TRACE(d.Url.toStdString());
-        EXPECT_EQ(UrlCanliMi(d.Url, d.TimeoutMs), d.Canli); // the real prober: UrlCanliMiHttp
+        // The real prober: UrlYoklaHttp, and UrlCanliMiHttp behind UrlCanliMi.
+        EXPECT_EQ(UrlYokla(d.Url, d.TimeoutMs), d.Sonuc);
+        EXPECT_EQ(UrlCanliMi(d.Url, d.TimeoutMs), d.Sonuc == ysCanli);
     }
     EXPECT_FALSE(FGetGeldi.load()); // only HEAD requests
 }

@@ -4,46 +4,16 @@
 
 #include "app/Utf8.h"
 #include "fixtures/QtYazdir.h"
+#include "fixtures/SahteYoklayici.h"
 #include "health/UrlYoklama.h"
 #include "shell/OfflineTestErisimi.h"
 #include "shell/SahteMotorluPencere.h"
 #include "shell/UrlLogFormu.h"
 
-#include <map>
-#include <mutex>
-
 namespace nuvra::test {
 namespace {
 
 using E = TOfflineTestErisimi;
-
-// Answers from a table (unknown URLs are dead) and keeps every question as "<url> <timeout>".
-class TSahteYoklayici : public IUrlYoklayici {
-public:
-    bool UrlCanliMi(const QString& AUrl, int ATimeoutMs) override {
-        std::lock_guard kilit(FKilit);
-        FSorulan << AUrl + u' ' + QString::number(ATimeoutMs);
-        const auto it = FCanli.find(AUrl);
-        return it != FCanli.end() && it->second;
-    }
-    void Ayarla(const QString& AUrl, bool ACanli) {
-        std::lock_guard kilit(FKilit);
-        FCanli[AUrl] = ACanli;
-    }
-    QStringList Sorulan() {
-        std::lock_guard kilit(FKilit);
-        return FSorulan;
-    }
-    void Unut() {
-        std::lock_guard kilit(FKilit);
-        FSorulan.clear();
-    }
-
-private:
-    std::mutex FKilit;
-    std::map<QString, bool> FCanli;
-    QStringList FSorulan;
-};
 
 // The window with the cached internet answer in the test's hands.
 class TOfflinePencere : public Tf_nuvra_webform {
@@ -63,7 +33,8 @@ class OfflineEkranlari : public SahteMotorluPencere {
 protected:
     void SetUp() override {
         SahteMotorluPencere::SetUp();
-        UrlYoklayiciAyarla(&FYoklayici);
+        FYoklayici.VarsayilanAyarla(false); // a URL the test has not scripted is dead
+        FYoklayici.Kur();
     }
     void TearDown() override {
         FSaat->IscileriBirak();
@@ -142,11 +113,11 @@ TEST_F(OfflineEkranlari, GateRefusesWhileOfflineAndLetsIdentityPagesThroughWithA
     const std::int64_t evNonce = E::Nonce(*f, 0);
     for (const bool canli : {true, false}) {
         FYoklayici.Ayarla(kimlik, canli);
-        FYoklayici.Unut();
+        FYoklayici.Temizle();
         EXPECT_FALSE(M(f->wb_nuvra).GezinmeOncesi(kimlik));
         EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
         Isciler();
-        EXPECT_EQ(FYoklayici.Sorulan(), QStringList{kimlik + u" 3500"_s});
+        EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kimlik + u" 3500"_s});
         EXPECT_EQ(Sayfalar(f->wb_nuvra).size(), canli ? 0 : 1) << canli;
     }
     EXPECT_EQ(E::Nonce(*f, 0), evNonce) << "no watchdog for an identity page";
@@ -199,7 +170,7 @@ TEST_F(OfflineEkranlari, WatchdogAfter25SecondsDecidesOnInternetAndIdentityServe
         auto f = Ac();
         E::Net(*f).FNetSonDurum = d.NetSonDurum;
         FYoklayici.Ayarla(KimlikYoklamaUrl(), d.Kimlik);
-        FYoklayici.Unut();
+        FYoklayici.Temizle();
         ASSERT_FALSE(M(f->wb_nuvram).GezinmeOncesi(kSohbetSayfasi));
         f->Cevrimici = d.Net;
         FSaat->Ilerlet(24999);
@@ -207,7 +178,7 @@ TEST_F(OfflineEkranlari, WatchdogAfter25SecondsDecidesOnInternetAndIdentityServe
         FSaat->Ilerlet(1);
         EXPECT_EQ(FSaat->TutulanIsciSayisi(), d.Net ? 1u : 0u);
         Isciler();
-        EXPECT_EQ(FYoklayici.Sorulan(), d.Net ? QStringList{KimlikYoklamaUrl() + u" 2500"_s} : QStringList());
+        EXPECT_EQ(FYoklayici.Yoklananlar(), d.Net ? QStringList{KimlikYoklamaUrl() + u" 2500"_s} : QStringList());
         EXPECT_EQ(E::Net(*f).FSrvSonDurum.load(), d.SrvSonDurum);
         EXPECT_EQ(LogSay(d.Satir + kSohbetLog), 1);
         ASSERT_EQ(Sayfalar(f->wb_nuvram).size(), d.Baslik.isEmpty() ? 0 : 1);
@@ -247,39 +218,52 @@ TEST_F(OfflineEkranlari, CompletionOrNewerWatchdogDisarmsTheOlderOne) {
     EXPECT_EQ(Sayfalar(f->wb_nuvras).size(), 1);
 }
 
-TEST_F(OfflineEkranlari, SecurityScreenOnlyWhenTheInternetWorksAndTheHttpsPageDoesNot) {
+TEST_F(OfflineEkranlari, SecurityScreenOnlyForATlsFailureWhileTheInternetWorks) {
     const QString ilk = Yoklama204Birincil() + u" 2500"_s;
     const QString sayfa = kSohbetSayfasi + u" 4000"_s;
+    const QString guvenlikSatiri =
+        u"WARN - [OT641-GUVENLIK] HTTPS hedef guvenli ulasilamiyor (cert/SSL olasi) -> guvenlik ekrani. url="_s +
+        kSohbetLog;
+    const QString offlineSatiri =
+        u"WARN - [OT641-GUVENLIK] HTTPS hedef ulasilamiyor (TLS disi hata) -> offline ekran. url="_s + kSohbetLog;
     struct {
         const char* Ad;
         bool Internet;
-        bool Sayfa;
+        TYoklamaSonucu Sayfa;
         QStringList Sorulan;
-        bool Ekran;
+        QString Baslik; // of the page shown; empty: none
+        QString Satir;  // the check's warning; empty: none
     } const durumlar[] = {
-        {"all well", true, true, {ilk, sayfa}, false},
-        {"no internet: no verdict", false, false, {ilk}, false},
-        {"certificate failure", true, false, {ilk, sayfa}, true},
+        {"all well", true, TYoklamaSonucu::ysCanli, {ilk, sayfa}, {}, {}},
+        {"no internet: no verdict", false, TYoklamaSonucu::ysTls, {ilk}, {}, {}},
+        {"certificate failure", true, TYoklamaSonucu::ysTls, {ilk, sayfa}, u"Guvenli baglanti yenileniyor"_s,
+         guvenlikSatiri},
+        {"server down: no certificate talk", true, TYoklamaSonucu::ysOlu, {ilk, sayfa}, u"Sunucuya ulasilamiyor"_s,
+         offlineSatiri},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.Ad);
         auto f = Ac();
+        E::Net(*f).FNetSonDurum = 1; // the internet test of the window agrees with the 204 probe
         FYoklayici.Ayarla(Yoklama204Birincil(), d.Internet);
         FYoklayici.Ayarla(kSohbetSayfasi, d.Sayfa);
-        FYoklayici.Unut();
+        FYoklayici.Temizle();
+        const int guvenlik0 = LogSay(guvenlikSatiri);
+        const int offline0 = LogSay(offlineSatiri);
         ASSERT_FALSE(M(f->wb_nuvram).GezinmeOncesi(kSohbetSayfasi));
         M(f->wb_nuvram).GezinmeTamam(kSohbetSayfasi);
         EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
         Isciler();
-        EXPECT_EQ(FYoklayici.Sorulan(), d.Sorulan);
-        ASSERT_EQ(Sayfalar(f->wb_nuvram).size(), d.Ekran ? 1 : 0);
-        if (d.Ekran) {
-            EXPECT_TRUE(Sayfalar(f->wb_nuvram).first().contains(u"<div class=\"bas\">Guvenli baglanti yenileniyor"_s));
+        EXPECT_EQ(FYoklayici.Yoklananlar(), d.Sorulan);
+        ASSERT_EQ(Sayfalar(f->wb_nuvram).size(), d.Baslik.isEmpty() ? 0 : 1);
+        if (!d.Baslik.isEmpty()) {
+            EXPECT_TRUE(Sayfalar(f->wb_nuvram).first().contains(u"<div class=\"bas\">"_s + d.Baslik + u"</div>"_s));
         }
+        EXPECT_EQ(E::Aktif(*f, 1), !d.Baslik.isEmpty());
+        EXPECT_EQ(LogSay(guvenlikSatiri) - guvenlik0, d.Satir == guvenlikSatiri ? 1 : 0);
+        EXPECT_EQ(LogSay(offlineSatiri) - offline0, d.Satir == offlineSatiri ? 1 : 0);
     }
-    EXPECT_EQ(LogSay(u"WARN - [OT641-GUVENLIK] HTTPS hedef guvenli ulasilamiyor (cert/SSL olasi) -> guvenlik ekrani. url="_s +
-                     kSohbetLog),
-              1);
+    EXPECT_EQ(LogSay(u"gizli.jwt"_s), 0);
 
     // A plain http page is not checked.
     auto f = Ac();
@@ -364,7 +348,7 @@ TEST_F(OfflineEkranlari, RecoveryPollNavigatesTabsBackOnceTheServerAnswers) {
     EXPECT_TRUE(E::KurtarmaSuruyor(*f));
     Isciler();
     EXPECT_FALSE(E::KurtarmaSuruyor(*f));
-    EXPECT_EQ(FYoklayici.Sorulan(), QStringList{kSurumler + u" 4000"_s});
+    EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kSurumler + u" 4000"_s});
     EXPECT_EQ(Istekler(f->wb_nuvram).size(), m0);
     EXPECT_TRUE(E::Aktif(*f, 0) && E::Aktif(*f, 1) && E::Aktif(*f, 2));
 
@@ -431,30 +415,30 @@ TEST_F(OfflineEkranlari, ChecksPerTab) {
     FYoklayici.Ayarla(ev, true);
     ASSERT_FALSE(M(f->wb_nuvra).GezinmeOncesi(ev));
     Isciler(); // the gate's own reachability probe
-    FYoklayici.Unut();
+    FYoklayici.Temizle();
     M(f->wb_nuvra).GezinmeTamam(ev);
     Isciler();
-    EXPECT_EQ(FYoklayici.Sorulan(), (QStringList{ilk, ev + u" 4000"_s, ev + u" 3500"_s}));
+    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, ev + u" 4000"_s, ev + u" 3500"_s}));
     EXPECT_EQ(ScriptSay(f->wb_nuvra, u"params:\"nuvra\""_s), 1);
     const QString duz = u"https://s.nuvrabiz.com/haber/1"_s;
     FYoklayici.Ayarla(duz, true);
     ASSERT_FALSE(M(f->wb_nuvra).GezinmeOncesi(duz));
-    FYoklayici.Unut();
+    FYoklayici.Temizle();
     M(f->wb_nuvra).GezinmeTamam(duz);
     Isciler();
-    EXPECT_EQ(FYoklayici.Sorulan(), (QStringList{ilk, duz + u" 4000"_s}));
+    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, duz + u" 4000"_s}));
 
     // Social: no separate error-text script; the fused one once per start, not spent on own pages.
     FYoklayici.Ayarla(kSosyal, true);
     ASSERT_FALSE(M(f->wb_nuvras).GezinmeOncesi(kSosyal));
     M(f->wb_nuvras).GezinmeTamam(u"data:text/html;charset=UTF-8,offline"_s);
     EXPECT_FALSE(E::BosReloadDenendi(*f));
-    FYoklayici.Unut();
+    FYoklayici.Temizle();
     for (int i = 0; i < 2; ++i) {
         M(f->wb_nuvras).GezinmeTamam(kSosyal);
         Isciler();
-        EXPECT_EQ(FYoklayici.Sorulan(), (QStringList{ilk, kSosyal + u" 4000"_s}));
-        FYoklayici.Unut();
+        EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, kSosyal + u" 4000"_s}));
+        FYoklayici.Temizle();
     }
     EXPECT_TRUE(E::BosReloadDenendi(*f));
     ASSERT_EQ(ScriptSay(f->wb_nuvras, u"offline_goster"_s), 1);
