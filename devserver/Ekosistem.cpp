@@ -110,23 +110,9 @@ std::string UtcZaman(std::time_t AZaman) {
     return tampon;
 }
 
-const char* WebappsKlasoru(THost AHost) {
-    switch (AHost) {
-    case THost::hAna:
-        return "ana";
-    case THost::hM:
-        return "m";
-    case THost::hT:
-        return "t";
-    case THost::hS:
-        return "s";
-    case THost::hKim:
-        return "kim";
-    case THost::hKontrol:
-    case THost::hBilinmeyen:
-        break;
-    }
-    return nullptr;
+// The stand-in pages of a host live in the webapps folder named by its label; the control host has none.
+std::string WebappsKlasoru(THost AHost) {
+    return AHost == THost::hKontrol ? std::string() : HostEtiketi(AHost);
 }
 
 } // namespace

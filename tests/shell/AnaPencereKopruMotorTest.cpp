@@ -10,6 +10,7 @@
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestWebProfili.h"
+#include "fixtures/VarsayilanMotorKapsami.h"
 #include "fixtures/YerelHttp.h"
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -43,10 +46,7 @@ protected:
         // The views keep their cache under the profile folder: a temporary one, never the user's.
         qputenv("USERPROFILE", FEv.path().toUtf8());
         MatrixGlobal() = TMatrixGlobal();
-        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
-        FOncekiServis = kayit->GetPlatformService();
-        kayit->RemovePlatformService();
-        VarsayilanWebMotorunuKaydet();
+        FMotor.emplace();
         FOncekiAcici = platform::UrlAciciAyarla([this](const QUrl& AUrl) {
             FAcilanlar << AUrl.toString();
             return true;
@@ -60,10 +60,7 @@ protected:
 
     void TearDown() override {
         F.reset();
-        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
-        kayit->RemovePlatformService();
-        if (FOncekiServis)
-            kayit->AddPlatformService(FOncekiServis);
+        FMotor.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
         MatrixGlobal() = TMatrixGlobal();
     }
@@ -134,7 +131,7 @@ protected:
     TKullaniciKlasorleri FKullanici;
     TGeciciLog FLog;
     TYerelHttp FHttp;
-    std::shared_ptr<ITMSFNCWebBrowserService> FOncekiServis;
+    std::optional<TVarsayilanMotorKapsami> FMotor;
     platform::TUrlAcici FOncekiAcici;
     QStringList FAcilanlar;
     std::unique_ptr<TGozlenenPencere> F;

@@ -8,6 +8,7 @@
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestWebProfili.h"
+#include "fixtures/VarsayilanMotorKapsami.h"
 #include "fixtures/YerelHttp.h"
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
@@ -17,6 +18,8 @@
 #include <QWebEnginePage>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <csignal>
 #include <unistd.h>
@@ -37,20 +40,14 @@ protected:
     void SetUp() override {
         qputenv("USERPROFILE", FEv.path().toUtf8());
         MatrixGlobal() = TMatrixGlobal();
-        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
-        FOncekiServis = kayit->GetPlatformService();
-        kayit->RemovePlatformService();
-        VarsayilanWebMotorunuKaydet();
+        FMotor.emplace();
         FOncekiAcici = platform::UrlAciciAyarla([](const QUrl&) { return true; });
         FHttp.SayfaEkle("/sayfa", kSayfa);
         ASSERT_TRUE(FHttp.Baslat());
     }
     void TearDown() override {
         F.reset();
-        TTMSFNCWebBrowserPlatformServices* kayit = TTMSFNCWebBrowserPlatformServices::Current();
-        kayit->RemovePlatformService();
-        if (FOncekiServis)
-            kayit->AddPlatformService(FOncekiServis);
+        FMotor.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
         MatrixGlobal() = TMatrixGlobal();
     }
@@ -72,7 +69,7 @@ protected:
     TKullaniciKlasorleri FKullanici;
     TGeciciLog FLog;
     TYerelHttp FHttp;
-    std::shared_ptr<ITMSFNCWebBrowserService> FOncekiServis;
+    std::optional<TVarsayilanMotorKapsami> FMotor;
     platform::TUrlAcici FOncekiAcici;
     std::unique_ptr<TGozlenenPencere> F;
 };
