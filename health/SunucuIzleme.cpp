@@ -44,17 +44,6 @@ bool JsTemasDamgasiTazeMi(std::uint64_t ASimdi, std::uint64_t ATick, std::int64_
     return AEfektifYasMs >= 0 && AEfektifYasMs < kJsTemasEsikMs;
 }
 
-QString SunucuHostu(const QString& AHomeServer) {
-    QString host = AHomeServer;
-    if (host.startsWith(u"https://"_s, Qt::CaseInsensitive))
-        host = host.mid(8);
-    else if (host.startsWith(u"http://"_s, Qt::CaseInsensitive))
-        host = host.mid(7);
-    while (host.endsWith(u'/'))
-        host.chop(1);
-    return host;
-}
-
 std::optional<TSunucuBildirimi> SunucuYoklamasiYap(TSunucuIzleDurumu& ADurum, const QString& AHomeServer) {
     const QString host = SunucuHostu(AHomeServer);
     const QString url = MatrixSurumUrl(AHomeServer);

@@ -47,9 +47,6 @@ struct TSunucuBildirimi {
     int Id = 0;
 };
 
-// The home server's host: a leading "https://" or "http://" (any case) and every trailing "/" removed.
-QString SunucuHostu(const QString& AHomeServer);
-
 // One probe of the home server (whose value is not empty): the internet through the two 204 endpoints,
 // then the server's versions endpoint; updates the counters and writes the monitor's log lines. Returns
 // the notification to show, if any.

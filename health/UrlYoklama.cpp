@@ -92,15 +92,20 @@ QString KimlikYoklamaUrl() {
            QStringLiteral("/.well-known/openid-configuration");
 }
 
-QString MatrixSurumUrl(const QString& AHomeServer) {
-    QString host = AHomeServer.trimmed();
+QString SunucuHostu(const QString& AHomeServer) {
+    QString host = AHomeServer;
     if (host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         host = host.mid(8);
     else if (host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
         host = host.mid(7);
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
-    return QStringLiteral("https://") + host + QStringLiteral("/_matrix/client/versions");
+    return host;
+}
+
+QString MatrixSurumUrl(const QString& AHomeServer) {
+    return QStringLiteral("https://") + SunucuHostu(AHomeServer.trimmed()) +
+           QStringLiteral("/_matrix/client/versions");
 }
 
 } // namespace nuvra

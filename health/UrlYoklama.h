@@ -60,7 +60,9 @@ QString Yoklama204Birincil();
 QString Yoklama204Ikincil();
 // "https://" + the identity host + "/.well-known/openid-configuration".
 QString KimlikYoklamaUrl();
-// "https://" + the host of AHomeServer (scheme, any case, and trailing "/" removed) + "/_matrix/client/versions".
+// The home server's host: a leading "https://" or "http://" (any case) and every trailing "/" removed.
+QString SunucuHostu(const QString& AHomeServer);
+// "https://" + SunucuHostu of the trimmed AHomeServer + "/_matrix/client/versions".
 QString MatrixSurumUrl(const QString& AHomeServer);
 
 } // namespace nuvra

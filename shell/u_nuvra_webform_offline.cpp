@@ -163,8 +163,7 @@ void Tf_nuvra_webform::OfflineKurtarmaYokla() {
         auto durum = FOfflineKurtarma;
         auto canli = FCanli;
         // The built-in server, not the signed-in user's: it answers for the whole ecosystem.
-        const QString url = QStringLiteral("https://") + YerlesikAyarlar().EvSunucusu +
-                            QStringLiteral("/_matrix/client/versions");
+        const QString url = MatrixSurumUrl(YerlesikAyarlar().EvSunucusu);
         platform::Zaman().Isci([this, durum, canli, url] {
             if (UrlCanliMi(url, 4000)) {
                 platform::Zaman().AnaKuyruk([this, canli] {

@@ -1,6 +1,7 @@
 // The server monitor's pure pieces: the page's liveness stamp and the home server's host.
 
 #include "health/SunucuIzleme.h"
+#include "health/UrlYoklama.h"
 
 #include "fixtures/TestSayfasi.h"
 
