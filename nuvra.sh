@@ -5,6 +5,8 @@ set -euo pipefail
 
 KOK="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 YAPI="${NUVRA_YAPI_KLASORU:-$KOK/build}"
+# The local ecosystem's port; another one lets two checkouts run side by side.
+PORT="${NUVRA_EKOSISTEM_PORTU:-8443}"
 
 PAKETLER=(
     cmake ninja-build g++ pkg-config
@@ -47,7 +49,7 @@ yalitilmis_ortam() {
     export NUVRA_YALNIZ_YEREL=1
 }
 
-# The local web ecosystem (build/bin/nuvra_devserver) on port 8443 of 127.0.0.1, state (its CA, keys and
+# The local web ecosystem (build/bin/nuvra_devserver) on port $PORT (8443) of 127.0.0.1, state (its CA, keys and
 # token secret) kept in $YAPI/calistir/ekosistem. It and the program are stopped when this script ends,
 # however it ends (the program's end, Ctrl-C, a TERM).
 EKOSISTEM_PID=""
@@ -91,14 +93,14 @@ ekosistemi_baslat() {
     trap durdur EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    "$YAPI/bin/nuvra_devserver" --port 8443 --durum "$durum" >"$hazir" 2>"$log" &
+    "$YAPI/bin/nuvra_devserver" --port "$PORT" --durum "$durum" >"$hazir" 2>"$log" &
     EKOSISTEM_PID=$!
     # Its one ready line, within 30 s.
     local i
     for i in $(seq 1 300); do
         grep -q '^HAZIR ' "$hazir" 2>/dev/null && break
         if ! kill -0 "$EKOSISTEM_PID" 2>/dev/null; then
-            echo "Yerel ekosistem baslamadi (port 8443 dolu olabilir):" >&2
+            echo "Yerel ekosistem baslamadi (port $PORT dolu olabilir):" >&2
             cat "$log" >&2
             exit 1
         fi
@@ -110,7 +112,7 @@ ekosistemi_baslat() {
         exit 1
     fi
     EKOSISTEM_CA="$(sed -n 's/^HAZIR port=[0-9]* ca=//p' "$hazir")"
-    echo "Yerel ekosistem: https://kim.nuvra.localhost:8443/ (giris: demo / demo), log $log"
+    echo "Yerel ekosistem: https://kim.nuvra.localhost:$PORT/ (giris: demo / demo), log $log"
 }
 
 # The web engine trusts the ecosystem's CA through the NSS database of the isolated home; libcurl through
@@ -126,9 +128,9 @@ ekosisteme_guven() {
         export NUVRA_AYAR_DOSYASI="$YAPI/calistir/nuvra_ayar.ini"
         cat > "$NUVRA_AYAR_DOSYASI" <<INI
 [sunucu]
-ev_sunucusu=m.nuvra.localhost:8443
-yoklama_204_birincil=https://kim.nuvra.localhost:8443/generate_204
-yoklama_204_ikincil=https://m.nuvra.localhost:8443/generate_204
+ev_sunucusu=m.nuvra.localhost:$PORT
+yoklama_204_birincil=https://kim.nuvra.localhost:$PORT/generate_204
+yoklama_204_ikincil=https://m.nuvra.localhost:$PORT/generate_204
 ca_dosyasi=$EKOSISTEM_CA
 INI
     else
