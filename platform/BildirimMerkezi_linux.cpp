@@ -126,17 +126,16 @@ public:
         QDBusConnection::disconnectFromBus(FBaglantiAdi);
     }
 
-    void Sun(const TYerelBildirim& ABildirim) override {
-        if (!FBagli)
-            throw std::runtime_error("bildirim merkezi yok: " + FNeden.toStdString());
-        if (FSunucuYok)
-            throw std::runtime_error("bildirim sunucusu yok");
+    bool Sun(const TYerelBildirim& ABildirim) override {
+        if (!FBagli || FSunucuYok)
+            return false;
         TAdDurumu& durum = FAdlar[ABildirim.Ad];
         if (durum.Bekliyor) {
             durum.Sonraki = ABildirim;
-            return;
+            return true;
         }
         Gonder(ABildirim);
+        return true;
     }
 
 private:

@@ -165,10 +165,10 @@ TEST_F(BildirimMerkezi, OnlyTheServersDefaultActionOfAKnownIdIsAClick) {
     EXPECT_EQ(FTiklanan, (QStringList{u"qzoda1"_s, u"qzoda2"_s}));
 }
 
-TEST_F(BildirimMerkezi, WithoutABusItLogsOnceAndRefuses) {
+TEST_F(BildirimMerkezi, WithoutABusItLogsOnceAndRefusesQuietly) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + FKlasor.Yol("bus-yok").toUtf8());
     for (int i = 0; i < 2; ++i)
-        EXPECT_THROW(Merkez().Sun(B(u"qzoda1"_s)), std::runtime_error);
+        EXPECT_FALSE(Merkez().Sun(B(u"qzoda1"_s)));
     const QStringList satirlar = FLog.Satirlar().filter(u"[OT521f]"_s);
     ASSERT_EQ(satirlar.size(), 1);
     EXPECT_TRUE(
@@ -185,17 +185,10 @@ TEST_F(BildirimMerkezi, WithoutAServerItLogsOnceAndTakesOneThatComesLater) {
     EXPECT_EQ(FLog.Satirlar().filter(u"[OT521f]"_s),
               QStringList{u"WARN - [OT521f] bildirim merkezi kullanilamiyor: bildirim sunucusu yok "
                           u"(org.freedesktop.DBus.Error.ServiceUnknown) - bildirimler gosterilmeyecek"_s});
-    EXPECT_THROW(Merkez().Sun(B(u"qzoda1"_s)), std::runtime_error);
+    EXPECT_FALSE(Merkez().Sun(B(u"qzoda1"_s)));
 
     ASSERT_TRUE(SunucuKur());
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] {
-        try {
-            Merkez().Sun(B(u"qzoda1"_s, u"geldi"_s));
-            return true;
-        } catch (const std::runtime_error&) {
-            return false;
-        }
-    }));
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Merkez().Sun(B(u"qzoda1"_s, u"geldi"_s)); }));
     ASSERT_TRUE(CagriBekle(1));
     EXPECT_EQ(FSunucu->Cagrilar()[0].Govde, u"geldi"_s);
     EXPECT_EQ(Say(u"[OT521f]"_s), 1);
