@@ -165,6 +165,31 @@ TEST_F(BildirimMerkezi, OnlyTheServersDefaultActionOfAKnownIdIsAClick) {
     EXPECT_EQ(FTiklanan, (QStringList{u"qzoda1"_s, u"qzoda2"_s}));
 }
 
+// A click may reach the centre before the reply that names its id (the two take different roads to the main
+// thread; on a busy machine the click wins). The server here clicks every notification before it replies: each
+// click still counts once, and an early click of another program for the same id does not.
+TEST_F(BildirimMerkezi, AClickThatOvertakesItsReplyIsTakenOnceTheReplyNamesItsId) {
+    if (!BusKur())
+        GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_TRUE(SunucuKur());
+    FSunucu->CevaptanOnceTikla();
+    Merkez();
+    QDBusConnection yabanci = FBus->Baglanti(u"yabanci-program"_s);
+    QDBusMessage sahte = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
+                                                    u"org.freedesktop.Notifications"_s, u"ActionInvoked"_s);
+    sahte << quint32(1) << u"default"_s;
+    ASSERT_TRUE(yabanci.send(sahte));
+    yabanci.call(QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                                u"org.freedesktop.DBus"_s, u"GetId"_s));
+
+    Merkez().Sun(B(u"qzoda1"_s));
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return FTiklanan.size() >= 1; }));
+    Merkez().Sun(B(u"qzoda2"_s));
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return FTiklanan.size() >= 2; }));
+    EXPECT_EQ(FSunucu->Cagrilar()[0].Id, 1u);
+    EXPECT_EQ(FTiklanan, (QStringList{u"qzoda1"_s, u"qzoda2"_s}));
+}
+
 TEST_F(BildirimMerkezi, WithoutABusItLogsOnceAndRefusesQuietly) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + FKlasor.Yol("bus-yok").toUtf8());
     for (int i = 0; i < 2; ++i)
