@@ -197,7 +197,7 @@ QString TNuvraMNativeBridge::fcmTokenAl() {
 }
 
 void TNuvraMNativeBridge::bildirimAyarKaydet(const QString& AAyarJson) {
-    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] bildirimAyarKaydet: ") + AAyarJson.left(100));
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] bildirimAyarKaydet: ") + KopruLogMetni(AAyarJson, 100));
 }
 
 QString TNuvraMNativeBridge::bildirimAyarOku() {
