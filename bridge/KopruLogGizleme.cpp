@@ -20,7 +20,8 @@ constexpr int kEnFazlaDerinlik = 8;
 // and the fall-back patterns below.
 const char* const kGizliAdlar[] = {"nuvra_at", "password", "sifre", "code", "authorization"};
 // The same as a pattern, for the regular expressions.
-const QString kGizliAdKalibi = QStringLiteral(R"((?:[A-Za-z0-9_.\-]*token|nuvra_at|password|sifre|code|authorization))");
+const QString kGizliAdKalibi =
+    QStringLiteral(R"((?:[A-Za-z0-9_.\-]*token|nuvra_at|password|sifre|code|authorization))");
 
 bool GizliUyeMi(const QString& AAd) {
     if (AAd.endsWith(QLatin1String("token"), Qt::CaseInsensitive))

@@ -1,8 +1,8 @@
 #include "bridge/uNuvraMNativeBridge.h"
 
 #include "app/uMatrixLogger.h"
-#include "bridge/KopruPenceresi.h"
 #include "bridge/KopruLogGizleme.h"
+#include "bridge/KopruPenceresi.h"
 #include "session/uPellanOturum.h"
 
 namespace nuvra {
@@ -233,10 +233,10 @@ void TNuvraMNativeBridge::activityConfigYaz(const QString& ABeyinUrl, const QStr
 void TNuvraMNativeBridge::activityConfigYazTokenli(const QString& ABeyinUrl, const QString& AUserId,
                                                    const QString& ADisplayName, const QString& ADeviceId,
                                                    const QString& AHomeServer, const QString& AToken) {
-    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT157] activityConfigYaz: beyin=") + KopruUrlLogMetni(ABeyinUrl) +
-                        QStringLiteral(" user=") + KopruLogMetni(AUserId) + QStringLiteral(" name=") +
-                        KopruLogMetni(ADisplayName) +
-                        QStringLiteral(" dev=") + ADeviceId.left(12) + QStringLiteral(" hs=") + AHomeServer +
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT157] activityConfigYaz: beyin=") +
+                        KopruUrlLogMetni(ABeyinUrl) + QStringLiteral(" user=") + KopruLogMetni(AUserId) +
+                        QStringLiteral(" name=") + KopruLogMetni(ADisplayName) + QStringLiteral(" dev=") +
+                        ADeviceId.left(12) + QStringLiteral(" hs=") + AHomeServer +
                         QStringLiteral(" token_uzunluk=") + QString::number(AToken.length()));
     Yazilmamis("activityConfigYaz");
 }

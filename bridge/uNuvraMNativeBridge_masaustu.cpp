@@ -351,7 +351,8 @@ void TNuvraMNativeBridge::NuvrasGoster(const QString& AParamJson) {
 }
 
 void TNuvraMNativeBridge::NuvraGoster(const QString& AParamJson) {
-    TMatrixLogger::Info(QStringLiteral("[OT352-BRIDGE] NuvraGoster cagrildi, param=") + KopruLogMetni(AParamJson, 100));
+    TMatrixLogger::Info(QStringLiteral("[OT352-BRIDGE] NuvraGoster cagrildi, param=") +
+                        KopruLogMetni(AParamJson, 100));
     PencereyeKuyrukla([AParamJson](IKopruPenceresi& w) { w.nuvra_goster(AParamJson); },
                       QStringLiteral("[OT352-BRIDGE] NuvraGoster sync hata: "), false);
 }

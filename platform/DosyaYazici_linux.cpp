@@ -72,7 +72,8 @@ TDosyaYazmaSonucu Yaz(const QString& AYol, const QByteArray& AIcerik, TDosyaIzni
     }
 
     // A hidden name in the same folder, so the rename stays on one file system.
-    QByteArray gecici = QFile::encodeName(klasor) + "/." + QFile::encodeName(bilgi.fileName()) + ".yeni-XXXXXX";
+    QByteArray gecici =
+        QFile::encodeName(klasor) + "/." + QFile::encodeName(bilgi.fileName()) + ".yeni-XXXXXX";
     const int fd = ::mkostemp(gecici.data(), O_CLOEXEC);
     if (fd < 0)
         return Hata(AYol, "gecici dosya acilamadi", errno);

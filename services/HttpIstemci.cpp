@@ -1,17 +1,17 @@
 #include "services/HttpIstemci.h"
 
-#include "app/Utf8.h"
 #include "app/uMatrixLogger.h"
+#include "app/Utf8.h"
 #include "app/YerlesikAyarlar.h"
 #include "platform/Klasorler.h"
+
+#include <QSet>
 
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-
-#include <QSet>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -504,7 +504,8 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
     const QString host = Utf8Metin(CurlUrlParcasi(url.get(), CURLUPART_HOST));
     if (AAyarlar.YalnizHttps && scheme != "https")
         return OnHata(THttpHataTuru::htGecersiz,
-                      QStringLiteral("yalniz https: '%1' adresine %2 istegi gonderilmedi").arg(host, Utf8Metin(scheme)));
+                      QStringLiteral("yalniz https: '%1' adresine %2 istegi gonderilmedi")
+                          .arg(host, Utf8Metin(scheme)));
     const bool yalnizYerel = AAyarlar.YalnizYerel || YalnizYerelKipi();
     if (yalnizYerel && !YerelHostMu(host))
         return OnHata(

@@ -24,11 +24,11 @@ std::optional<QString> TokenAc(const QString& AKayitli);
 // What a stored value is, for the start-up that tidies the prefs file.
 struct TTokenAcma {
     enum class TDurum {
-        Acildi,    // a protected value, opened: Token holds the token
-        Duz,       // a plain token of an older file, or empty: Token holds it
-        Bozuk,     // a protected value that can never open (damaged, or protected under another key)
-        Acilamadi  // its key cannot be had now (a key source that does not answer, a locked keyring, a
-                   // missing key file) or its format is of a newer version: it may open later
+        Acildi,   // a protected value, opened: Token holds the token
+        Duz,      // a plain token of an older file, or empty: Token holds it
+        Bozuk,    // a protected value that can never open (damaged, or protected under another key)
+        Acilamadi // its key cannot be had now (a key source that does not answer, a locked keyring, a
+                  // missing key file) or its format is of a newer version: it may open later
     };
     TDurum Durum = TDurum::Acilamadi;
     QString Token;

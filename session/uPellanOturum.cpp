@@ -41,8 +41,9 @@ void KayitliTokenlariOku(QString& AAccess, QString& ARefresh) {
     std::vector<TPrefsDegisikligi> degisiklikler;
     int korunan = 0;
     int silinen = 0;
-    for (const auto& [anahtar, hedef] : {std::pair<const QString&, QString&>{kAnahtarPellanAccess, AAccess},
-                                         std::pair<const QString&, QString&>{kAnahtarPellanRefresh, ARefresh}}) {
+    for (const auto& [anahtar, hedef] :
+         {std::pair<const QString&, QString&>{kAnahtarPellanAccess, AAccess},
+          std::pair<const QString&, QString&>{kAnahtarPellanRefresh, ARefresh}}) {
         const TTokenAcma acma = TokenAcmaDurumu(PrefsOku(anahtar));
         switch (acma.Durum) {
         case TTokenAcma::TDurum::Acildi:
@@ -56,8 +57,9 @@ void KayitliTokenlariOku(QString& AAccess, QString& ARefresh) {
                 degisiklikler.emplace_back(anahtar, *k);
                 ++korunan;
             } else {
-                TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] ") + anahtar +
-                                       QStringLiteral(" duz kaldi: korunamadi, sonraki acilista yeniden denenecek"));
+                TMatrixLogger::Warning(
+                    QStringLiteral("[OT647-PREFS] ") + anahtar +
+                    QStringLiteral(" duz kaldi: korunamadi, sonraki acilista yeniden denenecek"));
             }
             break;
         case TTokenAcma::TDurum::Bozuk:
@@ -76,7 +78,8 @@ void KayitliTokenlariOku(QString& AAccess, QString& ARefresh) {
                                 .arg(korunan)
                                 .arg(silinen));
     else
-        TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] kayitli tokenlar duzenlenemedi, dosya degismedi"));
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT647-PREFS] kayitli tokenlar duzenlenemedi, dosya degismedi"));
 }
 
 // Applies the new sign-in state on the main thread, after the page's call has returned: the window then
@@ -116,18 +119,19 @@ void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken
     try {
         if (AAccessToken.trimmed().isEmpty())
             return;
-        const QString uzunluk = QStringLiteral("(len=") + QString::number(AAccessToken.length()) + QLatin1Char(')');
-        // Never the tokens in the clear. The stored ones belong to an earlier sign-in: left behind, they would
-        // sign that one in again at the next start, so they go.
+        const QString uzunluk =
+            QStringLiteral("(len=") + QString::number(AAccessToken.length()) + QLatin1Char(')');
+        // Never the tokens in the clear. The stored ones belong to an earlier sign-in: left behind, they
+        // would sign that one in again at the next start, so they go.
         const std::optional<QString> access = TokenKoru(AAccessToken);
         const std::optional<QString> refresh = access ? TokenKoru(ARefreshToken) : std::nullopt;
         if (!access || !refresh) {
-            const bool silindi = PrefsGuncelle({{kAnahtarPellanAccess, std::nullopt},
-                                                {kAnahtarPellanRefresh, std::nullopt}});
-            TMatrixLogger::Warning(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token korunamadi, diske yazilmadi ") +
-                                   uzunluk +
-                                   (silindi ? QStringLiteral(": onceki kayitli tokenlar silindi")
-                                            : QStringLiteral(": onceki kayitli tokenlar SILINEMEDI")));
+            const bool silindi =
+                PrefsGuncelle({{kAnahtarPellanAccess, std::nullopt}, {kAnahtarPellanRefresh, std::nullopt}});
+            TMatrixLogger::Warning(
+                QStringLiteral("[OT654d-PERSIST-MASAUSTU] token korunamadi, diske yazilmadi ") + uzunluk +
+                (silindi ? QStringLiteral(": onceki kayitli tokenlar silindi")
+                         : QStringLiteral(": onceki kayitli tokenlar SILINEMEDI")));
             return;
         }
         std::vector<TPrefsDegisikligi> degisiklikler{{kAnahtarPellanAccess, *access},
@@ -137,8 +141,8 @@ void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken
         if (PrefsGuncelle(degisiklikler))
             TMatrixLogger::Info(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazildi ") + uzunluk);
         else
-            TMatrixLogger::Warning(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazilamadi ") + uzunluk +
-                                   QStringLiteral(": dosya degismedi"));
+            TMatrixLogger::Warning(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazilamadi ") +
+                                   uzunluk + QStringLiteral(": dosya degismedi"));
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT654d-PERSIST-MASAUSTU] ") + HataMetni(e));
     }

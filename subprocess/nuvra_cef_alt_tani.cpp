@@ -89,8 +89,8 @@ void TaniYaz(std::string_view AMesaj) {
         if (!OzelKlasorMu(klasor))
             return;
     }
-    const int fd = ::open(TaniDosyasi().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK,
-                          0600);
+    const int fd = ::open(TaniDosyasi().c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return;
     struct stat bilgi {};

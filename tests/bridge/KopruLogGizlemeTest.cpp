@@ -84,12 +84,22 @@ TEST(KopruLogGizleme, KopruUrlundeKodluKomutMetni) {
     EXPECT_EQ(Utf8(KopruUrlKimlikGizle(temiz)), Utf8(temiz));
 }
 
-// Every credential name, in each place a page puts one: JSON params of a command (inside the envelope's params
-// string), form parameters, a URL query and fragment. The value goes; the name and everything else stay.
+// Every credential name, in each place a page puts one: JSON params of a command (inside the envelope's
+// params string), form parameters, a URL query and fragment. The value goes; the name and everything else
+// stay.
 TEST(KopruLogGizleme, EveryCredentialKeyIsMaskedInJsonParamsFormParamsAndUrlQueries) {
-    const char* const anahtarlar[] = {"token",    "refresh_token", "matrix_token", "access_token",
-                                      "id_token", "nuvra_at",      "password",     "sifre",
-                                      "code",     "Authorization", "pellan_access_TOKEN", "X-Csrf-Token"};
+    const char* const anahtarlar[] = {"token",
+                                      "refresh_token",
+                                      "matrix_token",
+                                      "access_token",
+                                      "id_token",
+                                      "nuvra_at",
+                                      "password",
+                                      "sifre",
+                                      "code",
+                                      "Authorization",
+                                      "pellan_access_TOKEN",
+                                      "X-Csrf-Token"};
     for (const char* a : anahtarlar) {
         const QString k = QString::fromLatin1(a);
         struct {

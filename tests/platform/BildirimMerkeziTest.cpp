@@ -166,8 +166,8 @@ TEST_F(BildirimMerkezi, OnlyTheServersDefaultActionOfAKnownIdIsAClick) {
 }
 
 // A click may reach the centre before the reply that names its id (the two take different roads to the main
-// thread; on a busy machine the click wins). The server here clicks every notification before it replies: each
-// click still counts once, and an early click of another program for the same id does not.
+// thread; on a busy machine the click wins). The server here clicks every notification before it replies:
+// each click still counts once, and an early click of another program for the same id does not.
 TEST_F(BildirimMerkezi, AClickThatOvertakesItsReplyIsTakenOnceTheReplyNamesItsId) {
     if (!BusKur())
         GTEST_SKIP() << "no dbus-daemon";

@@ -134,10 +134,12 @@ TEST_P(DoluDisk, APrefsWriteThatFindsTheDiskFullLeavesTheOldFileByteForByteAndSa
     EXPECT_EQ(KlasorIcerigi(klasor), eskiKlasor);
     ASSERT_EQ(satirlar.size(), 2) << satirlar.join('\n').toStdString();
     EXPECT_TRUE(satirlar[0].startsWith(u"ERROR - "_s)) << satirlar[0].toStdString();
-    EXPECT_TRUE(satirlar[0].contains(u"[OT647-PREFS] yaz(pellan_access_token,pellan_refresh_token,homeserver): "_s +
-                                     PrefsYolu() + u": yazilamadi: No space left on device (eski dosya korundu)"_s))
+    EXPECT_TRUE(
+        satirlar[0].contains(u"[OT647-PREFS] yaz(pellan_access_token,pellan_refresh_token,homeserver): "_s +
+                             PrefsYolu() + u": yazilamadi: No space left on device (eski dosya korundu)"_s))
         << satirlar[0].toStdString();
-    EXPECT_EQ(satirlar[1], u"WARN - [OT654d-PERSIST-MASAUSTU] token diske yazilamadi (len=34): dosya degismedi"_s);
+    EXPECT_EQ(satirlar[1],
+              u"WARN - [OT654d-PERSIST-MASAUSTU] token diske yazilamadi (len=34): dosya degismedi"_s);
     EXPECT_EQ(Say(u"token diske yazildi"_s), 1); // the first write's only
 
     // Sign-out on a full disk: the stored sign-in is not reported gone.
@@ -158,16 +160,18 @@ TEST_P(DoluDisk, AVersionFileWriteThatFindsTheDiskFullLeavesTheOldVersionAndSays
     EXPECT_EQ(DosyaOku(dosya), QByteArray("1.0.0"));
     EXPECT_EQ(KlasorIcerigi(QFileInfo(dosya).absolutePath()), QStringList{u"qz_son_surum.txt"_s});
     const QStringList satirlar = Sonraki(isaret);
-    EXPECT_EQ(satirlar.filter(u"WARN - [CACHE-TEMIZLE] Surum yazma hata: "_s + dosya +
-                              u": yazilamadi: No space left on device"_s)
+    EXPECT_EQ(satirlar
+                  .filter(u"WARN - [CACHE-TEMIZLE] Surum yazma hata: "_s + dosya +
+                          u": yazilamadi: No space left on device"_s)
                   .size(),
               1)
         << satirlar.join('\n').toStdString();
     EXPECT_TRUE(satirlar.filter(u"Yeni surum kaydedildi"_s).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, DoluDisk, ::testing::Values(TDisk::Kota, TDisk::Tmpfs),
-                         [](const auto& AInfo) { return AInfo.param == TDisk::Kota ? "WriteSeam" : "RealTmpfs"; });
+INSTANTIATE_TEST_SUITE_P(, DoluDisk, ::testing::Values(TDisk::Kota, TDisk::Tmpfs), [](const auto& AInfo) {
+    return AInfo.param == TDisk::Kota ? "WriteSeam" : "RealTmpfs";
+});
 
 } // namespace
 } // namespace nuvra::test

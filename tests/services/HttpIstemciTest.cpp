@@ -425,7 +425,8 @@ TEST_F(HttpIstemciTest, HttpsOnlyRefusesHttpAndEveryRedirectToIt) {
     const THttpSonuc s = THttpIstemci(a).Get(url);
     ASSERT_FALSE(s.Basarili());
     EXPECT_EQ(s.Hata().Tur, THttpHataTuru::htGecersiz) << Metin(s);
-    EXPECT_EQ(s.HataMetni(), QStringLiteral("yalniz https: '127.0.0.1' adresine http yonlendirmesi reddedildi"));
+    EXPECT_EQ(s.HataMetni(),
+              QStringLiteral("yalniz https: '127.0.0.1' adresine http yonlendirmesi reddedildi"));
     EXPECT_EQ(s.Durum(), 302);
     EXPECT_EQ(duzIstekleri.load(), 1);
     // An https redirect is still followed.
@@ -435,7 +436,8 @@ TEST_F(HttpIstemciTest, HttpsOnlyRefusesHttpAndEveryRedirectToIt) {
 
     const THttpSonuc dogrudan = THttpIstemci(a).Get(duzUrl);
     ASSERT_FALSE(dogrudan.Basarili());
-    EXPECT_EQ(dogrudan.HataMetni(), QStringLiteral("yalniz https: '127.0.0.1' adresine http istegi gonderilmedi"));
+    EXPECT_EQ(dogrudan.HataMetni(),
+              QStringLiteral("yalniz https: '127.0.0.1' adresine http istegi gonderilmedi"));
     EXPECT_FALSE(dogrudan.Hata().AgKullanildi);
     EXPECT_EQ(duzIstekleri.load(), 1);
 
@@ -456,11 +458,13 @@ TEST_F(HttpIstemciTest, AnUnusableCaFileIsLoggedOnceWithItsPath) {
     }
     const QStringList satirlar = log.Govde().filter("[HTTP-CA]");
     ASSERT_EQ(satirlar.size(), 2) << log.Govde().join('\n').toStdString();
-    EXPECT_TRUE(satirlar[0].endsWith("[HTTP-CA] CA dosyasi okunamadi: " + a.CaDosyasi +
-                                     " (No such file or directory) - bu CA dosyasiyla hicbir istek gonderilmiyor "
-                                     "(ca_dosyasi)"))
+    EXPECT_TRUE(
+        satirlar[0].endsWith("[HTTP-CA] CA dosyasi okunamadi: " + a.CaDosyasi +
+                             " (No such file or directory) - bu CA dosyasiyla hicbir istek gonderilmiyor "
+                             "(ca_dosyasi)"))
         << satirlar[0].toStdString();
-    EXPECT_TRUE(satirlar[1].contains("[HTTP-CA] CA dosyasinda sertifika yok: " + bos)) << satirlar[1].toStdString();
+    EXPECT_TRUE(satirlar[1].contains("[HTTP-CA] CA dosyasinda sertifika yok: " + bos))
+        << satirlar[1].toStdString();
 }
 
 TEST(YerelHostMu, LoopbackRule) {

@@ -19,10 +19,12 @@ using namespace Qt::Literals::StringLiterals;
 
 // An access token that is valid for an hour (the start drops expired ones).
 QString Jwt(const QByteArray& AKonu) {
-    const QByteArray govde = "{\"sub\":\"" + AKonu + "\",\"exp\":" +
-                             QByteArray::number(QDateTime::currentSecsSinceEpoch() + 3600) + "}";
+    const QByteArray govde = "{\"sub\":\"" + AKonu +
+                             "\",\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + 3600) +
+                             "}";
     return u"eyJhbGciOiJIUzI1NiJ9."_s +
-           QString::fromLatin1(govde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
+           QString::fromLatin1(
+               govde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
            u".gizli-imza"_s;
 }
 
