@@ -1,9 +1,9 @@
 #include "app/uIniHelper.h"
 
-#include <QDir>
+#include "platform/DosyaYazici.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <climits>
 #include <exception>
@@ -298,38 +298,22 @@ QByteArray TIniDosyasi::Metin() const {
 }
 
 bool TIniDosyasi::Kaydet(const QString& APath, QString* AHata) const {
-    auto hata = [&](const QString& AMetin) {
-        if (AHata)
-            *AHata = AMetin;
-        return false;
-    };
+    return Kaydet(APath, AHata, platform::TDosyaIzni::Koru);
+}
+
+bool TIniDosyasi::Kaydet(const QString& APath, QString* AHata, platform::TDosyaIzni AIzin) const {
+    QString hata;
     try {
-        if (APath.isEmpty())
-            return hata(QStringLiteral("dosya yolu bos"));
-        const QString klasor = QFileInfo(APath).absolutePath();
-        if (!QDir().mkpath(klasor))
-            return hata(QStringLiteral("klasor olusturulamadi: ") + klasor);
-        if (QFileInfo(APath).isDir())
-            return hata(QStringLiteral("bir klasor, dosya degil"));
-        QSaveFile f(APath);
-        if (!f.open(QIODevice::WriteOnly))
-            return hata(f.errorString());
-        const QByteArray icerik = Metin();
-        if (f.write(icerik) != icerik.size()) {
-            const QString e = f.errorString();
-            f.cancelWriting();
-            return hata(e);
-        }
-        if (!f.commit())
-            return hata(f.errorString());
-        if (AHata)
-            AHata->clear();
-        return true;
+        const platform::TDosyaYazmaSonucu sonuc = platform::DosyaYaz(APath, Metin(), AIzin);
+        hata = sonuc.Hata;
     } catch (const std::exception& e) {
-        return hata(QString::fromUtf8(e.what()));
+        hata = QString::fromUtf8(e.what());
     } catch (...) {
-        return hata(QStringLiteral("bilinmeyen hata"));
+        hata = QStringLiteral("bilinmeyen hata");
     }
+    if (AHata)
+        *AHata = hata;
+    return hata.isEmpty();
 }
 
 } // namespace nuvra

@@ -19,6 +19,10 @@
 
 namespace nuvra {
 
+namespace platform {
+enum class TDosyaIzni;
+}
+
 class TIniDosyasi {
 public:
     enum class TDurum {
@@ -64,9 +68,12 @@ public:
 
     // The file content as Kaydet writes it: UTF-8 without byte-order mark, LF line ends.
     QByteArray Metin() const;
-    // Writes the whole file atomically (a temporary file renamed over the old one), creating the parent
-    // folder. Returns false with an error text in AHata (when given) on failure.
+    // Writes the whole file through the one file writer (platform/DosyaYazici.h: a temporary file beside it,
+    // every write and the sync checked, renamed over the old one), creating the parent folder. Returns false
+    // with an error text in AHata (when given) on failure; the old file is then left as it was. The first
+    // form keeps the mode of an existing file.
     bool Kaydet(const QString& APath, QString* AHata = nullptr) const;
+    bool Kaydet(const QString& APath, QString* AHata, platform::TDosyaIzni AIzin) const;
 
 private:
     struct TSatir {

@@ -2,12 +2,12 @@
 
 #include "app/uMatrix_Sabit.h"
 #include "app/uMatrixLogger.h"
+#include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <filesystem>
@@ -113,16 +113,12 @@ void TWebViewCacheTemizleyici::AcilisKontrolEt() {
             TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] SURUM DEGISTI (") + onceki + " -> " +
                                 simdiki + QStringLiteral(") - WebView cache temizleniyor"));
             WindowsCacheTemizle();
-            QSaveFile f(dosya);
-            QString hata;
-            if (!f.open(QIODevice::WriteOnly))
-                hata = f.errorString();
-            else if (f.write(simdiki.toUtf8()) < 0 || !f.commit())
-                hata = f.errorString();
-            if (hata.isEmpty())
+            // Not written, the old version stays and the next start cleans again: that costs caches only.
+            const platform::TDosyaYazmaSonucu sonuc = platform::DosyaYaz(dosya, simdiki.toUtf8());
+            if (sonuc)
                 TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Yeni surum kaydedildi: ") + dosya);
             else
-                TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] Surum yazma hata: ") + hata);
+                TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] Surum yazma hata: ") + sonuc.Hata);
         } else {
             TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Surum AYNI (") + simdiki +
                                 QStringLiteral(") - cache KORUNUYOR (login persistensi devam ediyor)"));

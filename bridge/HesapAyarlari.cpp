@@ -22,6 +22,8 @@ THttpIstemci AyarIstemcisi(const QString& AAccessToken) {
     THttpIstemci istemci;
     istemci.Ayarlar().BaglantiZamanAsimiMs = 5000;
     istemci.Ayarlar().YanitZamanAsimiMs = 10000;
+    // The access token travels with every request: never in the clear, not after a redirect either.
+    istemci.Ayarlar().YalnizHttps = true;
     istemci.Ayarlar().Basliklar.push_back(
         {QStringLiteral("Authorization"), QStringLiteral("Bearer ") + AAccessToken});
     return istemci;

@@ -18,8 +18,9 @@ QString AyarTabanUrl(const QString& AHomeServer, const QString& AVarsayilanHost)
 // {"anahtar":key,"deger":value} with every non-ASCII character as a \u escape.
 QByteArray AyarYazGovdesi(const QString& AAnahtar, const QString& ADeger);
 
-// A client for these requests: 5000 ms to connect, 10000 ms for the answer, "Authorization: Bearer " +
-// AAccessToken on every request (the extra CA file of the built-in settings as usual).
+// A client for these requests: HTTPS only (redirects included), 5000 ms to connect, 10000 ms for the answer,
+// "Authorization: Bearer " + AAccessToken on every request (the extra CA file of the built-in settings as
+// usual).
 THttpIstemci AyarIstemcisi(const QString& AAccessToken);
 
 // The Content-Type header of the writes.

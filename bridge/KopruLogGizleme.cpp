@@ -15,18 +15,34 @@ const QString kMaske = QStringLiteral("***");
 // may carry a credential is masked whole.
 constexpr int kEnFazlaDerinlik = 8;
 
+// The names whose values are credentials, besides every name that ends in "token" (token, refresh_token,
+// matrix_token, access_token, id_token ...). One list for the JSON members, the query and form parameters
+// and the fall-back patterns below.
+const char* const kGizliAdlar[] = {"nuvra_at", "password", "sifre", "code", "authorization"};
+// The same as a pattern, for the regular expressions.
+const QString kGizliAdKalibi =
+    QStringLiteral(R"((?:[A-Za-z0-9_.\-]*token|nuvra_at|password|sifre|code|authorization))");
+
 bool GizliUyeMi(const QString& AAd) {
-    return AAd.compare(QLatin1String("token"), Qt::CaseInsensitive) == 0 ||
-           AAd.compare(QLatin1String("refresh_token"), Qt::CaseInsensitive) == 0 ||
-           AAd.compare(QLatin1String("matrix_token"), Qt::CaseInsensitive) == 0;
+    if (AAd.endsWith(QLatin1String("token"), Qt::CaseInsensitive))
+        return true;
+    for (const char* ad : kGizliAdlar) {
+        if (AAd.compare(QLatin1String(ad), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // Every credential name contains one of these (or hides behind a \u escape); a text without them needs
 // no closer look.
 bool GizliOlabilir(const QString& AMetin) {
-    return AMetin.contains(QLatin1String("token"), Qt::CaseInsensitive) ||
-           AMetin.contains(QLatin1String("nuvra_at"), Qt::CaseInsensitive) ||
-           AMetin.contains(QLatin1String("\\u"));
+    if (AMetin.contains(QLatin1String("token"), Qt::CaseInsensitive) || AMetin.contains(QLatin1String("\\u")))
+        return true;
+    for (const char* ad : kGizliAdlar) {
+        if (AMetin.contains(QLatin1String(ad), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 bool JsonBoslukMu(QChar AC) {
@@ -136,14 +152,20 @@ qsizetype DegerSonu(const QString& AMetin, qsizetype AI) {
     return AI;
 }
 
+// Query and form parameters ("?a=1&token=x", "a=b&token=x", "#access_token=x") and header-like
+// "Authorization: Bearer x" (the scheme stays, the credential goes).
 QString SorguGizle(const QString& AMetin, bool& ADegisti) {
     static const QRegularExpression kalip(
-        QStringLiteral(R"(([?&](?:token|refresh_token|matrix_token|nuvra_at|access_token)=)[^&#\s"\\]*)"),
+        QStringLiteral(R"(((?:^|[?&#;\s])%1=)[^&#\s"\\]*)").arg(kGizliAdKalibi),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression baslik(
+        QStringLiteral(R"((\bauthorization\s*:\s*(?:(?:bearer|basic|token|digest)\s+)?)[^\s"',;&\\]+)"),
         QRegularExpression::CaseInsensitiveOption);
     if (!GizliOlabilir(AMetin))
         return AMetin;
     QString sonuc = AMetin;
     sonuc.replace(kalip, QStringLiteral("\\1***"));
+    sonuc.replace(baslik, QStringLiteral("\\1***"));
     if (sonuc != AMetin)
         ADegisti = true;
     return sonuc;
@@ -207,10 +229,10 @@ QString Gizle(const QString& AMetin, int ADerinlik, bool& ADegisti) {
 // value up to the next delimiter, at whatever escape depth its quotes are written.
 QString YedekGizle(const QString& AMetin, bool& ADegisti) {
     static const QRegularExpression dizgiKalibi(
-        QStringLiteral(R"((\\*"(?:token|refresh_token|matrix_token)\\*"\s*:\s*\\*")([^"\\]+))"),
+        QStringLiteral(R"((\\*"%1\\*"\s*:\s*\\*")([^"\\]+))").arg(kGizliAdKalibi),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression yalinKalip(
-        QStringLiteral(R"((\\*"(?:token|refresh_token|matrix_token)\\*"\s*:\s*)([^"\\\s,}\]]+))"),
+        QStringLiteral(R"((\\*"%1\\*"\s*:\s*)([^"\\\s,}\]]+))").arg(kGizliAdKalibi),
         QRegularExpression::CaseInsensitiveOption);
     if (!GizliOlabilir(AMetin))
         return AMetin;

@@ -1,13 +1,16 @@
 #pragma once
-// Page text as the bridge writes it to the log: credentials never reach the log file.
+// Page text as the program writes it to the log: credentials never reach the log file. Every log line that
+// can carry page data (commands, bridge URLs, bridge method arguments, script results) goes through here.
 //
-// The value of every member named token, refresh_token or matrix_token (any letter case) is replaced by
-// *** — a string value keeps its quotes ("token":"***"), any other value becomes *** — wherever the member
-// sits: in plain JSON, in JSON text carried inside a JSON string (the envelope's params, at any depth), in
-// text that is cut short or malformed (an unterminated value is masked to the end). The same holds for URL
-// query parameters that carry credentials (token, refresh_token, matrix_token, nuvra_at, access_token):
-// "?token=abc" becomes "?token=***". In a bridge URL the command text is decoded first and, when it held a
-// credential, written back masked and form-encoded.
+// The credential names (any letter case): token, refresh_token, matrix_token, access_token, id_token and
+// every other name that ends in "token", nuvra_at, password, sifre, code and Authorization. The value of
+// every JSON member of such a name is replaced by *** (a string value keeps its quotes ("token":"***"), any
+// other value becomes ***) wherever the member sits: in plain JSON, in JSON text carried inside a JSON string
+// (the envelope's params, at any depth), in text that is cut short or malformed (an unterminated value is
+// masked to the end). The same holds for URL query, fragment and form parameters of those names
+// ("?token=abc", "a=b&password=x", "#access_token=y" become "...=***") and for header-like
+// "Authorization: Bearer x" (the scheme stays: "Authorization: Bearer ***"). In a bridge URL the command
+// text is decoded first and, when it held a credential, written back masked and form-encoded.
 //
 // The log forms mask first and cut afterwards, so a token that straddles the cut never shows either; they
 // also write control characters as %XX, so that page text cannot start a log line of its own.

@@ -1,9 +1,9 @@
 #include "bridge/MetinDosyasi.h"
 
 #include "app/Utf8.h"
+#include "platform/DosyaYazici.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -16,18 +16,11 @@ namespace {
 } // namespace
 
 void Utf8BomDosyaYaz(const QString& AYol, const QString& AMetin) {
-    if (QFileInfo(AYol).isSymLink() && !QFile::remove(AYol))
-        throw std::runtime_error(Utf8(AYol + QStringLiteral(": baglanti kaldirilamadi")));
-    QFile f(AYol);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        Hata(AYol, f);
     QByteArray veri("\xEF\xBB\xBF");
     veri += AMetin.toUtf8();
-    if (f.write(veri) != veri.size())
-        Hata(AYol, f);
-    if (!f.flush())
-        Hata(AYol, f);
-    f.close();
+    const platform::TDosyaYazmaSonucu sonuc = platform::DosyaYaz(AYol, veri);
+    if (!sonuc)
+        throw std::runtime_error(Utf8(sonuc.Hata));
 }
 
 QString Utf8DosyaOku(const QString& AYol) {

@@ -1,6 +1,7 @@
 #include "bridge/uNuvraMNativeBridge.h"
 
 #include "app/uMatrixLogger.h"
+#include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruPenceresi.h"
 #include "session/uPellanOturum.h"
 
@@ -32,11 +33,11 @@ QString TNuvraMNativeBridge::platform() {
 }
 
 void TNuvraMNativeBridge::log(const QString& AMesaj) {
-    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ") + AMesaj);
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ") + KopruLogMetni(AMesaj));
 }
 
 void TNuvraMNativeBridge::bildirim(const QString& AMesaj) {
-    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Bildirim: ") + AMesaj);
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Bildirim: ") + KopruLogMetni(AMesaj));
 }
 
 void TNuvraMNativeBridge::cagriBaslat(const QString& AUid, bool AVideo) {
@@ -79,7 +80,7 @@ void TNuvraMNativeBridge::cagriGeliyorJar(const QString& ARoomId, const QString&
 }
 
 void TNuvraMNativeBridge::paylas(const QString& AMetin, const QString&) {
-    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Paylas: ") + AMetin);
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] Paylas: ") + KopruLogMetni(AMetin));
     TMatrixLogger::Info(QStringLiteral(
         "[OT694n2-WIN] paylas: Windows'ta yerel paylasim yok, sayfa metni panoya kendisi kopyalar"));
 }
@@ -196,7 +197,7 @@ QString TNuvraMNativeBridge::fcmTokenAl() {
 }
 
 void TNuvraMNativeBridge::bildirimAyarKaydet(const QString& AAyarJson) {
-    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] bildirimAyarKaydet: ") + AAyarJson.left(100));
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] bildirimAyarKaydet: ") + KopruLogMetni(AAyarJson, 100));
 }
 
 QString TNuvraMNativeBridge::bildirimAyarOku() {
@@ -232,9 +233,10 @@ void TNuvraMNativeBridge::activityConfigYaz(const QString& ABeyinUrl, const QStr
 void TNuvraMNativeBridge::activityConfigYazTokenli(const QString& ABeyinUrl, const QString& AUserId,
                                                    const QString& ADisplayName, const QString& ADeviceId,
                                                    const QString& AHomeServer, const QString& AToken) {
-    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT157] activityConfigYaz: beyin=") + ABeyinUrl +
-                        QStringLiteral(" user=") + AUserId + QStringLiteral(" name=") + ADisplayName +
-                        QStringLiteral(" dev=") + ADeviceId.left(12) + QStringLiteral(" hs=") + AHomeServer +
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT157] activityConfigYaz: beyin=") +
+                        KopruUrlLogMetni(ABeyinUrl) + QStringLiteral(" user=") + KopruLogMetni(AUserId) +
+                        QStringLiteral(" name=") + KopruLogMetni(ADisplayName) + QStringLiteral(" dev=") +
+                        ADeviceId.left(12) + QStringLiteral(" hs=") + AHomeServer +
                         QStringLiteral(" token_uzunluk=") + QString::number(AToken.length()));
     Yazilmamis("activityConfigYaz");
 }
@@ -245,7 +247,7 @@ void TNuvraMNativeBridge::unknownSourceAyarAc(const QString& ABrand) {
 }
 
 void TNuvraMNativeBridge::apkIndirVeKur(const QString& AUrl) {
-    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT151] apkIndirVeKur: ") + AUrl);
+    TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT151] apkIndirVeKur: ") + KopruUrlLogMetni(AUrl));
     Yazilmamis("apkIndirVeKur");
 }
 

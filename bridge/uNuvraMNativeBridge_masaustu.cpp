@@ -156,7 +156,7 @@ void TNuvraMNativeBridge::disLinkAc(const QString& AUrl) {
 
 void TNuvraMNativeBridge::temaBildir(const QString& ATema) {
     try {
-        TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] temaBildir: ") + ATema);
+        TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] temaBildir: ") + KopruLogMetni(ATema, 100));
         const QString yol = TemaDosyasiYolu();
         // The web-view start-up makes the folder; a theme reported before that still lands.
         QDir().mkpath(QFileInfo(yol).absolutePath());
@@ -209,8 +209,8 @@ QString TNuvraMNativeBridge::ayarlariOku() {
 
 void TNuvraMNativeBridge::ayarYaz(const QString& AAnahtar, const QString& ADeger) {
     try {
-        TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ayarYaz: ") + AAnahtar + QLatin1Char('=') +
-                            ADeger.left(50));
+        TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ayarYaz: ") +
+                            KopruLogMetni(AAnahtar + QLatin1Char('=') + ADeger, AAnahtar.size() + 51));
         const QString url = AyarUrl();
         if (url.isEmpty())
             GecersizEvSunucusu();
@@ -338,20 +338,21 @@ void TNuvraMNativeBridge::dosyaSec(const QString& ACbId) {
 
 void TNuvraMNativeBridge::NuvramGoster(const QString& AParamJson) {
     TMatrixLogger::Info(QStringLiteral("[OT290.8-BRIDGE] NuvramGoster cagrildi, param=") +
-                        AParamJson.left(100));
+                        KopruLogMetni(AParamJson, 100));
     PencereyeKuyrukla([AParamJson](IKopruPenceresi& w) { w.nuvram_goster(AParamJson); },
                       QStringLiteral("[OT290.8-BRIDGE] NuvramGoster sync hata: "), false);
 }
 
 void TNuvraMNativeBridge::NuvrasGoster(const QString& AParamJson) {
     TMatrixLogger::Info(QStringLiteral("[OT290.8-BRIDGE] NuvrasGoster cagrildi, param=") +
-                        AParamJson.left(100));
+                        KopruLogMetni(AParamJson, 100));
     PencereyeKuyrukla([AParamJson](IKopruPenceresi& w) { w.nuvras_goster(AParamJson); },
                       QStringLiteral("[OT290.8-BRIDGE] NuvrasGoster sync hata: "), false);
 }
 
 void TNuvraMNativeBridge::NuvraGoster(const QString& AParamJson) {
-    TMatrixLogger::Info(QStringLiteral("[OT352-BRIDGE] NuvraGoster cagrildi, param=") + AParamJson.left(100));
+    TMatrixLogger::Info(QStringLiteral("[OT352-BRIDGE] NuvraGoster cagrildi, param=") +
+                        KopruLogMetni(AParamJson, 100));
     PencereyeKuyrukla([AParamJson](IKopruPenceresi& w) { w.nuvra_goster(AParamJson); },
                       QStringLiteral("[OT352-BRIDGE] NuvraGoster sync hata: "), false);
 }
@@ -380,7 +381,7 @@ void TNuvraMNativeBridge::profilDurumGuncelle(const QString& AJson) {
 
 QString TNuvraMNativeBridge::dosyaIndirmeyeKaydet(const QString& AAd, const QString& AIcerik) {
     try {
-        TMatrixLogger::Info(QStringLiteral("[OT353g-DOSYA-KAYDET] BASLA ad=") + AAd +
+        TMatrixLogger::Info(QStringLiteral("[OT353g-DOSYA-KAYDET] BASLA ad=") + KopruLogMetni(AAd, 200) +
                             QStringLiteral(" icerik_len=") + QString::number(AIcerik.length()));
         const TIndirmeKlasoru klasor = IndirmeKlasoruSec();
         if (klasor.Yedek) {

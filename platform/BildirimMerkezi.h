@@ -23,8 +23,10 @@ struct TYerelBildirim {
 class IBildirimMerkezi {
 public:
     virtual ~IBildirimMerkezi() = default;
-    // Presents the notification. Throws std::runtime_error when the centre refused it.
-    virtual void Sun(const TYerelBildirim& ABildirim) = 0;
+    // Presents the notification. False when the centre cannot show any (no session bus, no notification
+    // server on it): it has said so once in the log, so the caller writes nothing more. Throws
+    // std::runtime_error only for a failure of its own.
+    virtual bool Sun(const TYerelBildirim& ABildirim) = 0;
     // The user clicked a shown notification; the argument is its name.
     std::function<void(const QString& AAd)> OnYerelBildirimAlindi;
 };

@@ -8,6 +8,10 @@
 //
 // A click is the notification's default action: ActionInvoked(id, "default") from the very connection that
 // answered the Notify call which returned the id. Other senders on the bus cannot click our notifications.
+// The reply and the click reach the main thread by different roads (the reply through its call watcher, the
+// click as a signal), so a click may be handled before the reply that makes its id known, the more so on a
+// busy machine: such a click is kept (the last few, with their sender) and taken once the reply from that
+// sender names the id.
 
 #include "app/uMatrixLogger.h"
 #include "platform/BildirimMerkezi.h"
@@ -25,10 +29,12 @@
 #include <QVariantMap>
 
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace nuvra::platform {
 
@@ -126,17 +132,16 @@ public:
         QDBusConnection::disconnectFromBus(FBaglantiAdi);
     }
 
-    void Sun(const TYerelBildirim& ABildirim) override {
-        if (!FBagli)
-            throw std::runtime_error("bildirim merkezi yok: " + FNeden.toStdString());
-        if (FSunucuYok)
-            throw std::runtime_error("bildirim sunucusu yok");
+    bool Sun(const TYerelBildirim& ABildirim) override {
+        if (!FBagli || FSunucuYok)
+            return false;
         TAdDurumu& durum = FAdlar[ABildirim.Ad];
         if (durum.Bekliyor) {
             durum.Sonraki = ABildirim;
-            return;
+            return true;
         }
         Gonder(ABildirim);
+        return true;
     }
 
 private:
@@ -213,7 +218,9 @@ private:
             HataGeldi(cevap.error());
         } else {
             durum.Id = cevap.value();
-            FGosterilenler[durum.Id] = TGosterilen{AAd, cevap.reply().service()};
+            const QString sunucu = cevap.reply().service();
+            FGosterilenler[durum.Id] = TGosterilen{AAd, sunucu};
+            ErkenTiklamayiAl(durum.Id, sunucu);
         }
         if (!durum.Sonraki)
             return;
@@ -237,14 +244,36 @@ private:
         const QVariantList argumanlar = AMesaj.arguments();
         if (argumanlar.size() != 2 || argumanlar[1].toString() != D::kVarsayilanEylem)
             return;
-        const auto it = FGosterilenler.find(argumanlar[0].toUInt());
-        if (it == FGosterilenler.end() || AMesaj.service() != it->second.Sunucu)
+        const quint32 id = argumanlar[0].toUInt();
+        const auto it = FGosterilenler.find(id);
+        if (it == FGosterilenler.end()) {
+            // The reply naming this id may still be on its way.
+            FErkenTiklamalar.push_back({id, AMesaj.service()});
+            if (FErkenTiklamalar.size() > kErkenTiklamaSiniri)
+                FErkenTiklamalar.pop_front();
             return;
-        const QString ad = it->second.Ad;
+        }
+        if (AMesaj.service() != it->second.Sunucu)
+            return;
+        Tiklandi(it->second.Ad);
+    }
+
+    // A click kept for AId from ASunucu, which has now answered with that id.
+    void ErkenTiklamayiAl(quint32 AId, const QString& ASunucu) {
+        for (auto it = FErkenTiklamalar.begin(); it != FErkenTiklamalar.end(); ++it) {
+            if (it->first == AId && it->second == ASunucu) {
+                FErkenTiklamalar.erase(it);
+                Tiklandi(FGosterilenler[AId].Ad);
+                return;
+            }
+        }
+    }
+
+    void Tiklandi(const QString& AAd) {
         if (!OnYerelBildirimAlindi)
             return;
         try {
-            OnYerelBildirimAlindi(ad);
+            OnYerelBildirimAlindi(AAd);
         } catch (const std::exception& e) {
             TMatrixLogger::Warning(kLogEtiketi + QStringLiteral("bildirim tiklama hatasi: ") +
                                    QString::fromUtf8(e.what()));
@@ -260,6 +289,9 @@ private:
     QString FNeden;
     std::map<QString, TAdDurumu> FAdlar;
     std::map<quint32, TGosterilen> FGosterilenler;
+    // Clicks (id, sender) that came before the reply naming their id; the oldest go first.
+    static constexpr size_t kErkenTiklamaSiniri = 16;
+    std::deque<std::pair<quint32, QString>> FErkenTiklamalar;
     bildirim_ic::TBildirimDinleyici FDinleyici;
     // Parent of the call watchers and of the service watcher.
     QObject FBaglam;

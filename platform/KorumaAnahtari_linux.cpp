@@ -211,14 +211,24 @@ TDosyaOkuma DosyaOlustur(const QString& AYol) {
 }
 
 // Renames a damaged key file to "<name>.bozuk-<time>" (a number added when that is taken); empty on failure.
+// What is set aside may still be a key: it becomes the user's alone (a file 0600, a folder 0700; a link,
+// which has no mode of its own, is left as it is and its target untouched).
 QString KenaraAl(const QString& AYol, QString& ANeden) {
     const QString kok = AYol + kBozukEki + ZamanEki();
     QString hedef = kok;
     for (int i = 2; Varmi(QFile::encodeName(hedef)); ++i)
         hedef = kok + QLatin1Char('-') + QString::number(i);
-    if (::rename(QFile::encodeName(AYol).constData(), QFile::encodeName(hedef).constData()) != 0) {
+    const QByteArray yeniYol = QFile::encodeName(hedef);
+    if (::rename(QFile::encodeName(AYol).constData(), yeniYol.constData()) != 0) {
         ANeden = HataMetni(errno);
         return {};
+    }
+    struct stat bilgi {};
+    if (::lstat(yeniYol.constData(), &bilgi) == 0 && bilgi.st_uid == ::geteuid()) {
+        if (S_ISREG(bilgi.st_mode))
+            ::chmod(yeniYol.constData(), 0600);
+        else if (S_ISDIR(bilgi.st_mode))
+            ::chmod(yeniYol.constData(), 0700);
     }
     return hedef;
 }

@@ -1,8 +1,11 @@
 #include "services/HttpIstemci.h"
 
+#include "app/uMatrixLogger.h"
 #include "app/Utf8.h"
 #include "app/YerlesikAyarlar.h"
 #include "platform/Klasorler.h"
+
+#include <QSet>
 
 #include <curl/curl.h>
 #include <openssl/err.h>
@@ -12,10 +15,12 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <optional>
 #include <string>
@@ -206,6 +211,7 @@ bool SoketAdresiYerel(const sockaddr* AAdres, QString& AMetin) {
 struct TAktarim {
     CURL* Kolay = nullptr;
     bool YalnizYerel = false;
+    bool YalnizHttps = false;
     bool YonlendirmeIzlenir = false;
     const THttpIlerleme* Ilerleme = nullptr;
     const QByteArray* Giden = nullptr;
@@ -249,6 +255,11 @@ std::optional<THttpHata> YonlendirmeDenetimi(TAktarim& A, const std::string& AHe
             QStringLiteral("yonlendirme reddedildi: yalniz http ve https (%1)").arg(Utf8Metin(scheme)), 0,
             true};
     const QString host = Utf8Metin(CurlUrlParcasi(u.get(), CURLUPART_HOST));
+    if (A.YalnizHttps && scheme != "https")
+        return THttpHata{THttpHataTuru::htGecersiz,
+                         QStringLiteral("yalniz https: '%1' adresine %2 yonlendirmesi reddedildi")
+                             .arg(host, Utf8Metin(scheme)),
+                         0, true};
     if (A.YalnizYerel && !YerelHostMu(host))
         return THttpHata{
             THttpHataTuru::htYerelDegil,
@@ -403,16 +414,38 @@ CURLcode SslBaglami(CURL*, void* ABaglam, void* AKullanici) {
     return CURLE_OK;
 }
 
+// A CA file that fails every request is said once (per path and reason), not at every probe.
+THttpHata CaHatasi(const QString& AMetin) {
+    static std::mutex kilit;
+    static QSet<QString> loglananlar;
+    bool yeni = false;
+    {
+        std::lock_guard k(kilit);
+        if (!loglananlar.contains(AMetin)) {
+            loglananlar.insert(AMetin);
+            yeni = true;
+        }
+    }
+    if (yeni)
+        TMatrixLogger::Error(QStringLiteral("[HTTP-CA] ") + AMetin +
+                             QStringLiteral(" - bu CA dosyasiyla hicbir istek gonderilmiyor (ca_dosyasi)"));
+    return OnHata(THttpHataTuru::htGecersiz, AMetin);
+}
+
 std::optional<THttpHata> EkCaYukle(const QString& AYol, std::vector<X509Ptr>& ACikti) {
     BIO* bio = BIO_new_file(Utf8(AYol).c_str(), "r");
-    if (!bio)
-        return OnHata(THttpHataTuru::htGecersiz, QStringLiteral("CA dosyasi okunamadi: ") + AYol);
+    if (!bio) {
+        const int hata = errno;
+        ERR_clear_error();
+        return CaHatasi(QStringLiteral("CA dosyasi okunamadi: ") + AYol + QStringLiteral(" (") +
+                        QString::fromLocal8Bit(std::strerror(hata)) + QLatin1Char(')'));
+    }
     while (X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr))
         ACikti.emplace_back(x);
     BIO_free(bio);
     ERR_clear_error(); // the reader ends on "no start line"
     if (ACikti.empty())
-        return OnHata(THttpHataTuru::htGecersiz, QStringLiteral("CA dosyasinda sertifika yok: ") + AYol);
+        return CaHatasi(QStringLiteral("CA dosyasinda sertifika yok: ") + AYol);
     return std::nullopt;
 }
 
@@ -469,6 +502,10 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
             THttpHataTuru::htGecersiz,
             QStringLiteral("desteklenmeyen protokol '%1': yalniz http ve https").arg(Utf8Metin(scheme)));
     const QString host = Utf8Metin(CurlUrlParcasi(url.get(), CURLUPART_HOST));
+    if (AAyarlar.YalnizHttps && scheme != "https")
+        return OnHata(THttpHataTuru::htGecersiz,
+                      QStringLiteral("yalniz https: '%1' adresine %2 istegi gonderilmedi")
+                          .arg(host, Utf8Metin(scheme)));
     const bool yalnizYerel = AAyarlar.YalnizYerel || YalnizYerelKipi();
     if (yalnizYerel && !YerelHostMu(host))
         return OnHata(
@@ -512,6 +549,7 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
     const int sinir = std::max(AAyarlar.YonlendirmeSiniri, 0);
     TAktarim a;
     a.YalnizYerel = yalnizYerel;
+    a.YalnizHttps = AAyarlar.YalnizHttps;
     a.YonlendirmeIzlenir = sinir > 0;
     a.Ilerleme = &AAyarlar.Ilerleme;
     a.Giden = &AGovde;
@@ -527,8 +565,9 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
 
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CURLU, url.get());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const char* const protokoller = AAyarlar.YalnizHttps ? "https" : "http,https";
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protokoller);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protokoller);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, sinir > 0 ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(sinir));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(AAyarlar.BaglantiZamanAsimiMs));

@@ -53,8 +53,13 @@ struct THttpAyarlari {
     int YonlendirmeSiniri = 5;
     QString KullaniciAjani = QString::fromLatin1(kVarsayilanKullaniciAjani);
     // PEM bundle trusted in addition to the system store; empty for none. A file that cannot be read or
-    // holds no certificate fails the request before any connection.
+    // holds no certificate fails the request before any connection, and is logged once per path and reason
+    // (tag "[HTTP-CA]"), so a broken setting never passes for a lost connection.
     QString CaDosyasi;
+    // HTTPS only: the request and every redirect must be https; an http URL is refused before anything
+    // touches the network and a redirect to one before it is followed (htGecersiz, text "yalniz https: ...").
+    // For every request that carries a token, and for the updater.
+    bool YalnizHttps = false;
     // Forces loopback-only mode even without NUVRA_YALNIZ_YEREL=1 (the variable can never switch it off).
     bool YalnizYerel = false;
     // Sent with every request, before the request's own headers.
@@ -74,7 +79,8 @@ struct THttpYanit {
 };
 
 enum class THttpHataTuru {
-    htGecersiz,           // bad URL, scheme other than http/https, bad header, unreadable CA file
+    htGecersiz,           // bad URL, scheme other than http/https (or http in HTTPS-only mode), bad header,
+                          // unreadable CA file
     htYerelDegil,         // refused by loopback-only mode
     htBaglanti,           // name resolution or connection failed
     htBaglantiZamanAsimi, // connection not up within BaglantiZamanAsimiMs

@@ -3,10 +3,11 @@
 #include "app/uIniHelper.h"
 #include "app/uMatrixLogger.h"
 #include "app/Utf8.h"
+#include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"
 
 #include <QDir>
-#include <QFile>
+#include <QStringList>
 
 #include <exception>
 
@@ -34,14 +35,13 @@ bool DegisiklikIcinOku(const char* AIslem, const QString& AAnahtar, const QStrin
     return true;
 }
 
+// The sign-in is the user's alone: the file is written 0600 whatever mode it had.
 bool Kaydet(const char* AIslem, const QString& AAnahtar, const QString& AYol, const TIniDosyasi& AIni) {
     QString hata;
-    if (!AIni.Kaydet(AYol, &hata)) {
-        HataYaz(AIslem, AAnahtar, hata);
+    if (!AIni.Kaydet(AYol, &hata, platform::TDosyaIzni::YalnizSahip)) {
+        HataYaz(AIslem, AAnahtar, hata + QStringLiteral(" (eski dosya korundu)"));
         return false;
     }
-    // The sign-in is the user's alone.
-    QFile::setPermissions(AYol, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }
 
@@ -55,22 +55,8 @@ QString PrefsYolu() {
     return kok + QStringLiteral("/nuvram_prefs.ini");
 }
 
-void PrefsYaz(const QString& AAnahtar, const QString& ADeger) {
-    try {
-        const QString yol = PrefsYolu();
-        TIniDosyasi ini;
-        if (!DegisiklikIcinOku("yaz", AAnahtar, yol, ini))
-            return;
-        if (!ini.Yaz(Bolum(), AAnahtar, ADeger)) {
-            HataYaz("yaz", AAnahtar, QStringLiteral("gecersiz anahtar veya deger"));
-            return;
-        }
-        Kaydet("yaz", AAnahtar, yol, ini);
-    } catch (const std::exception& e) {
-        HataYaz("yaz", AAnahtar, Utf8Metin(e.what()));
-    } catch (...) {
-        HataYaz("yaz", AAnahtar, QStringLiteral("bilinmeyen hata"));
-    }
+bool PrefsYaz(const QString& AAnahtar, const QString& ADeger) {
+    return PrefsGuncelle({{AAnahtar, ADeger}});
 }
 
 QString PrefsOku(const QString& AAnahtar) {
@@ -89,19 +75,45 @@ QString PrefsOku(const QString& AAnahtar) {
     return {};
 }
 
-void PrefsSil(const QString& AAnahtar) {
+bool PrefsSil(const QString& AAnahtar) {
+    return PrefsGuncelle({{AAnahtar, std::nullopt}});
+}
+
+bool PrefsGuncelle(const std::vector<TPrefsDegisikligi>& ADegisiklikler) {
+    QStringList adlar;
+    bool silme = true;
+    for (const TPrefsDegisikligi& d : ADegisiklikler) {
+        adlar << d.first;
+        silme = silme && !d.second;
+    }
+    const char* islem = silme ? "sil" : "yaz";
+    const QString anahtarlar = adlar.join(QLatin1Char(','));
     try {
         const QString yol = PrefsYolu();
         TIniDosyasi ini;
-        if (!DegisiklikIcinOku("sil", AAnahtar, yol, ini))
-            return;
-        if (ini.Sil(Bolum(), AAnahtar))
-            Kaydet("sil", AAnahtar, yol, ini);
+        if (!DegisiklikIcinOku(islem, anahtarlar, yol, ini))
+            return false;
+        bool degisti = false;
+        for (const auto& [anahtar, deger] : ADegisiklikler) {
+            if (!deger) {
+                degisti = ini.Sil(Bolum(), anahtar) || degisti;
+                continue;
+            }
+            if (ini.Var(Bolum(), anahtar) && ini.Deger(Bolum(), anahtar) == *deger)
+                continue;
+            if (!ini.Yaz(Bolum(), anahtar, *deger)) {
+                HataYaz(islem, anahtar, QStringLiteral("gecersiz anahtar veya deger"));
+                return false;
+            }
+            degisti = true;
+        }
+        return !degisti || Kaydet(islem, anahtarlar, yol, ini);
     } catch (const std::exception& e) {
-        HataYaz("sil", AAnahtar, Utf8Metin(e.what()));
+        HataYaz(islem, anahtarlar, Utf8Metin(e.what()));
     } catch (...) {
-        HataYaz("sil", AAnahtar, QStringLiteral("bilinmeyen hata"));
+        HataYaz(islem, anahtarlar, QStringLiteral("bilinmeyen hata"));
     }
+    return false;
 }
 
 int PrefsBozukSatirSayisi() {

@@ -125,15 +125,16 @@ void AcilamadiLogla(const QString& AKayitli, const QString& ANeden) {
             .arg(ANeden));
 }
 
-std::optional<QString> Ac(const QString& AKayitli) {
+TTokenAcma Ac(const QString& AKayitli) {
+    using TDurum = TTokenAcma::TDurum;
     const qsizetype basBoyu = OnekBoyu(AKayitli);
     if (basBoyu == 0)
-        return AKayitli;
+        return {TDurum::Duz, AKayitli};
     const QString surum = AKayitli.mid(kOnek.size(), basBoyu - kOnek.size() - 1);
     if (surum != kSurum) {
         AcilamadiLogla(AKayitli,
                        QStringLiteral("bilinmeyen bicim surumu (") + kOnek + surum + QStringLiteral(")"));
-        return std::nullopt;
+        return {TDurum::Acilamadi, {}};
     }
     std::optional<platform::TAnahtarKaynagi> kaynak;
     if (AKayitli.size() >= basBoyu + 2 && AKayitli.at(basBoyu + 1) == QLatin1Char(':')) {
@@ -144,28 +145,28 @@ std::optional<QString> Ac(const QString& AKayitli) {
     }
     if (!kaynak) {
         AcilamadiLogla(AKayitli, QStringLiteral("bilinmeyen anahtar kaynagi"));
-        return std::nullopt;
+        return {TDurum::Bozuk, {}};
     }
     const std::optional<QByteArray> kapali = Base64Coz(AKayitli.mid(basBoyu + 2));
     if (!kapali) {
         AcilamadiLogla(AKayitli, QStringLiteral("base64 bozuk"));
-        return std::nullopt;
+        return {TDurum::Bozuk, {}};
     }
     if (kapali->size() < kNonceBoyu + kEtiketBoyu + 1) {
         AcilamadiLogla(AKayitli, QStringLiteral("eksik (%1 bayt)").arg(kapali->size()));
-        return std::nullopt;
+        return {TDurum::Bozuk, {}};
     }
     const platform::TKorumaAnahtari anahtar = platform::KorumaAnahtariOku(*kaynak);
     if (!anahtar.Var()) {
         AcilamadiLogla(AKayitli, anahtar.Neden);
-        return std::nullopt;
+        return {TDurum::Acilamadi, {}};
     }
     const std::optional<QByteArray> acik = Coz(anahtar.Anahtar, Onek(*kaynak).toLatin1(), *kapali);
     if (!acik) {
         AcilamadiLogla(AKayitli, QStringLiteral("dogrulanamadi (baska anahtar ya da degismis deger)"));
-        return std::nullopt;
+        return {TDurum::Bozuk, {}};
     }
-    return QString::fromUtf8(*acik);
+    return {TDurum::Acildi, QString::fromUtf8(*acik)};
 }
 
 std::optional<QString> Koru(const QString& AToken) {
@@ -206,7 +207,7 @@ std::optional<QString> TokenKoru(const QString& AToken) {
     return std::nullopt;
 }
 
-std::optional<QString> TokenAc(const QString& AKayitli) {
+TTokenAcma TokenAcmaDurumu(const QString& AKayitli) {
     try {
         return Ac(AKayitli);
     } catch (const std::exception& e) {
@@ -214,7 +215,14 @@ std::optional<QString> TokenAc(const QString& AKayitli) {
     } catch (...) {
         AcilamadiLogla(AKayitli, QStringLiteral("bilinmeyen hata"));
     }
-    return std::nullopt;
+    return {};
+}
+
+std::optional<QString> TokenAc(const QString& AKayitli) {
+    TTokenAcma acma = TokenAcmaDurumu(AKayitli);
+    if (!acma.Var())
+        return std::nullopt;
+    return std::move(acma.Token);
 }
 
 } // namespace nuvra

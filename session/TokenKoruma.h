@@ -21,4 +21,20 @@ std::optional<QString> TokenKoru(const QString& AToken);
 // (damaged, truncated, a missing or wrong key): the token then counts as absent, and one log line says why.
 std::optional<QString> TokenAc(const QString& AKayitli);
 
+// What a stored value is, for the start-up that tidies the prefs file.
+struct TTokenAcma {
+    enum class TDurum {
+        Acildi,   // a protected value, opened: Token holds the token
+        Duz,      // a plain token of an older file, or empty: Token holds it
+        Bozuk,    // a protected value that can never open (damaged, or protected under another key)
+        Acilamadi // its key cannot be had now (a key source that does not answer, a locked keyring, a
+                  // missing key file) or its format is of a newer version: it may open later
+    };
+    TDurum Durum = TDurum::Acilamadi;
+    QString Token;
+    bool Var() const { return Durum == TDurum::Acildi || Durum == TDurum::Duz; }
+};
+// As TokenAc (with its log line), telling a damaged value from one that cannot be opened now.
+TTokenAcma TokenAcmaDurumu(const QString& AKayitli);
+
 } // namespace nuvra

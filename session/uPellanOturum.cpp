@@ -15,6 +15,8 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace nuvra {
 
@@ -31,22 +33,53 @@ const QString kAnahtarHomeServer = QStringLiteral("homeserver");
 const QString kAnahtarUserId = QStringLiteral("user_id");
 const QString kAnahtarAccessToken = QStringLiteral("access_token");
 
-// Writes one token key in its protected form; when it cannot be protected nothing is written, never the
-// token in the clear (TokenKoru has logged why).
-void KorunanYaz(const QString& AAnahtar, const QString& AToken) {
-    if (const std::optional<QString> korunan = TokenKoru(AToken))
-        PrefsYaz(AAnahtar, *korunan);
-}
-
-// The token a key holds; empty when it is absent or its protected value does not open.
-QString KorunanOku(const QString& AAnahtar) {
-    return TokenAc(PrefsOku(AAnahtar)).value_or(QString());
-}
-
-void PrefsAuthAnahtarlariniSil() {
-    for (const QString& anahtar : {kAnahtarAccessToken, kAnahtarUserId, kAnahtarHomeServer,
-                                   kAnahtarPellanAccess, kAnahtarPellanRefresh})
-        PrefsSil(anahtar);
+// The two stored tokens as a start finds them. A plain token of an older file is protected now; a damaged
+// protected value is dropped from the file. A value whose key cannot be had now (a key source that does not
+// answer, a locked keyring) stays as it is and counts as absent for this run: it may open on a later start.
+// Each value that does not open has been logged by TokenAcmaDurumu.
+void KayitliTokenlariOku(QString& AAccess, QString& ARefresh) {
+    std::vector<TPrefsDegisikligi> degisiklikler;
+    int korunan = 0;
+    int silinen = 0;
+    for (const auto& [anahtar, hedef] :
+         {std::pair<const QString&, QString&>{kAnahtarPellanAccess, AAccess},
+          std::pair<const QString&, QString&>{kAnahtarPellanRefresh, ARefresh}}) {
+        const TTokenAcma acma = TokenAcmaDurumu(PrefsOku(anahtar));
+        switch (acma.Durum) {
+        case TTokenAcma::TDurum::Acildi:
+            hedef = acma.Token;
+            break;
+        case TTokenAcma::TDurum::Duz:
+            hedef = acma.Token;
+            if (acma.Token.isEmpty())
+                break;
+            if (const std::optional<QString> k = TokenKoru(acma.Token)) {
+                degisiklikler.emplace_back(anahtar, *k);
+                ++korunan;
+            } else {
+                TMatrixLogger::Warning(
+                    QStringLiteral("[OT647-PREFS] ") + anahtar +
+                    QStringLiteral(" duz kaldi: korunamadi, sonraki acilista yeniden denenecek"));
+            }
+            break;
+        case TTokenAcma::TDurum::Bozuk:
+            degisiklikler.emplace_back(anahtar, std::nullopt);
+            ++silinen;
+            break;
+        case TTokenAcma::TDurum::Acilamadi:
+            break;
+        }
+    }
+    if (degisiklikler.empty())
+        return;
+    if (PrefsGuncelle(degisiklikler))
+        TMatrixLogger::Info(QStringLiteral("[OT647-PREFS] kayitli tokenlar duzenlendi: %1 duz token korundu, "
+                                           "%2 bozuk deger silindi")
+                                .arg(korunan)
+                                .arg(silinen));
+    else
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT647-PREFS] kayitli tokenlar duzenlenemedi, dosya degismedi"));
 }
 
 // Applies the new sign-in state on the main thread, after the page's call has returned: the window then
@@ -86,12 +119,30 @@ void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken
     try {
         if (AAccessToken.trimmed().isEmpty())
             return;
-        KorunanYaz(kAnahtarPellanAccess, AAccessToken);
-        KorunanYaz(kAnahtarPellanRefresh, ARefreshToken);
+        const QString uzunluk =
+            QStringLiteral("(len=") + QString::number(AAccessToken.length()) + QLatin1Char(')');
+        // Never the tokens in the clear. The stored ones belong to an earlier sign-in: left behind, they
+        // would sign that one in again at the next start, so they go.
+        const std::optional<QString> access = TokenKoru(AAccessToken);
+        const std::optional<QString> refresh = access ? TokenKoru(ARefreshToken) : std::nullopt;
+        if (!access || !refresh) {
+            const bool silindi =
+                PrefsGuncelle({{kAnahtarPellanAccess, std::nullopt}, {kAnahtarPellanRefresh, std::nullopt}});
+            TMatrixLogger::Warning(
+                QStringLiteral("[OT654d-PERSIST-MASAUSTU] token korunamadi, diske yazilmadi ") + uzunluk +
+                (silindi ? QStringLiteral(": onceki kayitli tokenlar silindi")
+                         : QStringLiteral(": onceki kayitli tokenlar SILINEMEDI")));
+            return;
+        }
+        std::vector<TPrefsDegisikligi> degisiklikler{{kAnahtarPellanAccess, *access},
+                                                     {kAnahtarPellanRefresh, *refresh}};
         if (!AHomeServer.isEmpty())
-            PrefsYaz(kAnahtarHomeServer, AHomeServer);
-        TMatrixLogger::Info(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazildi (len=") +
-                            QString::number(AAccessToken.length()) + QLatin1Char(')'));
+            degisiklikler.emplace_back(kAnahtarHomeServer, AHomeServer);
+        if (PrefsGuncelle(degisiklikler))
+            TMatrixLogger::Info(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazildi ") + uzunluk);
+        else
+            TMatrixLogger::Warning(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazilamadi ") +
+                                   uzunluk + QStringLiteral(": dosya degismedi"));
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT654d-PERSIST-MASAUSTU] ") + HataMetni(e));
     }
@@ -103,8 +154,9 @@ void PellanTokenOnYukle() {
             TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] ") + PrefsYolu() +
                                    QStringLiteral(" bozuk: ") + QString::number(bozuk) +
                                    QStringLiteral(" satir okunamadi, yok sayildi"));
-        QString t = KorunanOku(kAnahtarPellanAccess);
-        const QString refresh = KorunanOku(kAnahtarPellanRefresh);
+        QString t;
+        QString refresh;
+        KayitliTokenlariOku(t, refresh);
         if (!t.isEmpty() && JwtSuresiDoldu(t, kJwtPayiSn)) {
             TMatrixLogger::Error(
                 QStringLiteral("[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS -> temizleniyor (len=") +
@@ -262,8 +314,14 @@ void Cikis() {
         // Clearing strings cannot fail short of running out of memory; sign-out goes on regardless.
     }
     try {
-        PrefsAuthAnahtarlariniSil();
-        TMatrixLogger::Info(QStringLiteral("[OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI"));
+        std::vector<TPrefsDegisikligi> silinecekler;
+        for (const QString& anahtar : {kAnahtarAccessToken, kAnahtarUserId, kAnahtarHomeServer,
+                                       kAnahtarPellanAccess, kAnahtarPellanRefresh})
+            silinecekler.emplace_back(anahtar, std::nullopt);
+        if (PrefsGuncelle(silinecekler))
+            TMatrixLogger::Info(QStringLiteral("[OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI"));
+        else
+            TMatrixLogger::Error(QStringLiteral("[OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINEMEDI"));
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT647-CIKIS-MASAUSTU] cikis prefs temizlik hata: ") +
                              HataMetni(e));

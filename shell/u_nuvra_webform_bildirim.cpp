@@ -52,7 +52,8 @@ QString Tf_nuvra_webform::YerelMesajBildirimiGoster(const QString& AParamJson) {
     bildirim.Baslik = YerelBildirimKes(istek->Baslik, kYerelBildirimBaslikSiniri);
     bildirim.Metin = YerelBildirimKes(istek->Metin, kYerelBildirimMetinSiniri);
     bildirim.Ses = false;
-    merkez.Sun(bildirim);
+    if (!merkez.Sun(bildirim))
+        return KopruCevap::Olmadi;
     TMatrixLogger::Info(kEtiket + QStringLiteral("gosterildi ad=") + bildirim.Ad + QStringLiteral(" oda=") +
                         KopruLogMetni(istek->Oda, 40));
     return KopruCevap::Tamam;

@@ -157,6 +157,8 @@ void Tf_nuvra_webform::NavbarFotoYukle(const QString& AFotoUrl) {
             THttpIstemci istemci;
             istemci.Ayarlar().BaglantiZamanAsimiMs = 8000;
             istemci.Ayarlar().YanitZamanAsimiMs = 8000;
+            // A media URL of the home server may carry the access token in its query.
+            istemci.Ayarlar().YalnizHttps = true;
             const THttpSonuc sonuc = istemci.Get(url);
             if (!sonuc) {
                 TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] indirme fail (resp nil)"));

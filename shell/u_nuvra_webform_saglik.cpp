@@ -134,8 +134,8 @@ void Tf_nuvra_webform::SunucuDownBildir(const QString& ABaslik, const QString& A
         b.Baslik = ABaslik;
         b.Metin = AMetin;
         b.Ses = true;
-        NotifMerkez().Sun(b);
-        TMatrixLogger::Info(u"[OT521f] yerel bildirim: "_s + ABaslik + u" - "_s + AMetin);
+        if (NotifMerkez().Sun(b))
+            TMatrixLogger::Info(u"[OT521f] yerel bildirim: "_s + ABaslik + u" - "_s + AMetin);
     } catch (const std::exception& e) {
         TMatrixLogger::Error(u"[OT521f] bildirim HATA: "_s + HataMesaji(e));
     } catch (...) {

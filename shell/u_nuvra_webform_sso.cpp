@@ -8,6 +8,7 @@
 #include "app/uMatrixLogger.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/JsonDeger.h"
+#include "bridge/KopruLogGizleme.h"
 #include "bridge/SayfaBetikleri.h"
 #include "platform/Zaman.h"
 #include "session/JwtOmru.h"
@@ -125,8 +126,9 @@ void Tf_nuvra_webform::SessizSsoGerekirseTetikle(const QString& ANeden) {
                            ANeden + QLatin1Char(')'));
     try {
         wb_nuvra->ExecuteJavaScript(SessizSsoBetigi(), [ANeden](const QString& ASonuc) {
-            TMatrixLogger::Info(QStringLiteral("[OT667-SESSIZ-SSO] sonuc=") + BetikSonucMetni(ASonuc) +
-                                QStringLiteral(" (") + ANeden + QLatin1Char(')'));
+            TMatrixLogger::Info(QStringLiteral("[OT667-SESSIZ-SSO] sonuc=") +
+                                KopruLogMetni(BetikSonucMetni(ASonuc), 300) + QStringLiteral(" (") + ANeden +
+                                QLatin1Char(')'));
         });
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT667-SESSIZ-SSO] hata: ") + HataMesaji(e));

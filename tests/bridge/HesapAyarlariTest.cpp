@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -33,6 +34,10 @@ protected:
                 FIstekler.push_back({AIstek.method, AIstek.path, AIstek.get_header_value("Host"),
                                      AIstek.get_header_value("Authorization"),
                                      AIstek.get_header_value("Content-Type"), AIstek.body});
+            }
+            if (!FYonlendirme.empty()) {
+                AYanit.set_redirect(FYonlendirme);
+                return;
             }
             AYanit.status = FDurum;
             AYanit.set_content(FGovde, "application/json; charset=utf-8");
@@ -72,6 +77,7 @@ protected:
     std::vector<TIstek> FIstekler;
     int FDurum = 200;
     std::string FGovde;
+    std::string FYonlendirme; // set before a request: the settings path answers with a redirect there
 };
 
 // A loopback port that nobody listens on.
@@ -101,6 +107,33 @@ TEST_F(HesapAyarlari, ReadingWithoutHomeServerAsksTheDefaultHostWithTheToken) {
         Satirlar().filter("[JS-NATIVE]"),
         QStringList({"INFO - [JS-NATIVE] ayarlariOku: https://" + FVarsayilan + "/nuvram/ayar",
                      "INFO - [JS-NATIVE] ayarlariOku OK: " + QString::number(FGovde.size()) + " byte"}));
+}
+
+// The requests carry the access token: a redirect to plain http is refused before it is followed, so the
+// token never travels in the clear (a real plain-HTTP server on loopback would have received it).
+TEST_F(HesapAyarlari, ARedirectToHttpIsRefusedAndTheTokenNeverTravelsInTheClear) {
+    httplib::Server duz;
+    std::atomic<int> duzIstekleri{0};
+    duz.Get("/nuvram/ayar", [&](const httplib::Request&, httplib::Response& AYanit) {
+        ++duzIstekleri;
+        AYanit.set_content(R"({"ayarlar":[]})", "application/json");
+    });
+    const int port = duz.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    // Bound and listening already: a connection waits in the backlog until the loop accepts it.
+    std::thread iplik([&] { duz.listen_after_bind(); });
+    FYonlendirme = "http://127.0.0.1:" + std::to_string(port) + "/nuvram/ayar";
+
+    EXPECT_EQ(FKopru.ayarlariOku(), R"({"ayarlar":[]})");
+    EXPECT_EQ(Istekler().size(), 1u);
+    EXPECT_EQ(duzIstekleri.load(), 0);
+    const QStringList uyarilar = Satirlar().filter("[JS-NATIVE] ayarlariOku hata: ");
+    ASSERT_EQ(uyarilar.size(), 1) << Satirlar().join('\n').toStdString();
+    EXPECT_TRUE(uyarilar[0].contains("yalniz https: '127.0.0.1' adresine http yonlendirmesi reddedildi"))
+        << uyarilar[0].toStdString();
+    EXPECT_TRUE(AyarIstemcisi(QStringLiteral("x")).Ayarlar().YalnizHttps);
+    duz.stop();
+    iplik.join();
 }
 
 TEST_F(HesapAyarlari, ARefusedReadGivesNoSettingsAndAWarningWithTheStatus) {

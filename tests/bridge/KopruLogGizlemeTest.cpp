@@ -84,6 +84,77 @@ TEST(KopruLogGizleme, KopruUrlundeKodluKomutMetni) {
     EXPECT_EQ(Utf8(KopruUrlKimlikGizle(temiz)), Utf8(temiz));
 }
 
+// Every credential name, in each place a page puts one: JSON params of a command (inside the envelope's
+// params string), form parameters, a URL query and fragment. The value goes; the name and everything else
+// stay.
+TEST(KopruLogGizleme, EveryCredentialKeyIsMaskedInJsonParamsFormParamsAndUrlQueries) {
+    const char* const anahtarlar[] = {"token",
+                                      "refresh_token",
+                                      "matrix_token",
+                                      "access_token",
+                                      "id_token",
+                                      "nuvra_at",
+                                      "password",
+                                      "sifre",
+                                      "code",
+                                      "Authorization",
+                                      "pellan_access_TOKEN",
+                                      "X-Csrf-Token"};
+    for (const char* a : anahtarlar) {
+        const QString k = QString::fromLatin1(a);
+        struct {
+            const char* Bicim;
+            QString Girdi;
+            QString Beklenen;
+        } const durumlar[] = {
+            {"json params", uR"({"cmd":"x","params":"{")"_s + k + uR"(":"abc123","a":1}","_cb":"c"})"_s,
+             uR"({"cmd":"x","params":"{")"_s + k + uR"(":"***","a":1}","_cb":"c"})"_s},
+            {"json sayi", uR"({")"_s + k + uR"(":123456,"a":1})"_s, uR"({")"_s + k + uR"(":***,"a":1})"_s},
+            {"form", u"a=b&"_s + k + u"=abc123&c=d"_s, u"a=b&"_s + k + u"=***&c=d"_s},
+            {"form basta", k + u"=abc123&c=d"_s, k + u"=***&c=d"_s},
+            {"url sorgu", u"https://kim.x.localhost/cb?state=s&"_s + k + u"=abc123#f"_s,
+             u"https://kim.x.localhost/cb?state=s&"_s + k + u"=***#f"_s},
+            {"url parca", u"https://kim.x.localhost/cb#"_s + k + u"=abc123&state=s"_s,
+             u"https://kim.x.localhost/cb#"_s + k + u"=***&state=s"_s},
+            {"json url", uR"({"url":"https://t.x/?)"_s + k + uR"(=abc123&a=1"})"_s,
+             uR"({"url":"https://t.x/?)"_s + k + uR"(=***&a=1"})"_s},
+        };
+        for (const auto& d : durumlar) {
+            const std::string ad = std::string(a) + " / " + d.Bicim;
+            EXPECT_EQ(Utf8(KimlikBilgisiGizle(d.Girdi)), Utf8(d.Beklenen)) << ad;
+            SirYok(KopruLogMetni(d.Girdi), ad);
+        }
+        // The same command as a bridge URL.
+        const QString zarf = uR"({"cmd":"x","params":"{")"_s + k + uR"(":"def456"}"})"_s;
+        SirYok(KopruUrlLogMetni(KopruKomutUrl(zarf)), a);
+        SirYok(KopruUrlLogMetni(u"qzbridge://"_s + FormKodla(zarf)), a);
+    }
+
+    // Authorization as a header line and as a JSON member; the scheme stays.
+    struct {
+        QString Girdi;
+        QString Beklenen;
+    } const basliklar[] = {
+        {u"Authorization: Bearer abc123"_s, u"Authorization: Bearer ***"_s},
+        {u"istek basliklari authorization:bearer abc123, accept: */*"_s,
+         u"istek basliklari authorization:bearer ***, accept: */*"_s},
+        {u"Authorization: Basic def456=="_s, u"Authorization: Basic ***"_s},
+        {u"Authorization: xyz789"_s, u"Authorization: ***"_s},
+        {uR"({"headers":{"Authorization":"Bearer abc123","Accept":"a"}})"_s,
+         uR"({"headers":{"Authorization":"***","Accept":"a"}})"_s},
+        {uR"({"params":"{"h":"Authorization: Bearer abc123"}"})"_s,
+         uR"({"params":"{"h":"Authorization: Bearer ***"}"})"_s},
+    };
+    for (const auto& b : basliklar) {
+        EXPECT_EQ(Utf8(KimlikBilgisiGizle(b.Girdi)), Utf8(b.Beklenen));
+        SirYok(KopruLogMetni(b.Girdi), Utf8(b.Girdi));
+    }
+
+    // Names that only look like one stay, with their values.
+    const QString benzer = u"?tokens=1&codec=h264&passwords=2&unicode=3&token_len=4&errorcode=5"_s;
+    EXPECT_EQ(Utf8(KimlikBilgisiGizle(benzer)), Utf8(benzer));
+}
+
 TEST(KopruLogGizleme, KesmedenOnceGizlerKontrolKarakterleriniKacirir) {
     const QString sir = u"abc123abc123abc123abc123abc123abc123"_s;
     for (int dolgu = 150; dolgu <= 200; dolgu += 5) {

@@ -172,7 +172,7 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         EXPECT_TRUE(o.LogdaVar(u"[CEF] tarayici hazir (CEF "_s));
         EXPECT_TRUE(o.LogdaVar(u"[CEF] motor CEF olarak degistirildi - CEF "_s));
         // Chromium ran its sub-processes through the sub-process program.
-        const QByteArray tani = DosyaOku(o.Ev().Yol(u"tmp/nuvra_cef_alt_tani.txt"_s));
+        const QByteArray tani = DosyaOku(o.Ev().Yol(u"run/nuvra_cef_alt_tani.txt"_s));
         EXPECT_TRUE(tani.contains("nuvra_cef_alt basladi tur=zygote")) << tani.left(2000).toStdString();
         EXPECT_TRUE(tani.contains("nuvra_cef_alt zygote cocugu basladi")) << tani.left(2000).toStdString();
     }

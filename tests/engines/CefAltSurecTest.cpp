@@ -113,6 +113,11 @@ protected:
         ASSERT_FALSE(FProgram.isEmpty());
         QDir().mkpath(FKlasor.Yol("tmp"));
         qputenv("TMPDIR", FKlasor.Yol("tmp").toUtf8());
+        // The sub-process log goes to the runtime folder: one of this test's own.
+        QDir().mkpath(FKlasor.Yol("run"));
+        QFile::setPermissions(FKlasor.Yol("run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", FKlasor.Yol("run").toUtf8());
         for (const char* ad : {"QTWEBENGINE_CHROMIUM_FLAGS", "QTWEBENGINEPROCESS_PATH",
                                "QTWEBENGINE_RESOURCES_PATH", "QTWEBENGINE_LOCALES_PATH"})
             qunsetenv(ad);
@@ -150,9 +155,10 @@ protected:
     static QString Program(qint64 APid) {
         return QFileInfo("/proc/" + QString::number(APid) + "/exe").symLinkTarget();
     }
-    QString TaniDosyasi() const { return FKlasor.Yol("tmp/nuvra_cef_alt_tani.txt"); }
+    QString TaniDosyasi() const { return FKlasor.Yol("run/nuvra_cef_alt_tani.txt"); }
 
     TOrtamKoru FKoru{"TMPDIR",
+                     "XDG_RUNTIME_DIR",
                      "NUVRAX_WEB_CALISMA_ZAMANI",
                      "QTWEBENGINE_CHROMIUM_FLAGS",
                      "QTWEBENGINEPROCESS_PATH",

@@ -165,10 +165,35 @@ TEST_F(BildirimMerkezi, OnlyTheServersDefaultActionOfAKnownIdIsAClick) {
     EXPECT_EQ(FTiklanan, (QStringList{u"qzoda1"_s, u"qzoda2"_s}));
 }
 
-TEST_F(BildirimMerkezi, WithoutABusItLogsOnceAndRefuses) {
+// A click may reach the centre before the reply that names its id (the two take different roads to the main
+// thread; on a busy machine the click wins). The server here clicks every notification before it replies:
+// each click still counts once, and an early click of another program for the same id does not.
+TEST_F(BildirimMerkezi, AClickThatOvertakesItsReplyIsTakenOnceTheReplyNamesItsId) {
+    if (!BusKur())
+        GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_TRUE(SunucuKur());
+    FSunucu->CevaptanOnceTikla();
+    Merkez();
+    QDBusConnection yabanci = FBus->Baglanti(u"yabanci-program"_s);
+    QDBusMessage sahte = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
+                                                    u"org.freedesktop.Notifications"_s, u"ActionInvoked"_s);
+    sahte << quint32(1) << u"default"_s;
+    ASSERT_TRUE(yabanci.send(sahte));
+    yabanci.call(QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                                u"org.freedesktop.DBus"_s, u"GetId"_s));
+
+    Merkez().Sun(B(u"qzoda1"_s));
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return FTiklanan.size() >= 1; }));
+    Merkez().Sun(B(u"qzoda2"_s));
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return FTiklanan.size() >= 2; }));
+    EXPECT_EQ(FSunucu->Cagrilar()[0].Id, 1u);
+    EXPECT_EQ(FTiklanan, (QStringList{u"qzoda1"_s, u"qzoda2"_s}));
+}
+
+TEST_F(BildirimMerkezi, WithoutABusItLogsOnceAndRefusesQuietly) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + FKlasor.Yol("bus-yok").toUtf8());
     for (int i = 0; i < 2; ++i)
-        EXPECT_THROW(Merkez().Sun(B(u"qzoda1"_s)), std::runtime_error);
+        EXPECT_FALSE(Merkez().Sun(B(u"qzoda1"_s)));
     const QStringList satirlar = FLog.Satirlar().filter(u"[OT521f]"_s);
     ASSERT_EQ(satirlar.size(), 1);
     EXPECT_TRUE(
@@ -185,17 +210,10 @@ TEST_F(BildirimMerkezi, WithoutAServerItLogsOnceAndTakesOneThatComesLater) {
     EXPECT_EQ(FLog.Satirlar().filter(u"[OT521f]"_s),
               QStringList{u"WARN - [OT521f] bildirim merkezi kullanilamiyor: bildirim sunucusu yok "
                           u"(org.freedesktop.DBus.Error.ServiceUnknown) - bildirimler gosterilmeyecek"_s});
-    EXPECT_THROW(Merkez().Sun(B(u"qzoda1"_s)), std::runtime_error);
+    EXPECT_FALSE(Merkez().Sun(B(u"qzoda1"_s)));
 
     ASSERT_TRUE(SunucuKur());
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] {
-        try {
-            Merkez().Sun(B(u"qzoda1"_s, u"geldi"_s));
-            return true;
-        } catch (const std::runtime_error&) {
-            return false;
-        }
-    }));
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Merkez().Sun(B(u"qzoda1"_s, u"geldi"_s)); }));
     ASSERT_TRUE(CagriBekle(1));
     EXPECT_EQ(FSunucu->Cagrilar()[0].Govde, u"geldi"_s);
     EXPECT_EQ(Say(u"[OT521f]"_s), 1);

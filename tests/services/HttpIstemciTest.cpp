@@ -1,5 +1,6 @@
 #include "services/HttpIstemci.h"
 
+#include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/TestSunucusu.h"
 #include "platform/Klasorler.h"
@@ -395,6 +396,75 @@ TEST_F(HttpIstemciTest, RedirectLeavingLoopbackOrHttpIsRefused) {
         EXPECT_TRUE(s.HataMetni().contains("yonlendirme")) << Metin(s);
         EXPECT_FALSE(s.HataMetni().contains("GIZLI"));
     }
+}
+
+// HTTPS-only mode against a real loopback HTTPS server that sends the client on to a real plain-HTTP server:
+// the redirect is refused before it is followed (the plain server sees nothing), with a clear error; the same
+// client without the mode would have gone there. A first request to http:// never touches the network.
+TEST_F(HttpIstemciTest, HttpsOnlyRefusesHttpAndEveryRedirectToIt) {
+    httplib::Server duz;
+    std::atomic<int> duzIstekleri{0};
+    duz.Get("/x", [&](const httplib::Request&, httplib::Response& AYanit) {
+        ++duzIstekleri;
+        AYanit.set_content("duz", "text/plain");
+    });
+    const int duzPort = duz.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(duzPort, 0);
+    // Bound and listening already: a connection waits in the backlog until the loop accepts it.
+    std::thread duzIplik([&] { duz.listen_after_bind(); });
+    const QString duzUrl = QStringLiteral("http://127.0.0.1:%1/x?access_token=GIZLI").arg(duzPort);
+    const QString url = Url("/git?hedef=") + QUrl::toPercentEncoding(duzUrl);
+
+    THttpAyarlari a = Ayarlar();
+    const THttpSonuc serbest = THttpIstemci(a).Get(url);
+    ASSERT_TRUE(serbest.Basarili()) << Metin(serbest);
+    EXPECT_EQ(serbest.Yanit().Govde, QByteArray("duz"));
+    EXPECT_EQ(duzIstekleri.load(), 1);
+
+    a.YalnizHttps = true;
+    const THttpSonuc s = THttpIstemci(a).Get(url);
+    ASSERT_FALSE(s.Basarili());
+    EXPECT_EQ(s.Hata().Tur, THttpHataTuru::htGecersiz) << Metin(s);
+    EXPECT_EQ(s.HataMetni(),
+              QStringLiteral("yalniz https: '127.0.0.1' adresine http yonlendirmesi reddedildi"));
+    EXPECT_EQ(s.Durum(), 302);
+    EXPECT_EQ(duzIstekleri.load(), 1);
+    // An https redirect is still followed.
+    const THttpSonuc https = THttpIstemci(a).Get(Url("/yonlendir/2"));
+    ASSERT_TRUE(https.Basarili()) << Metin(https);
+    EXPECT_EQ(https.Yanit().YonlendirmeSayisi, 2);
+
+    const THttpSonuc dogrudan = THttpIstemci(a).Get(duzUrl);
+    ASSERT_FALSE(dogrudan.Basarili());
+    EXPECT_EQ(dogrudan.HataMetni(),
+              QStringLiteral("yalniz https: '127.0.0.1' adresine http istegi gonderilmedi"));
+    EXPECT_FALSE(dogrudan.Hata().AgKullanildi);
+    EXPECT_EQ(duzIstekleri.load(), 1);
+
+    duz.stop();
+    duzIplik.join();
+}
+
+TEST_F(HttpIstemciTest, AnUnusableCaFileIsLoggedOnceWithItsPath) {
+    test::TGeciciLog log;
+    THttpAyarlari a = Ayarlar();
+    a.CaDosyasi = log.Klasor().Yol("yok/ca.pem");
+    const QString bos = log.Klasor().Yaz("bos.pem", "sertifika degil\n");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(THttpIstemci(a).Head(Url("/yanki")));
+        THttpAyarlari b = a;
+        b.CaDosyasi = bos;
+        EXPECT_FALSE(THttpIstemci(b).Head(Url("/yanki")));
+    }
+    const QStringList satirlar = log.Govde().filter("[HTTP-CA]");
+    ASSERT_EQ(satirlar.size(), 2) << log.Govde().join('\n').toStdString();
+    EXPECT_TRUE(
+        satirlar[0].endsWith("[HTTP-CA] CA dosyasi okunamadi: " + a.CaDosyasi +
+                             " (No such file or directory) - bu CA dosyasiyla hicbir istek gonderilmiyor "
+                             "(ca_dosyasi)"))
+        << satirlar[0].toStdString();
+    EXPECT_TRUE(satirlar[1].contains("[HTTP-CA] CA dosyasinda sertifika yok: " + bos))
+        << satirlar[1].toStdString();
 }
 
 TEST(YerelHostMu, LoopbackRule) {

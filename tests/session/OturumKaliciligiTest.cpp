@@ -196,7 +196,7 @@ TEST_F(OturumKaliciligi, DamagedFilesStartSignedOutWithOneLineEach) {
         EXPECT_EQ(Say(u"[OT647-PREFS] "_s), 1);
         EXPECT_EQ(Say(u" satir okunamadi, yok sayildi"_s), 1);
     }
-    // A protected value cut short: the token counts as absent.
+    // A protected value cut short: the token counts as absent and is dropped from the file.
     {
         QFile::remove(PrefsYolu());
         TokenKalicilastir(access, QString(), QString());
@@ -208,10 +208,13 @@ TEST_F(OturumKaliciligi, DamagedFilesStartSignedOutWithOneLineEach) {
         const int onceki = Say(u"[OT647-PREFS]"_s);
         YenidenBaslat();
         EXPECT_FALSE(G().LoginVarMi());
-        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 1);
+        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 2);
+        EXPECT_TRUE(SatirVar(u"INFO"_s, u"[OT647-PREFS] kayitli tokenlar duzenlendi: 0 duz token korundu, "
+                                        u"1 bozuk deger silindi"_s));
+        EXPECT_FALSE(AnahtarVar(u"pellan_access_token"_s));
     }
-    // Another key file than the one the values were protected under: both tokens count as absent, the
-    // file is left as it is, and signing in again works with that key.
+    // Another key file than the one the values were protected under: both tokens count as absent and can
+    // never open, so they are dropped; the key file is left as it is, and signing in again works with it.
     {
         QFile::remove(PrefsYolu());
         TokenKalicilastir(access, u"gizli-yenileme-7"_s, QString());
@@ -227,8 +230,11 @@ TEST_F(OturumKaliciligi, DamagedFilesStartSignedOutWithOneLineEach) {
         YenidenBaslat();
         EXPECT_FALSE(G().LoginVarMi());
         EXPECT_TRUE(G().PellanRefreshToken.isEmpty());
-        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 2); // one line for each token that did not open
-        EXPECT_EQ(DosyaIcerigi(), once);
+        // One line for each token that did not open, one for the tidied file.
+        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 3);
+        EXPECT_NE(DosyaIcerigi(), once);
+        EXPECT_FALSE(AnahtarVar(u"pellan_access_token"_s));
+        EXPECT_FALSE(AnahtarVar(u"pellan_refresh_token"_s));
         EXPECT_EQ(DosyaOku(anahtar), QByteArray(platform::kKorumaAnahtariBoyu, '\x5a'));
 
         PellanTokenYazKomutu(u"{\"token\":\""_s + access + u"\",\"refresh_token\":\"gizli-yenileme-8\"}"_s);

@@ -245,7 +245,11 @@ TEST_F(TokenKoruma, AKeyFileThatCannotServeIsNeverReplacedByAReadButSetAsideByTh
         if (d.KenaraAlinir) {
             ASSERT_EQ(kenar.size(), 1);
             const QString kenarYolu = QFileInfo(yol).absolutePath() + QLatin1Char('/') + kenar[0];
-            EXPECT_EQ(Kip(kenarYolu), bozukKip);
+            // The user's alone, whatever it was: a file 0600, a folder 0700, a link as it was.
+            const QFileInfo kenarBilgisi(kenarYolu);
+            EXPECT_EQ(Kip(kenarYolu), kenarBilgisi.isSymLink() ? bozukKip
+                                      : kenarBilgisi.isDir()   ? 0700
+                                                               : 0600);
             EXPECT_EQ(DosyaOku(kenarYolu), bozukIcerik);
             ASSERT_EQ(satirlar.size(), 1) << satirlar.join('\n').toStdString();
             EXPECT_TRUE(

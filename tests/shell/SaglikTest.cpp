@@ -14,10 +14,11 @@ namespace test {
 // Records what is presented; refuses everything while Reddet holds.
 class TKayitliMerkez final : public platform::IBildirimMerkezi {
 public:
-    void Sun(const platform::TYerelBildirim& ABildirim) override {
+    bool Sun(const platform::TYerelBildirim& ABildirim) override {
         if (Reddet)
             throw std::runtime_error("merkez reddetti");
         Gelenler.push_back(ABildirim);
+        return true;
     }
     QStringList Adlar() const {
         QStringList s;

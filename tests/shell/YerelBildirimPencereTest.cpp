@@ -211,8 +211,10 @@ TEST_F(YerelBildirimBussuz, RequestsAreRefusedAndTheCentreSaysSoOnce) {
     EXPECT_EQ(M(f->wb_nuvram).ScriptMetinleri().filter(u"window.qzCevap("_s),
               (QStringList{KopruCevapBetigi(u"c1"_s, C::Olmadi), KopruCevapBetigi(u"c2"_s, C::Olmadi)}));
     EXPECT_EQ(FLog.Satirlar().filter(u"[OT521f]"_s).size(), 1);
-    EXPECT_EQ(FLog.Satirlar().filter(u"[OT942-BILDIRIM] yerel_bildirim hata: bildirim merkezi yok"_s).size(),
-              2);
+    // One line for the missing centre, none for each refused notification.
+    EXPECT_TRUE(FLog.Satirlar().filter(u"yerel_bildirim hata"_s).isEmpty());
+    EXPECT_TRUE(FLog.Satirlar().filter(u"ERROR"_s).filter(u"bildirim"_s, Qt::CaseInsensitive).isEmpty())
+        << FLog.Satirlar().join('\n').toStdString();
 }
 
 } // namespace
