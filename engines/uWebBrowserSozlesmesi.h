@@ -41,6 +41,16 @@ struct TTMSFNCWebBrowserWebMessageReceivedParams {
     QString KaynakCerceve;
 };
 
+// A page's call of a host object's member (chrome.webview.hostObjects.<Nesne>.<Uye>), asked before the
+// engine makes it. Host objects are offered to the main frame only, so KaynakCerceve is the main frame's
+// document URL as the engine's own script world read it when the call was made.
+struct TKopruNesnesiCagrisiParams {
+    QString Nesne;
+    QString Uye;
+    QString KaynakCerceve;
+    bool Izin = true; // in/out: a handler clears it to refuse the call; the page's Promise then rejects
+};
+
 struct TTMSFNCWebBrowserError {
     QString Message;
     QString Type;
@@ -82,6 +92,7 @@ enum class TIsleyici {
     Error,
     ProcessFailed,
     JavaScriptComplete, // a script's completion event
+    KopruNesnesiCagrisi,
 };
 // The handler's name and " hatasi: " ("NavigateComplete hatasi: " for both kinds of load).
 QString VarsayilanIsleyiciHataMetni(TIsleyici AIsleyici);
