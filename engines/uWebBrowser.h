@@ -77,7 +77,8 @@ public:
         OnProcessFailed;
     // Decides whether a page may call a member of a host object published with AddBridge. Without a
     // handler every call is made (the shell sets one on every view); a handler that throws refuses it.
-    std::function<void(TTMSFNCWebBrowser& ASender, TKopruNesnesiCagrisiParams& AParams)> OnKopruNesnesiCagrisi;
+    std::function<void(TTMSFNCWebBrowser& ASender, TKopruNesnesiCagrisiParams& AParams)>
+        OnKopruNesnesiCagrisi;
 
     // Called by the engine to raise the events above. DoInitialized also marks the control as
     // initialized and opens its script queue.

@@ -144,7 +144,8 @@ void TNuvraCefWebBrowser::AddBridge(const QString& AName, QObject* AObject) {
         return;
     }
     FC->KopruEkle(AName, AObject);
-    CefLogYaz(QStringLiteral("AddBridge(\"") + AName + QStringLiteral("\") - chrome.webview.hostObjects.") + AName);
+    CefLogYaz(QStringLiteral("AddBridge(\"") + AName + QStringLiteral("\") - chrome.webview.hostObjects.") +
+              AName);
 }
 
 void TNuvraCefWebBrowser::RemoveBridge(const QString& AName) {

@@ -12,10 +12,10 @@
 
 #include <QApplication>
 #include <QResizeEvent>
+#include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
-#include <QWebChannel>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -93,12 +93,14 @@ protected:
 
 } // namespace
 
-TNuvraCefCekirdek::TNuvraCefCekirdek(TTMSFNCWebBrowser& ADenetim) : FDenetim(&ADenetim), FGizli(CefYeniGizli()) {
+TNuvraCefCekirdek::TNuvraCefCekirdek(TTMSFNCWebBrowser& ADenetim)
+    : FDenetim(&ADenetim), FGizli(CefYeniGizli()) {
     FDeneme.SetInterval(kBaglamBeklemeMs);
     FDeneme.SetOnTimer(
         [this] { Korumali(QStringLiteral("tarayici olusturma hatasi: "), [this] { OlusturmaDenemesi(); }); });
     FSinir.SetInterval(kSinirYoklamaMs);
-    FSinir.SetOnTimer([this] { Korumali(QStringLiteral("betik siniri hatasi: "), [this] { SinirYokla(); }); });
+    FSinir.SetOnTimer(
+        [this] { Korumali(QStringLiteral("betik siniri hatasi: "), [this] { SinirYokla(); }); });
     Liste().push_back(this);
 }
 
@@ -201,7 +203,8 @@ bool TNuvraCefCekirdek::TarayiciIste() {
             Korumali(QStringLiteral("kopru hatasi: "), [&] { SayfadaKopru(AUrl, ACerceve); });
     };
     // Asked while the page waits for its call: decided at once, as the default engine does.
-    kanal.Ic->OnHostIzni = [this, canli](const QString& ANesne, const QString& AUye, const QString& ACerceve) {
+    kanal.Ic->OnHostIzni = [this, canli](const QString& ANesne, const QString& AUye,
+                                         const QString& ACerceve) {
         bool izin = false;
         if (*canli && !FKapaniyor && FDenetim)
             Korumali(QStringLiteral("KopruNesnesiCagrisi hatasi: "),
@@ -212,7 +215,8 @@ bool TNuvraCefCekirdek::TarayiciIste() {
     for (const auto& [ad, nesne] : FKopruler)
         if (nesne)
             FKanal->registerObject(ad, nesne);
-    SayfaBetigiEkle(sayfa, QStringLiteral("nuvra-cef-sonuc"), QWebEngineScript::MainWorld, CefSonucGondericisi());
+    SayfaBetigiEkle(sayfa, QStringLiteral("nuvra-cef-sonuc"), QWebEngineScript::MainWorld,
+                    CefSonucGondericisi());
     // The sub-process program injects the shim into the browsers marked for it. Their posted messages come
     // through the engine's world, with the sending frame; pages without the shim have no bridge.
     if (FEkBilgi.contains(QString::fromLatin1(kCefKopruAnahtari)) &&
@@ -437,7 +441,8 @@ bool TNuvraCefCekirdek::KonsolSatiri(const QString& AMesaj) {
         // it, from a frame nobody can name.
         if (!FSahteMesajYazildi) {
             FSahteMesajYazildi = true;
-            CefLogYaz(QStringLiteral("konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"));
+            CefLogYaz(
+                QStringLiteral("konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"));
         }
     } else if (satir.Tur == TCefSatirTuru::Sonuc) {
         if (satir.Gizli != FGizli) {

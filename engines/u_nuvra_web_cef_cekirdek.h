@@ -25,11 +25,11 @@
 //     come kBetikSiniriMs after it was sent (a hung page, a document that lost the result sender) is
 //     completed with an empty text, so the control's queue goes on; a late answer is then ignored.
 //   - Chromium's events (before-browse, load end and error, console message, before-popup, after-created,
-//     before-close, render process terminated) become the page's navigation requests, loadingChanged, javaScriptConsoleMessage and
-//     newWindowRequested, and steps the core queues for itself. As under Chromium, the core decides at once
-//     only what must be decided before the page goes on (cancel bridge URLs, refuse popups, take bridge
-//     console lines); everything that touches the control, the URL or the script tables, or raises an
-//     event, is queued to the main thread and checks FKapaniyor first.
+//     before-close, render process terminated) become the page's navigation requests, loadingChanged,
+//     javaScriptConsoleMessage and newWindowRequested, and steps the core queues for itself. As under
+//     Chromium, the core decides at once only what must be decided before the page goes on (cancel bridge
+//     URLs, refuse popups, take bridge console lines); everything that touches the control, the URL or the
+//     script tables, or raises an event, is queued to the main thread and checks FKapaniyor first.
 //
 // Bridge URLs never load, in any frame:
 //   - a main-frame navigation to an https form is refused at the navigation request and raises
@@ -185,7 +185,8 @@ private:
     void YuklemeBitti(const QString& AUrl);
     void YuklemeKesildi();
     void YuklemeHatasi(const QString& AUrl, int AKod);
-    // ACerceve: the sending frame as the engine's world names it (the main frame's URL, a sub-frame's origin).
+    // ACerceve: the sending frame as the engine's world names it (the main frame's URL, a sub-frame's
+    // origin).
     void MesajVer(const QString& AYuk, const QString& ACerceve);
     void SonucVer(int ANo, const QString& AMetin);
     void AcilirPencereIstendi(const QString& AUrl);

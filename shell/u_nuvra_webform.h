@@ -343,7 +343,8 @@ private:
     // AKaynak as the engine vouched for it, else ASender's current document; logs one line when dropped,
     // naming ANe (a command, or the host-object member a page called). The one rule for every road by
     // which a page reaches the program.
-    bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak, const QString& ANe = QStringLiteral("komut"));
+    bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak,
+                           const QString& ANe = QStringLiteral("komut"));
     int GorunumSekmesi(QObject* ASender) const; // 1 messaging, 2 social, 0 otherwise
     TTMSFNCWebBrowser* HedefGorunum(const QString& AHedef, int* ASekme = nullptr) const;
     void KomutCevapla(const TKopruKomutu& AKomut, const QString& AJson);

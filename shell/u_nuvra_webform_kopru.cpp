@@ -199,7 +199,8 @@ bool Tf_nuvra_webform::KopruKaynagiKabul(QObject* ASender, const QString& AKayna
     if (!k.Kabul)
         TMatrixLogger::Warning(QStringLiteral("[OT137s-KOPRU-KAYNAK] ") + L(ANe, 80) +
                                QStringLiteral(" reddedildi (ekosistem disi kaynak): ") + L(k.Koken) +
-                               QStringLiteral(" gorunum=") + (wb ? wb->objectName() : QStringLiteral("(yok)")));
+                               QStringLiteral(" gorunum=") +
+                               (wb ? wb->objectName() : QStringLiteral("(yok)")));
     return k.Kabul;
 }
 
@@ -236,7 +237,8 @@ void Tf_nuvra_webform::WebKopruMesajBagla(TTMSFNCWebBrowser* AWb) {
         // answer goes back to the calling frame alone.
         AWb->OnKopruNesnesiCagrisi = [this](TTMSFNCWebBrowser& ASender, TKopruNesnesiCagrisiParams& AParams) {
             AParams.Izin = KopruKaynagiKabul(&ASender, AParams.KaynakCerceve,
-                                             AParams.Nesne + QLatin1Char('.') + AParams.Uye + QStringLiteral(" cagrisi"));
+                                             AParams.Nesne + QLatin1Char('.') + AParams.Uye +
+                                                 QStringLiteral(" cagrisi"));
         };
         TMatrixLogger::Info(QStringLiteral("[OT647-KOPRU-PM] OnWebMessageReceived baglandi: ") +
                             AWb->objectName());

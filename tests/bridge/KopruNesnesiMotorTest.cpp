@@ -87,9 +87,10 @@ protected:
     // Runs the body of an async function in the page; answers {"ok":true,"v":<value>} or
     // {"ok":false,"hata":"<message>"} as JSON text.
     QString Bekleyerek(const QString& AGovde) {
-        Calistir(u"window.__s = undefined; (async () => { "_s + AGovde +
-                 u" })().then(v => { window.__s = JSON.stringify({ok: true, v: v === undefined ? null : v}); },"
-                 u" e => { window.__s = JSON.stringify({ok: false, hata: String(e && e.message || e)}); }); 1"_s);
+        Calistir(
+            u"window.__s = undefined; (async () => { "_s + AGovde +
+            u" })().then(v => { window.__s = JSON.stringify({ok: true, v: v === undefined ? null : v}); },"
+            u" e => { window.__s = JSON.stringify({ok: false, hata: String(e && e.message || e)}); }); 1"_s);
         QString s;
         if (!Bekle([&] {
                 s = Calistir(u"window.__s === undefined ? null : window.__s"_s);
@@ -129,7 +130,8 @@ TEST_P(KopruNesnesiMotoru, YontemlerVarsayilanMotordakiSonuclarla) {
         {"dosyaPaylasB64", u"return await n.dosyaPaylasB64('', 'image/png', 'a.png');"_s,
          uR"({"ok":true,"v":"YOK"})"_s},
         {"bos sonuclu", u"return await n.log('sayfadan');"_s, uR"({"ok":true,"v":null})"_s},
-        {"olmayan yontem", u"return await n.yok();"_s, uR"({"ok":false,"hata":"qzNative.yok bir yontem degil"})"_s},
+        {"olmayan yontem", u"return await n.yok();"_s,
+         uR"({"ok":false,"hata":"qzNative.yok bir yontem degil"})"_s},
         {"olmayan nesne", u"return await chrome.webview.hostObjects.baskasi.x();"_s,
          uR"({"ok":false,"hata":"chrome.webview.hostObjects.baskasi yok"})"_s},
         {"ic nesne ve esanli bicim",
@@ -138,7 +140,8 @@ TEST_P(KopruNesnesiMotoru, YontemlerVarsayilanMotordakiSonuclarla) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.Ad);
-        EXPECT_EQ(Y(Bekleyerek(u"const n = chrome.webview.hostObjects.qzNative; "_s + d.Govde)), Y(d.Beklenen));
+        EXPECT_EQ(Y(Bekleyerek(u"const n = chrome.webview.hostObjects.qzNative; "_s + d.Govde)),
+                  Y(d.Beklenen));
     }
     // Every call was put to the rule first, with the main frame's document.
     EXPECT_TRUE(FCagrilar.contains(u"qzNative.pellanTokenOku "_s + ana)) << Y(FCagrilar);
@@ -157,8 +160,10 @@ TEST_P(KopruNesnesiMotoru, GuvenilmeyenBelgeVeYabanciCerceveJetonAlmaz) {
                   Y(u"{\"ok\":false,\"hata\":\"chrome.webview.hostObjects.qzNative."_s + yontem +
                     u": reddedildi\"}"_s));
     }
-    EXPECT_EQ(Y(FCagrilar), Y(QStringList{u"qzNative.pellanTokenOku "_s + yabanci, u"qzNative.tokenAl "_s + yabanci}));
-    EXPECT_TRUE(FLog.Satirlar().filter(u"pellanTokenOku cagrildi"_s).isEmpty()) << "the object was never reached";
+    EXPECT_EQ(Y(FCagrilar),
+              Y(QStringList{u"qzNative.pellanTokenOku "_s + yabanci, u"qzNative.tokenAl "_s + yabanci}));
+    EXPECT_TRUE(FLog.Satirlar().filter(u"pellanTokenOku cagrildi"_s).isEmpty())
+        << "the object was never reached";
 
     // The ecosystem's page with a foreign sub-frame: the frame has no host objects, and a call it makes up
     // by hand to the top window goes nowhere.
@@ -168,8 +173,9 @@ TEST_P(KopruNesnesiMotoru, GuvenilmeyenBelgeVeYabanciCerceveJetonAlmaz) {
     Calistir(u"const f = document.createElement('iframe'); f.id = 'alt'; f.src = '"_s +
              FHttp.Url(u"/alt"_s, u"yabanci.localhost"_s) + u"'; document.body.appendChild(f); 1"_s);
     ASSERT_TRUE(MesajBekle(mesaj + 1)); // the frame's "hazir"
-    Calistir(u"window.duyulan = []; addEventListener('__qzNuvraIcCevap', e => duyulan.push(String(e.detail)));"
-             u" addEventListener('message', e => duyulan.push(JSON.stringify(e.data))); 1"_s);
+    Calistir(
+        u"window.duyulan = []; addEventListener('__qzNuvraIcCevap', e => duyulan.push(String(e.detail)));"
+        u" addEventListener('message', e => duyulan.push(JSON.stringify(e.data))); 1"_s);
     const QString kod = uR"(
         const h = chrome.webview.hostObjects;
         let sonuc = typeof h.qzNative;
@@ -204,7 +210,8 @@ TEST_P(KopruNesnesiMotoru, CikisKayitliOturumuSiler) {
                 var << a;
         return var;
     };
-    ASSERT_EQ(Y(anahtarlar()), Y(QStringList{u"pellan_access_token"_s, u"pellan_refresh_token"_s, u"homeserver"_s}));
+    ASSERT_EQ(Y(anahtarlar()),
+              Y(QStringList{u"pellan_access_token"_s, u"pellan_refresh_token"_s, u"homeserver"_s}));
 
     Ac(FHttp.Url(u"/ana"_s, u"kim.nuvra.localhost"_s));
     EXPECT_EQ(Y(Bekleyerek(u"return await chrome.webview.hostObjects.qzNative.cikis();"_s)),

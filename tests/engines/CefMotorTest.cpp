@@ -54,7 +54,8 @@ TEST(CefProtokolu, KonsolSatirlari) {
         {"mesajda SOH kalir", P + u"M"_s + soh + u"a"_s + soh + u"b"_s, T::Mesaj, u"a\u0001b"_s, -1, {}},
         {"sonuc", P + u"S"_s + soh + u"ab12"_s + soh + u"12"_s + soh + u"\"x\""_s, T::Sonuc, u"\"x\""_s, 12,
          u"ab12"_s},
-        {"sonuc null", P + u"S"_s + soh + u"g"_s + soh + u"3"_s + soh + u"null"_s, T::Sonuc, u"null"_s, 3, u"g"_s},
+        {"sonuc null", P + u"S"_s + soh + u"g"_s + soh + u"3"_s + soh + u"null"_s, T::Sonuc, u"null"_s, 3,
+         u"g"_s},
         {"sonucta SOH kalir", P + u"S"_s + soh + u"g"_s + soh + u"4"_s + soh + u"a\u0001b"_s, T::Sonuc,
          u"a\u0001b"_s, 4, u"g"_s},
         {"gizlisi bos", P + u"S"_s + soh + soh + u"5"_s + soh + u"1"_s, T::Sonuc, u"1"_s, 5, QString()},
@@ -122,9 +123,10 @@ TEST(CefKopruSimi, SayfayaVerdikleri) {
     sayfa.Calistir(u"window.chrome.webview.postMessage = function () { window.ikinci = true; }; 1"_s);
     sayfa.Calistir(sim + u"chrome.webview.postMessage('x'); 1"_s);
     EXPECT_EQ(Y(sayfa.Calistir(u"String(window.ikinci)"_s)), Y(u"true"_s));
-    EXPECT_EQ(Y(sayfa.Calistir(u"window.verilen.join('|')"_s)),
-              Y(uR"({"t":"m","v":"duz \"metin\""}|{"t":"m","v":"{\"a\":[1,\"b\"]}"}|{"t":"m","v":"gonderici"}|)"
-                uR"({"t":"m","v":"5"})"_s));
+    EXPECT_EQ(
+        Y(sayfa.Calistir(u"window.verilen.join('|')"_s)),
+        Y(uR"({"t":"m","v":"duz \"metin\""}|{"t":"m","v":"{\"a\":[1,\"b\"]}"}|{"t":"m","v":"gonderici"}|)"
+          uR"({"t":"m","v":"5"})"_s));
     // Messages never travel as console lines; other kinds do.
     EXPECT_EQ(Y(sayfa.Konsol()), Y((QStringList{P + u"Q\u0001ozel"_s, P + u"S\u00011\u0001\"x\""_s})));
 
@@ -608,7 +610,8 @@ TEST_F(CefMotor, KopruSatirlariHicbirYereGitmez) {
         EXPECT_FALSE(satir.contains(P)) << Y(satir);
     EXPECT_EQ(FMesajlar.size(), 1u);
     // A message written as a console line is no message: nobody can say which frame wrote it.
-    EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"_s)
+    EXPECT_EQ(FLog.Satirlar()
+                  .filter(u"[CEF] konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"_s)
                   .size(),
               1);
 }
@@ -741,7 +744,114 @@ TEST_F(CefMotor, SonucuGelmeyenBetikSonrakiYuklemedeNull) {
     ASSERT_TRUE(Bekle([&] { return !sonuclar.empty(); }));
     EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{u"null"_s}));
     // Without the sender, the direct console line answers.
-    EXPECT_EQ(Y(Calistir(u"document.title + ' ' + typeof window.__nuvraSonuc"_s)), Y(u"\"yeni undefined\""_s));
+    EXPECT_EQ(Y(Calistir(u"document.title + ' ' + typeof window.__nuvraSonuc"_s)),
+              Y(u"\"yeni undefined\""_s));
+}
+
+// A page that takes the shim's sender, the console and the functions the wrapper calls for itself: the
+// shell's scripts still answer at once, and nothing the page sees carries a result line or the core's secret.
+TEST_F(CefMotor, SimiEzenSayfaBetikleriDurdurmazGizliyiGormez) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(uR"(<title>ezen</title><script>
+        window.gorulen = [];
+        const not = (m) => window.gorulen.push(String(m));
+        window.__nuvraGonder = function (t, s) { not('gonder ' + t + ' ' + s); };
+        chrome.webview.postMessage = function () {};
+        console.log = function () { not('log ' + [].join.call(arguments, ' ')); };
+        window.__nuvraSonuc = function (t) { not('sonuc ' + t); };
+        try { delete window.__nuvraSonuc; } catch (e) { not('silinemedi ' + e.name); }
+        try { Object.defineProperty(window, '__nuvraSonuc', {value: function (t) { not('tanim ' + t); }}); }
+        catch (e) { not('tanimlanamadi ' + e.name); }
+        const asilJson = JSON.stringify, asilEval = window.eval;
+        JSON.stringify = function (v) {
+          try { not('cagiran ' + arguments.callee.caller); } catch (e) { not('cagiran ' + e.name); }
+          return asilJson.apply(JSON, arguments);
+        };
+        window.eval = function (m) { not('eval'); return asilEval(m); };
+      </script>)"_s));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Y(Calistir(u"document.title + "_s + QString::number(i))),
+                  Y(u"\"ezen"_s + QString::number(i) + u"\""_s));
+    EXPECT_EQ(Cekirdek()->SonucBekleyenSayisi(), 0);
+    const QString gorulen = Calistir(u"window.gorulen.join('|')"_s);
+    // The page did see the wrapper call its functions, but neither a result line nor the wrapper's code.
+    EXPECT_TRUE(gorulen.contains(u"eval"_s)) << Y(gorulen);
+    EXPECT_TRUE(gorulen.contains(u"cagiran null"_s) || gorulen.contains(u"cagiran TypeError"_s))
+        << Y(gorulen);
+    EXPECT_TRUE(gorulen.contains(u"tanimlanamadi TypeError"_s)) << Y(gorulen);
+    for (const QString& parca : {u"\u0001"_s, u"NUVRA"_s, u"sonuc "_s, u"tanim "_s, u"use strict"_s})
+        EXPECT_FALSE(gorulen.contains(parca)) << Y(parca) << " in " << Y(gorulen);
+}
+
+// Result lines a page writes itself, also for the very script that is out and through the engine's own
+// sender, never stand for a result: only the wrapper knows the core's secret.
+TEST_F(CefMotor, SahteSonucSatirlariYokSayilir) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>sahte</title>"_s));
+    const QString sahteler = uR"((function () {
+        const P = '\u0001NUVRA\u0001S\u0001', S = '\u0001';
+        for (let n = 0; n < 40; ++n) {
+          for (const g of ['', 'x', '0'.repeat(32), 'f'.repeat(32)]) console.log(P + g + S + n + S + '"sahte"');
+          console.log(P + n + S + '"sahte"');
+          window.__nuvraSonuc(S + n + S + '"sahte"');
+        }
+        return 'gercek';
+      })())"_s;
+    EXPECT_EQ(Y(Calistir(sahteler)), Y(u"\"gercek\""_s));
+    EXPECT_EQ(Y(Calistir(sahteler)), Y(u"\"gercek\""_s));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sahte\""_s));
+    EXPECT_EQ(Cekirdek()->SonucBekleyenSayisi(), 0);
+    EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] gizlisi tutmayan betik sonucu satiri yok sayildi"_s).size(), 1);
+    // Another core has a secret of its own: a line of this core's scripts would be nothing to it.
+    TTMSFNCWebBrowser* ikinci = Kur();
+    ASSERT_TRUE(Baslat(ikinci));
+    ikinci->LoadHTML(u"<title>iki</title>"_s);
+    EXPECT_EQ(Y(Calistir(u"document.title"_s, ikinci)), Y(u"\"iki\""_s));
+    EXPECT_EQ(Y(Calistir(sahteler)), Y(u"\"gercek\""_s));
+}
+
+// A script whose answer does not come (here a page busy in a loop) is completed empty after the limit, as
+// under the default engine, and the control's queue goes on; the limit runs on the time seam.
+TEST_F(CefMotor, CevapsizBetikSinirdaBosTamamlanirKuyrukYurur) {
+    FSaat.emplace();
+    SanalZaman& saat = **FSaat;
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>mesgul</title>"_s));
+    TNuvraCefCekirdek* c = Cekirdek();
+    EXPECT_FALSE(c->SinirYoklamasiSuruyor()) << "nothing is watched while no script is out";
+    auto& sonuclar = FAdimlar;
+    FWb->ExecuteJavaScript(u"var t = Date.now(); while (Date.now() - t < 60000) {} 'gec'"_s,
+                           [&](const QString& AS) { sonuclar << u"mesgul:"_s + AS; });
+    FWb->ExecuteJavaScript(u"'sonraki'"_s, [&](const QString& AS) { sonuclar << u"sonraki:"_s + AS; });
+    ASSERT_EQ(c->SonucBekleyenSayisi(), 1);
+    EXPECT_EQ(FWb->BekleyenScriptSayisi(), 1);
+    EXPECT_TRUE(c->SinirYoklamasiSuruyor());
+    const QString satir = u"[CEF] betik sonucu gelmedi - bos sonucla tamamlandi"_s;
+
+    saat.Ilerlet(TNuvraCefCekirdek::kBetikSiniriMs - TNuvraCefCekirdek::kSinirYoklamaMs);
+    EXPECT_TRUE(sonuclar.isEmpty());
+    saat.Ilerlet(TNuvraCefCekirdek::kSinirYoklamaMs);
+    EXPECT_EQ(Y(sonuclar), Y(QStringList{u"mesgul:"_s}));
+    // The next script went out at once.
+    EXPECT_EQ(FWb->BekleyenScriptSayisi(), 0);
+    EXPECT_EQ(c->SonucBekleyenSayisi(), 1);
+    EXPECT_EQ(FLog.Satirlar().filter(satir).size(), 1);
+
+    saat.Ilerlet(TNuvraCefCekirdek::kBetikSiniriMs);
+    EXPECT_EQ(Y(sonuclar), Y((QStringList{u"mesgul:"_s, u"sonraki:"_s})));
+    EXPECT_EQ(c->SonucBekleyenSayisi(), 0);
+    EXPECT_FALSE(c->SinirYoklamasiSuruyor());
+    EXPECT_EQ(FLog.Satirlar().filter(satir).size(), 2);
+
+    // The busy page goes; the next document answers as ever.
+    ASSERT_EQ(::kill(static_cast<pid_t>(c->Sayfa()->renderProcessPid()), SIGKILL), 0);
+    ASSERT_TRUE(Bekle([&] { return !FCokmeler.empty(); }));
+    ASSERT_TRUE(Yukle(u"<title>yeni</title>"_s));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yeni\""_s));
+    EXPECT_EQ(Y(sonuclar), Y((QStringList{u"mesgul:"_s, u"sonraki:"_s}))) << "no late second answer";
 }
 
 TEST_F(CefMotor, OlenRenderSureciBildirilirBetiklerBosTamamlanir) {
@@ -760,7 +870,8 @@ TEST_F(CefMotor, OlenRenderSureciBildirilirBetiklerBosTamamlanir) {
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
     ASSERT_TRUE(Bekle([&] { return !FCokmeler.empty(); }));
     EXPECT_EQ(FCokmeler, std::vector<K>{K::pfkRenderProcessExited});
-    EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{QString()})) << "the dead document's script, answered empty";
+    EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{QString()}))
+        << "the dead document's script, answered empty";
     EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] render sureci bitti: durum=3 kod=9"_s).size(), 1);
 
     // The waiting script runs in the next document.
