@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -75,6 +76,9 @@ struct TTMSFNCWebBrowserProcessFailedParams {
 };
 
 QString ProcessFailedKindAdi(TTMSFNCWebBrowserProcessFailedKind AKind);
+
+// The longest an engine lets a script wait for its answer before completing it with an empty text.
+inline constexpr std::uint32_t kBetikCevapSiniriMs = 60000;
 
 // Receives a script's result text: the JSON text of its value for the default and Chromium engines.
 using TTMSFNCWebBrowserJavaScriptCompleteEvent = std::function<void(const QString& AValue)>;

@@ -12,8 +12,8 @@
 //     ("nuvra_kopru"); the bridge shim then reaches every frame as a page script injected at document
 //     creation into the main world, but only while the sub-process program is in use
 //     (CefSurecDurumu().AltSurecProgrami not empty), as it is that program which injects it into marked
-//     browsers. Without it pages get no chrome.webview; script results still arrive, through the wrapper's
-//     direct console line.
+//     browsers. Without it pages get no chrome.webview; script results still arrive, through the engine's
+//     own result sender, which every document of the browser gets.
 //   - Host objects: AddBridge publishes an object on the core's web channel, which is bound to the
 //     engine's own script world (u_nuvra_web_sayfa.h); the shim's chrome.webview.hostObjects reaches it
 //     through that world in the main frame only, and every call is first put to the control
@@ -104,7 +104,7 @@ public:
     static constexpr std::uint32_t kBaglamBeklemeMs = 50;
     static constexpr std::uint32_t kRetBeklemeMs = 200;
     // As long as the default engine lets a script wait for its answer.
-    static constexpr std::uint32_t kBetikSiniriMs = 60000;
+    static constexpr std::uint32_t kBetikSiniriMs = kBetikCevapSiniriMs;
     static constexpr std::uint32_t kSinirYoklamaMs = 1000;
 
     explicit TNuvraCefCekirdek(TTMSFNCWebBrowser& ADenetim);
