@@ -163,6 +163,27 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         << o.LogSonu();
     EXPECT_FALSE(JwtSuresiDoldu(yeni, kJwtPayiSn));
 
+    // Signing out on the home page (its button awaits the bridge object's cikis) clears the stored
+    // sign-in, on either engine: the next start is signed out.
+    const QString durum = u"(document.body && document.body.dataset.durum) || ''"_s;
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, durum, u"\"girisli\""_s));
+    Deger(f->wb_nuvra, u"document.getElementById('cikis').click(); 1"_s);
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"window.__cikisSonucu || ''"_s, u"\"tamam\""_s)) << o.LogSonu();
+    EXPECT_TRUE(SayfadaBekle(f->wb_nuvra, durum, u"\"girissiz\""_s));
+    EXPECT_TRUE(MatrixGlobal().PellanAccessToken.isEmpty());
+    EXPECT_FALSE(DosyaOku(PrefsYolu()).contains("pellan_access_token"));
+    f.reset();
+    MatrixGlobal() = TMatrixGlobal();
+    const int cikisSonrasi = o.SatirSayisi();
+    f = std::make_unique<Tf_nuvra_webform>();
+    f->show();
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return o.LogdaVar(u"prefs pellan_access_token BOS (ilk acilis / cikis)"_s, cikisSonrasi); }, 30s))
+        << o.LogSonu();
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, durum, u"\"girissiz\""_s)) << o.LogSonu();
+    EXPECT_EQ(f->AktifTab(), 0);
+    EXPECT_TRUE(MatrixGlobal().PellanAccessToken.isEmpty());
+
     f.reset();
     if (CefIle()) {
         // Program end: the browsers close and their cores go.
