@@ -1,6 +1,7 @@
 // End to end on the real engine against the local ecosystem: the signed-out start, signing in on the home
 // page, the messaging and social apps opening signed in, a restart that keeps the sign-in, and a restart
-// with an expired sign-in that the shell renews without user input. The log of the whole run never shows a token.
+// with an expired sign-in that the shell renews without user input, and signing out on the home page, after which
+// the next start is signed out. The log of the whole run never shows a token.
 //
 // The web engine must start after the isolated home (with its NSS trust) is in place, so this test needs a
 // process of its own, as CTest gives every test. With NUVRA_UCAUC_MOTORU=cef the same run goes with every
