@@ -270,6 +270,18 @@ void TTMSFNCWebBrowser::DoError(TTMSFNCWebBrowserError& AError) {
         HandlerCalistir(FMotor.get(), TIsleyici::Error, [&] { OnError(*this, AError); });
 }
 
+bool TTMSFNCWebBrowser::DoKopruNesnesiCagrisi(TKopruNesnesiCagrisiParams& AParams) {
+    if (!OnKopruNesnesiCagrisi)
+        return AParams.Izin;
+    const bool istenen = AParams.Izin;
+    AParams.Izin = false; // a handler that throws has refused the call
+    HandlerCalistir(FMotor.get(), TIsleyici::KopruNesnesiCagrisi, [&] {
+        AParams.Izin = istenen;
+        OnKopruNesnesiCagrisi(*this, AParams);
+    });
+    return AParams.Izin;
+}
+
 void TTMSFNCWebBrowser::DoProcessFailed(TTMSFNCWebBrowserProcessFailedParams& AParams) {
     if (OnProcessFailed)
         HandlerCalistir(FMotor.get(), TIsleyici::ProcessFailed, [&] { OnProcessFailed(*this, AParams); });
@@ -362,6 +374,8 @@ QString VarsayilanIsleyiciHataMetni(TIsleyici AIsleyici) {
         return QStringLiteral("ProcessFailed hatasi: ");
     case TIsleyici::JavaScriptComplete:
         return QStringLiteral("JavaScriptComplete hatasi: ");
+    case TIsleyici::KopruNesnesiCagrisi:
+        return QStringLiteral("KopruNesnesiCagrisi hatasi: ");
     }
     return QStringLiteral("hatasi: ");
 }

@@ -75,6 +75,10 @@ public:
     std::function<void(TTMSFNCWebBrowser& ASender, TTMSFNCWebBrowserError& AError)> OnError;
     std::function<void(TTMSFNCWebBrowser& ASender, TTMSFNCWebBrowserProcessFailedParams& AParams)>
         OnProcessFailed;
+    // Decides whether a page may call a member of a host object published with AddBridge. Without a
+    // handler every call is made (the shell sets one on every view); a handler that throws refuses it.
+    std::function<void(TTMSFNCWebBrowser& ASender, TKopruNesnesiCagrisiParams& AParams)>
+        OnKopruNesnesiCagrisi;
 
     // Called by the engine to raise the events above. DoInitialized also marks the control as
     // initialized and opens its script queue.
@@ -85,6 +89,8 @@ public:
     void DoWebMessageReceived(TTMSFNCWebBrowserWebMessageReceivedParams& AParams);
     void DoError(TTMSFNCWebBrowserError& AError);
     void DoProcessFailed(TTMSFNCWebBrowserProcessFailedParams& AParams);
+    // True when the call may be made (AParams.Izin after the handler).
+    bool DoKopruNesnesiCagrisi(TKopruNesnesiCagrisiParams& AParams);
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;

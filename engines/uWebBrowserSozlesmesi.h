@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,6 +42,16 @@ struct TTMSFNCWebBrowserWebMessageReceivedParams {
     QString KaynakCerceve;
 };
 
+// A page's call of a host object's member (chrome.webview.hostObjects.<Nesne>.<Uye>), asked before the
+// engine makes it. Host objects are offered to the main frame only, so KaynakCerceve is the main frame's
+// document URL as the engine's own script world read it when the call was made.
+struct TKopruNesnesiCagrisiParams {
+    QString Nesne;
+    QString Uye;
+    QString KaynakCerceve;
+    bool Izin = true; // in/out: a handler clears it to refuse the call; the page's Promise then rejects
+};
+
 struct TTMSFNCWebBrowserError {
     QString Message;
     QString Type;
@@ -66,6 +77,9 @@ struct TTMSFNCWebBrowserProcessFailedParams {
 
 QString ProcessFailedKindAdi(TTMSFNCWebBrowserProcessFailedKind AKind);
 
+// The longest an engine lets a script wait for its answer before completing it with an empty text.
+inline constexpr std::uint32_t kBetikCevapSiniriMs = 60000;
+
 // Receives a script's result text: the JSON text of its value for the default and Chromium engines.
 using TTMSFNCWebBrowserJavaScriptCompleteEvent = std::function<void(const QString& AValue)>;
 // Called by an engine after the completion of every script it was handed (the control's chaining).
@@ -82,6 +96,7 @@ enum class TIsleyici {
     Error,
     ProcessFailed,
     JavaScriptComplete, // a script's completion event
+    KopruNesnesiCagrisi,
 };
 // The handler's name and " hatasi: " ("NavigateComplete hatasi: " for both kinds of load).
 QString VarsayilanIsleyiciHataMetni(TIsleyici AIsleyici);

@@ -1,6 +1,7 @@
 #include "engines/u_nuvra_web_cef.h"
 
 #include "engines/u_nuvra_web_cef_cekirdek.h"
+#include "engines/u_nuvra_web_varsayilan_betik.h"
 #include "platform/Zaman.h"
 
 #include <QCoreApplication>
@@ -137,9 +138,19 @@ void TNuvraCefWebBrowser::StopLoading() {
         FC->KromEylemi(QWebEnginePage::Stop);
 }
 
-void TNuvraCefWebBrowser::AddBridge(const QString& AName, QObject*) {
-    CefLogYaz(QStringLiteral("AddBridge(\"") + AName +
-              QStringLiteral("\") - kopru chrome.webview.postMessage uzerinden (esanli nesne yok)"));
+void TNuvraCefWebBrowser::AddBridge(const QString& AName, QObject* AObject) {
+    if (AName.isEmpty() || !AObject || AName == QLatin1String(kVarsayilanIcNesneAdi) || !FC) {
+        CefLogYaz(QStringLiteral("AddBridge(\"") + AName + QStringLiteral("\") reddedildi"));
+        return;
+    }
+    FC->KopruEkle(AName, AObject);
+    CefLogYaz(QStringLiteral("AddBridge(\"") + AName + QStringLiteral("\") - chrome.webview.hostObjects.") +
+              AName);
+}
+
+void TNuvraCefWebBrowser::RemoveBridge(const QString& AName) {
+    if (FC)
+        FC->KopruKaldir(AName);
 }
 
 void TNuvraCefWebBrowser::UpdateBounds() {

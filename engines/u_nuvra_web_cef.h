@@ -4,7 +4,7 @@
 // end. The engine object maps the web browser contract onto its browser core (u_nuvra_web_cef_cekirdek.h,
 // which says how the engine behaves towards pages and the shell); it raises no OnError, OnProcessFailed only
 // when a page's render process has terminated (render process exited), and page script reaches the program
-// only through chrome.webview.postMessage (no host objects).
+// through the bridge shim's chrome.webview.postMessage and chrome.webview.hostObjects.
 //
 // Thread rules: main thread only. The engine object keeps a reference to its control for its whole life (the
 // control owns it).
@@ -49,8 +49,10 @@ public:
     void GoBack() override;
     void Reload() override;
     void StopLoading() override;
-    // Logs that the bridge runs over chrome.webview.postMessage; no object is published.
+    // Publishes the object as chrome.webview.hostObjects.<AName> (the engine's own name is refused); the
+    // page reaches it through the bridge shim, so only while the sub-process program is in use.
     void AddBridge(const QString& AName, QObject* AObject) override;
+    void RemoveBridge(const QString& AName) override;
     void UpdateBounds() override;
     void UpdateVisible() override;
     void UpdateEnabled() override;

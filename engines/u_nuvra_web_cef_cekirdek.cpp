@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QResizeEvent>
+#include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -92,10 +93,14 @@ protected:
 
 } // namespace
 
-TNuvraCefCekirdek::TNuvraCefCekirdek(TTMSFNCWebBrowser& ADenetim) : FDenetim(&ADenetim) {
+TNuvraCefCekirdek::TNuvraCefCekirdek(TTMSFNCWebBrowser& ADenetim)
+    : FDenetim(&ADenetim), FGizli(CefYeniGizli()) {
     FDeneme.SetInterval(kBaglamBeklemeMs);
     FDeneme.SetOnTimer(
         [this] { Korumali(QStringLiteral("tarayici olusturma hatasi: "), [this] { OlusturmaDenemesi(); }); });
+    FSinir.SetInterval(kSinirYoklamaMs);
+    FSinir.SetOnTimer(
+        [this] { Korumali(QStringLiteral("betik siniri hatasi: "), [this] { SinirYokla(); }); });
     Liste().push_back(this);
 }
 
@@ -197,6 +202,21 @@ bool TNuvraCefCekirdek::TarayiciIste() {
         if (*canli)
             Korumali(QStringLiteral("kopru hatasi: "), [&] { SayfadaKopru(AUrl, ACerceve); });
     };
+    // Asked while the page waits for its call: decided at once, as the default engine does.
+    kanal.Ic->OnHostIzni = [this, canli](const QString& ANesne, const QString& AUye,
+                                         const QString& ACerceve) {
+        bool izin = false;
+        if (*canli && !FKapaniyor && FDenetim)
+            Korumali(QStringLiteral("KopruNesnesiCagrisi hatasi: "),
+                     [&] { izin = KopruNesnesiCagrisiIzni(*FDenetim, ANesne, AUye, ACerceve); });
+        return izin;
+    };
+    FKanal = kanal.Kanal;
+    for (const auto& [ad, nesne] : FKopruler)
+        if (nesne)
+            FKanal->registerObject(ad, nesne);
+    SayfaBetigiEkle(sayfa, QStringLiteral("nuvra-cef-sonuc"), QWebEngineScript::MainWorld,
+                    CefSonucGondericisi());
     // The sub-process program injects the shim into the browsers marked for it. Their posted messages come
     // through the engine's world, with the sending frame; pages without the shim have no bridge.
     if (FEkBilgi.contains(QString::fromLatin1(kCefKopruAnahtari)) &&
@@ -313,6 +333,24 @@ void TNuvraCefCekirdek::HtmlYukle(const QString& AHtml) {
     FHtmlBekliyor = true;
 }
 
+void TNuvraCefCekirdek::KopruEkle(const QString& AAd, QObject* AObject) {
+    auto it = FKopruler.find(AAd);
+    if (it != FKopruler.end() && FKanal && it->second)
+        FKanal->deregisterObject(it->second);
+    FKopruler[AAd] = AObject;
+    if (FKanal)
+        FKanal->registerObject(AAd, AObject);
+}
+
+void TNuvraCefCekirdek::KopruKaldir(const QString& AAd) {
+    auto it = FKopruler.find(AAd);
+    if (it == FKopruler.end())
+        return;
+    if (FKanal && it->second)
+        FKanal->deregisterObject(it->second);
+    FKopruler.erase(it);
+}
+
 void TNuvraCefCekirdek::UpdateBounds() {
     if (!FKapHwnd || !FDenetim)
         return;
@@ -403,10 +441,20 @@ bool TNuvraCefCekirdek::KonsolSatiri(const QString& AMesaj) {
         // it, from a frame nobody can name.
         if (!FSahteMesajYazildi) {
             FSahteMesajYazildi = true;
-            CefLogYaz(QStringLiteral("konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"));
+            CefLogYaz(
+                QStringLiteral("konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"));
         }
-    } else if (satir.Tur == TCefSatirTuru::Sonuc)
+    } else if (satir.Tur == TCefSatirTuru::Sonuc) {
+        if (satir.Gizli != FGizli) {
+            // Not the wrapper's: a page wrote a line that looks like the answer of one of our scripts.
+            if (!FSahteSonucYazildi) {
+                FSahteSonucYazildi = true;
+                CefLogYaz(QStringLiteral("gizlisi tutmayan betik sonucu satiri yok sayildi"));
+            }
+            return true;
+        }
         Kuyrukla("JS sonuc", [this, no = satir.No, metin = satir.Yuk] { SonucVer(no, metin); });
+    }
     return true;
 }
 
@@ -575,7 +623,28 @@ void TNuvraCefCekirdek::SonucVer(int ANo, const QString& AMetin) {
         return;
     TNuvraCefBetik betik = std::move(it->second);
     FSonuc.erase(it);
+    if (FSonuc.empty())
+        FSinir.SetEnabled(false);
     BetikSonucu(betik, AMetin);
+}
+
+void TNuvraCefCekirdek::SinirYokla() {
+    const std::uint32_t simdi = platform::Zaman().Tick32();
+    std::vector<int> gecenler;
+    for (const auto& [no, betik] : FSonuc)
+        if (simdi - betik.Gonderim >= kBetikSiniriMs)
+            gecenler.push_back(no);
+    auto canli = FCanli;
+    for (int no : gecenler) {
+        if (!FSonuc.count(no))
+            continue;
+        CefLogYaz(QStringLiteral("betik sonucu gelmedi - bos sonucla tamamlandi"));
+        SonucVer(no, QString());
+        if (!*canli || FKapaniyor)
+            return;
+    }
+    if (FSonuc.empty())
+        FSinir.SetEnabled(false);
 }
 
 void TNuvraCefCekirdek::BetikSonucu(TNuvraCefBetik& ABetik, const QString& AMetin) {
@@ -640,8 +709,10 @@ void TNuvraCefCekirdek::BetikGonder(TNuvraCefBetik ABetik) {
     }
     const int no = ++FSonrakiNo;
     ABetik.Nesil = FNesil;
-    const QString metin = CefBetikSarmalayici(ABetik.Betik, no);
+    ABetik.Gonderim = platform::Zaman().Tick32();
+    const QString metin = CefBetikSarmalayici(ABetik.Betik, no, FGizli);
     FSonuc.emplace(no, std::move(ABetik));
+    FSinir.SetEnabled(true);
     FKrom.Sayfa->runJavaScript(metin, QWebEngineScript::MainWorld);
 }
 
@@ -655,6 +726,7 @@ void TNuvraCefCekirdek::Kapat() {
     FBekleyen.clear();
     FSonuc.clear();
     FDeneme.SetEnabled(false);
+    FSinir.SetEnabled(false);
     if (FYaratildi)
         ZorlaKapat();
     else if (!FIstendi)
@@ -685,6 +757,7 @@ void TNuvraCefCekirdek::ZorlaKapat() {
 
 void TNuvraCefCekirdek::Serbest() {
     FDeneme.SetEnabled(false);
+    FSinir.SetEnabled(false);
     FBaglam.reset();
     if (auto* kap = static_cast<TNuvraCefKap*>(FKapHwnd.data())) {
         kap->OnBoyut = nullptr;

@@ -12,14 +12,24 @@
 //     ("nuvra_kopru"); the bridge shim then reaches every frame as a page script injected at document
 //     creation into the main world, but only while the sub-process program is in use
 //     (CefSurecDurumu().AltSurecProgrami not empty), as it is that program which injects it into marked
-//     browsers. Without it pages get no chrome.webview; script results still arrive, through the wrapper's
-//     direct console line.
+//     browsers. Without it pages get no chrome.webview; script results still arrive, through the engine's
+//     own result sender, which every document of the browser gets.
+//   - Host objects: AddBridge publishes an object on the core's web channel, which is bound to the
+//     engine's own script world (u_nuvra_web_sayfa.h); the shim's chrome.webview.hostObjects reaches it
+//     through that world in the main frame only, and every call is first put to the control
+//     (OnKopruNesnesiCagrisi) with the main frame's location. An answer goes back only to the frame that
+//     called.
+//   - Script results: each script with a completion runs in the wrapper of u_nuvra_web_cef_protokol.h and
+//     answers as a kind "S" console line that carries the core's secret (FGizli); a line without it is a
+//     page's forgery and is ignored (one log line per core the first time). A script whose answer has not
+//     come kBetikSiniriMs after it was sent (a hung page, a document that lost the result sender) is
+//     completed with an empty text, so the control's queue goes on; a late answer is then ignored.
 //   - Chromium's events (before-browse, load end and error, console message, before-popup, after-created,
-//     before-close, render process terminated) become the page's navigation requests, loadingChanged, javaScriptConsoleMessage and
-//     newWindowRequested, and steps the core queues for itself. As under Chromium, the core decides at once
-//     only what must be decided before the page goes on (cancel bridge URLs, refuse popups, take bridge
-//     console lines); everything that touches the control, the URL or the script tables, or raises an
-//     event, is queued to the main thread and checks FKapaniyor first.
+//     before-close, render process terminated) become the page's navigation requests, loadingChanged,
+//     javaScriptConsoleMessage and newWindowRequested, and steps the core queues for itself. As under
+//     Chromium, the core decides at once only what must be decided before the page goes on (cancel bridge
+//     URLs, refuse popups, take bridge console lines); everything that touches the control, the URL or the
+//     script tables, or raises an event, is queued to the main thread and checks FKapaniyor first.
 //
 // Bridge URLs never load, in any frame:
 //   - a main-frame navigation to an https form is refused at the navigation request and raises
@@ -63,6 +73,7 @@
 #include <memory>
 #include <vector>
 
+class QWebChannel;
 class QWebEngineLoadingInfo;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
@@ -78,6 +89,7 @@ struct TNuvraCefBetik {
     TTMSFNCWebBrowserJavaScriptCompleteEvent Tamam; // may be empty
     TScriptZincirOlayi GeriCagri;                   // may be empty
     std::int32_t Nesil = 0;                         // the generation it was sent in
+    std::uint32_t Gonderim = 0;                     // tick when it was sent
 };
 
 // The browser: Qt WebEngine's view and its page.
@@ -91,6 +103,9 @@ public:
     static constexpr int kDenemeZamanlayicisi = 7701;
     static constexpr std::uint32_t kBaglamBeklemeMs = 50;
     static constexpr std::uint32_t kRetBeklemeMs = 200;
+    // As long as the default engine lets a script wait for its answer.
+    static constexpr std::uint32_t kBetikSiniriMs = kBetikCevapSiniriMs;
+    static constexpr std::uint32_t kSinirYoklamaMs = 1000;
 
     explicit TNuvraCefCekirdek(TTMSFNCWebBrowser& ADenetim);
 
@@ -103,6 +118,10 @@ public:
     void HtmlYukle(const QString& AHtml);
     void BetikCalistir(const QString& ABetik, TTMSFNCWebBrowserJavaScriptCompleteEvent ATamam,
                        TScriptZincirOlayi AGeriCagri);
+    // Publishes AObject as chrome.webview.hostObjects.<AAd> for the documents from now on (the one shown
+    // gets it too when the browser does not exist yet); the object stays the caller's.
+    void KopruEkle(const QString& AAd, QObject* AObject);
+    void KopruKaldir(const QString& AAd);
     void UpdateBounds();
     void UpdateVisible();
     void UpdateEnabled();
@@ -127,6 +146,8 @@ public:
     std::int32_t Nesil() const { return FNesil; }
     int BekleyenBetikSayisi() const { return static_cast<int>(FBekleyen.size()); }
     int SonucBekleyenSayisi() const { return static_cast<int>(FSonuc.size()); }
+    // The limit of unanswered scripts is watched only while one is out.
+    bool SinirYoklamasiSuruyor() const { return FSinir.Enabled(); }
     QWidget* Kap() const;
     QWebEngineView* Gorunum() const;
     QWebEnginePage* Sayfa() const;
@@ -164,7 +185,8 @@ private:
     void YuklemeBitti(const QString& AUrl);
     void YuklemeKesildi();
     void YuklemeHatasi(const QString& AUrl, int AKod);
-    // ACerceve: the sending frame as the engine's world names it (the main frame's URL, a sub-frame's origin).
+    // ACerceve: the sending frame as the engine's world names it (the main frame's URL, a sub-frame's
+    // origin).
     void MesajVer(const QString& AYuk, const QString& ACerceve);
     void SonucVer(int ANo, const QString& AMetin);
     void AcilirPencereIstendi(const QString& AUrl);
@@ -180,6 +202,8 @@ private:
     void BetikGonder(TNuvraCefBetik ABetik);
     // Completion with AMetin, then chaining; each guarded.
     void BetikSonucu(TNuvraCefBetik& ABetik, const QString& AMetin);
+    // Completes, empty, every script that has waited kBetikSiniriMs for its answer.
+    void SinirYokla();
     bool Canli() const { return *FCanli && !FKapaniyor; }
 
     TNuvraKrom FKrom;
@@ -196,6 +220,8 @@ private:
     bool FHtmlBekliyor = false;
     bool FBagMenu = false;
     bool FSahteMesajYazildi = false; // the swallowed "M" console line has been logged
+    bool FSahteSonucYazildi = false; // a result line without the secret has been logged
+    const QString FGizli;            // the secret of this core's result lines
     std::int32_t FNesil = 0;
     std::int32_t FSonrakiNo = 0;
     std::deque<TNuvraCefBetik> FBekleyen;
@@ -208,6 +234,10 @@ private:
     // its place is not stopped along with it.
     std::uint64_t FYuklemeSayaci = 0;
     platform::TZamanlayici FDeneme; // timer 7701
+    platform::TZamanlayici FSinir;  // runs while a script waits for its answer
+    // The host objects, published on FKanal once the browser exists.
+    std::map<QString, QPointer<QObject>> FKopruler;
+    QPointer<QWebChannel> FKanal;
     // Context of every signal connection to the browser: deleting it cuts them all at once.
     std::unique_ptr<QObject> FBaglam;
     // Lowered when the core is freed; queued steps check it first.

@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "engines/u_nuvra_web_varsayilan_betik.h"
+#include "engines/uWebBrowser.h"
 #include "shell/UrlLogFormu.h"
 
 #include <QWebChannel>
@@ -26,6 +27,15 @@ TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QStri
             UrlLogFormu(k.Url));
     }
     return k;
+}
+
+bool KopruNesnesiCagrisiIzni(TTMSFNCWebBrowser& AKontrol, const QString& ANesne, const QString& AUye,
+                             const QString& ACerceve) {
+    TKopruNesnesiCagrisiParams p;
+    p.Nesne = ANesne;
+    p.Uye = AUye;
+    p.KaynakCerceve = ACerceve;
+    return AKontrol.DoKopruNesnesiCagrisi(p);
 }
 
 void SayfaBetigiEkle(QWebEnginePage* ASayfa, const QString& AAd, quint32 ADunya, const QString& AKaynak) {

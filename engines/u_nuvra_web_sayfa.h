@@ -17,6 +17,8 @@ class QWebChannel;
 
 namespace nuvra {
 
+class TTMSFNCWebBrowser;
+
 // The script world of the engines' own injected script and of their web channel; page scripts live in the
 // main world and cannot reach it.
 inline constexpr quint32 kMotorDunyasi = QWebEngineScript::ApplicationWorld;
@@ -55,11 +57,15 @@ class TNuvraIcKanal : public QObject {
     Q_OBJECT
 public:
     using TIsleyici = std::function<void(const QString& ADeger, const QString& ACerceve)>;
+    using TIzinIsleyici =
+        std::function<bool(const QString& ANesne, const QString& AUye, const QString& ACerceve)>;
 
     using QObject::QObject;
 
     TIsleyici OnMesaj;
     TIsleyici OnKopru;
+    // Asked before every host-object call the main frame makes; without a handler no call is made.
+    TIzinIsleyici OnHostIzni;
 
     Q_INVOKABLE void mesaj(const QString& AJson, const QString& ACerceve) {
         if (OnMesaj)
@@ -68,6 +74,10 @@ public:
     Q_INVOKABLE void kopru(const QString& AUrl, const QString& ACerceve) {
         if (OnKopru)
             OnKopru(AUrl, ACerceve);
+    }
+    // ACerceve: the main frame's location when the call was made.
+    Q_INVOKABLE bool hostIzni(const QString& ANesne, const QString& AUye, const QString& ACerceve) {
+        return OnHostIzni && OnHostIzni(ANesne, AUye, ACerceve);
     }
 };
 
@@ -88,6 +98,11 @@ struct TGezinmeOnKarari {
 // link or form aimed at another frame) is refused with one log line starting with ALogOneki: which frame
 // asked for it cannot be known, so it is no command.
 TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki);
+
+// Asks AKontrol (OnKopruNesnesiCagrisi) whether the main frame, shown at ACerceve, may call AUye of the host
+// object ANesne.
+bool KopruNesnesiCagrisiIzni(TTMSFNCWebBrowser& AKontrol, const QString& ANesne, const QString& AUye,
+                             const QString& ACerceve);
 
 // Adds a script injected at document creation into every frame of ASayfa, in world ADunya.
 void SayfaBetigiEkle(QWebEnginePage* ASayfa, const QString& AAd, quint32 ADunya, const QString& AKaynak);

@@ -128,6 +128,14 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
             if (*canli)
                 Korumali("kopru", [&] { KopruGeldi(AUrl, ACerceve); });
         };
+        FIcKanal->OnHostIzni = [this, canli](const QString& ANesne, const QString& AUye,
+                                             const QString& ACerceve) {
+            bool izin = false;
+            if (*canli && FDurum != TDurum::Kapandi)
+                Korumali("KopruNesnesiCagrisi",
+                         [&] { izin = KopruNesnesiCagrisiIzni(FKontrol, ANesne, AUye, ACerceve); });
+            return izin;
+        };
         for (const auto& [ad, nesne] : FKopruler)
             if (nesne)
                 FKanal->registerObject(ad, nesne);

@@ -20,7 +20,10 @@
 //       QWebChannel. Calls may be made at once, before the channel is ready: they wait for it.
 //       "await chrome.webview.hostObjects.qzNative.Prop" reads a published property. There is no
 //       synchronous form (hostObjects.sync is undefined), and host objects are offered to the main frame
-//       only. AddBridge and RemoveBridge while a document is shown take effect from the next document on.
+//       only. Every call is first put to the control (OnKopruNesnesiCagrisi) with the main frame's
+//       location at that moment, as the engine's own world reads it; a refused call rejects and never
+//       reaches the object. AddBridge and RemoveBridge while a document is shown take effect from the next
+//       document on.
 //
 //   Bridge URLs ("qzbridge://...", "https://<host>/.../__qz/?p=...", "https://qzbridge.invalid/?p=...") raise
 //   OnBeforeNavigate exactly once, with the URL and KaynakCerceve:
@@ -101,7 +104,7 @@ public:
     // A script whose document was replaced is completed (empty) this long after the new document's load
     // ended, if its answer has not come by then; no script is left waiting longer than kBetikSiniriMs.
     static constexpr std::uint32_t kKayipBetikBeklemeMs = 3000;
-    static constexpr std::uint32_t kBetikSiniriMs = 60000;
+    static constexpr std::uint32_t kBetikSiniriMs = kBetikCevapSiniriMs;
 
     explicit TNuvraVarsayilanWebBrowser(TTMSFNCWebBrowser& AKontrol);
     ~TNuvraVarsayilanWebBrowser() override;

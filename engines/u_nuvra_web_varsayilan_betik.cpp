@@ -250,10 +250,16 @@ constexpr char kMotorBetigi[] = R"JS((function () {
     catch (e) { metin = JSON.stringify({ n: c.n, ok: false, tur: 'TypeError', hata: String(e && e.message) }); }
     window.dispatchEvent(new CustomEvent(CEVAP, { detail: metin }));
   }
+  // Every call is first put to the engine with the frame's location at that moment: a document the shell
+  // does not trust gets a rejection, and the object is never reached.
   function hostCagir(d) {
     const n = d.n, ad = d.o, uye = d.u;
     if (typeof n !== 'number' || typeof ad !== 'string' || typeof uye !== 'string') return;
-    kanal().then((ch) => {
+    const cerceve = String(location.href);
+    kanal().then((ch) => Promise.resolve(ch.objects[IC].hostIzni(ad, uye, cerceve)).then((izin) => {
+      if (izin !== true) throw new Error('chrome.webview.hostObjects.' + ad + '.' + uye + ': reddedildi');
+      return ch;
+    })).then((ch) => {
       const o = ad !== IC && kendi.call(ch.objects, ad) ? ch.objects[ad] : undefined;
       if (!o) throw new Error('chrome.webview.hostObjects.' + ad + ' yok');
       if (d.t === 'p') return uyeMi(o, uye) ? o[uye] : undefined;

@@ -340,8 +340,11 @@ private:
     // Command name (lower case) -> handler, the rows of the command table.
     static const std::map<QString, TKomutIsleyici>& KopruKomutTablosu();
     void KopruKomutIsleKaynakli(QObject* ASender, const QString& AJson, const QString& AKaynak);
-    // AKaynak as the engine vouched for it, else ASender's current document; logs one line when dropped.
-    bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak);
+    // AKaynak as the engine vouched for it, else ASender's current document; logs one line when dropped,
+    // naming ANe (a command, or the host-object member a page called). The one rule for every road by
+    // which a page reaches the program.
+    bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak,
+                           const QString& ANe = QStringLiteral("komut"));
     int GorunumSekmesi(QObject* ASender) const; // 1 messaging, 2 social, 0 otherwise
     TTMSFNCWebBrowser* HedefGorunum(const QString& AHedef, int* ASekme = nullptr) const;
     void KomutCevapla(const TKopruKomutu& AKomut, const QString& AJson);

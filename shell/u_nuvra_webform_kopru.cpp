@@ -190,16 +190,17 @@ void Tf_nuvra_webform::wb_nuvramBeforeNavigate(QObject* Sender,
     }
 }
 
-bool Tf_nuvra_webform::KopruKaynagiKabul(QObject* ASender, const QString& AKaynak) {
+bool Tf_nuvra_webform::KopruKaynagiKabul(QObject* ASender, const QString& AKaynak, const QString& ANe) {
     auto* wb = qobject_cast<TTMSFNCWebBrowser*>(ASender);
     QString kaynak = AKaynak;
     if (kaynak.isEmpty() && wb)
         kaynak = wb->GetURL();
     const TKopruKaynagi k = KopruKaynagiDegerlendir(kaynak);
     if (!k.Kabul)
-        TMatrixLogger::Warning(
-            QStringLiteral("[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): ") + L(k.Koken) +
-            QStringLiteral(" gorunum=") + (wb ? wb->objectName() : QStringLiteral("(yok)")));
+        TMatrixLogger::Warning(QStringLiteral("[OT137s-KOPRU-KAYNAK] ") + L(ANe, 80) +
+                               QStringLiteral(" reddedildi (ekosistem disi kaynak): ") + L(k.Koken) +
+                               QStringLiteral(" gorunum=") +
+                               (wb ? wb->objectName() : QStringLiteral("(yok)")));
     return k.Kabul;
 }
 
@@ -231,6 +232,13 @@ void Tf_nuvra_webform::WebKopruMesajBagla(TTMSFNCWebBrowser* AWb) {
         AWb->OnWebMessageReceived = [this](TTMSFNCWebBrowser& ASender,
                                            TTMSFNCWebBrowserWebMessageReceivedParams& AParams) {
             WebKopruMesaji(&ASender, AParams);
+        };
+        // The bridge object answers, tokens included, only to the documents commands are taken from; the
+        // answer goes back to the calling frame alone.
+        AWb->OnKopruNesnesiCagrisi = [this](TTMSFNCWebBrowser& ASender, TKopruNesnesiCagrisiParams& AParams) {
+            AParams.Izin = KopruKaynagiKabul(&ASender, AParams.KaynakCerceve,
+                                             AParams.Nesne + QLatin1Char('.') + AParams.Uye +
+                                                 QStringLiteral(" cagrisi"));
         };
         TMatrixLogger::Info(QStringLiteral("[OT647-KOPRU-PM] OnWebMessageReceived baglandi: ") +
                             AWb->objectName());

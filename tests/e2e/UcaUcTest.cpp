@@ -1,6 +1,7 @@
 // End to end on the real engine against the local ecosystem: the signed-out start, signing in on the home
 // page, the messaging and social apps opening signed in, a restart that keeps the sign-in, and a restart
-// with an expired sign-in that the shell renews without user input. The log of the whole run never shows a token.
+// with an expired sign-in that the shell renews without user input, and signing out on the home page, after which
+// the next start is signed out. The log of the whole run never shows a token.
 //
 // The web engine must start after the isolated home (with its NSS trust) is in place, so this test needs a
 // process of its own, as CTest gives every test. With NUVRA_UCAUC_MOTORU=cef the same run goes with every
@@ -162,6 +163,27 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
                                     60s))
         << o.LogSonu();
     EXPECT_FALSE(JwtSuresiDoldu(yeni, kJwtPayiSn));
+
+    // Signing out on the home page (its button awaits the bridge object's cikis) clears the stored
+    // sign-in, on either engine: the next start is signed out.
+    const QString durum = u"(document.body && document.body.dataset.durum) || ''"_s;
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, durum, u"\"girisli\""_s));
+    Deger(f->wb_nuvra, u"document.getElementById('cikis').click(); 1"_s);
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"window.__cikisSonucu || ''"_s, u"\"tamam\""_s)) << o.LogSonu();
+    EXPECT_TRUE(SayfadaBekle(f->wb_nuvra, durum, u"\"girissiz\""_s));
+    EXPECT_TRUE(MatrixGlobal().PellanAccessToken.isEmpty());
+    EXPECT_FALSE(DosyaOku(PrefsYolu()).contains("pellan_access_token"));
+    f.reset();
+    MatrixGlobal() = TMatrixGlobal();
+    const int cikisSonrasi = o.SatirSayisi();
+    f = std::make_unique<Tf_nuvra_webform>();
+    f->show();
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return o.LogdaVar(u"prefs pellan_access_token BOS (ilk acilis / cikis)"_s, cikisSonrasi); }, 30s))
+        << o.LogSonu();
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, durum, u"\"girissiz\""_s)) << o.LogSonu();
+    EXPECT_EQ(f->AktifTab(), 0);
+    EXPECT_TRUE(MatrixGlobal().PellanAccessToken.isEmpty());
 
     f.reset();
     if (CefIle()) {

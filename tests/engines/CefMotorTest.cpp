@@ -14,8 +14,10 @@
 #include "fixtures/YerelHttp.h"
 
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -45,22 +47,31 @@ TEST(CefProtokolu, KonsolSatirlari) {
         T Tur;
         QString Yuk;
         int No;
+        QString Gizli;
     } const durumlar[] = {
-        {"mesaj", P + u"M"_s + soh + u"{\"cmd\":\"x\"}"_s, T::Mesaj, u"{\"cmd\":\"x\"}"_s, -1},
-        {"bos mesaj", P + u"M"_s + soh, T::Mesaj, QString(), -1},
-        {"mesajda SOH kalir", P + u"M"_s + soh + u"a"_s + soh + u"b"_s, T::Mesaj, u"a\u0001b"_s, -1},
-        {"sonuc", P + u"S"_s + soh + u"12"_s + soh + u"\"x\""_s, T::Sonuc, u"\"x\""_s, 12},
-        {"sonuc null", P + u"S"_s + soh + u"3"_s + soh + u"null"_s, T::Sonuc, u"null"_s, 3},
-        {"okunmayan numara", P + u"S"_s + soh + u"1a"_s + soh + u"5"_s, T::Sonuc, u"5"_s, -1},
-        {"numarasiz SOH yok", P + u"S"_s + soh + u"12"_s, T::Yutulan, QString(), -1},
-        {"bilinmeyen tur", P + u"X"_s + soh + u"y"_s, T::Yutulan, QString(), -1},
-        {"uzun tur", P + u"MM"_s + soh + u"y"_s, T::Yutulan, QString(), -1},
-        {"turden sonra SOH yok", P + u"M"_s, T::Yutulan, QString(), -1},
-        {"yalniz isaret", P, T::Yutulan, QString(), -1},
-        {"isaret sonra", u"onek "_s + P + u"M"_s + soh + u"x"_s, T::Degil, QString(), -1},
-        {"yarim isaret", u"\u0001NUVRA"_s, T::Degil, QString(), -1},
-        {"kucuk harf", u"\u0001nuvra\u0001M\u0001x"_s, T::Degil, QString(), -1},
-        {"bos", QString(), T::Degil, QString(), -1},
+        {"mesaj", P + u"M"_s + soh + u"{\"cmd\":\"x\"}"_s, T::Mesaj, u"{\"cmd\":\"x\"}"_s, -1, {}},
+        {"bos mesaj", P + u"M"_s + soh, T::Mesaj, QString(), -1, {}},
+        {"mesajda SOH kalir", P + u"M"_s + soh + u"a"_s + soh + u"b"_s, T::Mesaj, u"a\u0001b"_s, -1, {}},
+        {"sonuc", P + u"S"_s + soh + u"ab12"_s + soh + u"12"_s + soh + u"\"x\""_s, T::Sonuc, u"\"x\""_s, 12,
+         u"ab12"_s},
+        {"sonuc null", P + u"S"_s + soh + u"g"_s + soh + u"3"_s + soh + u"null"_s, T::Sonuc, u"null"_s, 3,
+         u"g"_s},
+        {"sonucta SOH kalir", P + u"S"_s + soh + u"g"_s + soh + u"4"_s + soh + u"a\u0001b"_s, T::Sonuc,
+         u"a\u0001b"_s, 4, u"g"_s},
+        {"gizlisi bos", P + u"S"_s + soh + soh + u"5"_s + soh + u"1"_s, T::Sonuc, u"1"_s, 5, QString()},
+        {"okunmayan numara", P + u"S"_s + soh + u"g"_s + soh + u"1a"_s + soh + u"5"_s, T::Sonuc, u"5"_s, -1,
+         u"g"_s},
+        // The form without a secret is no result line at all.
+        {"gizlisiz eski bicim", P + u"S"_s + soh + u"12"_s + soh + u"\"x\""_s, T::Yutulan, QString(), -1, {}},
+        {"numarasiz SOH yok", P + u"S"_s + soh + u"12"_s, T::Yutulan, QString(), -1, {}},
+        {"bilinmeyen tur", P + u"X"_s + soh + u"y"_s, T::Yutulan, QString(), -1, {}},
+        {"uzun tur", P + u"MM"_s + soh + u"y"_s, T::Yutulan, QString(), -1, {}},
+        {"turden sonra SOH yok", P + u"M"_s, T::Yutulan, QString(), -1, {}},
+        {"yalniz isaret", P, T::Yutulan, QString(), -1, {}},
+        {"isaret sonra", u"onek "_s + P + u"M"_s + soh + u"x"_s, T::Degil, QString(), -1, {}},
+        {"yarim isaret", u"\u0001NUVRA"_s, T::Degil, QString(), -1, {}},
+        {"kucuk harf", u"\u0001nuvra\u0001M\u0001x"_s, T::Degil, QString(), -1, {}},
+        {"bos", QString(), T::Degil, QString(), -1, {}},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.Ad);
@@ -68,31 +79,25 @@ TEST(CefProtokolu, KonsolSatirlari) {
         EXPECT_EQ(s.Tur, d.Tur);
         EXPECT_EQ(Y(s.Yuk), Y(d.Yuk));
         EXPECT_EQ(s.No, d.No);
+        EXPECT_EQ(Y(s.Gizli), Y(d.Gizli));
     }
 }
 
-TEST(CefProtokolu, SarmalayiciVeSimMetinleri) {
+TEST(CefProtokolu, SarmalayiciMetniVeGizliler) {
     // Written here in C escapes, apart from the source's raw strings: a slip in either shows.
     EXPECT_EQ(
-        Y(CefBetikSarmalayici(u"a\"b\u2028\n"_s, 7)),
-        "(function(){var r,s;try{r=(0,eval)(\"a\\\"b\\u2028\\n\");}catch(e){r=undefined;}"
-        "try{s=(r===undefined)?\"null\":JSON.stringify(r);}catch(e){s=\"null\";}if(s===undefined)s=\"null\";"
-        "var t=7+\"\\u0001\"+s;"
-        "if(window.__nuvraGonder){window.__nuvraGonder(\"S\",t);}else{console.log("
-        "\"\\u0001NUVRA\\u0001S\\u0001\"+t);}})();");
-    EXPECT_EQ(Y(CefKopruSimi()),
-              "(function(){try{if(window.__nuvraCefKopru)return;window.__nuvraCefKopru=true;var _cl=conso"
-              "le.log.bind(console);var P=\"\\u0001NUVRA\\u0001\";var _ana=window===window.top,_tepe=wind"
-              "ow.top,_Olay=CustomEvent,_at=EventTarget.prototype.dispatchEvent,_jy=JSON.stringify.bind(J"
-              "SON),_uy=Reflect.apply;var _ilet=function(s){try{if(_ana)_uy(_at,window,[new _Olay(\"__qzN"
-              "uvraIc\",{detail:_jy({t:\"m\",v:s})})]);else _tepe.postMessage({__qzNuvraIc:1,t:\"m\",v:s}"
-              ",\"*\");}catch(e){}};window.__nuvraGonder=function(t,s){if(t===\"M\")_ilet(String(s));else"
-              " _cl(P+t+\"\\u0001\"+s);};if(!window.chrome)window.chrome={};if(!window.chrome.webview)win"
-              "dow.chrome.webview={};var w=window.chrome.webview;w.postMessage=function(m){var s=(typeof "
-              "m===\"string\")?m:JSON.stringify(m);_ilet(String(s));};if(typeof w.addEventListener!==\"fu"
-              "nction\"){w.addEventListener=function(){};w.removeEventListener=function(){};}}catch(e){}}"
-              ")();");
+        Y(CefBetikSarmalayici(u"a\"b\u2028\n"_s, 7, u"0f"_s)),
+        "(function(){\"use strict\";var r,s;try{r=(0,eval)(\"a\\\"b\\u2028\\n\");}catch(e){r=undefined;}"
+        "try{s=(r===undefined)?\"null\":JSON.stringify(r);}catch(e){s=\"null\";}"
+        "if(typeof s!==\"string\")s=\"null\";"
+        "var t=\"0f\\u00017\"+\"\\u0001\"+s;var g=window.__nuvraSonuc;"
+        "if(typeof g===\"function\"){g(t);}else{console.log(\"\\u0001NUVRA\\u0001S\\u0001\"+t);}})();");
     EXPECT_EQ(Y(CefKopruIsareti()), "\x01NUVRA\x01");
+    // Every core its own: 128 bits from the system's source, written as 32 hexadecimal digits.
+    const QString a = CefYeniGizli(), b = CefYeniGizli();
+    EXPECT_EQ(a.size(), 32);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(QRegularExpression(u"^[0-9a-f]{32}$"_s).match(a).hasMatch()) << Y(a);
 }
 
 // The shim on a plain page: what it gives the page, read back from the page's console.
@@ -118,9 +123,10 @@ TEST(CefKopruSimi, SayfayaVerdikleri) {
     sayfa.Calistir(u"window.chrome.webview.postMessage = function () { window.ikinci = true; }; 1"_s);
     sayfa.Calistir(sim + u"chrome.webview.postMessage('x'); 1"_s);
     EXPECT_EQ(Y(sayfa.Calistir(u"String(window.ikinci)"_s)), Y(u"true"_s));
-    EXPECT_EQ(Y(sayfa.Calistir(u"window.verilen.join('|')"_s)),
-              Y(uR"({"t":"m","v":"duz \"metin\""}|{"t":"m","v":"{\"a\":[1,\"b\"]}"}|{"t":"m","v":"gonderici"}|)"
-                uR"({"t":"m","v":"5"})"_s));
+    EXPECT_EQ(
+        Y(sayfa.Calistir(u"window.verilen.join('|')"_s)),
+        Y(uR"({"t":"m","v":"duz \"metin\""}|{"t":"m","v":"{\"a\":[1,\"b\"]}"}|{"t":"m","v":"gonderici"}|)"
+          uR"({"t":"m","v":"5"})"_s));
     // Messages never travel as console lines; other kinds do.
     EXPECT_EQ(Y(sayfa.Konsol()), Y((QStringList{P + u"Q\u0001ozel"_s, P + u"S\u00011\u0001\"x\""_s})));
 
@@ -267,8 +273,7 @@ TEST_F(CefMotor, KurulumKapProfilVeAyarlar) {
     const QString motor = TMotorSecimOrtami::Platform().NuvraXSistemi() ? u"yazilim"_s : u"GPU"_s;
     EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] tarayici hazir (CEF "_s + motor + u")"_s).size(), 1);
     EXPECT_EQ(FLog.Satirlar()
-                  .filter(u"[CEF] AddBridge(\"qzNative\") - kopru chrome.webview.postMessage uzerinden "
-                          u"(esanli nesne yok)"_s)
+                  .filter(u"[CEF] AddBridge(\"qzNative\") - chrome.webview.hostObjects.qzNative"_s)
                   .size(),
               1);
     EXPECT_TRUE(EdgeOlayiYok());
@@ -605,7 +610,8 @@ TEST_F(CefMotor, KopruSatirlariHicbirYereGitmez) {
         EXPECT_FALSE(satir.contains(P)) << Y(satir);
     EXPECT_EQ(FMesajlar.size(), 1u);
     // A message written as a console line is no message: nobody can say which frame wrote it.
-    EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"_s)
+    EXPECT_EQ(FLog.Satirlar()
+                  .filter(u"[CEF] konsoldan kopru mesaji satiri yok sayildi - gonderen cerceve bilinmiyor"_s)
                   .size(),
               1);
 }
@@ -717,12 +723,19 @@ TEST_F(CefMotor, IsleyiciHatalariCefMetinleriyle) {
         EXPECT_FALSE(FLog.Satirlar().filter(b.Satir).isEmpty()) << Y(b.Satir);
 }
 
+// A document the engine's result sender did not reach (as Chromium's own error page) answers through a
+// direct console line; there a page that silences the console answers no script any more.
+void SonucGondericisiniKaldir(QWebEnginePage* ASayfa) {
+    const QList<QWebEngineScript> bulunan = ASayfa->scripts().find(u"nuvra-cef-sonuc"_s);
+    ASSERT_EQ(bulunan.size(), 1);
+    ASayfa->scripts().remove(bulunan[0]);
+}
+
 TEST_F(CefMotor, SonucuGelmeyenBetikSonrakiYuklemedeNull) {
     Kur();
     ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(u"<title>eski</title>"_s));
-    // The page takes the sender away: this document answers no script any more.
-    FWb->ExecuteJavaScript(u"window.__nuvraGonder = function () {}"_s);
+    SonucGondericisiniKaldir(Cekirdek()->Sayfa());
+    ASSERT_TRUE(Yukle(u"<title>eski</title><script>console.log = function () {};</script>"_s));
     auto& sonuclar = FSonuclar;
     FWb->ExecuteJavaScript(u"'kayip'"_s, [&](const QString& AS) { sonuclar.push_back(AS); });
     ASSERT_TRUE(Bekle([&] { return Cekirdek()->SonucBekleyenSayisi() == 1; }));
@@ -730,7 +743,115 @@ TEST_F(CefMotor, SonucuGelmeyenBetikSonrakiYuklemedeNull) {
     FWb->LoadHTML(u"<title>yeni</title>"_s);
     ASSERT_TRUE(Bekle([&] { return !sonuclar.empty(); }));
     EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{u"null"_s}));
+    // Without the sender, the direct console line answers.
+    EXPECT_EQ(Y(Calistir(u"document.title + ' ' + typeof window.__nuvraSonuc"_s)),
+              Y(u"\"yeni undefined\""_s));
+}
+
+// A page that takes the shim's sender, the console and the functions the wrapper calls for itself: the
+// shell's scripts still answer at once, and nothing the page sees carries a result line or the core's secret.
+TEST_F(CefMotor, SimiEzenSayfaBetikleriDurdurmazGizliyiGormez) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(uR"(<title>ezen</title><script>
+        window.gorulen = [];
+        const not = (m) => window.gorulen.push(String(m));
+        window.__nuvraGonder = function (t, s) { not('gonder ' + t + ' ' + s); };
+        chrome.webview.postMessage = function () {};
+        console.log = function () { not('log ' + [].join.call(arguments, ' ')); };
+        window.__nuvraSonuc = function (t) { not('sonuc ' + t); };
+        try { delete window.__nuvraSonuc; } catch (e) { not('silinemedi ' + e.name); }
+        try { Object.defineProperty(window, '__nuvraSonuc', {value: function (t) { not('tanim ' + t); }}); }
+        catch (e) { not('tanimlanamadi ' + e.name); }
+        const asilJson = JSON.stringify, asilEval = window.eval;
+        JSON.stringify = function (v) {
+          try { not('cagiran ' + arguments.callee.caller); } catch (e) { not('cagiran ' + e.name); }
+          return asilJson.apply(JSON, arguments);
+        };
+        window.eval = function (m) { not('eval'); return asilEval(m); };
+      </script>)"_s));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Y(Calistir(u"document.title + "_s + QString::number(i))),
+                  Y(u"\"ezen"_s + QString::number(i) + u"\""_s));
+    EXPECT_EQ(Cekirdek()->SonucBekleyenSayisi(), 0);
+    const QString gorulen = Calistir(u"window.gorulen.join('|')"_s);
+    // The page did see the wrapper call its functions, but neither a result line nor the wrapper's code.
+    EXPECT_TRUE(gorulen.contains(u"eval"_s)) << Y(gorulen);
+    EXPECT_TRUE(gorulen.contains(u"cagiran null"_s) || gorulen.contains(u"cagiran TypeError"_s))
+        << Y(gorulen);
+    EXPECT_TRUE(gorulen.contains(u"tanimlanamadi TypeError"_s)) << Y(gorulen);
+    for (const QString& parca : {u"\u0001"_s, u"NUVRA"_s, u"sonuc "_s, u"tanim "_s, u"use strict"_s})
+        EXPECT_FALSE(gorulen.contains(parca)) << Y(parca) << " in " << Y(gorulen);
+}
+
+// Result lines a page writes itself, also for the very script that is out and through the engine's own
+// sender, never stand for a result: only the wrapper knows the core's secret.
+TEST_F(CefMotor, SahteSonucSatirlariYokSayilir) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>sahte</title>"_s));
+    const QString sahteler = uR"((function () {
+        const P = '\u0001NUVRA\u0001S\u0001', S = '\u0001';
+        for (let n = 0; n < 40; ++n) {
+          for (const g of ['', 'x', '0'.repeat(32), 'f'.repeat(32)]) console.log(P + g + S + n + S + '"sahte"');
+          console.log(P + n + S + '"sahte"');
+          window.__nuvraSonuc(S + n + S + '"sahte"');
+        }
+        return 'gercek';
+      })())"_s;
+    EXPECT_EQ(Y(Calistir(sahteler)), Y(u"\"gercek\""_s));
+    EXPECT_EQ(Y(Calistir(sahteler)), Y(u"\"gercek\""_s));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sahte\""_s));
+    EXPECT_EQ(Cekirdek()->SonucBekleyenSayisi(), 0);
+    EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] gizlisi tutmayan betik sonucu satiri yok sayildi"_s).size(), 1);
+    // Another core has a secret of its own: a line of this core's scripts would be nothing to it.
+    TTMSFNCWebBrowser* ikinci = Kur();
+    ASSERT_TRUE(Baslat(ikinci));
+    ikinci->LoadHTML(u"<title>iki</title>"_s);
+    EXPECT_EQ(Y(Calistir(u"document.title"_s, ikinci)), Y(u"\"iki\""_s));
+    EXPECT_EQ(Y(Calistir(sahteler)), Y(u"\"gercek\""_s));
+}
+
+// A script whose answer does not come (here a page busy in a loop) is completed empty after the limit, as
+// under the default engine, and the control's queue goes on; the limit runs on the time seam.
+TEST_F(CefMotor, CevapsizBetikSinirdaBosTamamlanirKuyrukYurur) {
+    FSaat.emplace();
+    SanalZaman& saat = **FSaat;
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>mesgul</title>"_s));
+    TNuvraCefCekirdek* c = Cekirdek();
+    EXPECT_FALSE(c->SinirYoklamasiSuruyor()) << "nothing is watched while no script is out";
+    auto& sonuclar = FAdimlar;
+    FWb->ExecuteJavaScript(u"var t = Date.now(); while (Date.now() - t < 60000) {} 'gec'"_s,
+                           [&](const QString& AS) { sonuclar << u"mesgul:"_s + AS; });
+    FWb->ExecuteJavaScript(u"'sonraki'"_s, [&](const QString& AS) { sonuclar << u"sonraki:"_s + AS; });
+    ASSERT_EQ(c->SonucBekleyenSayisi(), 1);
+    EXPECT_EQ(FWb->BekleyenScriptSayisi(), 1);
+    EXPECT_TRUE(c->SinirYoklamasiSuruyor());
+    const QString satir = u"[CEF] betik sonucu gelmedi - bos sonucla tamamlandi"_s;
+
+    saat.Ilerlet(TNuvraCefCekirdek::kBetikSiniriMs - TNuvraCefCekirdek::kSinirYoklamaMs);
+    EXPECT_TRUE(sonuclar.isEmpty());
+    saat.Ilerlet(TNuvraCefCekirdek::kSinirYoklamaMs);
+    EXPECT_EQ(Y(sonuclar), Y(QStringList{u"mesgul:"_s}));
+    // The next script went out at once.
+    EXPECT_EQ(FWb->BekleyenScriptSayisi(), 0);
+    EXPECT_EQ(c->SonucBekleyenSayisi(), 1);
+    EXPECT_EQ(FLog.Satirlar().filter(satir).size(), 1);
+
+    saat.Ilerlet(TNuvraCefCekirdek::kBetikSiniriMs);
+    EXPECT_EQ(Y(sonuclar), Y((QStringList{u"mesgul:"_s, u"sonraki:"_s})));
+    EXPECT_EQ(c->SonucBekleyenSayisi(), 0);
+    EXPECT_FALSE(c->SinirYoklamasiSuruyor());
+    EXPECT_EQ(FLog.Satirlar().filter(satir).size(), 2);
+
+    // The busy page goes; the next document answers as ever.
+    ASSERT_EQ(::kill(static_cast<pid_t>(c->Sayfa()->renderProcessPid()), SIGKILL), 0);
+    ASSERT_TRUE(Bekle([&] { return !FCokmeler.empty(); }));
+    ASSERT_TRUE(Yukle(u"<title>yeni</title>"_s));
     EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yeni\""_s));
+    EXPECT_EQ(Y(sonuclar), Y((QStringList{u"mesgul:"_s, u"sonraki:"_s}))) << "no late second answer";
 }
 
 TEST_F(CefMotor, OlenRenderSureciBildirilirBetiklerBosTamamlanir) {
@@ -749,7 +870,8 @@ TEST_F(CefMotor, OlenRenderSureciBildirilirBetiklerBosTamamlanir) {
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
     ASSERT_TRUE(Bekle([&] { return !FCokmeler.empty(); }));
     EXPECT_EQ(FCokmeler, std::vector<K>{K::pfkRenderProcessExited});
-    EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{QString()})) << "the dead document's script, answered empty";
+    EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{QString()}))
+        << "the dead document's script, answered empty";
     EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] render sureci bitti: durum=3 kod=9"_s).size(), 1);
 
     // The waiting script runs in the next document.

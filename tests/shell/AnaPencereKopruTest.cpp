@@ -7,14 +7,13 @@
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
+#include "platform/DosyaSecici.h"
 #include "platform/KabukAc.h"
 #include "shell/KopruTestPenceresi.h"
 #include "shell/SahteMotorluPencere.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "platform/DosyaSecici.h"
 
 #include <optional>
 
@@ -358,6 +357,33 @@ TEST_F(AnaPencereKopru, CommandsFromForeignFramesAreDroppedWithOneLine) {
     Mesaj(f.wb_nuvram, zarf);
     Komut(f.wb_nuvra, zarf, u"data:text/html;charset=UTF-8,%3Cp%3E"_s);
     EXPECT_EQ(Cevaplar(f.wb_nuvram).mid(once[0].size()).size(), 3);
+}
+
+// The bridge object's calls pass the same rule in every view: a document of a foreign host is refused
+// with one line, the ecosystem's pages and the program's own local page are let through.
+TEST_F(AnaPencereKopru, BridgeObjectCallsPassTheCommandSourceRule) {
+    TGozlenenPencere& f = Pencere();
+    const auto cagri = [](TTMSFNCWebBrowser* AWb, const QString& AUye, const QString& AKaynak) {
+        TKopruNesnesiCagrisiParams p;
+        p.Nesne = u"qzNative"_s;
+        p.Uye = AUye;
+        p.KaynakCerceve = AKaynak;
+        return AWb->DoKopruNesnesiCagrisi(p);
+    };
+    for (TTMSFNCWebBrowser* wb : {f.wb_nuvra, f.wb_nuvram, f.wb_nuvras}) {
+        SCOPED_TRACE(Utf8(wb->objectName()));
+        EXPECT_FALSE(cagri(wb, u"pellanTokenOku"_s, u"https://dis.localhost/sayfa?token=gizli"_s));
+        EXPECT_EQ(
+            Say(u"[OT137s-KOPRU-KAYNAK] qzNative.pellanTokenOku cagrisi reddedildi (ekosistem disi kaynak): "
+                u"https://dis.localhost gorunum="_s +
+                wb->objectName()),
+            1);
+        EXPECT_TRUE(cagri(wb, u"pellanTokenOku"_s,
+                          u"https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s));
+        EXPECT_TRUE(cagri(wb, u"versiyon"_s, u"data:text/html;charset=UTF-8,%3Cp%3E"_s));
+    }
+    EXPECT_EQ(Say(u"reddedildi"_s), 3);
+    EXPECT_EQ(Say(u"gizli"_s), 0);
 }
 
 TEST_F(AnaPencereKopru, CredentialsNeverReachTheLog) {
