@@ -20,6 +20,10 @@ bool GrafikArkaUclariniAyarla(const QStringList& AGlKutuphaneleri);
 // Step 7: the start banner.
 void BaslangicAfisiniYaz(const QDateTime& ABaslangic, const QString& AProgramDosyasi);
 
+// After the banner: when a restart started this copy, why (the reason travels in the environment), and
+// where the previous run's log was kept.
+void YenidenBaslatmaNedeniniYaz();
+
 // The whole entry; returns the process exit code.
 int NuvraAna(int argc, char** argv);
 
