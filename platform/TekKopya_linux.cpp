@@ -62,7 +62,9 @@ bool OzelKlasorMu(const QByteArray& AYol, QString& ANeden) {
 using Saat = std::chrono::steady_clock;
 
 int KalanMs(Saat::time_point ASon) {
-    const auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(ASon - Saat::now()).count();
+    // Rounded up: a wait never ends before its bound.
+    const auto kalan =
+        std::chrono::ceil<std::chrono::milliseconds>(ASon - Saat::now()).count();
     return kalan > 0 ? static_cast<int>(kalan) : 0;
 }
 
