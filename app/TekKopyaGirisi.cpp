@@ -73,12 +73,12 @@ bool TekKopyaDevret(const QStringList& AArgumanlar) {
             d.Bulgular << QStringLiteral("calisma klasoru yok -> tek kopya denetimi yapilmadi");
             return false;
         }
-        const platform::TTekKopyaDenemesi deneme =
-            platform::TekKopyaDene(klasor + '/' + QString::fromLatin1(platform::kTekKopyaSoketAdi), AArgumanlar);
+        const platform::TTekKopyaDenemesi deneme = platform::TekKopyaDene(
+            klasor + '/' + QString::fromLatin1(platform::kTekKopyaSoketAdi), AArgumanlar);
         using S = platform::TTekKopyaDenemesi::TSonuc;
         if (deneme.Sonuc == S::Devredildi) {
-            const QByteArray satir = "Nuvra zaten calisiyor: istek calisan kopyaya iletildi (" +
-                                     deneme.Cevap.toUtf8() + ")\n";
+            const QByteArray satir =
+                "Nuvra zaten calisiyor: istek calisan kopyaya iletildi (" + deneme.Cevap.toUtf8() + ")\n";
             std::fwrite(satir.constData(), 1, static_cast<std::size_t>(satir.size()), stdout);
             std::fflush(stdout);
             return true;
@@ -129,9 +129,11 @@ void TekKopyaHizmeti() {
             },
             [](const QString& ASatir) { TMatrixLogger::Warning(kEtiket + ASatir); });
         TMatrixLogger::Info(kEtiket + QStringLiteral("istekler dinleniyor: ") + soket);
-        PidYaz(d.Klasor + '/' + QString::fromLatin1(platform::kTekKopyaPidAdi), static_cast<long>(::getpid()));
+        PidYaz(d.Klasor + '/' + QString::fromLatin1(platform::kTekKopyaPidAdi),
+               static_cast<long>(::getpid()));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(kEtiket + QStringLiteral("hizmet baslatilamadi: ") + QString::fromUtf8(e.what()));
+        TMatrixLogger::Warning(kEtiket + QStringLiteral("hizmet baslatilamadi: ") +
+                               QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,6 +1,5 @@
-#include "platform/TekKopya.h"
-
 #include "platform/Klasorler.h"
+#include "platform/TekKopya.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -63,8 +62,7 @@ using Saat = std::chrono::steady_clock;
 
 int KalanMs(Saat::time_point ASon) {
     // Rounded up: a wait never ends before its bound.
-    const auto kalan =
-        std::chrono::ceil<std::chrono::milliseconds>(ASon - Saat::now()).count();
+    const auto kalan = std::chrono::ceil<std::chrono::milliseconds>(ASon - Saat::now()).count();
     return kalan > 0 ? static_cast<int>(kalan) : 0;
 }
 
@@ -109,8 +107,8 @@ bool HepsiniYaz(int AFd, const QByteArray& AVeri, Saat::time_point ASon) {
     while (yazilan < AVeri.size()) {
         if (!Bekle(AFd, POLLOUT, ASon))
             return false;
-        const ssize_t n = ::send(AFd, AVeri.constData() + yazilan, static_cast<std::size_t>(AVeri.size() - yazilan),
-                                 MSG_NOSIGNAL);
+        const ssize_t n = ::send(AFd, AVeri.constData() + yazilan,
+                                 static_cast<std::size_t>(AVeri.size() - yazilan), MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
@@ -215,21 +213,23 @@ QString KullaniciCalismaKlasoru(QString* ANeden) {
     if (!calisma.isEmpty()) {
         if (OzelKlasorMu(calisma.toLocal8Bit(), neden))
             return calisma;
-        neden = QStringLiteral("XDG_RUNTIME_DIR=") + calisma + QStringLiteral(" kullanilmadi (") + neden + ')';
+        neden =
+            QStringLiteral("XDG_RUNTIME_DIR=") + calisma + QStringLiteral(" kullanilmadi (") + neden + ')';
     }
     const QString gecici = GeciciKlasor();
     const QString yedek = gecici + QStringLiteral("/nuvra-") + QString::number(::geteuid());
     const QByteArray yerel = yedek.toLocal8Bit();
     if (::mkdir(yerel.constData(), 0700) != 0 && errno != EEXIST) {
         if (ANeden)
-            *ANeden = (neden.isEmpty() ? QString() : neden + QStringLiteral("; ")) + yedek + ": " + Hata("mkdir");
+            *ANeden =
+                (neden.isEmpty() ? QString() : neden + QStringLiteral("; ")) + yedek + ": " + Hata("mkdir");
         return {};
     }
     QString yedekNeden;
     if (!OzelKlasorMu(yerel, yedekNeden)) {
         if (ANeden)
-            *ANeden = (neden.isEmpty() ? QString() : neden + QStringLiteral("; ")) + yedek + QStringLiteral(" ") +
-                      yedekNeden;
+            *ANeden = (neden.isEmpty() ? QString() : neden + QStringLiteral("; ")) + yedek +
+                      QStringLiteral(" ") + yedekNeden;
         return {};
     }
     if (ANeden)
@@ -316,7 +316,8 @@ TTekKopyaSunucusu::~TTekKopyaSunucusu() {
 void TTekKopyaSunucusu::Baslat(TIstek AIstek, TLog ALog) {
     if (FIplik.joinable() || FDurdu.load() || FDinlemeFd < 0 || FUyandirma[0] < 0)
         return;
-    FIplik = std::thread([this, AIstek = std::move(AIstek), ALog = std::move(ALog)] { Hizmet(AIstek, ALog); });
+    FIplik =
+        std::thread([this, AIstek = std::move(AIstek), ALog = std::move(ALog)] { Hizmet(AIstek, ALog); });
 }
 
 void TTekKopyaSunucusu::Durdur() {
@@ -367,9 +368,11 @@ void TTekKopyaSunucusu::Hizmet(TIstek AIstek, TLog ALog) {
         try {
             ucred kimlik{};
             socklen_t uzunluk = sizeof kimlik;
-            if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &kimlik, &uzunluk) != 0 || kimlik.uid != ::geteuid()) {
-                log(QStringLiteral("baska kullanicinin baglantisi reddedildi (uid=") + QString::number(kimlik.uid) +
-                    QStringLiteral(" pid=") + QString::number(kimlik.pid) + ')');
+            if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &kimlik, &uzunluk) != 0 ||
+                kimlik.uid != ::geteuid()) {
+                log(QStringLiteral("baska kullanicinin baglantisi reddedildi (uid=") +
+                    QString::number(kimlik.uid) + QStringLiteral(" pid=") + QString::number(kimlik.pid) +
+                    ')');
                 ::close(fd);
                 continue;
             }

@@ -36,8 +36,9 @@ void DigerTanimlayicilariKapat() {
         return;
 #endif
     rlimit r{};
-    long ust = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur != RLIM_INFINITY ? static_cast<long>(r.rlim_cur)
-                                                                                    : 65536L;
+    long ust = ::getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur != RLIM_INFINITY
+                   ? static_cast<long>(r.rlim_cur)
+                   : 65536L;
     if (ust > 1048576L)
         ust = 1048576L;
     for (long fd = 3; fd < ust; ++fd)
@@ -54,9 +55,11 @@ long GecikmeliYenidenBaslat(const QString& AProgram, const QString& ANeden, long
         // Everything the child needs is made before fork.
         const std::string yol = AProgram.toLocal8Bit().toStdString();
         const std::string klasor = program.absolutePath().toLocal8Bit().toStdString();
-        const std::string pid = std::to_string(ABeklenecekPid > 0 ? ABeklenecekPid : static_cast<long>(::getpid()));
+        const std::string pid =
+            std::to_string(ABeklenecekPid > 0 ? ABeklenecekPid : static_cast<long>(::getpid()));
         const std::string sinir = std::to_string(kYenidenBaslatBeklemeSn * 10);
-        std::vector<const char*> argv = {"sh", "-c", kBetik, yol.c_str(), pid.c_str(), sinir.c_str(), nullptr};
+        std::vector<const char*> argv = {"sh",        "-c",          kBetik, yol.c_str(),
+                                         pid.c_str(), sinir.c_str(), nullptr};
 
         const std::string nedenAdi = std::string(kYenidenBaslatmaNedeniDegiskeni) + "=";
         const std::string nedenDegiskeni = nedenAdi + ANeden.simplified().toUtf8().toStdString();

@@ -3,7 +3,8 @@
 // A view whose render process died shows a local page that reopens its last URL after 2.5 s, unless the
 // crashes come in a loop. A page that reports its live connection silent while the home server answers a
 // fresh request gets the only cure trusted for that: a new copy of the program, started once this one has
-// ended, and the normal end of this one. The cooldown is kept on file, so a new copy cannot restart in a loop.
+// ended, and the normal end of this one. The cooldown is kept on file, so a new copy cannot restart in a
+// loop.
 
 #include "app/TekKopyaGirisi.h"
 #include "app/uMatrixLogger.h"
@@ -127,9 +128,10 @@ void Tf_nuvra_webform::SoketCurumesiTazele(const QString& AImzaSn) {
         const QString imza = KopruLogMetni(AImzaSn, 40);
         const QString varsayilanHost = YerlesikAyarlar().EvSunucusu;
         using TBaslatici = std::function<long(const QString&, const QString&)>;
-        TBaslatici yenidenBaslat = FYenidenBaslatici ? FYenidenBaslatici : TBaslatici([](const QString& AP, const QString& AN) {
-            return platform::GecikmeliYenidenBaslat(AP, AN);
-        });
+        TBaslatici yenidenBaslat =
+            FYenidenBaslatici ? FYenidenBaslatici : TBaslatici([](const QString& AP, const QString& AN) {
+                return platform::GecikmeliYenidenBaslat(AP, AN);
+            });
         std::function<void()> sonlandir = FSonlandirici ? FSonlandirici : std::function<void()>([] {
             if (QCoreApplication::instance())
                 QCoreApplication::quit();

@@ -164,11 +164,12 @@ TEST_F(BaslangicTest, LogHeldByAnotherWriterDoesNotHoldTheProgramUp) {
 TEST_F(BaslangicTest, ASecondStartHandsOverToTheRunningCopyAndLeavesItsLogAlone) {
     TAltSurec ilk(Program(), Ortam());
     ASSERT_TRUE(ilk.Basladi());
-    ASSERT_TRUE(KosulBekle([&]() { return LogSatirlari(Log()).filter(kHazir).size() == 1 || ilk.Bitti(); }, 60s));
+    ASSERT_TRUE(
+        KosulBekle([&]() { return LogSatirlari(Log()).filter(kHazir).size() == 1 || ilk.Bitti(); }, 60s));
     const QString soket = FKlasor.Yol("ev/run/nuvra-tek-kopya");
     const QString pidDosyasi = FKlasor.Yol("ev/run/nuvra-tek-kopya.pid");
     EXPECT_EQ(QFileInfo(soket).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ReadUser | QFileDevice::WriteUser),
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser),
               QFileDevice::Permissions());
     EXPECT_EQ(nuvra::test::DosyaOku(pidDosyasi), "[tek_kopya]\npid=" + QByteArray::number(ilk.Pid()) + "\n");
 
@@ -176,12 +177,15 @@ TEST_F(BaslangicTest, ASecondStartHandsOverToTheRunningCopyAndLeavesItsLogAlone)
     TAltSurec ikinci(Program(), Ortam(), {"--mesaj"}, cikti);
     ASSERT_TRUE(ikinci.Basladi());
     EXPECT_EQ(ikinci.Bekle(30s), 0);
-    EXPECT_EQ(nuvra::test::DosyaOku(cikti), "Nuvra zaten calisiyor: istek calisan kopyaya iletildi (TAMAM pid=" +
-                                               QByteArray::number(ilk.Pid()) + ")\n");
+    EXPECT_EQ(nuvra::test::DosyaOku(cikti),
+              "Nuvra zaten calisiyor: istek calisan kopyaya iletildi (TAMAM pid=" +
+                  QByteArray::number(ilk.Pid()) + ")\n");
 
     // The running copy raised its window on the messaging tab; its log was neither cleared nor moved.
     EXPECT_TRUE(KosulBekle(
-        [&]() { return !Mesajlar(Log()).filter("[TEK-KOPYA] pencere one getirildi (mesaj sekmesi)").isEmpty(); },
+        [&]() {
+            return !Mesajlar(Log()).filter("[TEK-KOPYA] pencere one getirildi (mesaj sekmesi)").isEmpty();
+        },
         30s));
     const QStringList m = Mesajlar(Log());
     EXPECT_EQ(m.filter("INFO - [TEK-KOPYA] ikinci baslatma istegi alindi (arguman=1 sekme=mesaj)").size(), 1);
@@ -199,7 +203,8 @@ TEST_F(BaslangicTest, ASecondStartHandsOverToTheRunningCopyAndLeavesItsLogAlone)
 TEST_F(BaslangicTest, AfterTheRunningCopyWasKilledTheNextStartRunsNormally) {
     {
         TAltSurec ilk(Program(), Ortam());
-        ASSERT_TRUE(KosulBekle([&]() { return LogSatirlari(Log()).filter(kHazir).size() == 1 || ilk.Bitti(); }, 60s));
+        ASSERT_TRUE(
+            KosulBekle([&]() { return LogSatirlari(Log()).filter(kHazir).size() == 1 || ilk.Bitti(); }, 60s));
         ilk.SinyalGonder(SIGKILL);
         EXPECT_EQ(ilk.Bekle(30s), -1);
     }

@@ -185,7 +185,8 @@ TEST(KullaniciCalismaKlasoru, OnlyAFolderOfTheUsersOwnThatNobodyElseCanEnter) {
     // Open to others, a link, missing: the 0700 folder under the temporary folder instead, made once.
     QDir().mkpath(k.Yol(u"acik"_s));
     ::chmod(k.Yol(u"acik"_s).toLocal8Bit().constData(), 0755);
-    ASSERT_EQ(::symlink(k.Yol(u"ozel"_s).toLocal8Bit().constData(), k.Yol(u"bag"_s).toLocal8Bit().constData()), 0);
+    ASSERT_EQ(
+        ::symlink(k.Yol(u"ozel"_s).toLocal8Bit().constData(), k.Yol(u"bag"_s).toLocal8Bit().constData()), 0);
     for (const QString& calisma : {k.Yol(u"acik"_s), k.Yol(u"bag"_s), k.Yol(u"yok"_s), QString()}) {
         if (calisma.isEmpty())
             qunsetenv("XDG_RUNTIME_DIR");

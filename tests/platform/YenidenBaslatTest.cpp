@@ -31,11 +31,12 @@ protected:
         // The stand-in writes its arguments, working directory, process id, the reason it was given and the
         // descriptors it holds, then renames the file into place, so that the test never reads half of it.
         const QByteArray kayit = FKayit.toUtf8();
-        const QByteArray betik = "#!/bin/sh\n"
-                                 "{ printf 'argc=%s\\ncwd=%s\\npid=%s\\nneden=%s\\n' \"$#\" \"$(pwd)\" \"$$\" "
-                                 "\"$NUVRA_YENIDEN_BASLATMA_NEDENI\"; for f in /proc/$$/fd/*; do "
-                                 "printf 'fd %s\\n' \"$(readlink \"$f\")\"; done; } > '" +
-                                 kayit + ".tmp'\nmv '" + kayit + ".tmp' '" + kayit + "'\n";
+        const QByteArray betik =
+            "#!/bin/sh\n"
+            "{ printf 'argc=%s\\ncwd=%s\\npid=%s\\nneden=%s\\n' \"$#\" \"$(pwd)\" \"$$\" "
+            "\"$NUVRA_YENIDEN_BASLATMA_NEDENI\"; for f in /proc/$$/fd/*; do "
+            "printf 'fd %s\\n' \"$(readlink \"$f\")\"; done; } > '" +
+            kayit + ".tmp'\nmv '" + kayit + ".tmp' '" + kayit + "'\n";
         QFile f(FProgram);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(betik);

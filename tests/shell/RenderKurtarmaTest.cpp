@@ -307,7 +307,8 @@ TEST_F(SoketTazeleme, WithoutAPersistedCooldownThereIsNoRestart) {
     FSaat->KuyruguCalistir();
     EXPECT_TRUE(FYenidenBaslatilan.isEmpty());
     EXPECT_EQ(FSonlandirma, 0);
-    EXPECT_TRUE(StSatirlari().last().contains(u"bekleme suresi kaydedilemedi"_s)) << StSatirlari().last().toStdString();
+    EXPECT_TRUE(StSatirlari().last().contains(u"bekleme suresi kaydedilemedi"_s))
+        << StSatirlari().last().toStdString();
     EXPECT_FALSE(E::SoketTazeleAktif(f));
     QFile::remove(veri);
 }
