@@ -93,14 +93,11 @@ nuvrayi_izle() {
 }
 
 durdur() {
-    # The program runs in a process group of its own (see bekleyerek_calistir): xvfb-run, Xvfb, the web
-    # engine's processes and a copy that a restart started end with it. A copy that left the group is
-    # asked by its pid and given 30 s.
+    # The running copy (the first or one that a restart started) is asked first and given 30 s, so that it
+    # ends in order while its display still exists. Then the process group of the run (see
+    # bekleyerek_calistir): xvfb-run, Xvfb and the web engine's processes end with it.
     local kopya=""
     [ -n "${XDG_RUNTIME_DIR:-}" ] && kopya="$(yasayan_kopya)"
-    if [ -n "$NUVRA_PID" ] && kill -0 "$NUVRA_PID" 2>/dev/null; then
-        kill -TERM -- "-$NUVRA_PID" 2>/dev/null || kill -TERM "$NUVRA_PID" 2>/dev/null || true
-    fi
     if [ -n "$kopya" ]; then
         kill -TERM "$kopya" 2>/dev/null || true
         local i
@@ -108,6 +105,9 @@ durdur() {
             kill -0 "$kopya" 2>/dev/null || break
             sleep 0.1
         done
+    fi
+    if [ -n "$NUVRA_PID" ] && kill -0 "$NUVRA_PID" 2>/dev/null; then
+        kill -TERM -- "-$NUVRA_PID" 2>/dev/null || kill -TERM "$NUVRA_PID" 2>/dev/null || true
     fi
     if [ -n "$NUVRA_PID" ]; then
         wait "$NUVRA_PID" 2>/dev/null || true
