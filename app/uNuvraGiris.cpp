@@ -98,12 +98,17 @@ void BaslangicAfisiniYaz(const QDateTime& ABaslangic, const QString& AProgramDos
     TMatrixLogger::Info(QStringLiteral("[MAIN] Crash logs: ") + TGlobalExceptionHandler::GetCrashLogPath());
 }
 
-void YenidenBaslatmaNedeniniYaz() {
+QString YenidenBaslatmaNedeniniAl() {
     const QString neden = platform::Ortam(platform::kYenidenBaslatmaNedeniDegiskeni);
-    if (neden.isEmpty())
-        return;
     // The web engine's processes and any later restart must not carry this start's reason on.
     platform::OrtamSil(platform::kYenidenBaslatmaNedeniDegiskeni);
+    return neden;
+}
+
+void YenidenBaslatmaNedeniniYaz(const QString& ANeden) {
+    if (ANeden.isEmpty())
+        return;
+    const QString& neden = ANeden;
     TMatrixLogger::Warning(QStringLiteral("[MAIN] yeniden baslatildi: ") + neden +
                            QStringLiteral(" (onceki calismanin logu: ") + TMatrixLogger::LogDosyasi() +
                            QStringLiteral(".1)"));
@@ -117,6 +122,7 @@ int NuvraAna(int argc, char** argv) {
         argumanlar << QString::fromLocal8Bit(argv[i]);
     if (TekKopyaDevret(argumanlar))
         return 0;
+    const QString yenidenBaslatmaNedeni = YenidenBaslatmaNedeniniAl();
 
     // Load time: the application folders, then the log that writes into them.
     const QString programDosyasi = platform::ProgramDosyasi();
@@ -145,7 +151,7 @@ int NuvraAna(int argc, char** argv) {
 
     const QDateTime baslangic = QDateTime::currentDateTime();
     BaslangicAfisiniYaz(baslangic, programDosyasi);
-    YenidenBaslatmaNedeniniYaz();
+    YenidenBaslatmaNedeniniYaz(yenidenBaslatmaNedeni);
     TekKopyaHizmeti();
     YerlesikAyarlariYukle(klasorler.ProgramKlasoru);
 
