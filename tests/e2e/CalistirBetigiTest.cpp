@@ -42,6 +42,20 @@ QSet<QString> Soketler(long APid) {
     return s;
 }
 
+// The listening TCP socket on 127.0.0.1:APort, as "socket:[<inode>]"; empty when nothing listens there.
+QString DinleyenSoket(int APort) {
+    QFile tablo(u"/proc/net/tcp"_s);
+    if (!tablo.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray yerel = "0100007F:" + QByteArray::number(APort, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& satir : tablo.readAll().split('\n')) {
+        const QList<QByteArray> a = satir.simplified().split(' ');
+        if (a.size() > 9 && a[1] == yerel && a[3] == "0A")
+            return u"socket:["_s + QString::fromLatin1(a[9]) + u"]"_s;
+    }
+    return {};
+}
+
 bool Yasiyor(long APid) {
     if (APid <= 0 || ::kill(static_cast<pid_t>(APid), 0) != 0)
         return false;
@@ -75,8 +89,11 @@ protected:
         ASSERT_TRUE(QDir().mkpath(FKlasor.Yol("prog")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(NUVRA_PROGRAM_YOLU), Program()));
         QFile::setPermissions(Program(), QFile::permissions(Program()) | QFileDevice::ExeOwner);
-        // Remote debugging on: its listening socket is one the new copy must not inherit.
-        FKlasor.Yaz("prog/nuvra_motor.ini", "[motor]\ndevtools_port=" + QByteArray::number(BosPort()) + "\n");
+        // Remote debugging on: its listening socket is one the new copy must not inherit, so that the new
+        // copy's own can bind the port.
+        FDevtoolsPort = BosPort();
+        FKlasor.Yaz("prog/nuvra_motor.ini",
+                    "[motor]\ndevtools_port=" + QByteArray::number(FDevtoolsPort) + "\n");
     }
     void TearDown() override {
         // However the test ended, the script is asked to clean up as Ctrl-C would.
@@ -97,14 +114,12 @@ protected:
     QStringList Ortam() const {
         const QString yapi =
             QFileInfo(QStringLiteral(NUVRA_DEVSERVER_YOLU)).absoluteDir().absolutePath() + "/..";
-        QStringList o = {"PATH=" + qEnvironmentVariable("PATH"),
-                         "NUVRA_DERLE=0",
-                         "NUVRA_YAPI_KLASORU=" + QDir(yapi).canonicalPath(),
-                         "NUVRA_PROGRAMI=" + Program(),
-                         "NUVRA_CALISMA_KLASORU=" + FKlasor.Yol("calistir"),
-                         "NUVRA_EKOSISTEM_PORTU=0",
-                         "NUVRA_DEMO_GIRIS=1",
-                         "QT_QPA_PLATFORM=offscreen"};
+        QStringList o = {"PATH=" + qEnvironmentVariable("PATH"), "NUVRA_DERLE=0",
+                         "NUVRA_YAPI_KLASORU=" + QDir(yapi).canonicalPath(), "NUVRA_PROGRAMI=" + Program(),
+                         "NUVRA_CALISMA_KLASORU=" + FKlasor.Yol("calistir"), "NUVRA_EKOSISTEM_PORTU=0",
+                         "NUVRA_DEMO_GIRIS=1", "QT_QPA_PLATFORM=offscreen",
+                         // The Chromium engine, as a built program runs: it is the one that opens DevTools.
+                         "NUVRAX_WEB_CALISMA_ZAMANI=" + QStringLiteral(NUVRA_CEF_KLASORU)};
         if (qEnvironmentVariableIsSet("LANG"))
             o << "LANG=" + qEnvironmentVariable("LANG");
         return o;
@@ -124,6 +139,7 @@ protected:
     }
 
     TGeciciKlasor FKlasor;
+    int FDevtoolsPort = 0;
     std::unique_ptr<TAltSurec> FBetik;
 };
 
@@ -142,6 +158,7 @@ TEST_F(CalistirBetigi, ARestartedCopyIsFollowedAndCtrlCEndsItAndTheEcosystem) {
         120s))
         << DosyaOku(cikti).toStdString() << Son();
     ASSERT_FALSE(FBetik->Bitti()) << DosyaOku(cikti).toStdString();
+    ASSERT_FALSE(ZamansizSatirlar(Log()).filter(u"[MOTOR] secilen motor: CEF"_s).isEmpty()) << Son();
     const long ilk = KayitliPid();
     ASSERT_TRUE(Yasiyor(ilk)) << ilk;
     int port = 0;
@@ -153,7 +170,9 @@ TEST_F(CalistirBetigi, ARestartedCopyIsFollowedAndCtrlCEndsItAndTheEcosystem) {
     const THttpIstemci istemci(ayar);
     const QString kontrol = u"https://kontrol.nuvra.localhost:"_s + QString::number(port);
     const QSet<QString> eskiSoketler = Soketler(ilk);
-    ASSERT_FALSE(eskiSoketler.isEmpty());
+    QString eskiDevtools;
+    ASSERT_TRUE(KosulBekle([&] { return !(eskiDevtools = DinleyenSoket(FDevtoolsPort)).isEmpty(); }, 60s));
+    ASSERT_TRUE(Soketler(ilk).contains(eskiDevtools)) << "DevTools is not the first copy's";
 
     // The messenger page hears the request at its next contact with the home server (every 5 s), sends
     // soket_tazele, the program finds the home server healthy and restarts. Asked again until the page has
@@ -192,8 +211,15 @@ TEST_F(CalistirBetigi, ARestartedCopyIsFollowedAndCtrlCEndsItAndTheEcosystem) {
     ASSERT_TRUE(Yasiyor(yeni));
 
     // No socket of the old process reached the new one (the remote-debugging listener among them).
+    QString yeniDevtools;
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            return !(yeniDevtools = DinleyenSoket(FDevtoolsPort)).isEmpty() && yeniDevtools != eskiDevtools;
+        },
+        60s))
+        << "the new copy's DevTools did not bind its port";
     const QSet<QString> yeniSoketler = Soketler(yeni);
-    EXPECT_FALSE(yeniSoketler.isEmpty());
+    EXPECT_TRUE(yeniSoketler.contains(yeniDevtools));
     EXPECT_TRUE((yeniSoketler & eskiSoketler).isEmpty())
         << QStringList((yeniSoketler & eskiSoketler).values()).join(' ').toStdString();
 
