@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -214,6 +217,23 @@ TEST_F(BaslangicTest, AfterTheRunningCopyWasKilledTheNextStartRunsNormally) {
     const QStringList m = Mesajlar(Log());
     EXPECT_EQ(m.filter("WARN - [TEK-KOPYA] bayat soket dosyasi kaldirildi: " + soket).size(), 1);
     EXPECT_EQ(m.filter("INFO - [TEK-KOPYA] istekler dinleniyor: " + soket).size(), 1);
+}
+
+TEST_F(BaslangicTest, ACopyThatDoesNotAnswerIsNotWaitedForAndTheNewStartSaysWhy) {
+    // Something listens at the socket and never answers, as a hung copy would.
+    const QByteArray yol = FKlasor.Yol("ev/run/nuvra-tek-kopya").toLocal8Bit();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::memcpy(a.sun_path, yol.constData(), static_cast<std::size_t>(yol.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ASSERT_EQ(CalistirVeKapat(Log()), 0);
+    ::close(fd);
+    const QStringList m = Mesajlar(Log());
+    EXPECT_EQ(m.filter("WARN - [TEK-KOPYA] calisan kopya 2000 ms icinde yanit vermedi").size(), 1);
+    EXPECT_EQ(m.filter("WARN - [TEK-KOPYA] bu kopya ikinci olarak calisiyor").size(), 1);
+    EXPECT_TRUE(m.filter("[TEK-KOPYA] istekler dinleniyor").isEmpty());
 }
 
 } // namespace
