@@ -5,15 +5,20 @@ set -euo pipefail
 
 KOK="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 YAPI="${NUVRA_YAPI_KLASORU:-$KOK/build}"
-# The local ecosystem's port; another one lets two checkouts run side by side.
+# The local ecosystem's port; another one lets two checkouts run side by side (0: any free port).
 PORT="${NUVRA_EKOSISTEM_PORTU:-8443}"
+# What "run" starts and where its isolated home and the ecosystem's state live; tests point these elsewhere
+# (with NUVRA_DERLE=0, which skips installing and building).
+PROGRAM="${NUVRA_PROGRAMI:-$YAPI/bin/Nuvra}"
+CALISMA="${NUVRA_CALISMA_KLASORU:-$YAPI/calistir}"
 
 PAKETLER=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
     libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus fonts-dejavu-core fonts-noto-color-emoji
+    libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus curl fonts-dejavu-core fonts-noto-color-emoji
+    openbox xdotool x11-utils
 )
 
 paketleri_kur() {
@@ -41,7 +46,7 @@ derle() {
 # An isolated home folder under the build tree: nothing of the user's own profile is touched,
 # and the program talks to loopback only.
 yalitilmis_ortam() {
-    local ev="$YAPI/calistir/ev"
+    local ev="$CALISMA/ev"
     mkdir -p "$ev/.local/share" "$ev/.config" "$ev/Documents" "$ev/Downloads" "$ev/tmp" "$ev/run"
     chmod 700 "$ev/run"
     export HOME="$ev" XDG_DATA_HOME="$ev/.local/share" XDG_CONFIG_HOME="$ev/.config" TMPDIR="$ev/tmp"
@@ -50,17 +55,61 @@ yalitilmis_ortam() {
 }
 
 # The local web ecosystem (build/bin/nuvra_devserver) on port $PORT (8443) of 127.0.0.1, state (its CA, keys and
-# token secret) kept in $YAPI/calistir/ekosistem. It and the program are stopped when this script ends,
+# token secret) kept in $CALISMA/ekosistem. It and the program are stopped when this script ends,
 # however it ends (the program's end, Ctrl-C, a TERM).
 EKOSISTEM_PID=""
 EKOSISTEM_CA=""
 NUVRA_PID=""
 
+# The running copy names its process id here ("pid=<n>"); a copy that restarts itself names the new copy
+# before it ends, so the copy that took over is found here too.
+pid_dosyasi() { echo "$XDG_RUNTIME_DIR/nuvra-tek-kopya.pid"; }
+
+# The process id of a live copy of this run's program named in the pid file, else nothing. A process that
+# merely reuses a stale id does not count: its command line must start with the program.
+yasayan_kopya() {
+    local p
+    p="$(sed -n 's/^pid=\([0-9][0-9]*\)$/\1/p' "$(pid_dosyasi)" 2>/dev/null | head -n 1)"
+    [ -n "$p" ] && kill -0 "$p" 2>/dev/null || return 0
+    # The restart's waiter (sh -c ... <program>) becomes the program with the same id.
+    tr '\0' '\n' <"/proc/$p/cmdline" 2>/dev/null | grep -Fxq "$PROGRAM" && echo "$p"
+    return 0
+}
+
+# Runs the program and, after it ends, follows each copy that a restart put in its place, until none is
+# left. Returns the first copy's exit code when nothing followed it, else 0.
+nuvrayi_izle() {
+    local rc=0 pid sonraki
+    "$PROGRAM" &
+    pid=$!
+    wait "$pid" || rc=$?
+    while sonraki="$(yasayan_kopya)"; [ -n "$sonraki" ] && [ "$sonraki" != "$pid" ]; do
+        echo "Nuvra yeniden baslatildi (pid $sonraki), izleniyor"
+        pid="$sonraki"
+        rc=0
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.5; done
+    done
+    return "$rc"
+}
+
 durdur() {
-    # The program runs in a process group of its own (see bekleyerek_calistir): xvfb-run, Xvfb and the
-    # web engine's processes end with it.
+    # The running copy (the first or one that a restart started) is asked first and given 30 s, so that it
+    # ends in order while its display still exists. Then the process group of the run (see
+    # bekleyerek_calistir): xvfb-run, Xvfb and the web engine's processes end with it.
+    local kopya=""
+    [ -n "${XDG_RUNTIME_DIR:-}" ] && kopya="$(yasayan_kopya)"
+    if [ -n "$kopya" ]; then
+        kill -TERM "$kopya" 2>/dev/null || true
+        local i
+        for i in $(seq 1 300); do
+            kill -0 "$kopya" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
     if [ -n "$NUVRA_PID" ] && kill -0 "$NUVRA_PID" 2>/dev/null; then
         kill -TERM -- "-$NUVRA_PID" 2>/dev/null || kill -TERM "$NUVRA_PID" 2>/dev/null || true
+    fi
+    if [ -n "$NUVRA_PID" ]; then
         wait "$NUVRA_PID" 2>/dev/null || true
     fi
     if [ -n "$EKOSISTEM_PID" ] && kill -0 "$EKOSISTEM_PID" 2>/dev/null; then
@@ -86,7 +135,7 @@ bekleyerek_calistir() {
 }
 
 ekosistemi_baslat() {
-    local durum="$YAPI/calistir/ekosistem"
+    local durum="$CALISMA/ekosistem"
     mkdir -p "$durum"
     local hazir="$durum/hazir.txt" log="$durum/sunucu.log"
     rm -f "$hazir"
@@ -112,6 +161,7 @@ ekosistemi_baslat() {
         exit 1
     fi
     EKOSISTEM_CA="$(sed -n 's/^HAZIR port=[0-9]* ca=//p' "$hazir")"
+    PORT="$(sed -n 's/^HAZIR port=\([0-9]*\) .*/\1/p' "$hazir")"
     echo "Yerel ekosistem: https://kim.nuvra.localhost:$PORT/ (giris: demo / demo), log $log"
 }
 
@@ -125,7 +175,7 @@ ekosisteme_guven() {
     certutil -d "sql:$db" -D -n nuvra-dev >/dev/null 2>&1 || true
     certutil -d "sql:$db" -A -t "C,," -n nuvra-dev -i "$EKOSISTEM_CA"
     if [ -z "${NUVRA_AYAR_DOSYASI:-}" ]; then
-        export NUVRA_AYAR_DOSYASI="$YAPI/calistir/nuvra_ayar.ini"
+        export NUVRA_AYAR_DOSYASI="$CALISMA/nuvra_ayar.ini"
         cat > "$NUVRA_AYAR_DOSYASI" <<INI
 [sunucu]
 ev_sunucusu=m.nuvra.localhost:$PORT
@@ -138,17 +188,41 @@ INI
     fi
 }
 
+# With NUVRA_DEMO_GIRIS=1 the run starts signed in as the demo user: the identity stand-in's sign-in route
+# hands out the tokens, which go into the prefs file as plain values (as an older file holds them; the
+# program protects them at its first start). They are never printed.
+demo_girisi() {
+    local prefs="$XDG_CONFIG_HOME/Nuvra/nuvram_prefs.ini" cevap at rt
+    mkdir -p "$(dirname "$prefs")"
+    cevap="$(curl -sS --fail --cacert "$EKOSISTEM_CA" -H 'Content-Type: application/json' \
+        -d '{"kullanici":"demo","sifre":"demo"}' "https://kim.nuvra.localhost:$PORT/api/giris")" || {
+        echo "Demo girisi olmadi" >&2
+        return 1
+    }
+    at="$(printf '%s' "$cevap" | sed -n 's/.*"access_token" *: *"\([^"]*\)".*/\1/p')"
+    rt="$(printf '%s' "$cevap" | sed -n 's/.*"refresh_token" *: *"\([^"]*\)".*/\1/p')"
+    [ -n "$at" ] || { echo "Demo girisi: jeton yok" >&2; return 1; }
+    (umask 077 && printf '[nuvram_auth]\npellan_access_token=%s\npellan_refresh_token=%s\nhomeserver=%s\n' \
+        "$at" "$rt" "m.nuvra.localhost:$PORT" >"$prefs")
+    echo "Demo kullanicisi olarak giris yapildi"
+}
+
 calistir() {
     yalitilmis_ortam
     ekosistemi_baslat
     ekosisteme_guven
-    echo "Nuvra: log $YAPI/bin/logs/Nuvra.log, veri $XDG_DATA_HOME/Nuvra"
+    [ "${NUVRA_DEMO_GIRIS:-0}" = 1 ] && demo_girisi
+    echo "Nuvra: log $(dirname "$PROGRAM")/logs/Nuvra.log, veri $XDG_DATA_HOME/Nuvra"
     local rc=0
-    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    # The run lasts while a copy of this run's program lives: a copy that restarted itself is followed (see
+    # nuvrayi_izle), inside the virtual display when there is one, so the display outlives the first copy.
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
         echo "Ekran yok: Nuvra sanal bir ekranda (Xvfb) calisiyor."
-        bekleyerek_calistir xvfb-run -a -s "-screen 0 1366x768x24" "$YAPI/bin/Nuvra" || rc=$?
+        bekleyerek_calistir xvfb-run -a -s "-screen 0 1366x768x24" \
+            bash -c "$(declare -f pid_dosyasi yasayan_kopya nuvrayi_izle); PROGRAM=\"\$0\"; nuvrayi_izle" \
+            "$PROGRAM" || rc=$?
     else
-        bekleyerek_calistir "$YAPI/bin/Nuvra" || rc=$?
+        bekleyerek_calistir nuvrayi_izle || rc=$?
     fi
     exit "$rc"
 }
@@ -195,7 +269,13 @@ testleri_calistir() {
 }
 
 case "${1:-}" in
-    run) paketleri_kur; derle; calistir ;;
+    run)
+        if [ "${NUVRA_DERLE:-1}" != 0 ]; then
+            paketleri_kur
+            derle
+        fi
+        calistir
+        ;;
     test) paketleri_kur; derle; testleri_calistir ;;
     ekran) ekran_goruntusu "${2:-}" ;;
     *) echo "kullanim: $0 run | test | ekran [dosya.png]" >&2; exit 2 ;;

@@ -253,13 +253,18 @@ void TMatrixLogger::Initialize() {
             if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor))
                 klasor.clear();
         }
-        // 3. One file per run: the previous run's file is removed (if it cannot be, it is appended to).
+        // 3. One file per run: the previous run's file is kept as "<name>.log.1" (it says why a restarted run
+        //    started), the one before it removed; a file that cannot be moved is removed, else appended to.
         if (!klasor.isEmpty()) {
             const QString ad =
                 program.isEmpty() ? QStringLiteral("Nuvra") : QFileInfo(program).completeBaseName();
             dosya = QDir(klasor).filePath(ad + ".log");
-            if (QFileInfo::exists(dosya))
-                QFile::remove(dosya);
+            if (QFileInfo::exists(dosya)) {
+                const QString onceki = dosya + QStringLiteral(".1");
+                QFile::remove(onceki);
+                if (!QFile::rename(dosya, onceki))
+                    QFile::remove(dosya);
+            }
             std::unique_lock<std::shared_mutex> liste(d.ListeKilidi);
             d.Handlers.push_back(std::make_unique<TMatrixFileLogHandler>(dosya));
         }

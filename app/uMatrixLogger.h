@@ -1,6 +1,7 @@
 #pragma once
 // The program's single text log: a static facade over a list of handlers. The program installs one
-// file handler that appends every entry as one line to "logs/<program>.log", recreated at every start.
+// file handler that appends every entry as one line to "logs/<program>.log", recreated at every start
+// (the previous run's file is kept as "<program>.log.1").
 //
 // Thread rules: every writing call may come from any thread. Initialisation runs once, on the first call
 // that passes the level filter. A handler failure never reaches the caller.

@@ -1,5 +1,6 @@
 #include "app/uNuvraGiris.h"
 
+#include "app/TekKopyaGirisi.h"
 #include "app/u_nuvra_tani.h"
 #include "app/uGlobalExceptionHandler.h"
 #include "app/uIniHelper.h"
@@ -13,6 +14,7 @@
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
+#include "platform/YenidenBaslat.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -96,7 +98,32 @@ void BaslangicAfisiniYaz(const QDateTime& ABaslangic, const QString& AProgramDos
     TMatrixLogger::Info(QStringLiteral("[MAIN] Crash logs: ") + TGlobalExceptionHandler::GetCrashLogPath());
 }
 
+QString YenidenBaslatmaNedeniniAl() {
+    const QString neden = platform::Ortam(platform::kYenidenBaslatmaNedeniDegiskeni);
+    // The web engine's processes and any later restart must not carry this start's reason on.
+    platform::OrtamSil(platform::kYenidenBaslatmaNedeniDegiskeni);
+    return neden;
+}
+
+void YenidenBaslatmaNedeniniYaz(const QString& ANeden) {
+    if (ANeden.isEmpty())
+        return;
+    const QString& neden = ANeden;
+    TMatrixLogger::Warning(QStringLiteral("[MAIN] yeniden baslatildi: ") + neden +
+                           QStringLiteral(" (onceki calismanin logu: ") + TMatrixLogger::LogDosyasi() +
+                           QStringLiteral(".1)"));
+}
+
 int NuvraAna(int argc, char** argv) {
+    // A second start hands its arguments to the running copy and ends, before it has touched the log, the
+    // folders or the web profile of that copy.
+    QStringList argumanlar;
+    for (int i = 1; i < argc; ++i)
+        argumanlar << QString::fromLocal8Bit(argv[i]);
+    if (TekKopyaDevret(argumanlar))
+        return 0;
+    const QString yenidenBaslatmaNedeni = YenidenBaslatmaNedeniniAl();
+
     // Load time: the application folders, then the log that writes into them.
     const QString programDosyasi = platform::ProgramDosyasi();
     const TUygulamaKlasorleri& klasorler = UygulamaKlasorleri();
@@ -124,6 +151,8 @@ int NuvraAna(int argc, char** argv) {
 
     const QDateTime baslangic = QDateTime::currentDateTime();
     BaslangicAfisiniYaz(baslangic, programDosyasi);
+    YenidenBaslatmaNedeniniYaz(yenidenBaslatmaNedeni);
+    TekKopyaHizmeti();
     YerlesikAyarlariYukle(klasorler.ProgramKlasoru);
 
     auto pencere = std::make_unique<Tf_nuvra_webform>();
@@ -135,13 +164,16 @@ int NuvraAna(int argc, char** argv) {
         TaniYaz(QStringLiteral("ikon atama: ") + QString::fromUtf8(e.what()));
     }
     platform::KapatmaIstekleriniBagla([w = pencere.get()]() { w->close(); });
+    TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi) { w->IkinciBaslatmaOneGetir(AMesajSekmesi); });
     pencere->show();
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
 
     const int sonuc = QApplication::exec();
     TMatrixLogger::Info(QStringLiteral("[MAIN] olay dongusu bitti, cikis kodu=") + QString::number(sonuc));
+    TekKopyaPenceresi({});
     pencere.reset();
     WebMotoruKapat();
+    TekKopyaBitir();
     TMatrixLogger::Finalize();
     return sonuc;
 }

@@ -20,6 +20,12 @@ bool GrafikArkaUclariniAyarla(const QStringList& AGlKutuphaneleri);
 // Step 7: the start banner.
 void BaslangicAfisiniYaz(const QDateTime& ABaslangic, const QString& AProgramDosyasi);
 
+// When a restart started this copy, why: the reason travels in the environment, which it is taken out of
+// (returns empty for a normal start).
+QString YenidenBaslatmaNedeniniAl();
+// After the banner: that reason, and where the previous run's log was kept.
+void YenidenBaslatmaNedeniniYaz(const QString& ANeden);
+
 // The whole entry; returns the process exit code.
 int NuvraAna(int argc, char** argv);
 

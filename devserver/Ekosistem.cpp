@@ -263,7 +263,14 @@ void TEkosistem::YollariKur() {
     Yol(THost::hS, "GET", "/", [](R AIstek, Y AYanit) { Yonlendir(AIstek, AYanit, kSosyalYolu); });
 
     // Home server.
-    Yol(THost::hM, "GET", "/_matrix/client/versions", [](R, Y AYanit) {
+    Yol(THost::hM, "GET", "/_matrix/client/versions", [this](R AIstek, Y AYanit) {
+        // A socket refresh asked for through the control host goes to the first page that calls.
+        if (AIstek.has_header("Origin")) {
+            if (const int sn = FHostDurumu.SoketTazeleAl(); sn >= 0) {
+                AYanit.set_header("X-Qz-Soket-Tazele", std::to_string(sn));
+                AYanit.set_header("Access-Control-Expose-Headers", "X-Qz-Soket-Tazele");
+            }
+        }
         Json(AYanit, 200,
              ojson{{"versions", {"v1.1", "v1.2", "v1.3", "v1.4", "v1.5", "v1.6"}},
                    {"unstable_features", ojson::object()}});

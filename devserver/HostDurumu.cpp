@@ -1,6 +1,7 @@
 #include "HostDurumu.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nuvra::devserver {
 
@@ -41,6 +42,16 @@ void THostDurumu::Kapat() {
         FKapaniyor = true;
     }
     FUyandir.notify_all();
+}
+
+void THostDurumu::SoketTazeleIste(int ASn) {
+    std::lock_guard kilit(FKilit);
+    FSoketTazeleSn = std::max(0, ASn);
+}
+
+int THostDurumu::SoketTazeleAl() {
+    std::lock_guard kilit(FKilit);
+    return std::exchange(FSoketTazeleSn, -1);
 }
 
 } // namespace nuvra::devserver

@@ -33,6 +33,12 @@ public:
     // Ends every wait now and every later one at once.
     void Kapat();
 
+    // A socket refresh asked for from outside: the home server's next answer to the messenger page carries
+    // ASn, and the page then sends soket_tazele with it (as after a silence of that many seconds). Once.
+    void SoketTazeleIste(int ASn);
+    // Takes the pending request; -1 when there is none.
+    int SoketTazeleAl();
+
 private:
     struct TDurum {
         bool Durduruldu = false;
@@ -43,6 +49,7 @@ private:
     std::condition_variable FUyandir;
     std::map<THost, TDurum> FDurumlar;
     bool FKapaniyor = false;
+    int FSoketTazeleSn = -1;
 };
 
 } // namespace nuvra::devserver

@@ -67,8 +67,8 @@ void TKontrol::Isle(const httplib::Request& AIstek, httplib::Response& AYanit) {
     const bool yazma = AIstek.method == "POST";
     const std::string& yol = AIstek.path;
     const bool okumaYolu = yol == "/durum" || yol == "/sayaclar";
-    const bool yazmaYolu =
-        yol == "/durdur" || yol == "/baslat" || yol == "/yavas" || yol == "/sayaclar/sifirla";
+    const bool yazmaYolu = yol == "/durdur" || yol == "/baslat" || yol == "/yavas" ||
+                           yol == "/sayaclar/sifirla" || yol == "/soket_tazele";
     if (!okumaYolu && !yazmaYolu) {
         Hata(AYanit, 404, "bilinmeyen kontrol yolu");
         return;
@@ -99,6 +99,21 @@ void TKontrol::Isle(const httplib::Request& AIstek, httplib::Response& AYanit) {
     if (yol == "/sayaclar/sifirla") {
         FSayac.Sifirla();
         Json(AYanit, 200, ojson{{"ok", true}});
+        return;
+    }
+
+    if (yol == "/soket_tazele") {
+        const std::string sn = AIstek.has_param("sn") ? AIstek.get_param_value("sn") : std::string("90");
+        int deger = -1;
+        const auto [son, hata] = std::from_chars(sn.data(), sn.data() + sn.size(), deger);
+        if (hata != std::errc() || son != sn.data() + sn.size() || deger < 0) {
+            Hata(AYanit, 400, "sn negatif olmayan bir sayi olmali");
+            return;
+        }
+        FHostlar.SoketTazeleIste(deger);
+        std::fprintf(stderr, "KONTROL soket_tazele istendi sn=%d\n", deger);
+        std::fflush(stderr);
+        Json(AYanit, 200, ojson{{"ok", true}, {"sn", deger}});
         return;
     }
 

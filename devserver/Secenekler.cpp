@@ -121,7 +121,7 @@ std::string KullanimMetni() {
            "  --surum V       guncelleme manifestinin surumu (varsayilan 1.2.49)\n"
            "  --marka M       ev sunucusunun kurum markasi (varsayilan bos)\n"
            "Hazir oldugunda stdout'a tek satir yazar: HAZIR port=<n> ca=<ca.pem yolu>\n"
-           "Kontrol: https://kontrol.<alan>:<port>/ (durum, durdur, baslat, yavas, sayaclar; README)\n";
+           "Kontrol: https://kontrol.<alan>:<port>/ (durum, durdur, baslat, yavas, sayaclar, soket_tazele; README)\n";
 }
 
 } // namespace nuvra::devserver

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 namespace nuvra {
 
@@ -24,5 +25,17 @@ inline constexpr int kSoketTazeleYoklamaMs = 5000;
 // trimming; "https://" in front of a value that does not begin with "http" (any case); trailing "/" removed;
 // then "/_matrix/client/versions". A pure function.
 QString SoketTazeleYoklamaUrl(const QString& AHomeServer, const QString& AVarsayilanHost);
+
+// The cooldown outlives the process that ordered the restart, so that a new copy cannot restart in a loop:
+// the 64-bit tick of the last ordered restart (a monotonic clock that runs from the machine's start and is
+// the same in every process) is kept in "soket_tazele.ini" in the per-user data folder.
+QString SoketTazeleBeklemeDosyasi(const QString& AVeriKlasoru);
+// The stamp in the file; none when the file or the key is missing or unreadable.
+std::optional<std::uint64_t> SoketTazeleSonYenidenBaslatma(const QString& ADosya);
+// Whether a restart ordered less than kSoketTazeleBeklemeMs before ASimdi is on file. A stamp later than
+// ASimdi comes from before the machine restarted and does not count.
+bool SoketTazeleBeklemedeMi(const QString& ADosya, std::uint64_t ASimdi);
+// Keeps ASimdi as the last ordered restart. False (with AHata) when the file could not be written.
+bool SoketTazeleYenidenBaslatmaKaydet(const QString& ADosya, std::uint64_t ASimdi, QString* AHata = nullptr);
 
 } // namespace nuvra

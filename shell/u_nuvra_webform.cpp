@@ -393,6 +393,21 @@ void Tf_nuvra_webform::TabGec(int AHedef) {
     }
 }
 
+void Tf_nuvra_webform::IkinciBaslatmaOneGetir(bool AMesajSekmesi) {
+    try {
+        if (AMesajSekmesi && FAktifTab != 1)
+            TabGec(1);
+        if (isMinimized())
+            showNormal();
+        else if (!isVisible())
+            show();
+        raise();
+        activateWindow();
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[TEK-KOPYA] pencere one getirilemedi: ") + HataMesaji(e));
+    }
+}
+
 void Tf_nuvra_webform::WbGorunurlukUygula(const QString& ANeden) {
     try {
         for (TTMSFNCWebBrowser* wb : {wb_nuvra, wb_nuvram, wb_nuvras})

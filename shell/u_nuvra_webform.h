@@ -47,6 +47,9 @@ public:
 
     // ---- tabs and layout ----
     void TabGec(int AHedef);
+    // A second start of the program asked for this window: shown, raised and activated, on the messaging
+    // tab when AMesajSekmesi (a notification or a link asked for it). Main thread.
+    void IkinciBaslatmaOneGetir(bool AMesajSekmesi);
     int AktifTab() const { return FAktifTab; }
     TTMSFNCWebBrowser* AktifWebBrowser() const;
     void TabControlBoyutAyarla(const QString& AKaynak);
@@ -300,9 +303,10 @@ private:
     static constexpr std::uint32_t kRenderKurtarDonguMs = 15000;
     std::uint32_t FRenderKurtarSonTick = 0; // when the last recovery page was shown (0 = never)
     std::shared_ptr<TSoketTazeleDurumu> FSoketTazele = std::make_shared<TSoketTazeleDurumu>();
-    // The delayed start of a new copy and the normal end of this one; empty: the platform's own. Tests put
-    // watchers here. Copied into the worker, which never reaches the window.
-    std::function<bool(const QString& AProgram)> FYenidenBaslatici;
+    // The start of a new copy (returns its process id, <= 0 when it did not start; ANeden goes to the new
+    // copy's log) and the normal end of this one; empty: the platform's own. Tests put watchers here.
+    // Copied into the worker, which never reaches the window.
+    std::function<long(const QString& AProgram, const QString& ANeden)> FYenidenBaslatici;
     std::function<void()> FSonlandirici;
 
     // ---- local notifications (u_nuvra_webform_bildirim.cpp) ----

@@ -2,13 +2,17 @@
 //
 // A view whose render process died shows a local page that reopens its last URL after 2.5 s, unless the
 // crashes come in a loop. A page that reports its live connection silent while the home server answers a
-// fresh request gets the only cure trusted for that: a new copy of the program, started with a delay, and the
-// normal end of this one.
+// fresh request gets the only cure trusted for that: a new copy of the program, started once this one has
+// ended, and the normal end of this one. The cooldown is kept on file, so a new copy cannot restart in a
+// loop.
 
+#include "app/TekKopyaGirisi.h"
 #include "app/uMatrixLogger.h"
+#include "app/uWebViewCacheTemizle.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/KopruLogGizleme.h"
 #include "health/RenderKurtarmaSayfasi.h"
+#include "health/SoketTazeleme.h"
 #include "health/UrlYoklama.h"
 #include "platform/Klasorler.h"
 #include "platform/YenidenBaslat.h"
@@ -111,7 +115,10 @@ void Tf_nuvra_webform::SoketCurumesiTazele(const QString& AImzaSn) {
         return;
     try {
         const std::uint32_t son = durum->FSoketTazeleSonTick.load();
-        if (son != 0 && platform::Zaman().Tick32() - son < kSoketTazeleBeklemeMs) {
+        // The stamp on file covers the copy that an earlier restart started.
+        const QString beklemeDosyasi = SoketTazeleBeklemeDosyasi(TWebViewCacheTemizleyici::AppDataPathAl());
+        if ((son != 0 && platform::Zaman().Tick32() - son < kSoketTazeleBeklemeMs) ||
+            SoketTazeleBeklemedeMi(beklemeDosyasi, platform::Zaman().Tick64())) {
             TMatrixLogger::Warning(kSt +
                                    QStringLiteral("soket_tazele istegi cooldown icinde (10dk) - atlandi"));
             durum->FSoketTazeleAktif.exchange(0);
@@ -120,14 +127,16 @@ void Tf_nuvra_webform::SoketCurumesiTazele(const QString& AImzaSn) {
         // The page's own figure, as page text reaches the log.
         const QString imza = KopruLogMetni(AImzaSn, 40);
         const QString varsayilanHost = YerlesikAyarlar().EvSunucusu;
-        std::function<bool(const QString&)> yenidenBaslat =
-            FYenidenBaslatici ? FYenidenBaslatici
-                              : std::function<bool(const QString&)>(platform::GecikmeliYenidenBaslat);
+        using TBaslatici = std::function<long(const QString&, const QString&)>;
+        TBaslatici yenidenBaslat =
+            FYenidenBaslatici ? FYenidenBaslatici : TBaslatici([](const QString& AP, const QString& AN) {
+                return platform::GecikmeliYenidenBaslat(AP, AN);
+            });
         std::function<void()> sonlandir = FSonlandirici ? FSonlandirici : std::function<void()>([] {
             if (QCoreApplication::instance())
                 QCoreApplication::quit();
         });
-        platform::Zaman().Isci([durum, imza, varsayilanHost, yenidenBaslat, sonlandir] {
+        platform::Zaman().Isci([durum, imza, varsayilanHost, beklemeDosyasi, yenidenBaslat, sonlandir] {
             try {
                 QString evSunucusu;
                 Sessiz([&] { evSunucusu = MatrixGlobal().HomeServer.Deger(); });
@@ -140,21 +149,38 @@ void Tf_nuvra_webform::SoketCurumesiTazele(const QString& AImzaSn) {
                     durum->FSoketTazeleAktif.exchange(0);
                     return;
                 }
-                durum->FSoketTazeleSonTick.store(platform::Zaman().Tick32());
+                const std::uint64_t simdi = platform::Zaman().Tick64();
+                durum->FSoketTazeleSonTick.store(static_cast<std::uint32_t>(simdi));
                 const QString program = platform::ProgramDosyasi();
                 TMatrixLogger::Warning(
                     kSt + QStringLiteral("SOKET CURUMESI DOGRULANDI (JS imza ") + imza +
                     QStringLiteral("sn cevapsiz, taze baglanti SAGLIKLI) -> EXE OZ-TAZELEME: ") + program);
+                // A cooldown that is not on file would not hold for the new copy: no restart without it.
+                QString hata;
+                if (!SoketTazeleYenidenBaslatmaKaydet(beklemeDosyasi, simdi, &hata)) {
+                    TMatrixLogger::Error(kSt + QStringLiteral("bekleme suresi kaydedilemedi (") + hata +
+                                         QStringLiteral(") - EXE kapanmiyor"));
+                    durum->FSoketTazeleAktif.exchange(0);
+                    return;
+                }
+                const QString neden = QStringLiteral("soket_tazele (JS imza ") + imza +
+                                      QStringLiteral("sn cevapsiz), onceki pid=") +
+                                      QString::number(static_cast<long>(QCoreApplication::applicationPid()));
                 // Without a new copy on its way, ending this one would leave the user with no program.
-                if (!yenidenBaslat(program)) {
+                const long yeniPid = yenidenBaslat(program, neden);
+                if (yeniPid <= 0) {
                     TMatrixLogger::Warning(kSt + QStringLiteral("yeni kopya baslatilamadi - EXE kapanmiyor"));
                     durum->FSoketTazeleAktif.exchange(0);
                     return;
                 }
-                platform::Zaman().AnaKuyruk([sonlandir] {
-                    Sessiz([] {
+                // The new copy must find no running copy to hand over to; a script that follows the program
+                // finds the new copy's process id where it found this one's.
+                TekKopyaDevirYap(yeniPid);
+                platform::Zaman().AnaKuyruk([sonlandir, yeniPid] {
+                    Sessiz([yeniPid] {
                         TMatrixLogger::Warning(
-                            kSt + QStringLiteral("EXE kapaniyor - yeni kopya ~2sn icinde acilir"));
+                            kSt + QStringLiteral("EXE kapaniyor - yeni kopya bu surec bitince acilir (pid=") +
+                            QString::number(yeniPid) + ')');
                     });
                     sonlandir();
                 });

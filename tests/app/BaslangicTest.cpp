@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -159,6 +162,78 @@ TEST_F(BaslangicTest, LogHeldByAnotherWriterDoesNotHoldTheProgramUp) {
     ::close(FKilitliFd);
     // The closing line was lost to the held file; nothing else went wrong.
     EXPECT_TRUE(Mesajlar(Log()).filter(QStringLiteral("olay dongusu bitti")).isEmpty());
+}
+
+TEST_F(BaslangicTest, ASecondStartHandsOverToTheRunningCopyAndLeavesItsLogAlone) {
+    TAltSurec ilk(Program(), Ortam());
+    ASSERT_TRUE(ilk.Basladi());
+    ASSERT_TRUE(
+        KosulBekle([&]() { return LogSatirlari(Log()).filter(kHazir).size() == 1 || ilk.Bitti(); }, 60s));
+    const QString soket = FKlasor.Yol("ev/run/nuvra-tek-kopya");
+    const QString pidDosyasi = FKlasor.Yol("ev/run/nuvra-tek-kopya.pid");
+    EXPECT_EQ(QFileInfo(soket).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::Permissions());
+    EXPECT_EQ(nuvra::test::DosyaOku(pidDosyasi), "[tek_kopya]\npid=" + QByteArray::number(ilk.Pid()) + "\n");
+
+    const QString cikti = FKlasor.Yol("ikinci_stdout.txt");
+    TAltSurec ikinci(Program(), Ortam(), {"--mesaj"}, cikti);
+    ASSERT_TRUE(ikinci.Basladi());
+    EXPECT_EQ(ikinci.Bekle(30s), 0);
+    EXPECT_EQ(nuvra::test::DosyaOku(cikti),
+              "Nuvra zaten calisiyor: istek calisan kopyaya iletildi (TAMAM pid=" +
+                  QByteArray::number(ilk.Pid()) + ")\n");
+
+    // The running copy raised its window on the messaging tab; its log was neither cleared nor moved.
+    EXPECT_TRUE(KosulBekle(
+        [&]() {
+            return !Mesajlar(Log()).filter("[TEK-KOPYA] pencere one getirildi (mesaj sekmesi)").isEmpty();
+        },
+        30s));
+    const QStringList m = Mesajlar(Log());
+    EXPECT_EQ(m.filter("INFO - [TEK-KOPYA] ikinci baslatma istegi alindi (arguman=1 sekme=mesaj)").size(), 1);
+    EXPECT_EQ(m.filter("INFO - [OT438-TABGEC] FAktifTab=1").size(), 1);
+    EXPECT_EQ(m.filter("Matrix Logger initialized").size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(Log() + ".1"));
+
+    ilk.SinyalGonder(SIGTERM);
+    EXPECT_EQ(ilk.Bekle(60s), 0);
+    // Nothing of it is left for the next start to find.
+    EXPECT_FALSE(QFileInfo::exists(soket));
+    EXPECT_FALSE(QFileInfo::exists(pidDosyasi));
+}
+
+TEST_F(BaslangicTest, AfterTheRunningCopyWasKilledTheNextStartRunsNormally) {
+    {
+        TAltSurec ilk(Program(), Ortam());
+        ASSERT_TRUE(
+            KosulBekle([&]() { return LogSatirlari(Log()).filter(kHazir).size() == 1 || ilk.Bitti(); }, 60s));
+        ilk.SinyalGonder(SIGKILL);
+        EXPECT_EQ(ilk.Bekle(30s), -1);
+    }
+    const QString soket = FKlasor.Yol("ev/run/nuvra-tek-kopya");
+    ASSERT_TRUE(QFileInfo::exists(soket));
+    ASSERT_EQ(CalistirVeKapat(Log()), 0);
+    const QStringList m = Mesajlar(Log());
+    EXPECT_EQ(m.filter("WARN - [TEK-KOPYA] bayat soket dosyasi kaldirildi: " + soket).size(), 1);
+    EXPECT_EQ(m.filter("INFO - [TEK-KOPYA] istekler dinleniyor: " + soket).size(), 1);
+}
+
+TEST_F(BaslangicTest, ACopyThatDoesNotAnswerIsNotWaitedForAndTheNewStartSaysWhy) {
+    // Something listens at the socket and never answers, as a hung copy would.
+    const QByteArray yol = FKlasor.Yol("ev/run/nuvra-tek-kopya").toLocal8Bit();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::memcpy(a.sun_path, yol.constData(), static_cast<std::size_t>(yol.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ASSERT_EQ(CalistirVeKapat(Log()), 0);
+    ::close(fd);
+    const QStringList m = Mesajlar(Log());
+    EXPECT_EQ(m.filter("WARN - [TEK-KOPYA] calisan kopya 2000 ms icinde yanit vermedi").size(), 1);
+    EXPECT_EQ(m.filter("WARN - [TEK-KOPYA] bu kopya ikinci olarak calisiyor").size(), 1);
+    EXPECT_TRUE(m.filter("[TEK-KOPYA] istekler dinleniyor").isEmpty());
 }
 
 } // namespace

@@ -28,10 +28,13 @@ protected:
 
 TEST_F(MatrixLoggerTest, NewRunReplacesOldFileAndStartsWithBomAndStartLines) {
     FKlasor.Yaz("prog/logs/Nuvra.log", "eski calisma\r\n");
+    FKlasor.Yaz("prog/logs/Nuvra.log.1", "daha eski calisma\r\n");
     TMatrixLogger::Info(QStringLiteral("ilk"));
     const QByteArray ham = nuvra::test::DosyaOku(LogYolu());
     ASSERT_TRUE(ham.startsWith("\xEF\xBB\xBF["));
     EXPECT_FALSE(ham.contains("eski calisma"));
+    // The previous run's file is kept (it tells why a restarted run started), the one before it is gone.
+    EXPECT_EQ(nuvra::test::DosyaOku(LogYolu() + ".1"), QByteArray("eski calisma\r\n"));
     const QStringList s = LogSatirlari(LogYolu());
     ASSERT_EQ(s.size(), 4);
     EXPECT_TRUE(s[0].endsWith(QStringLiteral("] INFO - Matrix Logger initialized")));

@@ -282,5 +282,27 @@ TEST_F(EkosistemDenetimiTest, TheUnknownCaListenerIsOneOfOurHostsByNameWithACert
     EXPECT_EQ(e.Yanit.rfind("HTTP/1.1 204", 0), 0u) << e.Yanit;
 }
 
+TEST_F(EkosistemDenetimiTest, ASocketRefreshAskedForGoesOnceToTheNextPageThatContactsTheHomeServer) {
+    const THttpIstemci istemci = Istemci();
+    const QString versions = Eko().Url(QStringLiteral("m"), QStringLiteral("/_matrix/client/versions"));
+    const THttpBasliklar sayfa = {
+        {QStringLiteral("Origin"), QStringLiteral("https://") + Eko().Host(QStringLiteral("t"))}};
+    const QString baslik = QStringLiteral("X-Qz-Soket-Tazele");
+    for (const char* yanlis : {"/soket_tazele?sn=-1", "/soket_tazele?sn=x"})
+        EXPECT_EQ(istemci.Post(KontrolUrl(QString::fromLatin1(yanlis)), {}).Durum(), 400) << yanlis;
+    ASSERT_EQ(istemci.Post(KontrolUrl(QStringLiteral("/soket_tazele?sn=7")), {}).Durum(), 200);
+    // The program's own probe (no Origin) does not take it; the page's next call does, once.
+    const THttpSonuc program = istemci.Get(versions);
+    ASSERT_TRUE(program) << program.HataMetni().toStdString();
+    EXPECT_TRUE(program.Yanit().Baslik(baslik).isEmpty());
+    const THttpSonuc ilk = istemci.Get(versions, sayfa);
+    ASSERT_TRUE(ilk) << ilk.HataMetni().toStdString();
+    EXPECT_EQ(ilk.Yanit().Baslik(baslik), QStringLiteral("7"));
+    EXPECT_EQ(ilk.Yanit().Baslik(QStringLiteral("Access-Control-Expose-Headers")), baslik);
+    EXPECT_TRUE(istemci.Get(versions, sayfa).Yanit().Baslik(baslik).isEmpty());
+    // A page cannot ask for it itself.
+    EXPECT_EQ(istemci.Post(KontrolUrl(QStringLiteral("/soket_tazele")), {}, sayfa).Durum(), 403);
+}
+
 } // namespace
 } // namespace nuvra

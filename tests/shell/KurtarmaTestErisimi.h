@@ -17,7 +17,7 @@ struct TKurtarmaTestErisimi {
     static bool SoketTazeleAktif(const Tf_nuvra_webform& AW) {
         return AW.FSoketTazele->FSoketTazeleAktif.load() != 0;
     }
-    static void YenidenBaslaticiAyarla(Tf_nuvra_webform& AW, std::function<bool(const QString&)> AIs) {
+    static void YenidenBaslaticiAyarla(Tf_nuvra_webform& AW, std::function<long(const QString&, const QString&)> AIs) {
         AW.FYenidenBaslatici = std::move(AIs);
     }
     static void SonlandiriciAyarla(Tf_nuvra_webform& AW, std::function<void()> AIs) {

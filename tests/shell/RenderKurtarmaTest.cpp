@@ -2,10 +2,15 @@
 // which failures count, the recovery page's target and crash-loop rule, and the staleness check with a
 // scripted prober, held workers and watched restart and termination.
 
+#include "app/uWebViewCacheTemizle.h"
+#include "health/SoketTazeleme.h"
 #include "health/UrlYoklama.h"
 #include "platform/Klasorler.h"
 #include "shell/KurtarmaTestErisimi.h"
 #include "shell/SahteMotorluPencere.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <mutex>
 
@@ -162,9 +167,10 @@ protected:
         F->net_t->SetEnabled(false);
         F->sunucuIzle_t->SetEnabled(false);
         FSaat->IscileriBirak();
-        E::YenidenBaslaticiAyarla(*F, [this](const QString& AProgram) {
+        E::YenidenBaslaticiAyarla(*F, [this](const QString& AProgram, const QString& ANeden) {
             FYenidenBaslatilan << AProgram;
-            return FBaslatilabilir;
+            FNedenler << ANeden;
+            return FBaslatilabilir ? 4242L : -1L;
         });
         E::SonlandiriciAyarla(*F, [this] { ++FSonlandirma; });
         return *F;
@@ -174,6 +180,7 @@ protected:
     TYoklayici FYoklayici;
     std::unique_ptr<Tf_nuvra_webform> F;
     QStringList FYenidenBaslatilan;
+    QStringList FNedenler;
     bool FBaslatilabilir = true;
     int FSonlandirma = 0;
 };
@@ -245,7 +252,11 @@ TEST_F(SoketTazeleme, AHealthyServerRestartsTheProgramOnceAndThenCoolsDownForTen
                                u"SOKET CURUMESI DOGRULANDI (JS imza 120sn cevapsiz, taze baglanti "
                                u"SAGLIKLI) -> EXE OZ-TAZELEME: "_s +
                                program,
-                           kSt + u"EXE kapaniyor - yeni kopya ~2sn icinde acilir"_s}));
+                           kSt + u"EXE kapaniyor - yeni kopya bu surec bitince acilir (pid=4242)"_s}));
+    // The new copy's log says why it started.
+    ASSERT_EQ(FNedenler.size(), 1);
+    EXPECT_TRUE(FNedenler[0].startsWith(u"soket_tazele (JS imza 120sn cevapsiz), onceki pid="_s))
+        << FNedenler[0].toStdString();
 
     // The process outlived its termination: no second restart for ten minutes.
     FSaat->Ilerlet(599999);
@@ -256,6 +267,50 @@ TEST_F(SoketTazeleme, AHealthyServerRestartsTheProgramOnceAndThenCoolsDownForTen
     FSaat->Ilerlet(1);
     E::SoketTazele(f, u"120"_s);
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
+}
+
+TEST_F(SoketTazeleme, TheCooldownHoldsForTheNewCopyThatTheRestartStarted) {
+    FYoklayici.FCanli << u"https://m.nuvrabiz.com/_matrix/client/versions"_s;
+    Tf_nuvra_webform& f = Pencere();
+    E::SoketTazele(f, u"120"_s);
+    ASSERT_TRUE(FSaat->IsciCalistir());
+    FSaat->KuyruguCalistir();
+    ASSERT_EQ(FSonlandirma, 1);
+    const QString dosya = SoketTazeleBeklemeDosyasi(TWebViewCacheTemizleyici::AppDataPathAl());
+    ASSERT_EQ(SoketTazeleSonYenidenBaslatma(dosya), std::optional<std::uint64_t>(FSaat->Simdi()));
+
+    // The new copy: a window of its own (nothing in memory) over the same per-user data, 9 minutes later.
+    F.reset();
+    FSaat->Ilerlet(9 * 60000);
+    Tf_nuvra_webform& yeni = Pencere();
+    E::SoketTazele(yeni, u"120"_s);
+    EXPECT_EQ(FSaat->TutulanIsciSayisi(), 0u);
+    EXPECT_EQ(StSatirlari().last(), kSt + u"soket_tazele istegi cooldown icinde (10dk) - atlandi"_s);
+    EXPECT_EQ(FYenidenBaslatilan.size(), 1);
+    // Ten minutes after the restart the check runs again.
+    FSaat->Ilerlet(60000);
+    E::SoketTazele(yeni, u"120"_s);
+    EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
+}
+
+TEST_F(SoketTazeleme, WithoutAPersistedCooldownThereIsNoRestart) {
+    FYoklayici.FCanli << u"https://m.nuvrabiz.com/_matrix/client/versions"_s;
+    // The per-user data folder cannot be made: a file stands where it would be.
+    const QString veri = qEnvironmentVariable("XDG_DATA_HOME");
+    QFile engel(veri);
+    QDir(veri).removeRecursively();
+    ASSERT_TRUE(engel.open(QIODevice::WriteOnly));
+    engel.close();
+    Tf_nuvra_webform& f = Pencere();
+    E::SoketTazele(f, u"120"_s);
+    ASSERT_TRUE(FSaat->IsciCalistir());
+    FSaat->KuyruguCalistir();
+    EXPECT_TRUE(FYenidenBaslatilan.isEmpty());
+    EXPECT_EQ(FSonlandirma, 0);
+    EXPECT_TRUE(StSatirlari().last().contains(u"bekleme suresi kaydedilemedi"_s))
+        << StSatirlari().last().toStdString();
+    EXPECT_FALSE(E::SoketTazeleAktif(f));
+    QFile::remove(veri);
 }
 
 TEST_F(SoketTazeleme, WithoutANewCopyOnItsWayTheProgramStays) {
