@@ -53,7 +53,10 @@ TYerlesikAyarlar TYerlesikAyarlar::Varsayilan(const QString& AEvSunucusu) {
     a.MesajSunuculari = {AEvSunucusu};
     a.KimlikSunucusu = QStringLiteral("kim.") + kok;
     a.AnaSite = QStringLiteral("https://") + kok;
-    a.EkosistemAlanlari = {kok.section(QLatin1Char(':'), 0, 0).toLower()};
+    // A single-label app domain ("localhost") is no domain to admit as a whole: its named hosts still are.
+    const QString alan = kok.section(QLatin1Char(':'), 0, 0).toLower();
+    if (alan.contains(QLatin1Char('.')))
+        a.EkosistemAlanlari = {alan};
     a.Yoklama204Birincil = QStringLiteral("https://www.gstatic.com/generate_204");
     a.Yoklama204Ikincil = QStringLiteral("https://clients3.google.com/generate_204");
     return a;

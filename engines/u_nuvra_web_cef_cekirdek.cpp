@@ -440,7 +440,7 @@ void TNuvraCefCekirdek::RenderSureciBitti(int ADurum, int AKod) {
 void TNuvraCefCekirdek::AcilirPencere(QWebEngineNewWindowRequest& AIstek) {
     // Never opened: a request nobody takes leaves no window behind.
     const QString url = AIstek.requestedUrl().toString(QUrl::FullyEncoded);
-    if (url.isEmpty() || FKapaniyor)
+    if (FKapaniyor || !AcilirPencereGezinmesiMi(AIstek.requestedUrl(), QString::fromLatin1(kCefLogOneki)))
         return;
     Kuyrukla("BeforePopup", [this, url] { AcilirPencereIstendi(url); });
 }

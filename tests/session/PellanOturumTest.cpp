@@ -71,18 +71,18 @@ TEST_F(PellanOturum, HomeServerHintOnlyFillsAnUnsetOrDefaultHomeServer) {
         QString Sonra;
         QString Log; // the hint line, empty when none
     } durumlar[] = {
-        {"", "M.Ornek.Localhost ", "m.ornek.localhost", "(eski=)"},
-        {varsayilan, " m.ORNEK.localhost:8443", "m.ornek.localhost:8443",
+        {"", "M.Ornek.Nuvrabiz.com ", "m.ornek.nuvrabiz.com", "(eski=)"},
+        {varsayilan, " m.ORNEK.nuvrabiz.com:8443", "m.ornek.nuvrabiz.com:8443",
          "(eski=" + varsayilan.toLower() + ")"},
-        {"HTTPS://" + varsayilan.toUpper() + "/_matrix", "m.ornek.localhost", "m.ornek.localhost",
+        {"HTTPS://" + varsayilan.toUpper() + "/_matrix", "m.ornek.nuvrabiz.com", "m.ornek.nuvrabiz.com",
          "(eski=" + varsayilan.toLower() + ")"},
-        {"m.baska.localhost", "m.ornek.localhost", "m.baska.localhost", ""},
-        {"https://m.baska.localhost", "m.ornek.localhost", "https://m.baska.localhost", ""},
-        {"", "ornek.localhost", "", ""},
+        {"m.baska.nuvrabiz.com", "m.ornek.nuvrabiz.com", "m.baska.nuvrabiz.com", ""},
+        {"https://m.baska.nuvrabiz.com", "m.ornek.nuvrabiz.com", "https://m.baska.nuvrabiz.com", ""},
+        {"", "ornek.nuvrabiz.com", "", ""},
         {"", "  ", "", ""},
-        {"", "m.ornek.localhost@kotu.localhost", "", ""},
-        {"", "m.ornek.localhost/yol", "", ""},
-        {"m.ornek.localhost", "M.ORNEK.LOCALHOST", "m.ornek.localhost", ""},
+        {"", "m.ornek.nuvrabiz.com@kotu.nuvrabiz.com", "", ""},
+        {"", "m.ornek.nuvrabiz.com/yol", "", ""},
+        {"m.ornek.nuvrabiz.com", "M.ORNEK.NUVRABIZ.COM", "m.ornek.nuvrabiz.com", ""},
     };
     for (const TDurum& d : durumlar) {
         G().HomeServer = d.Onceki;
@@ -98,6 +98,15 @@ TEST_F(PellanOturum, HomeServerHintOnlyFillsAnUnsetOrDefaultHomeServer) {
                                              " -> HomeServer set " + d.Log))
                 << d.Ipucu.toStdString();
         }
+    }
+    // A hint of a host outside the ecosystem is never taken, and says so.
+    for (const QString& yabanci : {QStringLiteral("m.kim.example.org"), QStringLiteral("m.nuvrabiz.com.evil.test")}) {
+        G().HomeServer.clear();
+        EXPECT_EQ(PellanTokenYazKomutu(QStringLiteral(R"({"token":"gizli-erisim-4","homeserver":")") + yabanci +
+                                       QStringLiteral("\"}")),
+                  R"({"ok":true})");
+        EXPECT_TRUE(G().HomeServer.isEmpty()) << yabanci.toStdString();
+        EXPECT_TRUE(SatirVar("WARN", "[OT470-HS-HINT] ekosistem disi homeserver alinmadi: " + yabanci));
     }
 }
 
