@@ -8,6 +8,7 @@
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
 #include "platform/KabukAc.h"
+#include "fixtures/TestAyarlari.h"
 #include "shell/KopruTestPenceresi.h"
 #include "shell/SahteMotorluPencere.h"
 
@@ -27,14 +28,13 @@ const QString kSohbet = u"https://t.nuvra.localhost/panel/chat.html"_s;
 const QString kSosyal = u"https://s.nuvra.localhost/x/xnuvras/web/panel/"_s;
 
 class AnaPencereKopru : public SahteMotorluPencere {
-    TOrtamKoru FAyarKoru{"NUVRA_AYAR_DOSYASI"};
+    std::optional<TTestAyarlari> FAyarlar;
 
 protected:
     void SetUp() override {
         SahteMotorluPencere::SetUp();
         // The ecosystem of these tests is the local one's domain.
-        qputenv("NUVRA_AYAR_DOSYASI", FEv.Yaz("nuvra_ayar.ini", "[sunucu]\nev_sunucusu=m.nuvra.localhost\n").toUtf8());
-        YerlesikAyarlariYukle(FEv.Yol());
+        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::EvSunucusu(u"m.nuvra.localhost"_s));
         // Nothing leaves the test for the desktop.
         FOncekiAcici = platform::UrlAciciAyarla([this](const QUrl& AUrl) {
             FAcilanlar << AUrl.toString();
@@ -47,8 +47,7 @@ protected:
     }
     void TearDown() override {
         F.reset();
-        qunsetenv("NUVRA_AYAR_DOSYASI");
-        YerlesikAyarlariYukle(u"/nonexistent"_s);
+        FAyarlar.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
         platform::DosyaSeciciAyarla(FOncekiSecici);
         SahteMotorluPencere::TearDown();
