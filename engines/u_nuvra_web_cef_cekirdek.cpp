@@ -474,8 +474,11 @@ void TNuvraCefCekirdek::GezinmeBasladi(const QString& AUrl, bool AKopru) {
     CefLogYaz(QStringLiteral("Nuvra gezinmeyi iptal etti -> StopLoad: ") + UrlLogFormu(AUrl).left(160));
     // A handler that loaded something in its place has already replaced the navigation; stopping now would
     // stop its own load.
-    if (FYuklemeSayaci == yuklemeler && FKrom.Sayfa)
+    if (FYuklemeSayaci == yuklemeler && FKrom.Sayfa) {
         FKrom.Sayfa->triggerAction(QWebEnginePage::Stop);
+        // The document shown stays: the URL (and every rule that asks for it) names it, not the refused one.
+        FUrl = gosterilen;
+    }
 }
 
 bool TNuvraCefCekirdek::BelgeyeGec(bool AEskileriBitir) {
