@@ -4,6 +4,7 @@
 
 #include "app/YerlesikAyarlar.h"
 #include "fixtures/KopruOrtami.h"
+#include "fixtures/QtUygulamasi.h"
 #include "session/uPellanOturum.h"
 
 namespace nuvra::test {
@@ -108,6 +109,40 @@ TEST_F(PellanOturum, HomeServerHintOnlyFillsAnUnsetOrDefaultHomeServer) {
         EXPECT_TRUE(G().HomeServer.isEmpty()) << yabanci.toStdString();
         EXPECT_TRUE(SatirVar("WARN", "[OT470-HS-HINT] ekosistem disi homeserver alinmadi: " + yabanci));
     }
+}
+
+// The methods that give or change tokens and account data answer only while the calling document may have
+// them; the others do not ask.
+TEST_F(PellanOturum, SecretMethodsAnswerOnlyADocumentThatMayHaveSecrets) {
+    QtUygulamasi::Hazirla(); // the question is asked on the application's main thread
+    G().PellanAccessToken = QStringLiteral("gizli-erisim-9");
+    G().AccessToken = QStringLiteral("gizli-matrix-9");
+    G().UserId = QStringLiteral("@ali:nuvrabiz.com");
+    bool guvenilir = false;
+    int sorulan = 0;
+    FKopru.BelgeSorusuAyarla([&] {
+        ++sorulan;
+        return guvenilir;
+    });
+    EXPECT_EQ(FKopru.pellanTokenOku(), QString());
+    EXPECT_EQ(FKopru.tokenAl(), QString());
+    EXPECT_EQ(FKopru.userIdAl(), QString());
+    EXPECT_EQ(FKopru.homeServerAl(), QString());
+    EXPECT_EQ(FKopru.ayarlariOku(), QStringLiteral("{\"ayarlar\":[]}"));
+    FKopru.pellanTokenYaz(QStringLiteral(R"({"token":"gizli-erisim-yabanci"})"));
+    FKopru.authBilgiYaz(QStringLiteral("gizli-matrix-yabanci"), QStringLiteral("@x:y"), QStringLiteral("m.y.z"));
+    EXPECT_EQ(G().PellanAccessToken, QStringLiteral("gizli-erisim-9"));
+    EXPECT_EQ(G().AccessToken, QStringLiteral("gizli-matrix-9"));
+    EXPECT_EQ(sorulan, 7);
+    EXPECT_TRUE(SatirVar("WARN", "[JS-NATIVE] pellanTokenOku reddedildi (cagiran belge ekosistem disi)"));
+    EXPECT_EQ(Say("reddedildi (cagiran belge ekosistem disi)"), 7);
+    EXPECT_EQ(FKopru.apkVersiyon(), QStringLiteral("1.2.49"));
+    EXPECT_EQ(sorulan, 7);
+
+    guvenilir = true;
+    EXPECT_TRUE(FKopru.pellanTokenOku().contains(QStringLiteral("gizli-erisim-9")));
+    EXPECT_EQ(FKopru.tokenAl(), QStringLiteral("gizli-matrix-9"));
+    EXPECT_EQ(FKopru.userIdAl(), QStringLiteral("@ali:nuvrabiz.com"));
 }
 
 TEST_F(PellanOturum, LoginStateFailureIsLoggedWithItsTag) {
