@@ -199,7 +199,8 @@ private:
     void wb_nuvrasNavigateComplete(const QString& AUrl);
     void wb_nuvraNavigateComplete(const QString& AUrl);
     void SsoBekleyiciAdimi(int ADeneme);
-    void NuvrasSsoAktar();
+    // Hands the Matrix session (and the identity token) to the social page AUrl, and to no other document.
+    void NuvrasSsoAktar(const QString& AUrl);
     void KimlikdenEvSunucusuOgren(const QString& AUrl);
     static constexpr int kSsoBeklemeDenemesi = 30;
     static constexpr std::uint32_t kSsoBeklemeAraligiMs = 500;

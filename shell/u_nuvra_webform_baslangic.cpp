@@ -388,7 +388,7 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
         const bool kendiSayfasi = adres.Sema == QLatin1String("https") && adres.Host.startsWith(QLatin1String("s.")) &&
                                   GizliBilgiAlabilir(AUrl) && !MisafirSayfaMi(2, AUrl);
         if (kendiSayfasi)
-            NuvrasSsoAktar();
+            NuvrasSsoAktar(AUrl);
         if (!FNuvrasBekleyenParam.isEmpty()) {
             const std::optional<QString> betik = GecikmisParamBetigi(FNuvrasBekleyenParam);
             if (betik) {
@@ -441,7 +441,7 @@ void Tf_nuvra_webform::SsoBekleyiciAdimi(int ADeneme) {
 }
 
 // Hands the Matrix session (and the identity token) to the social app's own page.
-void Tf_nuvra_webform::NuvrasSsoAktar() {
+void Tf_nuvra_webform::NuvrasSsoAktar(const QString& AUrl) {
     QString token, user, hs;
     try {
         const TMatrixGlobal& g = MatrixGlobal();
@@ -464,7 +464,7 @@ void Tf_nuvra_webform::NuvrasSsoAktar() {
     const QString pellan = MatrixGlobal().PellanAccessToken;
     const QString ssoUrl =
         QStringLiteral("https://") + YerlesikAyarlar().KimlikSunucusu + QStringLiteral("/oauth/sso-session");
-    const QString betik = NuvrasSsoBetigi(user, token, hs, pellan, ssoUrl);
+    const QString betik = NuvrasSsoBetigi(user, token, hs, pellan, ssoUrl, WebAdresiOku(AUrl).Koken());
     if (!pellan.isEmpty())
         TMatrixLogger::Info(QStringLiteral("[OT310-FAZ1-SSO] Pellan token enjekte edildi len=") +
                             QString::number(pellan.length()));
