@@ -15,8 +15,8 @@ namespace nuvra {
 namespace {
 
 bool OzelSema(const QString& ASema) {
-    return ASema == QLatin1String("http") || ASema == QLatin1String("https") || ASema == QLatin1String("ws") ||
-           ASema == QLatin1String("wss") || ASema == QLatin1String("ftp");
+    return ASema == QLatin1String("http") || ASema == QLatin1String("https") ||
+           ASema == QLatin1String("ws") || ASema == QLatin1String("wss") || ASema == QLatin1String("ftp");
 }
 
 int VarsayilanPort(const QString& ASema) {
@@ -43,8 +43,19 @@ bool YasakAlanKarakteri(QChar A) {
     if (c <= 0x20 || c == 0x7F)
         return true;
     switch (c) {
-    case '#': case '%': case '/': case ':': case '<': case '>': case '?': case '@':
-    case '[': case '\\': case ']': case '^': case '|':
+    case '#':
+    case '%':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|':
         return true;
     default:
         return false;
@@ -56,7 +67,8 @@ std::optional<std::uint64_t> Ipv4Sayisi(QString AParca) {
     if (AParca.isEmpty())
         return std::nullopt;
     int taban = 10;
-    if (AParca.size() >= 2 && (AParca.startsWith(QLatin1String("0x")) || AParca.startsWith(QLatin1String("0X")))) {
+    if (AParca.size() >= 2 &&
+        (AParca.startsWith(QLatin1String("0x")) || AParca.startsWith(QLatin1String("0X")))) {
         AParca.remove(0, 2);
         taban = 16;
     } else if (AParca.size() >= 2 && AParca.startsWith(QLatin1Char('0'))) {
@@ -384,7 +396,8 @@ int TWebAdresi::EtkinPort() const {
 QString TWebAdresi::Koken() const {
     if (!Gecerli)
         return {};
-    return Sema + QStringLiteral("://") + Host + (Port >= 0 ? QLatin1Char(':') + QString::number(Port) : QString());
+    return Sema + QStringLiteral("://") + Host +
+           (Port >= 0 ? QLatin1Char(':') + QString::number(Port) : QString());
 }
 
 TWebAdresi WebAdresiOku(const QString& AUrl) {
@@ -490,7 +503,8 @@ bool YerelAgHostuMu(const TWebAdresi& AAdres) {
     case TWebAdresi::THostTuru::Ad:
         return AAdres.Host == QLatin1String("localhost");
     case TWebAdresi::THostTuru::Ipv4:
-        return AAdres.Host.startsWith(QLatin1String("127.")) || AAdres.Host.startsWith(QLatin1String("10.")) ||
+        return AAdres.Host.startsWith(QLatin1String("127.")) ||
+               AAdres.Host.startsWith(QLatin1String("10.")) ||
                AAdres.Host.startsWith(QLatin1String("192.168."));
     case TWebAdresi::THostTuru::Ipv6:
         return AAdres.Host == QLatin1String("[::1]");

@@ -30,8 +30,8 @@ struct TWebAdresi {
     // True for an http or https URL (or another special scheme: ws, wss, ftp) whose host could be read.
     bool Gecerli = false;
     THostTuru Tur = THostTuru::Yok;
-    QString Host;  // "kim.nuvra.localhost", "127.0.0.1", "[::1]"
-    int Port = -1; // -1: none given, or the scheme's default
+    QString Host;                  // "kim.nuvra.localhost", "127.0.0.1", "[::1]"
+    int Port = -1;                 // -1: none given, or the scheme's default
     bool KullaniciBilgisi = false; // the URL carried user-info ("a@", "a:b@")
 
     bool Web() const { return Gecerli && (Sema == QLatin1String("http") || Sema == QLatin1String("https")); }

@@ -63,7 +63,8 @@ TEST(WebAdresi, ReadsTheHostAsABrowserDoes) {
     }
     EXPECT_TRUE(WebAdresiOku(u"https://u:p@evil.test/"_s).KullaniciBilgisi);
     EXPECT_EQ(WebAdresiOku(u"DATA:text/html,x"_s).Sema, u"data"_s);
-    EXPECT_EQ(WebAdresiOku(u"HTTPS://T.nuvra.localhost:8443/x?y"_s).Koken(), u"https://t.nuvra.localhost:8443"_s);
+    EXPECT_EQ(WebAdresiOku(u"HTTPS://T.nuvra.localhost:8443/x?y"_s).Koken(),
+              u"https://t.nuvra.localhost:8443"_s);
 }
 
 struct TSinifDurumu {
@@ -78,7 +79,8 @@ void TabloyuDene(const TEkosistemTanimi& ATanim, std::initializer_list<TSinifDur
 
 // The built-in definition for a home server with a port, as the local ecosystem runs it.
 TEST(EkosistemHostlari, TheSettingsHostsAndTheAppDomainAreOursEverythingElseIsForeign) {
-    const TEkosistemTanimi t = TEkosistemTanimi::Ayarlardan(TYerlesikAyarlar::Varsayilan(u"m.nuvra.localhost:8443"_s));
+    const TEkosistemTanimi t =
+        TEkosistemTanimi::Ayarlardan(TYerlesikAyarlar::Varsayilan(u"m.nuvra.localhost:8443"_s));
     TabloyuDene(t, {
                        // The derived hosts, with and without the port; under the app domain any port.
                        {u"https://kim.nuvra.localhost:8443/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s, true},

@@ -65,7 +65,8 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     const QString anasayfa = eko.Url(u"kim"_s, u"/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s);
 
     // Signed in on the home page; the messaging and social apps open with the tokens.
-    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s, u"\"girissiz\""_s))
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s,
+                             u"\"girissiz\""_s))
         << o.LogSonu();
     Deger(f->wb_nuvra, u"document.getElementById('kullanici').value = 'demo';"
                        u"document.getElementById('sifre').value = 'demo';"
@@ -80,7 +81,8 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
         },
         60s))
         << o.LogSonu();
-    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s, u"\"girisli\""_s));
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s,
+                             u"\"girisli\""_s));
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
         ASSERT_EQ(Deger(wb, kCevapKaydi), u"1"_s) << wb->objectName().toStdString();
 
@@ -93,13 +95,15 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     const QString red = u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): "_s + yabanciKoken +
                         u" gorunum=wb_nuvra"_s;
     // Two posted messages, two frame sources and its own navigation to a bridge URL.
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.Say(red, ilk) >= 5; }, 60s))
-        << o.Say(red, ilk) << "\n" << o.LogSonu(60);
-    EXPECT_TRUE(o.SatirBekle(u"acilir pencere reddedildi (yalniz http/https): data:"_s, ilk, 30s)) << o.LogSonu(60);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.Say(red, ilk) >= 5; }, 60s)) << o.Say(red, ilk) << "\n"
+                                                                                << o.LogSonu(60);
+    EXPECT_TRUE(o.SatirBekle(u"acilir pencere reddedildi (yalniz http/https): data:"_s, ilk, 30s))
+        << o.LogSonu(60);
     // Scripts run in order: every reply sent before this has reached the pages.
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras}) {
         const QString kayit = Deger(wb, u"JSON.stringify(window.__kayit)"_s);
-        EXPECT_FALSE(kayit.contains(u"yabanci"_s)) << wb->objectName().toStdString() << ": " << kayit.toStdString();
+        EXPECT_FALSE(kayit.contains(u"yabanci"_s))
+            << wb->objectName().toStdString() << ": " << kayit.toStdString();
         EXPECT_FALSE(kayit.contains(jwt.section(u'.', 2))) << wb->objectName().toStdString();
     }
     EXPECT_EQ(o.Say(u"[OT156-CB] JSCevapGonder cb=yabanci"_s, ilk), 0);
@@ -115,9 +119,11 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     const QString benzer = eko.YabanciUrl(u"kim"_s, u"/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s);
     Deger(f->wb_nuvra, u"var a = document.createElement('a'); a.href = '"_s + benzer +
                            u"'; document.body.appendChild(a); a.click(); 1"_s);
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return tarayici.Acilanlar.contains(benzer); }, 30s)) << o.LogSonu(40);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return tarayici.Acilanlar.contains(benzer); }, 30s))
+        << o.LogSonu(40);
     Deger(f->wb_nuvra, u"window.open('"_s + benzer + u"?acilir=1'); 1"_s);
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return tarayici.Acilanlar.contains(benzer + u"?acilir=1"_s); }, 30s))
+    ASSERT_TRUE(
+        QtUygulamasi::Bekle([&] { return tarayici.Acilanlar.contains(benzer + u"?acilir=1"_s); }, 30s))
         << o.LogSonu(40);
     EXPECT_TRUE(f->wb_nuvra->GetURL().startsWith(anasayfa)) << f->wb_nuvra->GetURL().left(80).toStdString();
     EXPECT_EQ(Deger(f->wb_nuvra, u"location.host"_s), u"\""_s + eko.Host(u"kim"_s) + u"\""_s);
@@ -140,7 +146,8 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
                    f->wb_nuvra->GetURL().startsWith(anasayfa);
         },
         60s))
-        << f->wb_nuvram->GetURL().left(60).toStdString() << "\n" << o.LogSonu(40);
+        << f->wb_nuvram->GetURL().left(60).toStdString() << "\n"
+        << o.LogSonu(40);
     EXPECT_EQ(MatrixGlobal().HomeServer, yabanciEv) << "the stored value is kept, only never used";
     const QString nuvraAt = u"nuvra_at="_s + FormKodla(jwt);
     EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(eko.Url(u"t"_s, u"/panel/chat.html"_s)));
@@ -148,8 +155,8 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     if (f->wb_nuvras->GetURL().startsWith(u"http"_s))
         EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(eko.Url(u"s"_s, u"/x/xnuvras/web/panel/"_s)));
     for (const QString& satir : o.Log().Satirlar().mid(yeniden))
-        EXPECT_FALSE(satir.contains(u"webBase=https://t.m.yabanci"_s) || satir.contains(u"-> https://s.yabanci"_s) ||
-                     satir.contains(u"-> https://kim.yabanci"_s))
+        EXPECT_FALSE(satir.contains(u"webBase=https://t.m.yabanci"_s) ||
+                     satir.contains(u"-> https://s.yabanci"_s) || satir.contains(u"-> https://kim.yabanci"_s))
             << satir.toStdString();
     const QString sayaclar = eko.SayaclarMetni();
     EXPECT_FALSE(sayaclar.contains(u"yabanci"_s)) << sayaclar.toStdString();

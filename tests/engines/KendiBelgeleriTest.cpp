@@ -1,8 +1,8 @@
 // The documents a view's program loaded itself, told from data: documents anyone else made, and the popup
 // rule both engines share.
 #include "engines/KendiBelgeleri.h"
-#include "engines/u_nuvra_web_sayfa.h"
 
+#include "engines/u_nuvra_web_sayfa.h"
 #include "fixtures/GeciciLog.h"
 
 #include <QUrl>
@@ -23,10 +23,12 @@ TEST(KendiBelgeleri, ADataUrlMatchesOnlyTheTextTheProgramLoadedInAnyEncoding) {
     for (const QString& url :
          {u"data:text/html;charset=UTF-8,"_s + QString::fromLatin1(QUrl::toPercentEncoding(html)),
           u"DATA:text/html;charset=UTF-8;base64,"_s + QString::fromLatin1(utf8.toBase64()),
-          u"data:text/html;charset=UTF-8,"_s + QString::fromLatin1(QUrl::toPercentEncoding(html)) + u"#parca"_s})
+          u"data:text/html;charset=UTF-8,"_s + QString::fromLatin1(QUrl::toPercentEncoding(html)) +
+              u"#parca"_s})
         EXPECT_TRUE(b.Icerir(url)) << url.left(60).toStdString();
-    for (const QString& url : {u"data:text/html,"_s + QString::fromLatin1(QUrl::toPercentEncoding(html + u" "_s)),
-                               u"data:text/html;base64,!!"_s, u"https://kim.nuvrabiz.com/"_s, u"data:"_s, u""_s})
+    for (const QString& url :
+         {u"data:text/html,"_s + QString::fromLatin1(QUrl::toPercentEncoding(html + u" "_s)),
+          u"data:text/html;base64,!!"_s, u"https://kim.nuvrabiz.com/"_s, u"data:"_s, u""_s})
         EXPECT_FALSE(b.Icerir(url)) << url.left(60).toStdString();
     EXPECT_EQ(VeriUrlIcerigi(u"data:,a%20b"_s), QByteArray("a b"));
     EXPECT_FALSE(VeriUrlIcerigi(u"about:blank"_s).has_value());
@@ -59,7 +61,8 @@ TEST(AcilirPencere, OnlyWebTargetsThatAreNoBridgeUrlBecomeANavigation) {
     };
     for (const auto& d : durumlar)
         EXPECT_EQ(AcilirPencereGezinmesiMi(QUrl(d.Url), u"[EDGE] "_s), d.Gezinme) << d.Url.toStdString();
-    EXPECT_EQ(log.Satirlar().filter(u"WARN - [EDGE] acilir pencere reddedildi (yalniz http/https): "_s).size(), 8);
+    EXPECT_EQ(
+        log.Satirlar().filter(u"WARN - [EDGE] acilir pencere reddedildi (yalniz http/https): "_s).size(), 8);
     EXPECT_TRUE(log.Satirlar().filter(u"%7B%7D"_s).isEmpty()) << "a bridge envelope never reaches the log";
 }
 
