@@ -1,16 +1,16 @@
 // The bridge methods with real desktop behaviour: session values, links, the theme file, the per-account
 // settings on the home server, the file picker, tab switching, the profile state, downloads and the update
 // progress. Each catches its own exceptions and logs them with its own tag.
-#include "bridge/KopruLogGizleme.h"
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "app/Utf8.h"
 #include "app/YerlesikAyarlar.h"
-#include "app/EkosistemHostlari.h"
 #include "bridge/GuncellemeBetigi.h"
 #include "bridge/GuncelleyiciErisimi.h"
 #include "bridge/HesapAyarlari.h"
 #include "bridge/Indirmeler.h"
 #include "bridge/JsKacis.h"
+#include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruPenceresi.h"
 #include "bridge/MetinDosyasi.h"
 #include "bridge/MimeTuru.h"

@@ -15,11 +15,11 @@
 //     browsers. Without it pages get no chrome.webview; script results still arrive, through the wrapper's
 //     direct console line.
 //   - Chromium's events (before-browse, load end and error, console message, before-popup, after-created,
-//     before-close, render process terminated) become the page's navigation requests, loadingChanged, javaScriptConsoleMessage and
-//     newWindowRequested, and steps the core queues for itself. As under Chromium, the core decides at once
-//     only what must be decided before the page goes on (cancel bridge URLs, refuse popups, take bridge
-//     console lines); everything that touches the control, the URL or the script tables, or raises an
-//     event, is queued to the main thread and checks FKapaniyor first.
+//     before-close, render process terminated) become the page's navigation requests, loadingChanged,
+//     javaScriptConsoleMessage and newWindowRequested, and steps the core queues for itself. As under
+//     Chromium, the core decides at once only what must be decided before the page goes on (cancel bridge
+//     URLs, refuse popups, take bridge console lines); everything that touches the control, the URL or the
+//     script tables, or raises an event, is queued to the main thread and checks FKapaniyor first.
 //
 // Bridge URLs never load, in any frame:
 //   - a main-frame navigation to an https form is refused at the navigation request and raises

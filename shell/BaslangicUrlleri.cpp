@@ -72,7 +72,7 @@ qint64 YerelSaniye(const QDateTime& AYerel) {
 }
 
 TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturumHam, const QDateTime& AYerelSimdi,
-                                      const TUrlAyarlari& AAyar) {
+                                     const TUrlAyarlari& AAyar) {
     TBaslangicUrl s;
     TOturumDegerleri AOturum = AOturumHam;
     AOturum.HomeServer = GuvenliHomeServer(AOturumHam.HomeServer, AAyar, s.EvSunucusuYabanci);
@@ -118,7 +118,8 @@ void NuvraAtEkle(TBaslangicUrl& AUrl, const TOturumDegerleri& AOturum, const QSt
 
 // The app domain for the social, home and splash pages: that of HomeServer when its hosts are the
 // ecosystem's, else that of the built-in home server.
-QString GuvenliUygulamaAlani(const QString& AHomeServer, const TUrlAyarlari& AAyar, QString* AMHost, bool& AYabanci) {
+QString GuvenliUygulamaAlani(const QString& AHomeServer, const TUrlAyarlari& AAyar, QString* AMHost,
+                             bool& AYabanci) {
     const QString hs = GuvenliHomeServer(AHomeServer, AAyar, AYabanci);
     QString alan = UygulamaAlani(EvSunucusuHostu(hs), AAyar, AMHost);
     if (!EkosistemUrlsiMi(QStringLiteral("https://kim.") + alan + QLatin1Char('/'), AAyar.Ekosistem) ||

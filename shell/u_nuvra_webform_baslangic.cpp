@@ -1,11 +1,8 @@
 // The main window's start-up choreography: the start step, the initialisation of the three views, their
 // completions, and the sign-in state that moves the messaging and social views off their splash pages.
 
-#include "shell/KopruGuvenligi.h"
-#include "shell/u_nuvra_webform.h"
-
-#include "app/YerlesikAyarlar.h"
 #include "app/uMatrixLogger.h"
+#include "app/YerlesikAyarlar.h"
 #include "bridge/BaslangicBetikleri.h"
 #include "bridge/SayfaBetikleri.h"
 #include "bridge/uNuvraMNativeBridge.h"
@@ -14,6 +11,8 @@
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FmxKontroller.h"
 #include "shell/FormKorumasi.h"
+#include "shell/KopruGuvenligi.h"
+#include "shell/u_nuvra_webform.h"
 #include "shell/UrlLogFormu.h"
 
 #include <QDir>
@@ -106,9 +105,8 @@ void Tf_nuvra_webform::baslat_tTimer() {
 
 void Tf_nuvra_webform::KopruBelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb) {
     // The object answers secrets only to the view's current main-frame document, checked at call time.
-    AKopru.BelgeSorusuAyarla([wb = QPointer<TTMSFNCWebBrowser>(AWb)] {
-        return wb && GizliBilgiAlabilir(wb->GetURL());
-    });
+    AKopru.BelgeSorusuAyarla(
+        [wb = QPointer<TTMSFNCWebBrowser>(AWb)] { return wb && GizliBilgiAlabilir(wb->GetURL()); });
 }
 
 void Tf_nuvra_webform::wb_nuvramInitialized() {
@@ -385,8 +383,9 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
         WbGorunurlukUygula(QStringLiteral("nuvras-panel"));
         // The hand-over carries tokens: only to the social app's own page on an ecosystem "s." host.
         const TWebAdresi adres = WebAdresiOku(AUrl);
-        const bool kendiSayfasi = adres.Sema == QLatin1String("https") && adres.Host.startsWith(QLatin1String("s.")) &&
-                                  GizliBilgiAlabilir(AUrl) && !MisafirSayfaMi(2, AUrl);
+        const bool kendiSayfasi = adres.Sema == QLatin1String("https") &&
+                                  adres.Host.startsWith(QLatin1String("s.")) && GizliBilgiAlabilir(AUrl) &&
+                                  !MisafirSayfaMi(2, AUrl);
         if (kendiSayfasi)
             NuvrasSsoAktar(AUrl);
         if (!FNuvrasBekleyenParam.isEmpty()) {

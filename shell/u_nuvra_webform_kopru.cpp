@@ -4,6 +4,7 @@
 // Page text reaches the log only through the bridge's log forms (bridge/KopruLogGizleme.h): credentials
 // masked, control characters escaped.
 
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/JsonDeger.h"
@@ -12,7 +13,6 @@
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
-#include "app/EkosistemHostlari.h"
 #include "session/EvSunucusu.h"
 #include "session/uPellanOturum.h"
 #include "shell/FmxKontroller.h"
@@ -317,10 +317,10 @@ void Tf_nuvra_webform::GizliCevapla(const TKopruKomutu& AKomut, const QString& A
         auto* wb = qobject_cast<TTMSFNCWebBrowser*>(AKomut.Gonderen);
         const QString belge = wb ? wb->GetURL() : QString();
         if (!wb || !GizliBilgiAlabilir(belge)) {
-            TMatrixLogger::Warning(QStringLiteral("[OT156-CB] gizli cevap gonderilmedi (gorunum ekosistem sayfasi "
-                                                  "gostermiyor): cb=") +
-                                   L(AKomut.Cb) + QStringLiteral(" kaynak=") +
-                                   L(KopruKaynagiDegerlendir(belge).Koken));
+            TMatrixLogger::Warning(
+                QStringLiteral("[OT156-CB] gizli cevap gonderilmedi (gorunum ekosistem sayfasi "
+                               "gostermiyor): cb=") +
+                L(AKomut.Cb) + QStringLiteral(" kaynak=") + L(KopruKaynagiDegerlendir(belge).Koken));
             return;
         }
         TMatrixLogger::Info(QStringLiteral("[OT156-CB] JSCevapGonder cb=") + L(AKomut.Cb) +
@@ -574,8 +574,8 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
              // Only a home server of the ecosystem is taken; the dispatcher has already checked the sender,
              // so the session is written directly (the bridge object answers to its own view's document).
              QString guvenliHs = hs;
-             if (!hs.isEmpty() && !EkosistemUrlsiMi(QStringLiteral("https://") + EvSunucusuHostKismi(hs) +
-                                                    QLatin1Char('/'))) {
+             if (!hs.isEmpty() &&
+                 !EkosistemUrlsiMi(QStringLiteral("https://") + EvSunucusuHostKismi(hs) + QLatin1Char('/'))) {
                  TMatrixLogger::Warning(QStringLiteral("[OT285.7e-URLscheme] auth_bilgi_yaz: ekosistem disi "
                                                        "homeserver alinmadi: ") +
                                         L(hs));

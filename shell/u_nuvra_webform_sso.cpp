@@ -2,11 +2,9 @@
 // (with a one-shot retry), the silent sign-in in the home app, the token pull when a signed-in home app
 // never handed its token over, and the recovery of a social view stuck on its splash page.
 
-#include "shell/u_nuvra_webform.h"
-
 #include "app/EkosistemHostlari.h"
-#include "app/YerlesikAyarlar.h"
 #include "app/uMatrixLogger.h"
+#include "app/YerlesikAyarlar.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/JsonDeger.h"
 #include "bridge/SayfaBetikleri.h"
@@ -16,6 +14,7 @@
 #include "session/uPellanOturum.h"
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FormKorumasi.h"
+#include "shell/u_nuvra_webform.h"
 
 #include <QDateTime>
 

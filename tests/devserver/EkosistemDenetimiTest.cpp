@@ -1,9 +1,9 @@
 // The local ecosystem's control host over the program's own HTTP client: stopped hosts, slow hosts, the
 // request counters, and the listener whose certificate comes from a CA nobody trusts.
+#include "app/YerlesikAyarlar.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/YerelEkosistem.h"
 #include "services/HttpIstemci.h"
-#include "app/YerlesikAyarlar.h"
 #include "shell/BaslangicUrlleri.h"
 
 #include <gtest/gtest.h>

@@ -144,9 +144,10 @@ TEST_F(YerelEkosistemTest, TheForeignDomainServesItsOwnPagesOnTheSamePort) {
         const char* Icerir;
     } const durumlar[] = {
         {Eko().YabanciUrl({}, QStringLiteral("/sayfa.html")), 200, "pellan_token_oku"},
-        {Eko().YabanciUrl(QStringLiteral("kim"), QStringLiteral("/x/x2kimlik/web/panel/nuvra_anasayfa.html")), 200,
-         "auth_bilgi_yaz"},
-        {Eko().YabanciUrl(QStringLiteral("kim"), QStringLiteral("/.well-known/openid-configuration")), 404, nullptr},
+        {Eko().YabanciUrl(QStringLiteral("kim"), QStringLiteral("/x/x2kimlik/web/panel/nuvra_anasayfa.html")),
+         200, "auth_bilgi_yaz"},
+        {Eko().YabanciUrl(QStringLiteral("kim"), QStringLiteral("/.well-known/openid-configuration")), 404,
+         nullptr},
         {Eko().YabanciUrl({}, QStringLiteral("/x/x2kimlik/web/panel/nuvra_anasayfa.html")), 404, nullptr},
     };
     for (const auto& d : durumlar) {
@@ -156,7 +157,9 @@ TEST_F(YerelEkosistemTest, TheForeignDomainServesItsOwnPagesOnTheSamePort) {
         if (d.Icerir)
             EXPECT_TRUE(s.Yanit().Govde.contains(d.Icerir)) << d.Url.toStdString();
     }
-    EXPECT_EQ(Eko().IstekSayisi(QStringLiteral("yabanci"), QStringLiteral("GET"), QStringLiteral("/sayfa.html")), 1);
+    EXPECT_EQ(
+        Eko().IstekSayisi(QStringLiteral("yabanci"), QStringLiteral("GET"), QStringLiteral("/sayfa.html")),
+        1);
     EXPECT_EQ(Eko().IstekSayisi(QStringLiteral("yabanci-kim"), QStringLiteral("GET"),
                                 QStringLiteral("/x/x2kimlik/web/panel/nuvra_anasayfa.html")),
               1);

@@ -1,10 +1,9 @@
 #include "app/EkosistemHostlari.h"
 #include "app/Utf8.h"
-#include "app/YerlesikAyarlar.h"
-#include "bridge/uNuvraMNativeBridge.h"
-#include "session/uMatrixGlobal.h"
 #include "app/uWebViewCacheTemizle.h"
+#include "app/YerlesikAyarlar.h"
 #include "bridge/JsKacis.h"
+#include "bridge/uNuvraMNativeBridge.h"
 #include "engines/u_nuvra_web_profil.h"
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "engines/u_nuvra_web_varsayilan_betik.h"
@@ -15,8 +14,9 @@
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
 #include "fixtures/TestSunucusu.h"
-#include "fixtures/YerelHttp.h"
 #include "fixtures/TestWebProfili.h" // httplib, built with the options Debian's library was built with
+#include "fixtures/YerelHttp.h"
+#include "session/uMatrixGlobal.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -265,9 +265,10 @@ TEST_F(VarsayilanMotor, SecretMethodsOfTheBridgeObjectAnswerTheEcosystemsDocumen
         AYanit.set_content("<body><iframe src=\"/cerceve\"></iframe></body>", "text/html");
     });
     http.Sunucu().Get("/cerceve", [](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content("<script>var s; try { s = typeof chrome.webview.hostObjects.qzNative.pellanTokenOku; }"
-                           " catch (e) { s = 'yok'; } chrome.webview.postMessage({cerceve: String(s)});</script>",
-                           "text/html");
+        AYanit.set_content(
+            "<script>var s; try { s = typeof chrome.webview.hostObjects.qzNative.pellanTokenOku; }"
+            " catch (e) { s = 'yok'; } chrome.webview.postMessage({cerceve: String(s)});</script>",
+            "text/html");
     });
     ASSERT_TRUE(http.Baslat());
     TYerlesikAyarlar ayar = TYerlesikAyarlar::Varsayilan(http.Host(u"m.localhost"_s));

@@ -101,10 +101,11 @@ TEST_F(PellanOturum, HomeServerHintOnlyFillsAnUnsetOrDefaultHomeServer) {
         }
     }
     // A hint of a host outside the ecosystem is never taken, and says so.
-    for (const QString& yabanci : {QStringLiteral("m.kim.example.org"), QStringLiteral("m.nuvrabiz.com.evil.test")}) {
+    for (const QString& yabanci :
+         {QStringLiteral("m.kim.example.org"), QStringLiteral("m.nuvrabiz.com.evil.test")}) {
         G().HomeServer.clear();
-        EXPECT_EQ(PellanTokenYazKomutu(QStringLiteral(R"({"token":"gizli-erisim-4","homeserver":")") + yabanci +
-                                       QStringLiteral("\"}")),
+        EXPECT_EQ(PellanTokenYazKomutu(QStringLiteral(R"({"token":"gizli-erisim-4","homeserver":")") +
+                                       yabanci + QStringLiteral("\"}")),
                   R"({"ok":true})");
         EXPECT_TRUE(G().HomeServer.isEmpty()) << yabanci.toStdString();
         EXPECT_TRUE(SatirVar("WARN", "[OT470-HS-HINT] ekosistem disi homeserver alinmadi: " + yabanci));
@@ -130,7 +131,8 @@ TEST_F(PellanOturum, SecretMethodsAnswerOnlyADocumentThatMayHaveSecrets) {
     EXPECT_EQ(FKopru.homeServerAl(), QString());
     EXPECT_EQ(FKopru.ayarlariOku(), QStringLiteral("{\"ayarlar\":[]}"));
     FKopru.pellanTokenYaz(QStringLiteral(R"({"token":"gizli-erisim-yabanci"})"));
-    FKopru.authBilgiYaz(QStringLiteral("gizli-matrix-yabanci"), QStringLiteral("@x:y"), QStringLiteral("m.y.z"));
+    FKopru.authBilgiYaz(QStringLiteral("gizli-matrix-yabanci"), QStringLiteral("@x:y"),
+                        QStringLiteral("m.y.z"));
     EXPECT_EQ(G().PellanAccessToken, QStringLiteral("gizli-erisim-9"));
     EXPECT_EQ(G().AccessToken, QStringLiteral("gizli-matrix-9"));
     EXPECT_EQ(sorulan, 7);

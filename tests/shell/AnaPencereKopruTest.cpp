@@ -7,15 +7,14 @@
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
-#include "platform/KabukAc.h"
 #include "fixtures/TestAyarlari.h"
+#include "platform/DosyaSecici.h"
+#include "platform/KabukAc.h"
 #include "shell/KopruTestPenceresi.h"
 #include "shell/SahteMotorluPencere.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "platform/DosyaSecici.h"
 
 #include <optional>
 
@@ -371,7 +370,9 @@ TEST_F(AnaPencereKopru, CommandsFromForeignFramesAreDroppedWithOneLine) {
     f.wb_nuvram->LoadHTML(u"<p>kendi</p>"_s);
     EXPECT_TRUE(Komut(f.wb_nuvra, zarf, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s));
     EXPECT_TRUE(Komut(f.wb_nuvra, zarf, u"data:text/html,%3Cscript%3Ex%3C%2Fscript%3E"_s));
-    EXPECT_EQ(Say(u"komut reddedildi (ekosistem disi kaynak): data: (programin sayfasi degil) gorunum=wb_nuvra"_s), 2);
+    EXPECT_EQ(
+        Say(u"komut reddedildi (ekosistem disi kaynak): data: (programin sayfasi degil) gorunum=wb_nuvra"_s),
+        2);
     // A look-alike of an ecosystem host.
     EXPECT_TRUE(Komut(f.wb_nuvram, zarf, u"https://kim.nuvra.localhost.dis.localhost"_s));
     EXPECT_EQ(HepsininCevaplari(), once);

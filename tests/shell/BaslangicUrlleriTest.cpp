@@ -48,7 +48,8 @@ TEST(BaslangicUrlleri, HomeServerBicimleriAlanlariBelirler) {
         {"bos", u""_s, u"https://t.nuvrabiz.com/panel/chat.html"_s,
          u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
          u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
-        {"port tasir", u"http://m.nuvra.localhost:8443/yol"_s, u"https://t.nuvra.localhost:8443/panel/chat.html"_s,
+        {"port tasir", u"http://m.nuvra.localhost:8443/yol"_s,
+         u"https://t.nuvra.localhost:8443/panel/chat.html"_s,
          u"https://s.nuvra.localhost:8443/x/xnuvras/web/panel/?embed=apk"_s,
          u"https://kim.nuvra.localhost:8443/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
         // The scheme is removed only as written: an upper-case one stays part of the "host", which is no
@@ -88,8 +89,9 @@ TEST(BaslangicUrlleri, MesajlasmaSorgusuTokenlaraGore) {
 
 // The tokens of a start URL go to the ecosystem's hosts only, whatever the stored home server says.
 TEST(BaslangicUrlleri, TokensNeverGoToAForeignHost) {
-    for (const QString& hs : {u"m.kim.example.org"_s, u"https://m.yabanci.example/"_s, u"m.t.nuvrabiz.com.evil.test"_s,
-                              u"m.nuvrabiz.com@evil.test"_s, u"127.0.0.1:8448"_s}) {
+    for (const QString& hs :
+         {u"m.kim.example.org"_s, u"https://m.yabanci.example/"_s, u"m.t.nuvrabiz.com.evil.test"_s,
+          u"m.nuvrabiz.com@evil.test"_s, u"127.0.0.1:8448"_s}) {
         SCOPED_TRACE(hs.toStdString());
         const TOturumDegerleri o = Oturum(hs, u"syt_gizli"_s, u"jwt_gizli"_s);
         for (const TBaslangicUrl& u : {MesajlasmaBaslangicUrl(o, kSimdi, kAyar), SosyalBaslangicUrl(o, kAyar),
@@ -195,9 +197,10 @@ TEST(BaslangicUrlleri, EvSunucusuOgrenme) {
         QString Aday;
     } const durumlar[] = {
         {"bos sunucu ogrenilir", u"https://KIM.Baska.Test/x/panel"_s, u""_s, true, true, u"m.baska.test"_s},
-        {"varsayilan sunucu ogrenilir", u"https://kim.baska.test:8443/"_s, u"https://m.nuvrabiz.com"_s, true, true,
-         u"m.baska.test:8443"_s},
-        {"gercek sunucu korunur", u"https://kim.baska.test/"_s, u"m.kendi.test"_s, true, false, u"m.baska.test"_s},
+        {"varsayilan sunucu ogrenilir", u"https://kim.baska.test:8443/"_s, u"https://m.nuvrabiz.com"_s, true,
+         true, u"m.baska.test:8443"_s},
+        {"gercek sunucu korunur", u"https://kim.baska.test/"_s, u"m.kendi.test"_s, true, false,
+         u"m.baska.test"_s},
         {"zaten dogru", u"https://kim.baska.test/"_s, u"m.baska.test"_s, true, false, u"m.baska.test"_s},
         {"kimlik sayfasi degil", u"https://t.baska.test/"_s, u""_s, false, false, u""_s},
         {"alan bos", u"https://kim./x"_s, u""_s, false, false, u""_s},

@@ -18,7 +18,8 @@ std::string Y(const std::optional<QString>& A) {
 // view; look-alikes, loopback and IP literals, other opaque documents and a data: page the program did not
 // load are refused.
 TEST(KopruGuvenligi, KomutKaynagiEkosistemVePrograminKendiSayfalari) {
-    const TEkosistemTanimi tanim = TEkosistemTanimi::Ayarlardan(TYerlesikAyarlar::Varsayilan(u"m.nuvrabiz.com"_s));
+    const TEkosistemTanimi tanim =
+        TEkosistemTanimi::Ayarlardan(TYerlesikAyarlar::Varsayilan(u"m.nuvrabiz.com"_s));
     const QString kendi = u"data:text/html;charset=UTF-8,%3Chtml%3Ekendi"_s;
     const TKendiBelgesiSorusu kendiMi = [&](const QString& AUrl) { return AUrl == kendi; };
     struct {

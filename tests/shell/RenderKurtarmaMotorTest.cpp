@@ -20,9 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
