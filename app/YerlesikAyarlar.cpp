@@ -1,5 +1,6 @@
 #include "app/YerlesikAyarlar.h"
 
+#include "app/EkosistemHostlari.h"
 #include "app/uIniHelper.h"
 #include "app/uMatrixLogger.h"
 #include "platform/Klasorler.h"
@@ -52,6 +53,10 @@ TYerlesikAyarlar TYerlesikAyarlar::Varsayilan(const QString& AEvSunucusu) {
     a.MesajSunuculari = {AEvSunucusu};
     a.KimlikSunucusu = QStringLiteral("kim.") + kok;
     a.AnaSite = QStringLiteral("https://") + kok;
+    // A single-label app domain ("localhost") is no domain to admit as a whole: its named hosts still are.
+    const QString alan = kok.section(QLatin1Char(':'), 0, 0).toLower();
+    if (alan.contains(QLatin1Char('.')))
+        a.EkosistemAlanlari = {alan};
     a.Yoklama204Birincil = QStringLiteral("https://www.gstatic.com/generate_204");
     a.Yoklama204Ikincil = QStringLiteral("https://clients3.google.com/generate_204");
     return a;
@@ -128,6 +133,10 @@ TYerlesikAyarlar TYerlesikAyarlar::Oku(const QString& ADosya) {
             gecersiz << QStringLiteral("kimlik_sunucusu");
     }
     a.CaDosyasi = oku("ca_dosyasi");
+
+    const QString alanlar = oku("ekosistem_alanlari");
+    if (!alanlar.isEmpty() && !EkosistemAlanlariOku(alanlar, a.EkosistemAlanlari))
+        gecersiz << QStringLiteral("ekosistem_alanlari");
 
     if (!gecersiz.isEmpty() || ini.BozukSatirSayisi() > 0) {
         TMatrixLogger::Warning(QStringLiteral("[AYAR] ayar dosyasi kismen bozuk (bozuk satir=") +

@@ -17,6 +17,9 @@ struct TYerlesikAyarlar {
     QString Yoklama204Birincil;
     QString Yoklama204Ikincil;
     QString CaDosyasi; // extra CA bundle (PEM) for the HTTP client; empty for none
+    // Domains whose every host counts as the ecosystem's own (an organisation's domain); the app domain
+    // (the home-server host without "m." and port) unless the file names others.
+    QStringList EkosistemAlanlari;
 
     // The built-in values, all derived from one home-server host.
     static TYerlesikAyarlar Varsayilan(const QString& AEvSunucusu = QStringLiteral("m.nuvrabiz.com"));

@@ -8,8 +8,10 @@
 //     build/bin/kopru_gidis_donus [round trips, default 2000]
 //
 // Runs offscreen and loopback-only; the page comes from a plain HTTP server on 127.0.0.1 under the
-// chat host name t.localhost, which the shell treats as its own.
+// chat host name t.localhost, which the settings of the run name as one of the ecosystem's own hosts
+// (a messaging server); the other hosts stay the built-in ones, which loopback-only mode refuses.
 
+#include "app/YerlesikAyarlar.h"
 #include "app/uMatrixLogger.h"
 #include "devserver/Httplib.h"
 #include "engines/u_nuvra_web_cef.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,7 +127,8 @@ bool Olc(const char* AMotor, const TMotorErisimi& AErisim, const QString& AUrl, 
     QWebEnginePage* sayfa = motor ? AErisim.Sayfa(motor) : nullptr;
     const bool hazir = sayfa && Bekle([&] { return Calistir(sayfa, "window.hazir === true").toBool(); }, 60);
     if (!hazir) {
-        std::fprintf(stderr, "[%s] olcum sayfasi yuklenemedi\n", AMotor);
+        std::fprintf(stderr, "[%s] olcum sayfasi yuklenemedi (gorunum: %s)\n", AMotor,
+                     pencere.wb_nuvram->GetURL().left(80).toUtf8().constData());
         return false;
     }
     // Warm up both paths, then measure them in turns so that both see the same machine.
@@ -194,6 +198,15 @@ int main(int argc, char** argv) {
     const int port = sunucu.bind_to_any_port("127.0.0.1");
     std::thread iplik([&] { sunucu.listen_after_bind(); });
     const QString url = QStringLiteral("http://t.localhost:%1/panel/chat.html").arg(port);
+    // The page's host is the ecosystem's only when the settings name it.
+    {
+        QFile ayar(ev.filePath("nuvra_ayar.ini"));
+        if (ayar.open(QIODevice::WriteOnly))
+            ayar.write(QStringLiteral("[sunucu]\nmesaj_sunuculari=t.localhost:%1\n").arg(port).toUtf8());
+        ayar.close();
+        qputenv("NUVRA_AYAR_DOSYASI", ayar.fileName().toUtf8());
+        YerlesikAyarlariYukle(ev.path());
+    }
 
     const auto varsayilanMotor = [](ITMSFNCCustomWebBrowser* M) {
         return static_cast<TNuvraVarsayilanWebBrowser*>(M);

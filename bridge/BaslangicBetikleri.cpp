@@ -68,8 +68,11 @@ console.log("[OT393e-NUVRA-INJECT] surum=" + surum + " plat=" + plat);
 }
 
 QString NuvrasSsoBetigi(const QString& AUser, const QString& AToken, const QString& AHomeServer,
-                        const QString& APellanToken, const QString& ASsoOturumUrl) {
-    QString betik = BetikDoldur(QLatin1StringView(R"((function () { try {
+                        const QString& APellanToken, const QString& ASsoOturumUrl,
+                        const QString& ABelgeKokeni) {
+    QString betik =
+        BetikDoldur(QLatin1StringView(R"((function () { try {
+if (location.origin !== @koken@) return;
 window.qzApkAktif = true;
 window.qzApkOS = "win64";
 var sso = {matrix_user: @user@, matrix_token: @token@, matrix_homeserver: @hs@, kaynak: "nuvram_apk"};
@@ -78,19 +81,20 @@ console.log("[OT290.11m-SSO] qzApkAktif=true + nuvras_sso yuklendi", sso.matrix_
 window.dispatchEvent(new CustomEvent("nuvras_sso_hazir", {detail: sso}));
 @pellan@
 } catch (e) { console.log("[OT290.11m-SSO]", e); } })();)"),
-                                {{QLatin1StringView("user"), JsonMetinAscii(AUser)},
-                                 {QLatin1StringView("token"), JsonMetinAscii(AToken)},
-                                 {QLatin1StringView("hs"), JsonMetinAscii(AHomeServer)},
-                                 {QLatin1StringView("pellan"),
-                                  APellanToken.isEmpty()
-                                      ? QString()
-                                      : BetikDoldur(QLatin1StringView(R"(var pt = @pt@;
+                    {{QLatin1StringView("koken"), JsonMetinAscii(ABelgeKokeni)},
+                     {QLatin1StringView("user"), JsonMetinAscii(AUser)},
+                     {QLatin1StringView("token"), JsonMetinAscii(AToken)},
+                     {QLatin1StringView("hs"), JsonMetinAscii(AHomeServer)},
+                     {QLatin1StringView("pellan"),
+                      APellanToken.isEmpty()
+                          ? QString()
+                          : BetikDoldur(QLatin1StringView(R"(var pt = @pt@;
 window.__pellan_token_for_sso = pt;
 fetch(@url@, {method: "POST", credentials: "include", headers: {"Authorization": "Bearer " + pt}})
   .then(function (r) { console.log("[OT310-FAZ1-SSO] pellan_session cookie SET:", r.status); })
   .catch(function (e) { console.log("[OT310-FAZ1-SSO] cookie SET fail:", e); });)"),
-                                                    {{QLatin1StringView("pt"), JsonMetinAscii(APellanToken)},
-                                                     {QLatin1StringView("url"), JsonMetinAscii(ASsoOturumUrl)}})}});
+                                        {{QLatin1StringView("pt"), JsonMetinAscii(APellanToken)},
+                                         {QLatin1StringView("url"), JsonMetinAscii(ASsoOturumUrl)}})}});
     return betik;
 }
 

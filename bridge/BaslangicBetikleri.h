@@ -21,9 +21,11 @@ QString AnasayfaOrtamBetigi();
 
 // The social page's sign-in hand-over: window.__nuvras_sso with the Matrix values and the event
 // "nuvras_sso_hazir"; with an identity token, also window.__pellan_token_for_sso and a credentialed POST of
-// it to the identity server's session endpoint ASsoOturumUrl.
+// it to the identity server's session endpoint ASsoOturumUrl. It does nothing unless the document's origin is
+// ABelgeKokeni (the page it was built for), so a document that replaced that page meanwhile gets no token.
 QString NuvrasSsoBetigi(const QString& AUser, const QString& AToken, const QString& AHomeServer,
-                        const QString& APellanToken, const QString& ASsoOturumUrl);
+                        const QString& APellanToken, const QString& ASsoOturumUrl,
+                        const QString& ABelgeKokeni);
 
 // Parameters that waited for the first real social page, dispatched as the "nuvras_goster" event. nullopt
 // when AParamJson is not valid JSON (nothing is to be run then).

@@ -156,6 +156,8 @@ QString TNuvraMNativeBridge::acilisIntentOku() {
 
 void TNuvraMNativeBridge::authBilgiYaz(const QString& AToken, const QString& AUserId,
                                        const QString& AHomeServer) {
+    if (!GizliIzinli("authBilgiYaz"))
+        return;
     AuthBilgiYaz(AToken, AUserId, AHomeServer);
     Yazilmamis("authBilgiYaz");
 }

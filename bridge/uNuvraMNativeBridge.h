@@ -3,8 +3,17 @@
 // shared with the phone editions, so the object offers the whole phone surface; on the desktop part of it
 // answers with fixed values (and says so in the log), the rest is real desktop behaviour.
 //
-// The object has no fields: every instance is interchangeable, and all state lives in the session holder,
-// the main window (reached through AnaPencere()), the theme file and the downloads folder.
+// All state lives in the session holder, the main window (reached through AnaPencere()), the theme file and
+// the downloads folder. The one field is the question the shell sets on each instance it publishes on a
+// view: is the document that calls now one that may have secrets? The methods that return or change the
+// tokens or account data (tokenAl, userIdAl, homeServerAl, pellanTokenOku, pellanTokenYaz, authBilgiYaz,
+// ayarlariOku, ayarYaz, ayarlariCokluYaz) answer only while it says yes, and otherwise log one line and
+// return an empty value. Under the default engine each view has its own page and web channel, and host
+// objects are offered to the main frame only, so the caller is that view's main-frame document; the shell
+// asks for the view's current URL at call time. Limits: a call made by a document just before the view
+// commits a new one is judged by the new one, and a same-origin sub-frame speaks as its main frame.
+// An instance without the question (the shell's own use) always answers.
+
 //
 // Thread rules: the engines call the methods on the main thread and so does the command dispatcher. The
 // account-settings requests block their thread (up to 5 s to connect and 10 s for the answer) and may
@@ -12,6 +21,8 @@
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 namespace nuvra {
 
@@ -94,8 +105,16 @@ public:
     Q_INVOKABLE void yedekYukleSec();
 
     // Public, not published.
+    using TBelgeSorusu = std::function<bool()>;
+    void BelgeSorusuAyarla(TBelgeSorusu ASoru) { FBelgeSorusu = std::move(ASoru); }
+
     void activityConfigYazTokenli(const QString& ABeyinUrl, const QString& AUserId, const QString& ADisplayName,
                                   const QString& ADeviceId, const QString& AHomeServer, const QString& AToken);
+
+private:
+    // True when the calling document may have secrets; otherwise logs "[JS-NATIVE] <method> reddedildi".
+    bool GizliIzinli(const char* AYontem) const;
+    TBelgeSorusu FBelgeSorusu;
 };
 
 // Opens an http or https URL in the user's default browser; anything else is ignored. Used by disLinkAc

@@ -1,7 +1,7 @@
 // The bridge methods with real desktop behaviour: session values, links, the theme file, the per-account
 // settings on the home server, the file picker, tab switching, the profile state, downloads and the update
 // progress. Each catches its own exceptions and logs them with its own tag.
-#include "bridge/KopruLogGizleme.h"
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "app/Utf8.h"
 #include "app/YerlesikAyarlar.h"
@@ -10,6 +10,7 @@
 #include "bridge/HesapAyarlari.h"
 #include "bridge/Indirmeler.h"
 #include "bridge/JsKacis.h"
+#include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruPenceresi.h"
 #include "bridge/MetinDosyasi.h"
 #include "bridge/MimeTuru.h"
@@ -23,10 +24,12 @@
 #include "session/uMatrixGlobal.h"
 #include "session/uPellanOturum.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThread>
 #include <QUrl>
 
 #include <exception>
@@ -71,10 +74,11 @@ QString TemaDosyasiYolu() {
     return platform::KullaniciEvi() + QStringLiteral("/NuvraM/qz_tema.txt");
 }
 
-// The settings base URL for the current session; empty when the home server is not a plain host.
+// The settings base URL for the current session; empty when the home server is not a plain host of the
+// ecosystem (the request carries the Matrix token).
 QString AyarUrl(const QString& AEk = {}) {
     const QString taban = AyarTabanUrl(MatrixGlobal().HomeServer, YerlesikAyarlar().EvSunucusu);
-    return taban.isEmpty() ? QString() : taban + AEk;
+    return taban.isEmpty() || !EkosistemUrlsiMi(taban) ? QString() : taban + AEk;
 }
 
 // What the log shows for a URL that could not be built: the home server as it was given.
@@ -104,23 +108,41 @@ const QString kDosyaSecFiltresi = QStringLiteral("Tum dosyalar (*);;"
 
 // ---- Session ----
 
+bool TNuvraMNativeBridge::GizliIzinli(const char* AYontem) const {
+    // The channel calls on the main thread; a call on a worker thread is the program's own.
+    const QCoreApplication* uygulama = QCoreApplication::instance();
+    if (!FBelgeSorusu || !uygulama || QThread::currentThread() != uygulama->thread())
+        return true;
+    bool izinli = true;
+    try {
+        izinli = FBelgeSorusu();
+    } catch (...) {
+        izinli = false;
+    }
+    if (!izinli)
+        TMatrixLogger::Warning(QStringLiteral("[JS-NATIVE] ") + QLatin1String(AYontem) +
+                               QStringLiteral(" reddedildi (cagiran belge ekosistem disi)"));
+    return izinli;
+}
+
 void TNuvraMNativeBridge::cikis() {
     Cikis();
 }
 QString TNuvraMNativeBridge::tokenAl() {
-    return MatrixGlobal().AccessToken;
+    return GizliIzinli("tokenAl") ? MatrixGlobal().AccessToken : QString();
 }
 QString TNuvraMNativeBridge::userIdAl() {
-    return MatrixGlobal().UserId;
+    return GizliIzinli("userIdAl") ? MatrixGlobal().UserId : QString();
 }
 QString TNuvraMNativeBridge::homeServerAl() {
-    return MatrixGlobal().HomeServer;
+    return GizliIzinli("homeServerAl") ? MatrixGlobal().HomeServer : QString();
 }
 void TNuvraMNativeBridge::pellanTokenYaz(const QString& ATokenJson) {
-    PellanTokenYaz(ATokenJson);
+    if (GizliIzinli("pellanTokenYaz"))
+        PellanTokenYaz(ATokenJson);
 }
 QString TNuvraMNativeBridge::pellanTokenOku() {
-    return PellanTokenOku();
+    return GizliIzinli("pellanTokenOku") ? PellanTokenOku() : QString();
 }
 
 // ---- Links ----
@@ -185,6 +207,8 @@ QString TNuvraMNativeBridge::temaOku() {
 
 QString TNuvraMNativeBridge::ayarlariOku() {
     const QString bos = QStringLiteral("{\"ayarlar\":[]}");
+    if (!GizliIzinli("ayarlariOku"))
+        return bos;
     try {
         const QString url = AyarUrl();
         TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ayarlariOku: ") + AyarUrlLogu(url));
@@ -208,6 +232,8 @@ QString TNuvraMNativeBridge::ayarlariOku() {
 }
 
 void TNuvraMNativeBridge::ayarYaz(const QString& AAnahtar, const QString& ADeger) {
+    if (!GizliIzinli("ayarYaz"))
+        return;
     try {
         TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ayarYaz: ") +
                             KopruLogMetni(AAnahtar + QLatin1Char('=') + ADeger, AAnahtar.size() + 51));
@@ -228,6 +254,8 @@ void TNuvraMNativeBridge::ayarYaz(const QString& AAnahtar, const QString& ADeger
 }
 
 void TNuvraMNativeBridge::ayarlariCokluYaz(const QString& AJson) {
+    if (!GizliIzinli("ayarlariCokluYaz"))
+        return;
     try {
         const QByteArray govde = AJson.toUtf8();
         TMatrixLogger::Info(QStringLiteral("[JS-NATIVE] ayarlariCokluYaz: ") + QString::number(govde.size()) +

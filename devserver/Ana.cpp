@@ -84,6 +84,9 @@ int Calistir(const TSecenekler& ASecenekler) {
     const std::vector<std::string> adlar{"kim." + alan, "m." + alan, "t." + alan, "s." + alan, alan};
     std::vector<std::string> anaAdlar = adlar;
     anaAdlar.push_back("kontrol." + alan);
+    // The foreign hosts beside the ecosystem's, for the tests of what the program does not trust.
+    anaAdlar.push_back(kYabanciAlan);
+    anaAdlar.push_back(std::string("kim.") + kYabanciAlan);
     const TSertifikaDosyalari sertifika = SertifikalariHazirla(durum, anaAdlar);
     const std::string jwtAnahtari = JwtAnahtariHazirla(durum / "jwt_anahtari");
 

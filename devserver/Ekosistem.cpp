@@ -115,6 +115,10 @@ std::string WebappsKlasoru(THost AHost) {
     return AHost == THost::hKontrol ? std::string() : HostEtiketi(AHost);
 }
 
+bool YabanciHost(THost AHost) {
+    return AHost == THost::hYabanci || AHost == THost::hYabanciKim;
+}
+
 } // namespace
 
 TEkosistem::TEkosistem(TSecenekler ASecenekler, std::filesystem::path AWebapps, std::string AJwtAnahtari)
@@ -189,6 +193,8 @@ httplib::Server::HandlerResponse TEkosistem::OnIsle(const httplib::Request& AIst
         if (host == THost::hBilinmeyen)
             return R::Unhandled; // Isle refuses it
         FSayac.Say(host, AIstek.method, AIstek.path);
+        if (YabanciHost(host))
+            return R::Unhandled; // never stopped or slowed
         // Checked again after a delay: a host stopped meanwhile drops the request it was holding.
         if (!FHostDurumu.Durduruldu(host))
             if (const std::int64_t ms = FHostDurumu.Bekle(host); ms > 0)

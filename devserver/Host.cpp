@@ -27,6 +27,10 @@ THost HostCoz(const std::string& AHostBasligi, const std::string& AAlan) {
         h.erase(iki);
     if (!h.empty() && h.back() == '.')
         h.pop_back();
+    if (h == kYabanciAlan)
+        return THost::hYabanci;
+    if (h == std::string("kim.") + kYabanciAlan)
+        return THost::hYabanciKim;
     if (h == AAlan)
         return THost::hAna;
     if (!SonuBu(h, "." + AAlan))
@@ -49,6 +53,10 @@ std::string HostEtiketi(THost AHost) {
         return "kim";
     case THost::hKontrol:
         return "kontrol";
+    case THost::hYabanci:
+        return "yabanci";
+    case THost::hYabanciKim:
+        return "yabanci-kim";
     case THost::hBilinmeyen:
         break;
     }

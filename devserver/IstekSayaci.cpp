@@ -19,10 +19,15 @@ std::int64_t TIstekSayaci::Sayi(THost AHost, const std::string& AYontem, const s
 nlohmann::ordered_json TIstekSayaci::Json() const {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     std::lock_guard kilit(FKilit);
-    for (THost host : kEkosistemHostlari)
+    auto ekle = [&](THost AHost) {
         for (const auto& [anahtar, sayi] : FSayilar)
-            if (std::get<0>(anahtar) == host)
-                j[HostEtiketi(host)][std::get<1>(anahtar)][std::get<2>(anahtar)] = sayi;
+            if (std::get<0>(anahtar) == AHost)
+                j[HostEtiketi(AHost)][std::get<1>(anahtar)][std::get<2>(anahtar)] = sayi;
+    };
+    for (THost host : kEkosistemHostlari)
+        ekle(host);
+    for (THost host : kYabanciHostlar)
+        ekle(host);
     return j;
 }
 

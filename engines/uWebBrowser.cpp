@@ -80,6 +80,7 @@ QString TTMSFNCWebBrowser::GetURL() const {
 }
 
 void TTMSFNCWebBrowser::LoadHTML(const QString& AHTML) {
+    FKendiBelgeleri.Ekle(AHTML);
     if (FMotor)
         FMotor->LoadHTML(AHTML);
 }

@@ -14,6 +14,7 @@
 // Thread rules: main thread only. The control owns its engine; the engine may keep a reference to the
 // control for its whole life.
 
+#include "engines/KendiBelgeleri.h"
 #include "engines/uWebBrowserSozlesmesi.h"
 
 #include <QColor>
@@ -56,6 +57,10 @@ public:
     void SetAutoClearCache(bool AValue);
     void Initialize();
     void DeInitialize();
+
+    // True when AVeriUrl (a data: URL) is a document this control's program loaded with LoadHTML, one of the
+    // last few: the command-source rule accepts commands from such a document only.
+    bool KendiBelgesiMi(const QString& AVeriUrl) const { return FKendiBelgeleri.Icerir(AVeriUrl); }
 
     bool IsInitialized() const { return FInitialized; }
     int BekleyenScriptSayisi() const { return static_cast<int>(FScriptKuyrugu.size()); }
@@ -116,6 +121,7 @@ private:
     std::uint64_t FScriptNo = 0;   // number of the script in the engine; a late or second chaining is ignored
     bool FScriptVeriliyor = false; // SiradakiScriptiVer is running (an engine chained from inside it)
     QColor FColor = Qt::black;
+    TKendiBelgeleri FKendiBelgeleri;
 };
 
 } // namespace nuvra

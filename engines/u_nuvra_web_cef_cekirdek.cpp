@@ -488,7 +488,7 @@ void TNuvraCefCekirdek::RenderSureciBitti(int ADurum, int AKod) {
 void TNuvraCefCekirdek::AcilirPencere(QWebEngineNewWindowRequest& AIstek) {
     // Never opened: a request nobody takes leaves no window behind.
     const QString url = AIstek.requestedUrl().toString(QUrl::FullyEncoded);
-    if (url.isEmpty() || FKapaniyor)
+    if (FKapaniyor || !AcilirPencereGezinmesiMi(AIstek.requestedUrl(), QString::fromLatin1(kCefLogOneki)))
         return;
     Kuyrukla("BeforePopup", [this, url] { AcilirPencereIstendi(url); });
 }
@@ -522,8 +522,11 @@ void TNuvraCefCekirdek::GezinmeBasladi(const QString& AUrl, bool AKopru) {
     CefLogYaz(QStringLiteral("Nuvra gezinmeyi iptal etti -> StopLoad: ") + UrlLogFormu(AUrl).left(160));
     // A handler that loaded something in its place has already replaced the navigation; stopping now would
     // stop its own load.
-    if (FYuklemeSayaci == yuklemeler && FKrom.Sayfa)
+    if (FYuklemeSayaci == yuklemeler && FKrom.Sayfa) {
         FKrom.Sayfa->triggerAction(QWebEnginePage::Stop);
+        // The document shown stays: the URL (and every rule that asks for it) names it, not the refused one.
+        FUrl = gosterilen;
+    }
 }
 
 bool TNuvraCefCekirdek::BelgeyeGec(bool AEskileriBitir) {

@@ -50,8 +50,10 @@
 // console lines of kind "M" are swallowed and never raised: any frame can write one, and none says which
 // it was (one log line per core the first time). Script results ("S" lines) still come as console lines.
 //
-// Popups (window.open, links with a target) never open a window: OnBeforeNavigate is raised for the target
-// URL, which then loads in the same view unless the handler cancels it.
+// Popups (window.open, links with a target) never open a window: for an http or https target that is no
+// bridge URL OnBeforeNavigate is raised, and the target then loads in the same view unless the handler
+// cancels it; any other target (data:, blob:, a bridge URL) is refused with one log line
+// (AcilirPencereGezinmesiMi, u_nuvra_web_sayfa.h).
 //
 // Thread rules: main thread only. A core is made by its engine object and lives until Chromium has closed its
 // browser after Kapat (or at once, when no browser was ever requested): it frees itself then, and the engine

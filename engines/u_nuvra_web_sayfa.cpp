@@ -38,6 +38,18 @@ bool KopruNesnesiCagrisiIzni(TTMSFNCWebBrowser& AKontrol, const QString& ANesne,
     return AKontrol.DoKopruNesnesiCagrisi(p);
 }
 
+bool AcilirPencereGezinmesiMi(const QUrl& AUrl, const QString& ALogOneki) {
+    const QString url = AUrl.toString(QUrl::FullyEncoded);
+    const QString sema = AUrl.scheme().toLower();
+    const bool web = AUrl.isValid() && !AUrl.host().isEmpty() &&
+                     (sema == QLatin1String("http") || sema == QLatin1String("https"));
+    if (web && !KopruUrlMu(url))
+        return true;
+    TMatrixLogger::Warning(ALogOneki + QStringLiteral("acilir pencere reddedildi (yalniz http/https): ") +
+                           (url.isEmpty() ? QStringLiteral("(bos)") : UrlLogFormu(url).left(160)));
+    return false;
+}
+
 void SayfaBetigiEkle(QWebEnginePage* ASayfa, const QString& AAd, quint32 ADunya, const QString& AKaynak) {
     QWebEngineScript betik;
     betik.setName(AAd);

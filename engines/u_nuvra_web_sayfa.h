@@ -104,6 +104,13 @@ TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QStri
 bool KopruNesnesiCagrisiIzni(TTMSFNCWebBrowser& AKontrol, const QString& ANesne, const QString& AUye,
                              const QString& ACerceve);
 
+// A popup (window.open, a link or form with a target) never opens a window. An http or https target that is
+// no bridge URL is to be raised as a navigation of the view itself, so the navigation rules decide it (a
+// foreign host then opens in the system browser); anything else (data:, blob:, javascript:, about:, a
+// bridge URL, whose sender a popup request does not name) is refused with one log line starting with
+// ALogOneki. True when AUrl is to be navigated to.
+bool AcilirPencereGezinmesiMi(const QUrl& AUrl, const QString& ALogOneki);
+
 // Adds a script injected at document creation into every frame of ASayfa, in world ADunya.
 void SayfaBetigiEkle(QWebEnginePage* ASayfa, const QString& AAd, quint32 ADunya, const QString& AKaynak);
 

@@ -11,6 +11,7 @@
 #include <QWebChannel>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -147,6 +148,18 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
         QObject::connect(FSayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                          [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
                              Korumali("ProcessFailed", [&] { RenderBitti(static_cast<int>(ADurum), AKod); });
+                         });
+        // A popup opens no window: an http(s) target becomes a navigation of this view.
+        QObject::connect(FSayfa, &QWebEnginePage::newWindowRequested, FBaglam.get(),
+                         [this](QWebEngineNewWindowRequest& AIstek) {
+                             Korumali("NewWindowRequested", [&] {
+                                 const QUrl url = AIstek.requestedUrl();
+                                 if (AcilirPencereGezinmesiMi(url, Onek()))
+                                     Uygula([this, url] {
+                                         if (FSayfa && FDurum != TDurum::Kapandi)
+                                             FSayfa->load(url);
+                                     });
+                             });
                          });
 
         UpdateBounds();

@@ -63,6 +63,10 @@
 //     navigate the top (user activation in a cross-origin frame, sandbox allow-top-navigation) therefore
 //     gets the main document's URL as KaynakCerceve for a bridge URL it sends the top to.
 //
+// Popups (window.open, a link with a target) never open a window: an http or https target that is no bridge
+// URL is loaded in this view as a navigation of its own (so OnBeforeNavigate decides it), anything else is
+// refused with one log line (AcilirPencereGezinmesiMi, u_nuvra_web_sayfa.h).
+//
 // LoadHTML shows the text as a "data:text/html;charset=UTF-8,..." document (no base URL): the program's
 // own pages thus carry a data: URL in OnBeforeNavigate, OnNavigateComplete and GetURL, exactly as under the
 // Chromium engine. Such a document has an opaque origin; it has no navigate events, so there a

@@ -1,5 +1,6 @@
 #include "session/uPellanOturum.h"
 
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "app/Utf8.h"
 #include "app/YerlesikAyarlar.h"
@@ -97,12 +98,17 @@ void LoginDurumuKuyrukla(const QString& AHataOneki) {
     });
 }
 
-// A home-server hint ("m." host) of the identity page sets HomeServer while it is still unset or the
-// built-in default; a home server chosen otherwise is never overwritten.
+// A home-server hint ("m." host of the ecosystem) of the identity page sets HomeServer while it is still
+// unset or the built-in default; a home server chosen otherwise is never overwritten, and a foreign host
+// is never taken.
 void EvSunucusuIpucu(const QString& AHomeserver) {
     const QString h = AHomeserver.trimmed().toLower();
     if (h.isEmpty() || !h.startsWith(QLatin1String("m.")) || !GecerliEvSunucusuHostu(h))
         return;
+    if (!EkosistemUrlsiMi(QStringLiteral("https://") + h + QLatin1Char('/'))) {
+        TMatrixLogger::Warning(QStringLiteral("[OT470-HS-HINT] ekosistem disi homeserver alinmadi: ") + h);
+        return;
+    }
     TMatrixGlobal& g = MatrixGlobal();
     const QString c = EvSunucusuHostKismi(g.HomeServer);
     const bool varsayilan = c.compare(YerlesikAyarlar().EvSunucusu, Qt::CaseInsensitive) == 0;

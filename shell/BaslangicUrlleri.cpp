@@ -13,50 +13,30 @@ const QString kSurum = QStringLiteral("1.2.49");
 
 QString Kodla(const QString& AMetin) { return QString::fromLatin1(QUrl::toPercentEncoding(AMetin)); }
 
-// The authority of an http(s) URL text as a browser reads it: up to the first "/", "?", "#" or "\" (which
-// browsers take for "/"), without user-info. Without that cut "https://t.x@foreign.example/" would pass
-// for the chat host while the browser loads foreign.example.
-QString Otorite(const QString& AUrlKucuk) {
-    const qsizetype bas = AUrlKucuk.indexOf(QLatin1String("://"));
-    if (bas < 0)
-        return {};
-    QString otorite = AUrlKucuk.mid(bas + 3);
-    for (const QChar son : {QChar('/'), QChar('?'), QChar('#'), QChar('\\')}) {
-        const qsizetype i = otorite.indexOf(son);
-        if (i >= 0)
-            otorite.truncate(i);
-    }
-    const qsizetype et = otorite.lastIndexOf(QLatin1Char('@'));
-    return et >= 0 ? otorite.mid(et + 1) : otorite;
+// "host[:port]" of a URL as a browser reads it.
+QString Otorite(const QString& AUrl) {
+    const TWebAdresi a = WebAdresiOku(AUrl);
+    return a.Host + (a.Port >= 0 ? QLatin1Char(':') + QString::number(a.Port) : QString());
 }
 
-// AHost is exactly AAd, optionally followed by a port.
-bool HostAdi(const QString& AHost, const QString& AAd) {
-    return AHost == AAd || (AHost.startsWith(AAd) && AHost.at(AAd.size()) == QLatin1Char(':'));
-}
-
-// A dotted-quad IPv4 literal (with an optional port) that begins with APrefix.
-bool Ipv4Onekli(const QString& AHost, const QString& APrefix) {
-    if (!AHost.startsWith(APrefix))
-        return false;
-    QString adres = AHost.section(QLatin1Char(':'), 0, 0);
-    const QStringList parcalar = adres.split(QLatin1Char('.'));
-    if (parcalar.size() != 4)
-        return false;
-    for (const QString& p : parcalar) {
-        bool sayi = false;
-        const int d = p.toInt(&sayi);
-        if (!sayi || p.isEmpty() || p.size() > 3 || d < 0 || d > 255)
-            return false;
-    }
-    return true;
+// The home-server host of AHomeServer when it is one of the ecosystem's hosts; empty otherwise, so that the
+// builders fall back to the built-in home server.
+QString GuvenliHomeServer(const QString& AHomeServer, const TUrlAyarlari& AAyar, bool& AYabanci) {
+    const QString host = EvSunucusuHostu(AHomeServer);
+    AYabanci = false;
+    if (host.isEmpty())
+        return AHomeServer;
+    if (EkosistemUrlsiMi(QStringLiteral("https://") + host + QLatin1Char('/'), AAyar.Ekosistem))
+        return AHomeServer;
+    AYabanci = true;
+    return {};
 }
 
 } // namespace
 
 TUrlAyarlari TUrlAyarlari::Yerlesik() {
     const TYerlesikAyarlar& a = YerlesikAyarlar();
-    return {a.EvSunucusu, a.SohbetKokeni, a.MesajSunuculari};
+    return {a.EvSunucusu, a.SohbetKokeni, a.MesajSunuculari, TEkosistemTanimi::Ayarlardan(a)};
 }
 
 QString EvSunucusuHostu(const QString& AHomeServer) {
@@ -91,13 +71,22 @@ qint64 YerelSaniye(const QDateTime& AYerel) {
     return duvar.toSecsSinceEpoch();
 }
 
-TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateTime& AYerelSimdi,
-                                      const TUrlAyarlari& AAyar) {
+TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturumHam, const QDateTime& AYerelSimdi,
+                                     const TUrlAyarlari& AAyar) {
     TBaslangicUrl s;
-    const QString host = EvSunucusuHostu(AOturum.HomeServer);
+    TOturumDegerleri AOturum = AOturumHam;
+    AOturum.HomeServer = GuvenliHomeServer(AOturumHam.HomeServer, AAyar, s.EvSunucusuYabanci);
+    QString host = EvSunucusuHostu(AOturum.HomeServer);
     const QString yol = QString(sozlesme::kYolSohbetPaneli);
     s.WebBase = host.isEmpty() ? AAyar.SohbetKokeni + yol
                                : QStringLiteral("https://") + SohbetHostu(host, AAyar) + yol;
+    if (!host.isEmpty() && !EkosistemUrlsiMi(s.WebBase, AAyar.Ekosistem)) {
+        // A home server of the ecosystem whose chat host is not: the chat app of the built-in settings.
+        s.EvSunucusuYabanci = true;
+        AOturum.HomeServer.clear();
+        host.clear();
+        s.WebBase = AAyar.SohbetKokeni + yol;
+    }
     const QString t = QString::number(YerelSaniye(AYerelSimdi));
     s.Url = s.WebBase + QStringLiteral("?embed=apk&v=") + kSurum + QStringLiteral("&t=") + t;
     if (!AOturum.AccessToken.isEmpty()) {
@@ -127,12 +116,26 @@ void NuvraAtEkle(TBaslangicUrl& AUrl, const TOturumDegerleri& AOturum, const QSt
     AUrl.NuvraAtUzunlugu = pellan.length();
 }
 
+// The app domain for the social, home and splash pages: that of HomeServer when its hosts are the
+// ecosystem's, else that of the built-in home server.
+QString GuvenliUygulamaAlani(const QString& AHomeServer, const TUrlAyarlari& AAyar, QString* AMHost,
+                             bool& AYabanci) {
+    const QString hs = GuvenliHomeServer(AHomeServer, AAyar, AYabanci);
+    QString alan = UygulamaAlani(EvSunucusuHostu(hs), AAyar, AMHost);
+    if (!EkosistemUrlsiMi(QStringLiteral("https://kim.") + alan + QLatin1Char('/'), AAyar.Ekosistem) ||
+        !EkosistemUrlsiMi(QStringLiteral("https://s.") + alan + QLatin1Char('/'), AAyar.Ekosistem)) {
+        AYabanci = true;
+        alan = UygulamaAlani(QString(), AAyar, AMHost);
+    }
+    return alan;
+}
+
 } // namespace
 
 TBaslangicUrl SosyalBaslangicUrl(const TOturumDegerleri& AOturum, const TUrlAyarlari& AAyar) {
     TBaslangicUrl s;
     QString mHost;
-    const QString alan = UygulamaAlani(EvSunucusuHostu(AOturum.HomeServer), AAyar, &mHost);
+    const QString alan = GuvenliUygulamaAlani(AOturum.HomeServer, AAyar, &mHost, s.EvSunucusuYabanci);
     s.WebBase = QStringLiteral("https://s.") + alan + QString(sozlesme::kYolSosyalPanel);
     s.Url = s.WebBase + QStringLiteral("?embed=apk");
     NuvraAtEkle(s, AOturum, mHost);
@@ -143,7 +146,7 @@ TBaslangicUrl AnasayfaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateT
                                     const TUrlAyarlari& AAyar) {
     TBaslangicUrl s;
     QString mHost;
-    const QString alan = UygulamaAlani(EvSunucusuHostu(AOturum.HomeServer), AAyar, &mHost);
+    const QString alan = GuvenliUygulamaAlani(AOturum.HomeServer, AAyar, &mHost, s.EvSunucusuYabanci);
     s.WebBase = QStringLiteral("https://kim.") + alan + QString(sozlesme::kYolAnasayfa);
     s.Url = s.WebBase + QStringLiteral("?embed=apk&_cb=") + AYerelSimdi.toString(QStringLiteral("yyyyMMddhhmmss"));
     NuvraAtEkle(s, AOturum, mHost);
@@ -151,7 +154,8 @@ TBaslangicUrl AnasayfaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateT
 }
 
 QString SplashUrl(const QString& AHarf, const QString& AHomeServer, const TUrlAyarlari& AAyar) {
-    const QString alan = UygulamaAlani(EvSunucusuHostu(AHomeServer), AAyar);
+    bool yabanci = false;
+    const QString alan = GuvenliUygulamaAlani(AHomeServer, AAyar, nullptr, yabanci);
     QString url = QStringLiteral("https://kim.") + alan + QString(sozlesme::kYolKimlikSplash);
     const QString harf = AHarf.trimmed().toUpper();
     if (harf == QLatin1String("M") || harf == QLatin1String("S"))
@@ -160,21 +164,12 @@ QString SplashUrl(const QString& AHarf, const QString& AHomeServer, const TUrlAy
 }
 
 bool DisLinkMi(const QString& AUrl, const TUrlAyarlari& AAyar) {
-    const QString u = AUrl.trimmed().toLower();
-    if (!u.startsWith(QLatin1String("https://")) && !u.startsWith(QLatin1String("http://")))
+    const TWebAdresi a = WebAdresiOku(AUrl);
+    if (a.Sema != QLatin1String("http") && a.Sema != QLatin1String("https"))
         return false;
-    const QString host = Otorite(u);
-    for (const char* onek : {"t.", "s.", "kim."})
-        if (host.startsWith(QLatin1String(onek)))
-            return false;
-    for (const QString& sunucu : AAyar.MesajSunuculari)
-        if (!sunucu.isEmpty() && HostAdi(host, sunucu.toLower()))
-            return false;
-    if (HostAdi(host, QStringLiteral("127.0.0.1")) || HostAdi(host, QStringLiteral("localhost")))
-        return false;
-    if (Ipv4Onekli(host, QStringLiteral("10.")) || Ipv4Onekli(host, QStringLiteral("192.168.")))
-        return false;
-    return true;
+    if (!a.Gecerli)
+        return true;
+    return !EkosistemHostuMu(a, AAyar.Ekosistem) && !YerelAgHostuMu(a);
 }
 
 bool DisLinkMi(const QString& AUrl) { return DisLinkMi(AUrl, TUrlAyarlari::Yerlesik()); }
@@ -205,23 +200,16 @@ bool MisafirSayfaMi(int ATab, const QString& AUrl) {
 
 TEvSunucusuOgrenme EvSunucusuOgren(const QString& AUrl, const QString& AHomeServer, const TUrlAyarlari& AAyar) {
     TEvSunucusuOgrenme s;
-    const QString u = AUrl.toLower();
-    const qsizetype i = u.indexOf(QLatin1String("//kim."));
-    if (i < 0)
-        return s;
-    QString alan = u.mid(i + 6);
-    for (const QChar son : {QChar('/'), QChar('?'), QChar('#')}) {
-        const qsizetype j = alan.indexOf(son);
-        if (j >= 0)
-            alan.truncate(j);
-    }
-    if (alan.isEmpty())
+    const TWebAdresi a = WebAdresiOku(AUrl);
+    if (!a.Web() || a.Tur != TWebAdresi::THostTuru::Ad || !a.Host.startsWith(QLatin1String("kim.")) ||
+        a.Host.size() <= 4 || !EkosistemHostuMu(a, AAyar.Ekosistem))
         return s;
     s.KimlikSayfasi = true;
-    s.Alan = alan;
-    s.Aday = QStringLiteral("m.") + alan;
+    s.Alan = a.Host.mid(4) + (a.Port >= 0 ? QLatin1Char(':') + QString::number(a.Port) : QString());
+    s.Aday = QStringLiteral("m.") + s.Alan;
     s.Mevcut = EvSunucusuHostu(AHomeServer).toLower();
-    s.Ayarla = (s.Mevcut.isEmpty() || s.Mevcut == AAyar.EvSunucusu.toLower()) && s.Mevcut != s.Aday;
+    s.Ayarla = (s.Mevcut.isEmpty() || s.Mevcut == AAyar.EvSunucusu.toLower()) && s.Mevcut != s.Aday &&
+               EkosistemUrlsiMi(QStringLiteral("https://") + s.Aday + QLatin1Char('/'), AAyar.Ekosistem);
     return s;
 }
 

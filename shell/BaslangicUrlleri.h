@@ -2,6 +2,8 @@
 // The start URLs of the three tabs and the classification of the URLs the views show. Pure functions over
 // their inputs (session values, clock and settings are passed in); no QApplication needed.
 
+#include "app/EkosistemHostlari.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -17,11 +19,12 @@ struct TOturumDegerleri {
 };
 
 // The settings the builders need: the default home-server host ("m." host, optionally ":port"), the
-// chat-app origin and the ecosystem's messaging-server hosts.
+// chat-app origin, the ecosystem's messaging-server hosts and the definition of the ecosystem's hosts.
 struct TUrlAyarlari {
     QString EvSunucusu;
     QString SohbetKokeni;
     QStringList MesajSunuculari;
+    TEkosistemTanimi Ekosistem;
     static TUrlAyarlari Yerlesik(); // from the built-in settings
 };
 
@@ -44,6 +47,9 @@ struct TBaslangicUrl {
     bool TokenEklendi = false;      // messaging: the Matrix token was added
     bool NuvraAtEklendi = false;    // nuvra_at was added
     int NuvraAtUzunlugu = 0;
+    // HomeServer leads to no host of the ecosystem: the URL was built from the built-in home server instead,
+    // so no token goes to a foreign host.
+    bool EvSunucusuYabanci = false;
 };
 
 TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateTime& AYerelSimdi,
@@ -53,16 +59,19 @@ TBaslangicUrl AnasayfaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateT
                                     const TUrlAyarlari& AAyar);
 QString SplashUrl(const QString& AHarf, const QString& AHomeServer, const TUrlAyarlari& AAyar);
 
-// True when the URL belongs to a foreign host and is to be opened outside the program.
+// True when an http or https URL is to be opened outside the program: its host is neither the ecosystem's
+// (app/EkosistemHostlari.h) nor one of this machine or the local network; a look-alike ("kim." of another
+// domain) is foreign. Also true for an http or https text whose host a browser could not read.
 bool DisLinkMi(const QString& AUrl, const TUrlAyarlari& AAyar);
 bool DisLinkMi(const QString& AUrl); // with the built-in settings
 // True when AUrl is a page other than the app's own panel for tab ATab (0 home, 1 messaging, 2 social).
 bool MisafirSayfaMi(int ATab, const QString& AUrl);
 
-// Home-server learning from a completed home-tab URL.
+// Home-server learning from a completed home-tab URL: only from an identity page ("kim." host) of the
+// ecosystem, and only towards a home server of the ecosystem.
 struct TEvSunucusuOgrenme {
-    bool KimlikSayfasi = false; // the URL contained "//kim." with a non-empty domain
-    QString Alan;               // the domain after "//kim."
+    bool KimlikSayfasi = false; // an ecosystem page whose host is "kim." + a non-empty domain
+    QString Alan;               // the domain after "kim." (with the page's port)
     QString Aday;               // "m." + domain
     QString Mevcut;             // the lower-cased current home-server host
     bool Ayarla = false;        // HomeServer is to be set to Aday

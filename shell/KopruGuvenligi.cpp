@@ -1,42 +1,53 @@
 #include "shell/KopruGuvenligi.h"
 
-#include "shell/BaslangicUrlleri.h"
-
 #include <QUrl>
 
 namespace nuvra {
 
-TKopruKaynagi KopruKaynagiDegerlendir(const QString& AKaynak) {
+TKopruKaynagi KopruKaynagiDegerlendir(const QString& AKaynak, const TKendiBelgesiSorusu& AKendiBelgesi,
+                                      const TEkosistemTanimi& ATanim) {
     TKopruKaynagi k;
     const QString kaynak = AKaynak.trimmed();
     if (kaynak.isEmpty()) {
         k.Koken = QStringLiteral("(bos)");
         return k;
     }
-    if (kaynak.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
-        k.Koken = QStringLiteral("data:");
-        k.Kabul = true;
+    const TWebAdresi a = WebAdresiOku(kaynak);
+    if (a.Sema == QLatin1String("data")) {
+        k.Kabul = AKendiBelgesi && AKendiBelgesi(kaynak);
+        k.Koken = k.Kabul ? QStringLiteral("data:") : QStringLiteral("data: (programin sayfasi degil)");
         return k;
     }
-    const QUrl url(kaynak, QUrl::StrictMode);
-    const QString sema = url.scheme().toLower();
-    if (url.isValid() && (sema == QLatin1String("http") || sema == QLatin1String("https")) &&
-        !url.host().isEmpty()) {
-        // The host as the URL parser reads it: user-info and the path cannot dress a foreign host up
-        // as one of ours for the text-based host test.
-        k.Koken =
-            url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-                .toString(QUrl::FullyEncoded);
-        k.Kabul = !DisLinkMi(k.Koken + QLatin1Char('/'));
+    if (a.Web()) {
+        // The origin as the browser reads it: user-info, escapes and the path cannot dress a foreign host up
+        // as one of ours.
+        k.Koken = a.Koken();
+        k.Kabul = EkosistemHostuMu(a, ATanim);
         return k;
     }
     if (kaynak == QLatin1String("null"))
         k.Koken = QStringLiteral("null");
-    else if (!sema.isEmpty() && url.isValid())
-        k.Koken = sema + QLatin1Char(':');
+    else if (!a.Sema.isEmpty())
+        k.Koken = a.Sema + QLatin1Char(':');
     else
         k.Koken = QStringLiteral("(gecersiz)");
     return k;
+}
+
+TKopruKaynagi KopruKaynagiDegerlendir(const QString& AKaynak, const TKendiBelgesiSorusu& AKendiBelgesi) {
+    return KopruKaynagiDegerlendir(AKaynak, AKendiBelgesi, TEkosistemTanimi::Yerlesik());
+}
+
+TKopruKaynagi KopruKaynagiDegerlendir(const QString& AKaynak) {
+    return KopruKaynagiDegerlendir(AKaynak, {}, TEkosistemTanimi::Yerlesik());
+}
+
+bool GizliBilgiAlabilir(const QString& ABelgeUrl, const TEkosistemTanimi& ATanim) {
+    return EkosistemUrlsiMi(ABelgeUrl, ATanim);
+}
+
+bool GizliBilgiAlabilir(const QString& ABelgeUrl) {
+    return GizliBilgiAlabilir(ABelgeUrl, TEkosistemTanimi::Yerlesik());
 }
 
 namespace {

@@ -202,7 +202,8 @@ private:
     void wb_nuvrasNavigateComplete(const QString& AUrl);
     void wb_nuvraNavigateComplete(const QString& AUrl);
     void SsoBekleyiciAdimi(int ADeneme);
-    void NuvrasSsoAktar();
+    // Hands the Matrix session (and the identity token) to the social page AUrl, and to no other document.
+    void NuvrasSsoAktar(const QString& AUrl);
     void KimlikdenEvSunucusuOgren(const QString& AUrl);
     static constexpr int kSsoBeklemeDenemesi = 30;
     static constexpr std::uint32_t kSsoBeklemeAraligiMs = 500;
@@ -352,6 +353,10 @@ private:
     int GorunumSekmesi(QObject* ASender) const; // 1 messaging, 2 social, 0 otherwise
     TTMSFNCWebBrowser* HedefGorunum(const QString& AHedef, int* ASekme = nullptr) const;
     void KomutCevapla(const TKopruKomutu& AKomut, const QString& AJson);
+    // A reply that carries a secret (tokens, account or message data): to the sending view only.
+    void GizliCevapla(const TKopruKomutu& AKomut, const QString& AJson);
+    // Gives a bridge object published on AWb the question whether the calling document may have secrets.
+    void KopruBelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb);
     void WebviewNavigate(const QString& AHedef);
     // Seams filled in by the features they belong to; until then they keep today's behaviour. Virtual, so
     // that tests can watch them.

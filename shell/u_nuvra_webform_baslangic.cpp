@@ -1,10 +1,8 @@
 // The main window's start-up choreography: the start step, the initialisation of the three views, their
 // completions, and the sign-in state that moves the messaging and social views off their splash pages.
 
-#include "shell/u_nuvra_webform.h"
-
-#include "app/YerlesikAyarlar.h"
 #include "app/uMatrixLogger.h"
+#include "app/YerlesikAyarlar.h"
 #include "bridge/BaslangicBetikleri.h"
 #include "bridge/SayfaBetikleri.h"
 #include "bridge/uNuvraMNativeBridge.h"
@@ -13,6 +11,8 @@
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FmxKontroller.h"
 #include "shell/FormKorumasi.h"
+#include "shell/KopruGuvenligi.h"
+#include "shell/u_nuvra_webform.h"
 #include "shell/UrlLogFormu.h"
 
 #include <QDir>
@@ -103,6 +103,12 @@ void Tf_nuvra_webform::baslat_tTimer() {
 
 // ---- view initialisations ----
 
+void Tf_nuvra_webform::KopruBelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb) {
+    // The object answers secrets only to the view's current main-frame document, checked at call time.
+    AKopru.BelgeSorusuAyarla(
+        [wb = QPointer<TTMSFNCWebBrowser>(AWb)] { return wb && GizliBilgiAlabilir(wb->GetURL()); });
+}
+
 void Tf_nuvra_webform::wb_nuvramInitialized() {
     TMatrixLogger::Info(QStringLiteral("[OT136-INIT] TMS FNC WebBrowser OnInitialized tetiklendi"));
     QString onbellek;
@@ -119,6 +125,7 @@ void Tf_nuvra_webform::wb_nuvramInitialized() {
             TMatrixLogger::Info(QStringLiteral("[OT137i] FNativeBridge zaten var, AddBridge SKIP"));
         } else {
             FNativeBridge = new TNuvraMNativeBridge(this);
+            KopruBelgeSorusuKur(*FNativeBridge, wb_nuvram);
             wb_nuvram->AddBridge(QStringLiteral("qzNative"), FNativeBridge);
             TMatrixLogger::Info(QStringLiteral("[OT137i] AddBridge qzNative cagrildi (yeni instance)"));
         }
@@ -174,6 +181,7 @@ void Tf_nuvra_webform::wb_nuvrasInitialized() {
     try {
         TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] wb_nuvras initialized"));
         auto* kopru = new TNuvraMNativeBridge(this);
+        KopruBelgeSorusuKur(*kopru, wb_nuvras);
         try {
             wb_nuvras->AddBridge(QStringLiteral("qzNative"), kopru);
             TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] qzNative bridge eklendi (ayri instance)"));
@@ -205,6 +213,7 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
     try {
         TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] wb_nuvra initialized"));
         auto* kopru = new TNuvraMNativeBridge(this);
+        KopruBelgeSorusuKur(*kopru, wb_nuvra);
         try {
             wb_nuvra->AddBridge(QStringLiteral("qzNative"), kopru);
             TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] qzNative bridge eklendi (ayri instance)"));
@@ -372,10 +381,13 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
             }
         }
         WbGorunurlukUygula(QStringLiteral("nuvras-panel"));
-        const bool kendiSayfasi = AUrl.startsWith(QLatin1String("https://s."), Qt::CaseInsensitive) &&
+        // The hand-over carries tokens: only to the social app's own page on an ecosystem "s." host.
+        const TWebAdresi adres = WebAdresiOku(AUrl);
+        const bool kendiSayfasi = adres.Sema == QLatin1String("https") &&
+                                  adres.Host.startsWith(QLatin1String("s.")) && GizliBilgiAlabilir(AUrl) &&
                                   !MisafirSayfaMi(2, AUrl);
         if (kendiSayfasi)
-            NuvrasSsoAktar();
+            NuvrasSsoAktar(AUrl);
         if (!FNuvrasBekleyenParam.isEmpty()) {
             const std::optional<QString> betik = GecikmisParamBetigi(FNuvrasBekleyenParam);
             if (betik) {
@@ -428,7 +440,7 @@ void Tf_nuvra_webform::SsoBekleyiciAdimi(int ADeneme) {
 }
 
 // Hands the Matrix session (and the identity token) to the social app's own page.
-void Tf_nuvra_webform::NuvrasSsoAktar() {
+void Tf_nuvra_webform::NuvrasSsoAktar(const QString& AUrl) {
     QString token, user, hs;
     try {
         const TMatrixGlobal& g = MatrixGlobal();
@@ -451,7 +463,7 @@ void Tf_nuvra_webform::NuvrasSsoAktar() {
     const QString pellan = MatrixGlobal().PellanAccessToken;
     const QString ssoUrl =
         QStringLiteral("https://") + YerlesikAyarlar().KimlikSunucusu + QStringLiteral("/oauth/sso-session");
-    const QString betik = NuvrasSsoBetigi(user, token, hs, pellan, ssoUrl);
+    const QString betik = NuvrasSsoBetigi(user, token, hs, pellan, ssoUrl, WebAdresiOku(AUrl).Koken());
     if (!pellan.isEmpty())
         TMatrixLogger::Info(QStringLiteral("[OT310-FAZ1-SSO] Pellan token enjekte edildi len=") +
                             QString::number(pellan.length()));

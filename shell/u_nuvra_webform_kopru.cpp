@@ -4,6 +4,7 @@
 // Page text reaches the log only through the bridge's log forms (bridge/KopruLogGizleme.h): credentials
 // masked, control characters escaped.
 
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/JsonDeger.h"
@@ -12,6 +13,7 @@
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
+#include "session/EvSunucusu.h"
 #include "session/uPellanOturum.h"
 #include "shell/FmxKontroller.h"
 #include "shell/FormKorumasi.h"
@@ -110,8 +112,23 @@ void Tf_nuvra_webform::wb_nuvramBeforeNavigate(QObject* Sender,
         auto* wb = qobject_cast<TTMSFNCWebBrowser*>(Sender);
         const bool kopru = KopruKomutBaslangici(url).has_value();
 
-        // Ordinary web navigation: remember it, and keep the view off remote pages while offline.
-        if (url.startsWith(QLatin1String("http"), Qt::CaseInsensitive) &&
+        // Foreign hosts open in the user's browser and never load here. A bridge URL is never handed outside,
+        // whatever its host: its text is a command, possibly with credentials.
+        if (!kopru && DisLinkMi(url)) {
+            AParams.Cancel = true;
+            TMatrixLogger::Info(QStringLiteral("[OT329b-EKO] BeforeNavigate -> dis Chrome ac: ") +
+                                LU(url, 200));
+            Dene([&] { DisLinkAc(url); },
+                 [](const QString& AM) {
+                     TMatrixLogger::Error(QStringLiteral("[OT329b-EKO] disLinkAc hata: ") + AM);
+                 });
+            return;
+        }
+
+        // Ordinary web navigation that will load here: remember it, and keep the view off remote pages
+        // while offline. Cancelled navigations (external links, bridge URLs) are neither the tab's last URL
+        // nor watched, so no recovery path ever sends the view to them.
+        if (!kopru && url.startsWith(QLatin1String("http"), Qt::CaseInsensitive) &&
             !url.contains(QLatin1String("/__qz/"), Qt::CaseInsensitive) &&
             !url.contains(QLatin1String("qzbridge"), Qt::CaseInsensitive)) {
             const int sekme = GorunumSekmesi(Sender);
@@ -134,19 +151,6 @@ void Tf_nuvra_webform::wb_nuvramBeforeNavigate(QObject* Sender,
                     Sessiz([&] { SunucuUlasimKontrolAsync(wb, url); });
                 }
             }
-        }
-
-        // Foreign hosts open in the user's browser. A bridge URL is never handed outside, whatever its
-        // host: its text is a command, possibly with credentials.
-        if (!kopru && DisLinkMi(url)) {
-            AParams.Cancel = true;
-            TMatrixLogger::Info(QStringLiteral("[OT329b-EKO] BeforeNavigate -> dis Chrome ac: ") +
-                                LU(url, 200));
-            Dene([&] { DisLinkAc(url); },
-                 [](const QString& AM) {
-                     TMatrixLogger::Error(QStringLiteral("[OT329b-EKO] disLinkAc hata: ") + AM);
-                 });
-            return;
         }
 
         if (!kopru) {
@@ -195,7 +199,9 @@ bool Tf_nuvra_webform::KopruKaynagiKabul(QObject* ASender, const QString& AKayna
     QString kaynak = AKaynak;
     if (kaynak.isEmpty() && wb)
         kaynak = wb->GetURL();
-    const TKopruKaynagi k = KopruKaynagiDegerlendir(kaynak);
+    // A data: document counts only when this view's program loaded it itself.
+    const TKopruKaynagi k = KopruKaynagiDegerlendir(
+        kaynak, [wb](const QString& AVeriUrl) { return wb && wb->KendiBelgesiMi(AVeriUrl); });
     if (!k.Kabul)
         TMatrixLogger::Warning(QStringLiteral("[OT137s-KOPRU-KAYNAK] ") + L(ANe, 80) +
                                QStringLiteral(" reddedildi (ekosistem disi kaynak): ") + L(k.Koken) +
@@ -307,6 +313,35 @@ void Tf_nuvra_webform::KomutCevapla(const TKopruKomutu& AKomut, const QString& A
         JSCevapGonder(AKomut.Cb, AJson);
 }
 
+void Tf_nuvra_webform::GizliCevapla(const TKopruKomutu& AKomut, const QString& AJson) {
+    if (AKomut.Cb.isEmpty())
+        return;
+    try {
+        if (AJson.isEmpty()) {
+            TMatrixLogger::Warning(QStringLiteral("[OT156-CB] JSCevapGonder atlandi - cb_id veya json bos"));
+            return;
+        }
+        // A secret goes to the sending view only, and only while it shows a document of the ecosystem.
+        auto* wb = qobject_cast<TTMSFNCWebBrowser*>(AKomut.Gonderen);
+        const QString belge = wb ? wb->GetURL() : QString();
+        if (!wb || !GizliBilgiAlabilir(belge)) {
+            TMatrixLogger::Warning(
+                QStringLiteral("[OT156-CB] gizli cevap gonderilmedi (gorunum ekosistem sayfasi "
+                               "gostermiyor): cb=") +
+                L(AKomut.Cb) + QStringLiteral(" kaynak=") + L(KopruKaynagiDegerlendir(belge).Koken));
+            return;
+        }
+        TMatrixLogger::Info(QStringLiteral("[OT156-CB] JSCevapGonder cb=") + L(AKomut.Cb) +
+                            QStringLiteral(" json_len=") + QString::number(AJson.length()) +
+                            QStringLiteral(" (yalniz ") + wb->objectName() + QLatin1Char(')'));
+        wb->ExecuteJavaScript(KopruCevapBetigi(AKomut.Cb, AJson));
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(QStringLiteral("[OT156-CB] JSCevapGonder hata: ") + HataMesaji(e));
+    } catch (...) {
+        TMatrixLogger::Error(QStringLiteral("[OT156-CB] JSCevapGonder hata: bilinmeyen hata"));
+    }
+}
+
 // ---- window operations the bridge object reaches through its interface ----
 
 void Tf_nuvra_webform::ProfilDurumUygula(const QString& AHarf, bool ALogin) {
@@ -354,7 +389,7 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
         }
         QString cevap;
         Dene([&] { cevap = ACevap(*w.FNativeBridge); }, [&](const QString& AM) { cevap = C::Hata(AM, AHataOneki); });
-        w.KomutCevapla(k, cevap);
+        w.GizliCevapla(k, cevap);
     };
 
     // Tab-showing commands: the page's parameter goes to the window's operation, which embeds it
@@ -533,7 +568,7 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
          [](W& w, const K& k) {
              QString cevap;
              Dene([&] { cevap = PellanTokenOkuKomutu(); }, [&](const QString& AM) { cevap = C::Hata(AM); });
-             w.KomutCevapla(k, cevap);
+             w.GizliCevapla(k, cevap);
          }},
         {QStringLiteral("auth_bilgi_yaz"),
          [](W& w, const K& k) {
@@ -544,8 +579,18 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
              TMatrixLogger::Info(QStringLiteral("[OT285.7e-URLscheme] -> auth_bilgi_yaz user=") +
                                  L(kullanici) + QStringLiteral(" hs=") + L(hs) +
                                  QStringLiteral(" token_len=") + QString::number(token.length()));
+             // Only a home server of the ecosystem is taken; the dispatcher has already checked the sender,
+             // so the session is written directly (the bridge object answers to its own view's document).
+             QString guvenliHs = hs;
+             if (!hs.isEmpty() &&
+                 !EkosistemUrlsiMi(QStringLiteral("https://") + EvSunucusuHostKismi(hs) + QLatin1Char('/'))) {
+                 TMatrixLogger::Warning(QStringLiteral("[OT285.7e-URLscheme] auth_bilgi_yaz: ekosistem disi "
+                                                       "homeserver alinmadi: ") +
+                                        L(hs));
+                 guvenliHs.clear();
+             }
              if (w.FNativeBridge)
-                 w.FNativeBridge->authBilgiYaz(token, kullanici, hs);
+                 AuthBilgiYaz(token, kullanici, guvenliHs);
          }},
         {QStringLiteral("profil_durum_guncelle"),
          [](W& w, const K& k) {
@@ -569,7 +614,10 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
              if (k.Cb.isEmpty())
                  return;
              const std::optional<QString> gelenler = w.MasaustuKopruGelenler();
-             w.KomutCevapla(k, gelenler ? *gelenler : C::MasaustuKopruYok);
+             if (gelenler)
+                 w.GizliCevapla(k, *gelenler);
+             else
+                 w.KomutCevapla(k, C::MasaustuKopruYok);
          }},
         {QStringLiteral("masaustu_kopru_yaz"),
          [](W& w, const K& k) {
@@ -622,7 +670,7 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
              QString cevap;
              Dene([&] { cevap = w.FNativeBridge->paylasilanIntentOku(); },
                   [&](const QString& AM) { cevap = C::Hata(AM); });
-             w.KomutCevapla(k, cevap);
+             w.GizliCevapla(k, cevap);
          }},
         {QStringLiteral("paylasilan_intent_temizle"),
          [](W& w, const K&) {
@@ -776,7 +824,7 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
                      cevap = t.isEmpty() ? C::FcmTokenBos : C::Deger("token", t);
                  },
                  [&](const QString& AM) { cevap = C::Hata(AM, QStringLiteral("fcmTokenAl exception: ")); });
-             w.KomutCevapla(k, cevap);
+             w.GizliCevapla(k, cevap);
          }},
         {QStringLiteral("voip_token_al"), [](W& w, const K& k) { w.KomutCevapla(k, C::VoipToken); }},
         {QStringLiteral("voip_yerel_cagri"), [](W& w, const K& k) { w.KomutCevapla(k, C::Olmadi); }},

@@ -2,10 +2,9 @@
 // (with a one-shot retry), the silent sign-in in the home app, the token pull when a signed-in home app
 // never handed its token over, and the recovery of a social view stuck on its splash page.
 
-#include "shell/u_nuvra_webform.h"
-
-#include "app/YerlesikAyarlar.h"
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
+#include "app/YerlesikAyarlar.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/JsonDeger.h"
 #include "bridge/KopruLogGizleme.h"
@@ -16,6 +15,7 @@
 #include "session/uPellanOturum.h"
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FormKorumasi.h"
+#include "shell/u_nuvra_webform.h"
 
 #include <QDateTime>
 
@@ -53,6 +53,14 @@ void Tf_nuvra_webform::SsoArkaPlanAcPellanToken(const QString& AToken) {
     QString host = EvSunucusuHostu(MatrixGlobal().HomeServer);
     if (host.isEmpty() || !host.startsWith(QLatin1String("m.")))
         host = YerlesikAyarlar().EvSunucusu;
+    // The token goes only to the ecosystem's chat and social hosts: a foreign home server gives way to
+    // the built-in one.
+    if (!EkosistemUrlsiMi(QStringLiteral("https://t.") + host.mid(2) + QLatin1Char('/')) ||
+        !EkosistemUrlsiMi(QStringLiteral("https://s.") + host.mid(2) + QLatin1Char('/'))) {
+        TMatrixLogger::Warning(QStringLiteral("[OT353-TODO8-ARKA] ekosistem disi HomeServer yok sayildi: ") +
+                               host);
+        host = YerlesikAyarlar().EvSunucusu;
+    }
     const QString kalan = host.mid(2);
     const QString damga = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmm"));
     const QString mBase = QStringLiteral("https://t.") + kalan + QStringLiteral("/panel/chat.html") +

@@ -21,6 +21,14 @@ TOturumDegerleri OturumDegerleri() {
     return {g.AccessToken, g.UserId, g.HomeServer, g.PellanAccessToken};
 }
 
+// A start URL that had to leave the session's home server aside says so once.
+void YabanciEvSunucusuLogu(const TBaslangicUrl& AUrl) {
+    if (AUrl.EvSunucusuYabanci)
+        TMatrixLogger::Warning(QStringLiteral("[OT285.8k5-URL] HomeServer ekosistem disi, token oraya "
+                                              "gonderilmez -> yerlesik sunucu: ") +
+                               EvSunucusuHostu(MatrixGlobal().HomeServer));
+}
+
 } // namespace
 
 // ---- start URLs ----
@@ -43,6 +51,7 @@ void Tf_nuvra_webform::UrlAyarla() {
         tokensiz.PellanAccessToken.clear();
         url = MesajlasmaBaslangicUrl(tokensiz, simdi, ayar);
     }
+    YabanciEvSunucusuLogu(url);
     TMatrixLogger::Info(QStringLiteral("[OT136-URL] HomeServer=") + oturum.HomeServer +
                         QStringLiteral(" -> webBase=") + url.WebBase);
     const QString t = QString::number(YerelSaniye(simdi));
@@ -75,6 +84,7 @@ void Tf_nuvra_webform::NuvrasBaslangicUrlAyarla() {
         return;
     try {
         const TBaslangicUrl url = SosyalBaslangicUrl(OturumDegerleri(), TUrlAyarlari::Yerlesik());
+        YabanciEvSunucusuLogu(url);
         TMatrixLogger::Info(QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate -> ") + url.WebBase +
                             QStringLiteral("?embed=apk") +
                             (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
@@ -91,6 +101,7 @@ void Tf_nuvra_webform::NuvraBaslangicUrlAyarla() {
     try {
         const TBaslangicUrl url =
             AnasayfaBaslangicUrl(OturumDegerleri(), QDateTime::currentDateTime(), TUrlAyarlari::Yerlesik());
+        YabanciEvSunucusuLogu(url);
         TMatrixLogger::Info(QStringLiteral("[OT378.1-NUVRA-URL] Navigate -> ") + url.WebBase +
                             QStringLiteral("?embed=apk") +
                             (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));

@@ -57,8 +57,17 @@ TEST(BaslangicBetikleri, SocialHandOverDispatchesItsEventWithTheValuesAsTheyWere
 window.gelen = null;
 window.addEventListener("nuvras_sso_hazir", function (e) { gelen = e.detail; });
 </script></body></html>)"_s));
-    // A user id that tries to close the string and run code stays a value.
-    sayfa.Calistir(NuvrasSsoBetigi(u"@ali\";alert(1);//:x"_s, u"syt"_s, u"m.x"_s, QString(), u"https://kim.x/oauth/sso-session"_s));
+    // Built for another document: nothing happens.
+    sayfa.Calistir(NuvrasSsoBetigi(u"@ali:x"_s, u"syt"_s, u"m.x"_s, u"jwt"_s,
+                                   u"https://kim.x/oauth/sso-session"_s, u"https://s.x"_s));
+    EXPECT_EQ(
+        sayfa.Calistir(
+            u"String(window.gelen) + String(window.__nuvras_sso) + String(window.__pellan_token_for_sso)"_s),
+        u"nullundefinedundefined"_s);
+    // A user id that tries to close the string and run code stays a value (the test page is a data: one).
+    const QString koken = sayfa.Calistir(u"location.origin"_s);
+    sayfa.Calistir(NuvrasSsoBetigi(u"@ali\";alert(1);//:x"_s, u"syt"_s, u"m.x"_s, QString(),
+                                   u"https://kim.x/oauth/sso-session"_s, koken));
     EXPECT_EQ(sayfa.Calistir(u"[gelen.matrix_user, gelen.matrix_token, gelen.matrix_homeserver, gelen.kaynak, "
                              u"window.__nuvras_sso === gelen, qzApkAktif, qzApkOS].join('|')"_s),
               u"@ali\";alert(1);//:x|syt|m.x|nuvram_apk|true|true|win64"_s);

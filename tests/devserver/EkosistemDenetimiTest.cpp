@@ -1,5 +1,6 @@
 // The local ecosystem's control host over the program's own HTTP client: stopped hosts, slow hosts, the
 // request counters, and the listener whose certificate comes from a CA nobody trusts.
+#include "app/YerlesikAyarlar.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/YerelEkosistem.h"
 #include "services/HttpIstemci.h"
@@ -251,10 +252,13 @@ TElSikisma BakarakBaglan(int APort, const std::string& AHost) {
 TEST_F(EkosistemDenetimiTest, TheUnknownCaListenerIsOneOfOurHostsByNameWithACertificateNobodyTrusts) {
     ASSERT_GT(Eko().YabanciCaPort(), 0);
     ASSERT_NE(Eko().YabanciCaPort(), Eko().Port());
-    // The program keeps these pages inside (another port does not make a host foreign).
+    // The program keeps these pages inside (another port does not make a host of the app domain foreign).
+    const TYerlesikAyarlar ayar = TYerlesikAyarlar::Varsayilan(Eko().Host(QStringLiteral("m")));
+    const TUrlAyarlari urlAyar{ayar.EvSunucusu, ayar.SohbetKokeni, ayar.MesajSunuculari,
+                               TEkosistemTanimi::Ayarlardan(ayar)};
     for (const char* etiket : {"t", "s", "kim"}) {
         const QString url = Eko().YabanciCaUrl(QString::fromLatin1(etiket), QStringLiteral("/generate_204"));
-        EXPECT_FALSE(DisLinkMi(url)) << url.toStdString();
+        EXPECT_FALSE(DisLinkMi(url, urlAyar)) << url.toStdString();
     }
 
     // With the ecosystem's CA trusted, the connection fails on the certificate, before any answer.

@@ -133,6 +133,41 @@ TEST_F(YerelEkosistemTest, AHostOutsideTheDomainIsRefused) {
     EXPECT_EQ(s.Durum(), 421);
 }
 
+// The foreign domain beside the ecosystem's: same port, a certificate name of its own, its own pages, counted
+// apart; none of the ecosystem's pages or routes.
+TEST_F(YerelEkosistemTest, TheForeignDomainServesItsOwnPagesOnTheSamePort) {
+    const THttpIstemci istemci = Istemci();
+    ASSERT_TRUE(Eko().SayaclariSifirla());
+    struct {
+        QString Url;
+        int Kod;
+        const char* Icerir;
+    } const durumlar[] = {
+        {Eko().YabanciUrl({}, QStringLiteral("/sayfa.html")), 200, "pellan_token_oku"},
+        {Eko().YabanciUrl(QStringLiteral("kim"), QStringLiteral("/x/x2kimlik/web/panel/nuvra_anasayfa.html")),
+         200, "auth_bilgi_yaz"},
+        {Eko().YabanciUrl(QStringLiteral("kim"), QStringLiteral("/.well-known/openid-configuration")), 404,
+         nullptr},
+        {Eko().YabanciUrl({}, QStringLiteral("/x/x2kimlik/web/panel/nuvra_anasayfa.html")), 404, nullptr},
+    };
+    for (const auto& d : durumlar) {
+        const THttpSonuc s = istemci.Get(d.Url);
+        ASSERT_TRUE(s) << d.Url.toStdString() << ": " << s.HataMetni().toStdString();
+        EXPECT_EQ(s.Durum(), d.Kod) << d.Url.toStdString();
+        if (d.Icerir)
+            EXPECT_TRUE(s.Yanit().Govde.contains(d.Icerir)) << d.Url.toStdString();
+    }
+    EXPECT_EQ(
+        Eko().IstekSayisi(QStringLiteral("yabanci"), QStringLiteral("GET"), QStringLiteral("/sayfa.html")),
+        1);
+    EXPECT_EQ(Eko().IstekSayisi(QStringLiteral("yabanci-kim"), QStringLiteral("GET"),
+                                QStringLiteral("/x/x2kimlik/web/panel/nuvra_anasayfa.html")),
+              1);
+    EXPECT_EQ(Eko().IstekSayisi(QStringLiteral("kim"), QStringLiteral("GET"),
+                                QStringLiteral("/x/x2kimlik/web/panel/nuvra_anasayfa.html")),
+              0);
+}
+
 TEST_F(YerelEkosistemTest, DiscoveryDocumentAndFeaturedLinksParse) {
     const json kesif = Govde(Istemci().Get(Eko().Url("kim", "/.well-known/openid-configuration")));
     ASSERT_TRUE(kesif.is_object());

@@ -1,6 +1,9 @@
+#include "app/EkosistemHostlari.h"
 #include "app/Utf8.h"
 #include "app/uWebViewCacheTemizle.h"
+#include "app/YerlesikAyarlar.h"
 #include "bridge/JsKacis.h"
+#include "bridge/uNuvraMNativeBridge.h"
 #include "engines/u_nuvra_web_profil.h"
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "engines/u_nuvra_web_varsayilan_betik.h"
@@ -11,8 +14,9 @@
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
 #include "fixtures/TestSunucusu.h"
-#include "fixtures/YerelHttp.h"
 #include "fixtures/TestWebProfili.h" // httplib, built with the options Debian's library was built with
+#include "fixtures/YerelHttp.h"
+#include "session/uMatrixGlobal.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -242,6 +246,52 @@ TEST_F(VarsayilanMotor, KopruNesnesiSozVerenCagrilarlaCevaplar) {
         v => chrome.webview.postMessage('var'), e => chrome.webview.postMessage('yok'));</script>)"_s));
     ASSERT_TRUE(MesajBekle(2));
     EXPECT_EQ(Y(FMesajlar[1].second), Y(u"\"yok\""_s));
+}
+
+// Each view has its own page and web channel, and host objects are offered to the main frame only: the bridge
+// object's secret methods learn who calls by asking for the view's URL at call time. A foreign document in
+// the same view gets nothing; its own frame cannot reach the object at all.
+TEST_F(VarsayilanMotor, SecretMethodsOfTheBridgeObjectAnswerTheEcosystemsDocumentOnly) {
+    TYerelHttp http;
+    const char* const sayfa = R"(<script>
+        chrome.webview.hostObjects.qzNative.pellanTokenOku().then(
+            v => chrome.webview.postMessage({kim: location.hostname, t: v}),
+            e => chrome.webview.postMessage({kim: location.hostname, hata: String(e)}));
+      </script>)";
+    http.Sunucu().Get("/sayfa", [sayfa](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content(sayfa, "text/html");
+    });
+    http.Sunucu().Get("/cerceveli", [](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content("<body><iframe src=\"/cerceve\"></iframe></body>", "text/html");
+    });
+    http.Sunucu().Get("/cerceve", [](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content(
+            "<script>var s; try { s = typeof chrome.webview.hostObjects.qzNative.pellanTokenOku; }"
+            " catch (e) { s = 'yok'; } chrome.webview.postMessage({cerceve: String(s)});</script>",
+            "text/html");
+    });
+    ASSERT_TRUE(http.Baslat());
+    TYerlesikAyarlar ayar = TYerlesikAyarlar::Varsayilan(http.Host(u"m.localhost"_s));
+    const TEkosistemTanimi tanim = TEkosistemTanimi::Ayarlardan(ayar);
+    MatrixGlobal() = TMatrixGlobal();
+    MatrixGlobal().PellanAccessToken = u"gizli-erisim-5"_s;
+    Kur();
+    TNuvraMNativeBridge kopru;
+    kopru.BelgeSorusuAyarla([this, &tanim] { return EkosistemUrlsiMi(FWb->GetURL(), tanim); });
+    FWb->AddBridge(u"qzNative"_s, &kopru);
+    ASSERT_TRUE(Baslat());
+
+    ASSERT_TRUE(Git(http.Url(u"/sayfa"_s, u"kim.localhost"_s)));
+    ASSERT_TRUE(MesajBekle(1));
+    EXPECT_TRUE(FMesajlar[0].second.contains(u"gizli-erisim-5"_s)) << Utf8(FMesajlar[0].second);
+    ASSERT_TRUE(Git(http.Url(u"/sayfa"_s, u"kim.localhost.dis.localhost"_s)));
+    ASSERT_TRUE(MesajBekle(2));
+    EXPECT_EQ(Utf8(FMesajlar[1].second), "{\"kim\":\"kim.localhost.dis.localhost\",\"t\":\"\"}");
+    ASSERT_TRUE(Git(http.Url(u"/cerceveli"_s, u"kim.localhost"_s)));
+    ASSERT_TRUE(MesajBekle(3));
+    EXPECT_EQ(Utf8(FMesajlar[2].second), "{\"cerceve\":\"yok\"}");
+    MatrixGlobal() = TMatrixGlobal();
+    FWb->RemoveBridge(u"qzNative"_s);
 }
 
 TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {

@@ -71,9 +71,14 @@ TEST_P(OfflineMotorda, OwnPageCompletesUnderAnOwnScreenUrlAndItsRetryReachesTheH
     const QString url = *KopruUrlsi();
     EXPECT_TRUE(url.startsWith(u"https://t.nuvra.localhost/__qz/?p="_s)) << Y(url);
     EXPECT_EQ(Y(KopruKomutMetni(url).value_or(QString())), Y(uR"({"cmd":"offline_retry","params":"nuvram"})"_s));
-    // The command comes from the program's own page, which the dispatcher accepts commands from.
+    // The command comes from the program's own page in this view, as the engine names the document: the
+    // dispatcher accepts commands from it, and from no other data: document.
     const QString kaynak = FGezinmeKaynaklari.at(FOnceGezinme.indexOf(url));
-    EXPECT_TRUE(KopruKaynagiDegerlendir(kaynak.isEmpty() ? FWb->GetURL() : kaynak).Kabul) << Y(kaynak);
+    const QString belge = kaynak.isEmpty() ? FWb->GetURL() : kaynak;
+    const auto kendi = [&](const QString& AUrl) { return FWb->KendiBelgesiMi(AUrl); };
+    EXPECT_TRUE(KopruKaynagiDegerlendir(belge, kendi).Kabul) << Y(belge.left(120));
+    EXPECT_FALSE(KopruKaynagiDegerlendir(belge).Kabul) << "without the view, no data: page is the program's";
+    EXPECT_FALSE(KopruKaynagiDegerlendir(u"data:text/html,%3Cp%3Ebaska"_s, kendi).Kabul);
     EXPECT_TRUE(FWb->GetURL().startsWith(u"data:text/html"_s)) << "the page stays";
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/YerlesikAyarlar.h"
 #include "fixtures/KopruOrtami.h"
+#include "fixtures/QtUygulamasi.h"
 #include "session/uPellanOturum.h"
 
 namespace nuvra::test {
@@ -71,18 +72,18 @@ TEST_F(PellanOturum, HomeServerHintOnlyFillsAnUnsetOrDefaultHomeServer) {
         QString Sonra;
         QString Log; // the hint line, empty when none
     } durumlar[] = {
-        {"", "M.Ornek.Localhost ", "m.ornek.localhost", "(eski=)"},
-        {varsayilan, " m.ORNEK.localhost:8443", "m.ornek.localhost:8443",
+        {"", "M.Ornek.Nuvrabiz.com ", "m.ornek.nuvrabiz.com", "(eski=)"},
+        {varsayilan, " m.ORNEK.nuvrabiz.com:8443", "m.ornek.nuvrabiz.com:8443",
          "(eski=" + varsayilan.toLower() + ")"},
-        {"HTTPS://" + varsayilan.toUpper() + "/_matrix", "m.ornek.localhost", "m.ornek.localhost",
+        {"HTTPS://" + varsayilan.toUpper() + "/_matrix", "m.ornek.nuvrabiz.com", "m.ornek.nuvrabiz.com",
          "(eski=" + varsayilan.toLower() + ")"},
-        {"m.baska.localhost", "m.ornek.localhost", "m.baska.localhost", ""},
-        {"https://m.baska.localhost", "m.ornek.localhost", "https://m.baska.localhost", ""},
-        {"", "ornek.localhost", "", ""},
+        {"m.baska.nuvrabiz.com", "m.ornek.nuvrabiz.com", "m.baska.nuvrabiz.com", ""},
+        {"https://m.baska.nuvrabiz.com", "m.ornek.nuvrabiz.com", "https://m.baska.nuvrabiz.com", ""},
+        {"", "ornek.nuvrabiz.com", "", ""},
         {"", "  ", "", ""},
-        {"", "m.ornek.localhost@kotu.localhost", "", ""},
-        {"", "m.ornek.localhost/yol", "", ""},
-        {"m.ornek.localhost", "M.ORNEK.LOCALHOST", "m.ornek.localhost", ""},
+        {"", "m.ornek.nuvrabiz.com@kotu.nuvrabiz.com", "", ""},
+        {"", "m.ornek.nuvrabiz.com/yol", "", ""},
+        {"m.ornek.nuvrabiz.com", "M.ORNEK.NUVRABIZ.COM", "m.ornek.nuvrabiz.com", ""},
     };
     for (const TDurum& d : durumlar) {
         G().HomeServer = d.Onceki;
@@ -99,6 +100,51 @@ TEST_F(PellanOturum, HomeServerHintOnlyFillsAnUnsetOrDefaultHomeServer) {
                 << d.Ipucu.toStdString();
         }
     }
+    // A hint of a host outside the ecosystem is never taken, and says so.
+    for (const QString& yabanci :
+         {QStringLiteral("m.kim.example.org"), QStringLiteral("m.nuvrabiz.com.evil.test")}) {
+        G().HomeServer.clear();
+        EXPECT_EQ(PellanTokenYazKomutu(QStringLiteral(R"({"token":"gizli-erisim-4","homeserver":")") +
+                                       yabanci + QStringLiteral("\"}")),
+                  R"({"ok":true})");
+        EXPECT_TRUE(G().HomeServer.isEmpty()) << yabanci.toStdString();
+        EXPECT_TRUE(SatirVar("WARN", "[OT470-HS-HINT] ekosistem disi homeserver alinmadi: " + yabanci));
+    }
+}
+
+// The methods that give or change tokens and account data answer only while the calling document may have
+// them; the others do not ask.
+TEST_F(PellanOturum, SecretMethodsAnswerOnlyADocumentThatMayHaveSecrets) {
+    QtUygulamasi::Hazirla(); // the question is asked on the application's main thread
+    G().PellanAccessToken = QStringLiteral("gizli-erisim-9");
+    G().AccessToken = QStringLiteral("gizli-matrix-9");
+    G().UserId = QStringLiteral("@ali:nuvrabiz.com");
+    bool guvenilir = false;
+    int sorulan = 0;
+    FKopru.BelgeSorusuAyarla([&] {
+        ++sorulan;
+        return guvenilir;
+    });
+    EXPECT_EQ(FKopru.pellanTokenOku(), QString());
+    EXPECT_EQ(FKopru.tokenAl(), QString());
+    EXPECT_EQ(FKopru.userIdAl(), QString());
+    EXPECT_EQ(FKopru.homeServerAl(), QString());
+    EXPECT_EQ(FKopru.ayarlariOku(), QStringLiteral("{\"ayarlar\":[]}"));
+    FKopru.pellanTokenYaz(QStringLiteral(R"({"token":"gizli-erisim-yabanci"})"));
+    FKopru.authBilgiYaz(QStringLiteral("gizli-matrix-yabanci"), QStringLiteral("@x:y"),
+                        QStringLiteral("m.y.z"));
+    EXPECT_EQ(G().PellanAccessToken, QStringLiteral("gizli-erisim-9"));
+    EXPECT_EQ(G().AccessToken, QStringLiteral("gizli-matrix-9"));
+    EXPECT_EQ(sorulan, 7);
+    EXPECT_TRUE(SatirVar("WARN", "[JS-NATIVE] pellanTokenOku reddedildi (cagiran belge ekosistem disi)"));
+    EXPECT_EQ(Say("reddedildi (cagiran belge ekosistem disi)"), 7);
+    EXPECT_EQ(FKopru.apkVersiyon(), QStringLiteral("1.2.49"));
+    EXPECT_EQ(sorulan, 7);
+
+    guvenilir = true;
+    EXPECT_TRUE(FKopru.pellanTokenOku().contains(QStringLiteral("gizli-erisim-9")));
+    EXPECT_EQ(FKopru.tokenAl(), QStringLiteral("gizli-matrix-9"));
+    EXPECT_EQ(FKopru.userIdAl(), QStringLiteral("@ali:nuvrabiz.com"));
 }
 
 TEST_F(PellanOturum, LoginStateFailureIsLoggedWithItsTag) {

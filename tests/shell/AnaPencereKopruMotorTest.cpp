@@ -9,6 +9,7 @@
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
+#include "fixtures/TestAyarlari.h"
 #include "fixtures/TestWebProfili.h"
 #include "fixtures/VarsayilanMotorKapsami.h"
 #include "fixtures/YerelHttp.h"
@@ -19,12 +20,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <optional>
 #include <nlohmann/json.hpp>
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +56,8 @@ protected:
                 AYanit.set_content(kSayfa, "text/html");
             });
         ASSERT_TRUE(FHttp.Baslat());
+        // The ecosystem of these tests: the hosts of m.localhost on the test server's port.
+        FAyarlar.emplace(FEv.path(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
     }
 
     void TearDown() override {
@@ -63,6 +65,7 @@ protected:
         FMotor.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
         MatrixGlobal() = TMatrixGlobal();
+        FAyarlar.reset();
     }
 
     bool SatirVar(const QString& AParca) const {
@@ -132,6 +135,7 @@ protected:
     TGeciciLog FLog;
     TYerelHttp FHttp;
     std::optional<TVarsayilanMotorKapsami> FMotor;
+    std::optional<TTestAyarlari> FAyarlar;
     platform::TUrlAcici FOncekiAcici;
     QStringList FAcilanlar;
     std::unique_ptr<TGozlenenPencere> F;
@@ -173,9 +177,12 @@ TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedInAllThreeVi
     Calistir(F->wb_nuvras, u"location.href = '/__qz/?p=' + encodeURIComponent(JSON.stringify("
                            u"{cmd: 'PELLAN_TOKEN_OKU', _cb: 'p1'})); 1"_s);
     ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=p1"_s));
-    EXPECT_EQ(Cevaplar(F->wb_nuvra).back(),
+    // The tokens reach the asking view only.
+    EXPECT_EQ(Cevaplar(F->wb_nuvras).back(),
               nlohmann::json(
                   {"p1", R"({"ok":true,"token":"gizli-erisim-7f3a","refresh_token":"gizli-yenile-9b2c"})"}));
+    for (TTMSFNCWebBrowser* wb : {F->wb_nuvram, F->wb_nuvra})
+        EXPECT_EQ(Cevaplar(wb).dump().find("gizli-erisim"), std::string::npos) << Utf8(wb->objectName());
     EXPECT_EQ(Say(u"gizli-"_s), 0);
 }
 

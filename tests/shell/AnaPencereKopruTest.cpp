@@ -7,6 +7,7 @@
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
+#include "fixtures/TestAyarlari.h"
 #include "platform/DosyaSecici.h"
 #include "platform/KabukAc.h"
 #include "shell/KopruTestPenceresi.h"
@@ -26,9 +27,13 @@ const QString kSohbet = u"https://t.nuvra.localhost/panel/chat.html"_s;
 const QString kSosyal = u"https://s.nuvra.localhost/x/xnuvras/web/panel/"_s;
 
 class AnaPencereKopru : public SahteMotorluPencere {
+    std::optional<TTestAyarlari> FAyarlar;
+
 protected:
     void SetUp() override {
         SahteMotorluPencere::SetUp();
+        // The ecosystem of these tests is the local one's domain.
+        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::EvSunucusu(u"m.nuvra.localhost"_s));
         // Nothing leaves the test for the desktop.
         FOncekiAcici = platform::UrlAciciAyarla([this](const QUrl& AUrl) {
             FAcilanlar << AUrl.toString();
@@ -41,6 +46,7 @@ protected:
     }
     void TearDown() override {
         F.reset();
+        FAyarlar.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
         platform::DosyaSeciciAyarla(FOncekiSecici);
         SahteMotorluPencere::TearDown();
@@ -112,6 +118,7 @@ TEST_F(AnaPencereKopru, NavigationRulesForOrdinaryUrls) {
     const QString cevrimdisi = kSohbet + u"?token=gizli"_s;
     const QString yabanci = u"https://dis.localhost/x?token=gizli"_s;
     const QString kullanicili = u"https://t.nuvra.localhost@dis.localhost/y"_s;
+    const QString benzer = u"https://kim.nuvra.localhost.dis.localhost/oauth/authorize"_s;
     struct {
         TTMSFNCWebBrowser* Wb;
         QString Url;
@@ -129,8 +136,10 @@ TEST_F(AnaPencereKopru, NavigationRulesForOrdinaryUrls) {
          false,
          {u"bekci wb_nuvras "_s + kSosyal, u"gezinme wb_nuvras "_s + kSosyal}},
         {f.wb_nuvram, cevrimdisi, false, true, {u"offline wb_nuvram "_s + cevrimdisi}},
-        {f.wb_nuvram, yabanci, true, true, {u"bekci wb_nuvram "_s + yabanci}},
-        {f.wb_nuvram, kullanicili, true, true, {u"bekci wb_nuvram "_s + kullanicili}},
+        // Foreign hosts go to the user's browser: no watchdog, not the tab's last URL.
+        {f.wb_nuvram, yabanci, true, true, {}},
+        {f.wb_nuvram, kullanicili, true, true, {}},
+        {f.wb_nuvra, benzer, true, true, {}},
         {f.wb_nuvram,
          u"mailto:a@dis.localhost"_s,
          true,
@@ -144,9 +153,13 @@ TEST_F(AnaPencereKopru, NavigationRulesForOrdinaryUrls) {
         f.Cagrilar.clear();
         EXPECT_EQ(Gezin(d.Wb, d.Url), d.Iptal) << Utf8(d.Url);
         EXPECT_EQ(f.Cagrilar, d.Cagrilar) << Utf8(d.Url);
-        if (d.Url.startsWith(u"http"_s)) {
+        // A navigation that loads here is the tab's last URL; one sent to the user's browser is not.
+        if (d.Url.startsWith(u"http"_s) && !FAcilanlar.contains(d.Url)) {
             EXPECT_EQ(Utf8(TKopruTestErisimi::SonUrl(f, sekme)), Utf8(d.Url));
             EXPECT_FALSE(TKopruTestErisimi::OfflineAktif(f, sekme)) << Utf8(d.Url);
+        } else if (d.Url.startsWith(u"http"_s)) {
+            EXPECT_NE(Utf8(TKopruTestErisimi::SonUrl(f, sekme)), Utf8(d.Url));
+            EXPECT_TRUE(TKopruTestErisimi::OfflineAktif(f, sekme)) << Utf8(d.Url);
         }
     }
     EXPECT_EQ(Say(u"[OT395k] Internet YOK -> navigate IPTAL + offline ekran. url="_s + kSohbet), 1);
@@ -163,6 +176,7 @@ TEST_F(AnaPencereKopru, CommandRepliesWithAndWithoutTheBridgeObjectReachAllThree
         QString Cmd;
         QString Params;
         std::optional<QString> Cevap;
+        bool Gizli = false; // the reply may carry a secret: to the sending view only
     };
     const TDurum kopruYok[] = {
         {u"voip_yerel_cagri"_s, {}, C::Olmadi},
@@ -170,7 +184,7 @@ TEST_F(AnaPencereKopru, CommandRepliesWithAndWithoutTheBridgeObjectReachAllThree
         {u"rtc_tani"_s, {}, C::RtcTani},
         {u"voip_bekleyen_cagri"_s, {}, C::Olmadi},
         {u"voip_tani"_s, u"tani metni"_s, C::Tamam},
-        {u"fcm_token_al"_s, {}, C::FcmKopruNesnesiYok},
+        {u"fcm_token_al"_s, {}, C::FcmKopruNesnesiYok, true},
         {u"izin_durumlari"_s, {}, C::IzinKopruNesnesiYok},
         {u"cache_oda_listesi"_s, {}, C::KopruNesnesiYok},
         {u"cagri_gecmisi"_s, {}, C::BosDizi},
@@ -192,15 +206,15 @@ TEST_F(AnaPencereKopru, CommandRepliesWithAndWithoutTheBridgeObjectReachAllThree
     };
     TNuvraMNativeBridge kopru;
     const TDurum kopruVar[] = {
-        {u"fcm_token_al"_s, {}, C::FcmTokenBos},
-        {u"cache_oda_listesi"_s, {}, u"{}"_s},
-        {u"cache_timeline"_s, uR"({"room_id":"!r","limit":"x"})"_s, u"[]"_s},
-        {u"cache_members"_s, uR"({"room_id":"!r"})"_s, u"{}"_s},
-        {u"cagri_gecmisi"_s, uR"({"limit":5})"_s, u"[]"_s},
-        {u"cache_avatar_path"_s, u"mxc://a/b"_s, C::Olmadi},
-        {u"cache_since_token"_s, {}, C::Olmadi},
-        {u"acilis_intent_oku"_s, {}, C::Olmadi},
-        {u"paylasilan_intent_oku"_s, {}, uR"({"ok":false,"bekliyor":false})"_s},
+        {u"fcm_token_al"_s, {}, C::FcmTokenBos, true},
+        {u"cache_oda_listesi"_s, {}, u"{}"_s, true},
+        {u"cache_timeline"_s, uR"({"room_id":"!r","limit":"x"})"_s, u"[]"_s, true},
+        {u"cache_members"_s, uR"({"room_id":"!r"})"_s, u"{}"_s, true},
+        {u"cagri_gecmisi"_s, uR"({"limit":5})"_s, u"[]"_s, true},
+        {u"cache_avatar_path"_s, u"mxc://a/b"_s, C::Olmadi, true},
+        {u"cache_since_token"_s, {}, C::Olmadi, true},
+        {u"acilis_intent_oku"_s, {}, C::Olmadi, true},
+        {u"paylasilan_intent_oku"_s, {}, uR"({"ok":false,"bekliyor":false})"_s, true},
         {u"konum_al"_s, {}, uR"({"ok":false,"hata":"sadece android"})"_s},
         {u"izin_durumlari"_s,
          {},
@@ -214,7 +228,7 @@ TEST_F(AnaPencereKopru, CommandRepliesWithAndWithoutTheBridgeObjectReachAllThree
         const auto sonra = HepsininCevaplari();
         for (int i = 0; i < 3; ++i) {
             const QStringList yeni = sonra[i].mid(once[i].size());
-            if (ACbIle && ADurum.Cevap)
+            if (ACbIle && ADurum.Cevap && (!ADurum.Gizli || i == 0))
                 EXPECT_EQ(yeni, QStringList{KopruCevapBetigi(cb, *ADurum.Cevap)})
                     << Utf8(ADurum.Cmd) << " " << i;
             else
@@ -352,10 +366,21 @@ TEST_F(AnaPencereKopru, CommandsFromForeignFramesAreDroppedWithOneLine) {
     EXPECT_EQ(Say(u"[OT137j-URLscheme]"_s) + Say(u"[OT647-KOPRU-PM] postMessage"_s), 0);
     EXPECT_EQ(Say(u"gizli"_s), 0);
 
-    // An ecosystem sub-frame, the view's own page and the program's local page are heard.
+    // A data: document the program did not load into that view: a popup's or another view's.
+    f.wb_nuvram->LoadHTML(u"<p>kendi</p>"_s);
+    EXPECT_TRUE(Komut(f.wb_nuvra, zarf, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s));
+    EXPECT_TRUE(Komut(f.wb_nuvra, zarf, u"data:text/html,%3Cscript%3Ex%3C%2Fscript%3E"_s));
+    EXPECT_EQ(
+        Say(u"komut reddedildi (ekosistem disi kaynak): data: (programin sayfasi degil) gorunum=wb_nuvra"_s),
+        2);
+    // A look-alike of an ecosystem host.
+    EXPECT_TRUE(Komut(f.wb_nuvram, zarf, u"https://kim.nuvra.localhost.dis.localhost"_s));
+    EXPECT_EQ(HepsininCevaplari(), once);
+
+    // An ecosystem sub-frame, the view's own page and the program's own page in that view are heard.
     Komut(f.wb_nuvram, zarf, u"https://s.nuvra.localhost:9"_s);
     Mesaj(f.wb_nuvram, zarf);
-    Komut(f.wb_nuvra, zarf, u"data:text/html;charset=UTF-8,%3Cp%3E"_s);
+    Komut(f.wb_nuvram, zarf, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s);
     EXPECT_EQ(Cevaplar(f.wb_nuvram).mid(once[0].size()).size(), 3);
 }
 

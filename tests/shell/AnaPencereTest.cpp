@@ -241,7 +241,7 @@ TEST_F(AnaPencere, KeyboardOnAnIdentityPageLeavesTheLayoutAlone) {
     auto f = Baslat();
     M(f->wb_nuvram).GezinmeTamam(QStringLiteral("about:blank"));
     f->SonUrlAyarla(
-        0, QStringLiteral("https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html?t=gizli"));
+        0, QStringLiteral("https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?t=gizli"));
     f->FormVirtualKeyboardShown(true, QRect(0, 0, 396, 300));
     const QStringList log = FLog.Satirlar();
     EXPECT_EQ(
@@ -252,12 +252,16 @@ TEST_F(AnaPencere, KeyboardOnAnIdentityPageLeavesTheLayoutAlone) {
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
         EXPECT_FALSE(M(wb).ScriptMetinleri().join('\n').contains(QStringLiteral("--qz-vh")));
 
-    f->SonUrlAyarla(0, QStringLiteral("https://s.nuvra.localhost/x/xnuvras/web/panel/"));
+    // A look-alike of the identity host is no identity page.
+    f->SonUrlAyarla(0, QStringLiteral("https://kim.nuvrabiz.com.evil.test/x/x2kimlik/web/panel/"));
+    f->FormVirtualKeyboardShown(true, QRect(0, 0, 396, 300));
+    EXPECT_EQ(M(f->wb_nuvras).ScriptMetinleri().filter(QStringLiteral("--qz-vh")).size(), 2);
+    f->SonUrlAyarla(0, QStringLiteral("https://s.nuvrabiz.com/x/xnuvras/web/panel/"));
     f->FormVirtualKeyboardShown(true, QRect(0, 0, 396, 300));
     EXPECT_TRUE(SonScript(f->wb_nuvras).contains(QStringLiteral("--qz-vh")));
     // Once through the all-views runner and once more directly in the social view.
-    EXPECT_EQ(M(f->wb_nuvras).ScriptMetinleri().filter(QStringLiteral("--qz-vh")).size(), 2);
-    EXPECT_EQ(M(f->wb_nuvram).ScriptMetinleri().filter(QStringLiteral("--qz-vh")).size(), 1);
+    EXPECT_EQ(M(f->wb_nuvras).ScriptMetinleri().filter(QStringLiteral("--qz-vh")).size(), 4);
+    EXPECT_EQ(M(f->wb_nuvram).ScriptMetinleri().filter(QStringLiteral("--qz-vh")).size(), 2);
 }
 
 TEST_F(AnaPencere, DestroyRunsItsStepsOnce) {

@@ -1,6 +1,7 @@
 // The start-up choreography of the main window over fake engines, on virtual time: which view asks for
 // which page when, the sign-in waiter, the home fall-back, the waiting parameters and the sign-in state.
 
+#include "fixtures/TestAyarlari.h"
 #include "shell/SahteMotorluPencere.h"
 
 #include <QDir>
@@ -135,8 +136,15 @@ TEST_F(BaslangicKoreografisi, RealPagesGetTheirEnvironment) {
 }
 
 TEST_F(BaslangicKoreografisi, HomeCompletionOnAnotherInstallationsIdentityHostLearnsItsHomeServer) {
+    // Other installations whose domains the settings admit.
+    const TTestAyarlari ayarlar(FEv.Yol(),
+                                "[sunucu]\nekosistem_alanlari=nuvrabiz.com,baska.test,ucuncu.test\n");
     auto f = Baslat();
+    // A look-alike identity host teaches nothing.
     M(f->wb_nuvra).GezinmeTamam(kSplash);
+    M(f->wb_nuvra)
+        .GezinmeTamam(u"https://kim.baska.test.evil.test/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s);
+    EXPECT_TRUE(MatrixGlobal().HomeServer.isEmpty());
     M(f->wb_nuvra).GezinmeTamam(u"https://kim.baska.test/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s);
     EXPECT_EQ(MatrixGlobal().HomeServer, u"m.baska.test"_s);
     MatrixGlobal().HomeServer = u"m.kendi.test"_s;

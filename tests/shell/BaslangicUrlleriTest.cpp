@@ -1,5 +1,6 @@
 #include "shell/BaslangicUrlleri.h"
 
+#include "app/YerlesikAyarlar.h"
 #include "fixtures/QtYazdir.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace nuvra {
 namespace {
 
-const TUrlAyarlari kAyar{u"m.nuvrabiz.com"_s, u"https://t.nuvrabiz.com"_s,
-                         {u"m.nuvrabiz.com"_s, u"matrix.nuvrabiz.com"_s}};
+// The built-in hosts of m.nuvrabiz.com, and three more domains admitted as the ecosystem's.
+TUrlAyarlari Ayar() {
+    TYerlesikAyarlar a = TYerlesikAyarlar::Varsayilan(u"m.nuvrabiz.com"_s);
+    a.MesajSunuculari = {u"m.nuvrabiz.com"_s, u"matrix.nuvrabiz.com"_s};
+    a.EkosistemAlanlari = {u"nuvrabiz.com"_s, u"ornek.test"_s, u"baska.test"_s, u"nuvra.localhost"_s};
+    return {a.EvSunucusu, a.SohbetKokeni, a.MesajSunuculari, TEkosistemTanimi::Ayarlardan(a)};
+}
+const TUrlAyarlari kAyar = Ayar();
 const QDateTime kSimdi(QDate(2026, 12, 24), QTime(9, 5, 7), Qt::LocalTime);
 
 TOturumDegerleri Oturum(const QString& AHs, const QString& AMatrix = {}, const QString& APellan = {}) {
@@ -31,14 +38,23 @@ TEST(BaslangicUrlleri, HomeServerBicimleriAlanlariBelirler) {
         {"m. etiketi yok", u"matrix.ornek.test"_s, u"https://t.matrix.ornek.test/panel/chat.html"_s,
          u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
          u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
+        // A home server outside the ecosystem never gets the tokens: the built-in hosts instead.
+        {"yabanci", u"https://m.yabanci.example/"_s, u"https://t.nuvrabiz.com/panel/chat.html"_s,
+         u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
+         u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
+        {"benzer", u"m.nuvrabiz.com.yabanci.example"_s, u"https://t.nuvrabiz.com/panel/chat.html"_s,
+         u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
+         u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
         {"bos", u""_s, u"https://t.nuvrabiz.com/panel/chat.html"_s,
          u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
          u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
-        {"port tasir", u"http://m.nuvra.localhost:8443/yol"_s, u"https://t.nuvra.localhost:8443/panel/chat.html"_s,
+        {"port tasir", u"http://m.nuvra.localhost:8443/yol"_s,
+         u"https://t.nuvra.localhost:8443/panel/chat.html"_s,
          u"https://s.nuvra.localhost:8443/x/xnuvras/web/panel/?embed=apk"_s,
          u"https://kim.nuvra.localhost:8443/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
-        // The scheme is removed only as written: an upper-case one stays part of the "host".
-        {"buyuk harfli sema", u"HTTPS://m.ornek.test"_s, u"https://t.HTTPS:/panel/chat.html"_s,
+        // The scheme is removed only as written: an upper-case one stays part of the "host", which is no
+        // host of the ecosystem, so the built-in chat app is opened instead.
+        {"buyuk harfli sema", u"HTTPS://m.ornek.test"_s, u"https://t.nuvrabiz.com/panel/chat.html"_s,
          u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s,
          u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk"_s},
     };
@@ -71,6 +87,24 @@ TEST(BaslangicUrlleri, MesajlasmaSorgusuTokenlaraGore) {
     EXPECT_TRUE(b.TokenEklendi);
 }
 
+// The tokens of a start URL go to the ecosystem's hosts only, whatever the stored home server says.
+TEST(BaslangicUrlleri, TokensNeverGoToAForeignHost) {
+    for (const QString& hs :
+         {u"m.kim.example.org"_s, u"https://m.yabanci.example/"_s, u"m.t.nuvrabiz.com.evil.test"_s,
+          u"m.nuvrabiz.com@evil.test"_s, u"127.0.0.1:8448"_s}) {
+        SCOPED_TRACE(hs.toStdString());
+        const TOturumDegerleri o = Oturum(hs, u"syt_gizli"_s, u"jwt_gizli"_s);
+        for (const TBaslangicUrl& u : {MesajlasmaBaslangicUrl(o, kSimdi, kAyar), SosyalBaslangicUrl(o, kAyar),
+                                       AnasayfaBaslangicUrl(o, kSimdi, kAyar)}) {
+            EXPECT_TRUE(EkosistemUrlsiMi(u.Url, kAyar.Ekosistem)) << u.Url.toStdString();
+            EXPECT_TRUE(u.EvSunucusuYabanci);
+        }
+    }
+    const TBaslangicUrl kendi = MesajlasmaBaslangicUrl(Oturum(u"m.ornek.test"_s, u"syt"_s), kSimdi, kAyar);
+    EXPECT_FALSE(kendi.EvSunucusuYabanci);
+    EXPECT_TRUE(kendi.TokenEklendi);
+}
+
 TEST(BaslangicUrlleri, SosyalVeAnasayfaNuvraAtVeSunucu) {
     EXPECT_EQ(SosyalBaslangicUrl(Oturum(u"m.ornek.test"_s, {}, u"j w"_s), kAyar).Url,
               u"https://s.ornek.test/x/xnuvras/web/panel/?embed=apk&nuvra_at=j%20w&server=m.ornek.test"_s);
@@ -94,17 +128,28 @@ TEST(BaslangicUrlleri, DisLinkTesti) {
     } const durumlar[] = {
         {u"mailto:ali@ornek.test"_s, false},
         {u"file:///etc/passwd"_s, false},
+        {u"about:blank"_s, false},
+        // This machine and the local network stay inside (untrusted).
         {u"https://localhost:8080/a"_s, false},
         {u"http://192.168.1.5/"_s, false},
         {u"http://10.0.0.7:81/x"_s, false},
         {u"https://127.0.0.1/__qz/?p=1"_s, false},
-        {u"https://t.herhangi.example/panel"_s, false},
-        {u"HTTPS://S.Herhangi.Example/"_s, false},
-        {u"https://kim.herhangi.example/oauth/authorize"_s, false},
+        {u"http://0x7f.1/"_s, false},
+        // The ecosystem's hosts, as a browser reads them.
         {u"https://m.nuvrabiz.com/_matrix"_s, false},
         {u"https://matrix.nuvrabiz.com:8448/"_s, false},
-        {u"https://ornek.test/"_s, true},
-        {u"http://www.ornek.test/t./"_s, true},
+        {u"HTTPS://S.Nuvrabiz.COM./"_s, false},
+        {u"https://kim.ornek.test/oauth/authorize"_s, false},
+        {u"https://ornek.test/"_s, false},
+        {u"https:\\\\t.ornek.test\\panel"_s, false},
+        // Look-alikes: a first label of ours on another domain is foreign.
+        {u"https://t.herhangi.example/panel"_s, true},
+        {u"HTTPS://S.Herhangi.Example/"_s, true},
+        {u"https://kim.herhangi.example/oauth/authorize"_s, true},
+        {u"https://kim.example.org/"_s, true},
+        {u"https://t.nuvrabiz.com.evil.test/"_s, true},
+        {u"https://nuvrabiz.com.evil.test/"_s, true},
+        {u"http://t.localhost:1/a"_s, true},
         // What the browser would really load decides, not a look-alike prefix.
         {u"https://t.ornek.test@yabanci.example/"_s, true},
         {u"https://yabanci.example\\@t.ornek.test/"_s, true},
@@ -114,8 +159,7 @@ TEST(BaslangicUrlleri, DisLinkTesti) {
         {u"https://m.nuvrabiz.com.yabanci.example/"_s, true},
         {u"https://t.localhost@dis.localhost/"_s, true},
         {u"https://dis.localhost/a"_s, true},
-        {u"http://t.localhost:1/a"_s, false},
-        {u"about:blank"_s, false},
+        {u"https://evil.test:99999/"_s, true},
     };
     for (const auto& d : durumlar)
         EXPECT_EQ(DisLinkMi(d.Url, kAyar), d.Dis) << d.Url.toStdString();
@@ -153,12 +197,18 @@ TEST(BaslangicUrlleri, EvSunucusuOgrenme) {
         QString Aday;
     } const durumlar[] = {
         {"bos sunucu ogrenilir", u"https://KIM.Baska.Test/x/panel"_s, u""_s, true, true, u"m.baska.test"_s},
-        {"varsayilan sunucu ogrenilir", u"https://kim.baska.test:8443/"_s, u"https://m.nuvrabiz.com"_s, true, true,
-         u"m.baska.test:8443"_s},
-        {"gercek sunucu korunur", u"https://kim.baska.test/"_s, u"m.kendi.test"_s, true, false, u"m.baska.test"_s},
+        {"varsayilan sunucu ogrenilir", u"https://kim.baska.test:8443/"_s, u"https://m.nuvrabiz.com"_s, true,
+         true, u"m.baska.test:8443"_s},
+        {"gercek sunucu korunur", u"https://kim.baska.test/"_s, u"m.kendi.test"_s, true, false,
+         u"m.baska.test"_s},
         {"zaten dogru", u"https://kim.baska.test/"_s, u"m.baska.test"_s, true, false, u"m.baska.test"_s},
         {"kimlik sayfasi degil", u"https://t.baska.test/"_s, u""_s, false, false, u""_s},
         {"alan bos", u"https://kim./x"_s, u""_s, false, false, u""_s},
+        // Only an identity page of the ecosystem teaches anything.
+        {"benzer kimlik hostu", u"https://kim.yabanci.example/"_s, u""_s, false, false, u""_s},
+        {"benzer alt alan", u"https://kim.baska.test.yabanci.example/"_s, u""_s, false, false, u""_s},
+        {"sorguda kim.", u"https://yabanci.example/?r=//kim.baska.test/"_s, u""_s, false, false, u""_s},
+        {"kullanici bilgisi", u"https://kim.baska.test@yabanci.example/"_s, u""_s, false, false, u""_s},
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.Ad);

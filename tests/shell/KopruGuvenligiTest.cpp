@@ -1,6 +1,7 @@
 #include "shell/KopruGuvenligi.h"
 
 #include "app/Utf8.h"
+#include "app/YerlesikAyarlar.h"
 
 #include <gtest/gtest.h>
 
@@ -13,34 +14,53 @@ std::string Y(const std::optional<QString>& A) {
     return A ? "<" + Utf8(*A) + ">" : std::string("(yok)");
 }
 
-TEST(KopruGuvenligi, KomutKaynagiEkosistemVeYerelSayfalar) {
+// Commands come from documents of the ecosystem's hosts and from the program's own data: pages in that
+// view; look-alikes, loopback and IP literals, other opaque documents and a data: page the program did not
+// load are refused.
+TEST(KopruGuvenligi, KomutKaynagiEkosistemVePrograminKendiSayfalari) {
+    const TEkosistemTanimi tanim =
+        TEkosistemTanimi::Ayarlardan(TYerlesikAyarlar::Varsayilan(u"m.nuvrabiz.com"_s));
+    const QString kendi = u"data:text/html;charset=UTF-8,%3Chtml%3Ekendi"_s;
+    const TKendiBelgesiSorusu kendiMi = [&](const QString& AUrl) { return AUrl == kendi; };
     struct {
         QString Kaynak;
         bool Kabul;
         const char* Koken;
     } const durumlar[] = {
         {u"https://t.nuvrabiz.com/panel/chat.html?token=abc#x"_s, true, "https://t.nuvrabiz.com"},
-        {u"http://s.localhost:8080"_s, true, "http://s.localhost:8080"},
-        {u"https://KIM.localhost:8443/x"_s, true, "https://kim.localhost:8443"},
-        {u"http://127.0.0.1:5555/"_s, true, "http://127.0.0.1:5555"},
+        {u"https://KIM.nuvrabiz.com:8443/x"_s, true, "https://kim.nuvrabiz.com:8443"},
         {u"https://m.nuvrabiz.com/"_s, true, "https://m.nuvrabiz.com"},
-        {u"data:text/html;charset=UTF-8,%3Chtml%3E"_s, true, "data:"},
-        {u"DATA:text/html,x"_s, true, "data:"},
-        {u"https://dis.localhost:1234"_s, false, "https://dis.localhost:1234"},
-        // The host as the parser reads it: user-info cannot pass a foreign page off as one of ours.
-        {u"https://t.localhost@dis.localhost/x?token=abc"_s, false, "https://dis.localhost"},
+        {u"https://nuvrabiz.com/"_s, true, "https://nuvrabiz.com"},
+        {kendi, true, "data:"},
+        {u"data:text/html;charset=UTF-8,%3Chtml%3Ebaska"_s, false, "data: (programin sayfasi degil)"},
+        {u"DATA:text/html,x"_s, false, "data: (programin sayfasi degil)"},
+        {u"https://kim.example.org/x"_s, false, "https://kim.example.org"},
+        {u"https://t.nuvrabiz.com.evil.test/"_s, false, "https://t.nuvrabiz.com.evil.test"},
+        {u"http://s.localhost:8080"_s, false, "http://s.localhost:8080"},
+        {u"http://127.0.0.1:5555/"_s, false, "http://127.0.0.1:5555"},
+        {u"http://localhost/"_s, false, "http://localhost"},
+        // The host as a browser reads it: user-info cannot pass a foreign page off as one of ours.
+        {u"https://t.nuvrabiz.com@dis.localhost/x?token=abc"_s, false, "https://dis.localhost"},
+        {u"https://dis.localhost\\@t.nuvrabiz.com/"_s, false, "https://dis.localhost"},
         {u"null"_s, false, "null"},
         {u""_s, false, "(bos)"},
         {u"about:blank"_s, false, "about:"},
+        {u"blob:https://t.nuvrabiz.com/1"_s, false, "blob:"},
         {u"file:///etc/passwd"_s, false, "file:"},
         {u"qzbridge://x"_s, false, "qzbridge:"},
         {u"ht tp://x"_s, false, "(gecersiz)"},
     };
     for (const auto& d : durumlar) {
-        const TKopruKaynagi k = KopruKaynagiDegerlendir(d.Kaynak);
+        const TKopruKaynagi k = KopruKaynagiDegerlendir(d.Kaynak, kendiMi, tanim);
         EXPECT_EQ(k.Kabul, d.Kabul) << Utf8(d.Kaynak);
         EXPECT_EQ(Utf8(k.Koken), d.Koken) << Utf8(d.Kaynak);
     }
+    // Without a view to ask, no data: document is the program's.
+    EXPECT_FALSE(KopruKaynagiDegerlendir(kendi).Kabul);
+    // Secrets go to ecosystem documents only, never to the program's own data: pages.
+    EXPECT_TRUE(GizliBilgiAlabilir(u"https://s.nuvrabiz.com/x"_s, tanim));
+    EXPECT_FALSE(GizliBilgiAlabilir(kendi, tanim));
+    EXPECT_FALSE(GizliBilgiAlabilir(u"https://s.nuvrabiz.com.evil.test/x"_s, tanim));
 }
 
 TEST(KopruGuvenligi, WebviewNavigateYalnizHttpVeSohbetKokeni) {

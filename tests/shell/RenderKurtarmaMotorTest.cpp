@@ -7,6 +7,7 @@
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
+#include "fixtures/TestAyarlari.h"
 #include "fixtures/TestWebProfili.h"
 #include "fixtures/VarsayilanMotorKapsami.h"
 #include "fixtures/YerelHttp.h"
@@ -19,9 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,8 +44,11 @@ protected:
         FOncekiAcici = platform::UrlAciciAyarla([](const QUrl&) { return true; });
         FHttp.SayfaEkle("/sayfa", kSayfa);
         ASSERT_TRUE(FHttp.Baslat());
+        // The ecosystem of this test: the hosts of m.localhost on the test server's port.
+        FAyarlar.emplace(FEv.path(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
     }
     void TearDown() override {
+        FAyarlar.reset();
         F.reset();
         FMotor.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
@@ -70,6 +73,7 @@ protected:
     TGeciciLog FLog;
     TYerelHttp FHttp;
     std::optional<TVarsayilanMotorKapsami> FMotor;
+    std::optional<TTestAyarlari> FAyarlar;
     platform::TUrlAcici FOncekiAcici;
     std::unique_ptr<TGozlenenPencere> F;
 };
