@@ -11,6 +11,7 @@
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/MotorTesti.h"
+#include "fixtures/TestAyarlari.h"
 #include "fixtures/TestCefProfili.h"
 #include "fixtures/TestWebProfili.h"
 #include "session/Prefs.h"
@@ -20,8 +21,11 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,6 +64,8 @@ protected:
         FHttp.SayfaEkle("/ana", "<title>ana</title><body>ana</body>");
         FHttp.SayfaEkle("/alt", kKomutCalistiranCerceve);
         ASSERT_TRUE(FHttp.Baslat());
+        // The ecosystem of these tests: the hosts of m.nuvra.localhost on the test server's port.
+        FAyarlar.emplace(FAyarKlasoru.path(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.nuvra.localhost"_s)));
     }
 
     void TearDown() override {
@@ -70,6 +76,7 @@ protected:
         }
         TMotorTesti::TearDown();
         MatrixGlobal() = TMatrixGlobal();
+        FAyarlar.reset();
     }
 
     // A view with the bridge object, whose calls pass the command-source rule, on AUrl.
@@ -101,6 +108,8 @@ protected:
     }
 
     TYerelHttp FHttp;
+    QTemporaryDir FAyarKlasoru;
+    std::optional<TTestAyarlari> FAyarlar;
     TNuvraMNativeBridge FKopru;
     QStringList FCagrilar; // "<object>.<member> <frame>" of every call the guard was asked about
 };

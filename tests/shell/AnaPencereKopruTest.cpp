@@ -385,7 +385,8 @@ TEST_F(AnaPencereKopru, CommandsFromForeignFramesAreDroppedWithOneLine) {
 }
 
 // The bridge object's calls pass the same rule in every view: a document of a foreign host is refused
-// with one line, the ecosystem's pages and the program's own local page are let through.
+// with one line, the ecosystem's pages and the program's own local page of that view are let through, a
+// data: page the view did not load is refused.
 TEST_F(AnaPencereKopru, BridgeObjectCallsPassTheCommandSourceRule) {
     TGozlenenPencere& f = Pencere();
     const auto cagri = [](TTMSFNCWebBrowser* AWb, const QString& AUye, const QString& AKaynak) {
@@ -405,9 +406,11 @@ TEST_F(AnaPencereKopru, BridgeObjectCallsPassTheCommandSourceRule) {
             1);
         EXPECT_TRUE(cagri(wb, u"pellanTokenOku"_s,
                           u"https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s));
-        EXPECT_TRUE(cagri(wb, u"versiyon"_s, u"data:text/html;charset=UTF-8,%3Cp%3E"_s));
+        wb->LoadHTML(u"<p>kendi</p>"_s);
+        EXPECT_TRUE(cagri(wb, u"versiyon"_s, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s));
+        EXPECT_FALSE(cagri(wb, u"versiyon"_s, u"data:text/html;charset=UTF-8,%3Cp%3Ebaska%3C%2Fp%3E"_s));
     }
-    EXPECT_EQ(Say(u"reddedildi"_s), 3);
+    EXPECT_EQ(Say(u"reddedildi"_s), 6);
     EXPECT_EQ(Say(u"gizli"_s), 0);
 }
 
