@@ -150,7 +150,9 @@ void Tf_nuvra_webform::KontrolleriKur() {
     kap(nuvrakulu, "nuvrakulu", wb_nuvra, "wb_nuvra");
     kap(NuvramKulu, "NuvramKulu", wb_nuvram, "wb_nuvram");
     kap(NuvraSKulu, "NuvraSKulu", wb_nuvras, "wb_nuvras");
-    wb_nuvra->setEnabled(false);
+    // The home view is "not enabled" in the form's design, which never stopped the native web view from
+    // taking input; a disabled widget here would, so the three views take mouse, keyboard and focus from
+    // the start.
 
     FmxHizala(this);
 }
