@@ -218,11 +218,11 @@ bool TNuvraCefCekirdek::TarayiciIste() {
                          Korumali(QStringLiteral("LoadEnd hatasi: "), [&] { YuklemeDegisti(AInfo); });
                      });
     // Which process draws which view, to match a crash (or a process seen in the system) to its view.
-    QObject::connect(sayfa, &QWebEnginePage::renderProcessPidChanged, FBaglam.get(), [this](qint64 APid) {
-        if (APid > 0)
+    sayfa->OnRenderSureci = [this, canli](qint64 APid) {
+        if (*canli)
             CefLogYaz(QStringLiteral("render sureci pid=") + QString::number(APid) + QStringLiteral(" (") +
                       (FDenetim ? FDenetim->objectName() : QString()) + QLatin1Char(')'));
-    });
+    };
     QObject::connect(sayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                      [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
                          Korumali(QStringLiteral("RenderProcessTerminated hatasi: "),

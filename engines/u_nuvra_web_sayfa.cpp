@@ -5,9 +5,28 @@
 #include "shell/UrlLogFormu.h"
 
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScriptCollection>
 
 namespace nuvra {
+
+TNuvraWebSayfasi::TNuvraWebSayfasi(QWebEngineProfile* AProfil, QObject* AParent)
+    : QWebEnginePage(AProfil, AParent) {
+    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { RenderSureciniBildir(); });
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& AInfo) {
+        if (AInfo.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            RenderSureciniBildir();
+    });
+}
+
+void TNuvraWebSayfasi::RenderSureciniBildir() {
+    const qint64 pid = renderProcessPid();
+    if (pid <= 0 || pid == FBildirilenPid)
+        return;
+    FBildirilenPid = pid;
+    if (OnRenderSureci)
+        OnRenderSureci(pid);
+}
 
 TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki) {
     TGezinmeOnKarari k;

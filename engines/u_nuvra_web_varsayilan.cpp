@@ -140,11 +140,11 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
                              Korumali("NavigateComplete", [&] { YuklemeDegisti(AInfo); });
                          });
         // Which process draws which view, to match a crash (or a process seen in the system) to its view.
-        QObject::connect(FSayfa, &QWebEnginePage::renderProcessPidChanged, FBaglam.get(), [this](qint64 APid) {
-            if (APid > 0)
+        FSayfa->OnRenderSureci = [this, canli](qint64 APid) {
+            if (*canli)
                 TMatrixLogger::Info(Onek() + QStringLiteral("render sureci pid=") + QString::number(APid) +
                                     QStringLiteral(" (") + FKontrol.objectName() + QLatin1Char(')'));
-        });
+        };
         QObject::connect(FSayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                          [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
                              Korumali("ProcessFailed", [&] { RenderBitti(static_cast<int>(ADurum), AKod); });
