@@ -193,8 +193,6 @@ TEST(GercekGirdi, UnderAWindowManagerTheWholeFrameIsOnTheScreen) {
     ASSERT_GT(baslik.height(), 0);
     EXPECT_LT(RenkSay(ekranGoruntusu, 0x000000, baslik), baslik.width() * baslik.height() / 2)
         << "the title bar is not drawn";
-    if (const QString hedef = qEnvironmentVariable("NUVRA_PENCERE_EKRANI"); !hedef.isEmpty())
-        EXPECT_TRUE(ekranGoruntusu.save(hedef)) << hedef.toStdString();
 }
 
 } // namespace
