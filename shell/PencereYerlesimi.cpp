@@ -60,8 +60,9 @@ TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AA
     y.LogSatiri = MatrixFormat(QStringLiteral("[OT745-PENCERE] calisma=(%d,%d,%d,%d) pencere=%dx%d @(%d,%d)"),
                                {y.L, y.T, y.R, y.B, y.Genislik, y.Yukseklik, y.Sol, y.Ust});
     if (!y.Cerceve.isNull())
-        y.LogSatiri += MatrixFormat(QStringLiteral(" cerceve=(%d,%d,%d,%d)"),
-                                    {y.Cerceve.left(), y.Cerceve.top(), y.Cerceve.right(), y.Cerceve.bottom()});
+        y.LogSatiri +=
+            MatrixFormat(QStringLiteral(" cerceve=(%d,%d,%d,%d)"),
+                         {y.Cerceve.left(), y.Cerceve.top(), y.Cerceve.right(), y.Cerceve.bottom()});
     return y;
 }
 

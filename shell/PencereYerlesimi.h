@@ -27,7 +27,7 @@ inline TCalismaAlani CalismaAlaniRect(const QRect& AAlan) {
 }
 
 struct TPencereYerlesimi {
-    int L = 0, T = 0, R = 0, B = 0; // the work area used
+    int L = 0, T = 0, R = 0, B = 0;  // the work area used
     int Genislik = 0, Yukseklik = 0; // of the window without its frame
     int Sol = 0, Ust = 0;            // of the window without its frame
     QMargins Cerceve;                // the frame around it (none without a window manager)

@@ -9,12 +9,12 @@
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
@@ -68,7 +68,8 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
 
     QImage g;
     ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g))
-        << "no sign-in form on screen\n" << p.LogSonu();
+        << "no sign-in form on screen\n"
+        << p.LogSonu();
     EXPECT_FALSE(IkiSekmeAcik(g)) << "signed out, the bar offers only the home tab";
     const TGirisFormu form = *GirisFormu(g);
 
@@ -80,7 +81,8 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     ASSERT_TRUE(m.Yaz(u"demo"_s));
     ASSERT_TRUE(m.Tikla(p.Pencere(), form.Dugme.center()));
 
-    EXPECT_FALSE(p.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty()) << p.LogSonu();
+    EXPECT_FALSE(p.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty())
+        << p.LogSonu();
     EXPECT_FALSE(p.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty()) << p.LogSonu();
     EXPECT_TRUE(PrefsteGiris(p));
     // Signed in, the page shows its sign-out control and no form; the bar shows the two tabs.
@@ -100,14 +102,16 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     ASSERT_TRUE(m.Tikla(p.Pencere(), cikis.center()));
     ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
     EXPECT_TRUE(KosulBekle([&] { return !PrefsteGiris(p); }, 30s))
-        << "the stored sign-in stays after signing out on the home page\n" << p.LogSonu();
+        << "the stored sign-in stays after signing out on the home page\n"
+        << p.LogSonu();
     EXPECT_TRUE(p.LogdaVar(u"[OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI"_s, cikisOncesi));
 
     ASSERT_EQ(p.Kapat(), 0);
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     EXPECT_FALSE(p.SatirBekle(u"[OT365-DEFAULT-TAB] login YOK (Pellan)"_s).isEmpty()) << p.LogSonu();
     EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value() && !IkiSekmeAcik(A); }))
-        << "the restarted program is signed in again\n" << p.LogSonu();
+        << "the restarted program is signed in again\n"
+        << p.LogSonu();
     EXPECT_FALSE(p.LogdaVar(u"[OT494-DURUM] login VAR"_s)) << p.LogSonu();
 }
 
@@ -136,13 +140,15 @@ TEST(GercekGirdi, TheCrashLoopPageOfTheHomeTabOpensThePageAgainOnItsButton) {
     ASSERT_GT(ilk, 0) << p.LogSonu();
     int satir = p.SatirSayisi();
     ASSERT_EQ(::kill(static_cast<pid_t>(ilk), SIGKILL), 0);
-    ASSERT_FALSE(p.SatirBekle(u"[OT610-PF] toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload"_s, satir).isEmpty())
+    ASSERT_FALSE(
+        p.SatirBekle(u"[OT610-PF] toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload"_s, satir).isEmpty())
         << p.LogSonu();
     qint64 ikinci = 0;
     ASSERT_TRUE(KosulBekle([&] { return (ikinci = EvRenderPid(p, satir)) > 0; }, 10s)) << p.LogSonu();
     satir = p.SatirSayisi();
     ASSERT_EQ(::kill(static_cast<pid_t>(ikinci), SIGKILL), 0);
-    ASSERT_FALSE(p.SatirBekle(u"(crash-loop -> OTO-reload DURDURULDU, elle ac)"_s, satir).isEmpty()) << p.LogSonu();
+    ASSERT_FALSE(p.SatirBekle(u"(crash-loop -> OTO-reload DURDURULDU, elle ac)"_s, satir).isEmpty())
+        << p.LogSonu();
 
     // It waits: its red button and no form, for as long as nobody presses it.
     QImage g;
@@ -158,7 +164,8 @@ TEST(GercekGirdi, TheCrashLoopPageOfTheHomeTabOpensThePageAgainOnItsButton) {
     EXPECT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim.nuvra.localhost"_s, satir).isEmpty())
         << p.LogSonu();
     EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }))
-        << "the home page did not come back\n" << p.LogSonu();
+        << "the home page did not come back\n"
+        << p.LogSonu();
 }
 
 TEST(GercekGirdi, UnderAWindowManagerTheWholeFrameIsOnTheScreen) {
@@ -182,8 +189,9 @@ TEST(GercekGirdi, UnderAWindowManagerTheWholeFrameIsOnTheScreen) {
         },
         30s))
         << "frame " << cerceve.x() << ',' << cerceve.y() << ' ' << cerceve.width() << 'x' << cerceve.height()
-        << " window " << pencere.x() << ',' << pencere.y() << ' ' << pencere.width() << 'x' << pencere.height()
-        << '\n' << p.LogSonu();
+        << " window " << pencere.x() << ',' << pencere.y() << ' ' << pencere.width() << 'x'
+        << pencere.height() << '\n'
+        << p.LogSonu();
     EXPECT_EQ(pencere.width(), 396);
 
     // And it shows: the title bar above the window is drawn on the screen.
