@@ -182,8 +182,9 @@ TEST(GercekGirdi, UnderAWindowManagerTheWholeFrameIsOnTheScreen) {
     QRect cerceve, pencere;
     EXPECT_TRUE(KosulBekle(
         [&] {
-            cerceve = m.CerceveGeometrisi(p.Pencere());
-            pencere = m.Geometri(p.Pencere());
+            const QString w = p.Pencere();
+            cerceve = m.CerceveGeometrisi(w);
+            pencere = m.Geometri(w);
             return !cerceve.isEmpty() && ic.contains(cerceve) && cerceve.right() == ic.right() &&
                    cerceve.top() == ic.top() && cerceve.contains(pencere) && cerceve != pencere;
         },
