@@ -12,11 +12,19 @@ namespace nuvra {
 
 TNuvraWebSayfasi::TNuvraWebSayfasi(QWebEngineProfile* AProfil, QObject* AParent)
     : QWebEnginePage(AProfil, AParent) {
-    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { RenderSureciniBildir(); });
-    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& AInfo) {
-        if (AInfo.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-            RenderSureciniBildir();
-    });
+    FPidBaglantisi =
+        connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { RenderSureciniBildir(); });
+    FYuklemeBaglantisi =
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& AInfo) {
+            if (AInfo.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                RenderSureciniBildir();
+        });
+}
+
+TNuvraWebSayfasi::~TNuvraWebSayfasi() {
+    // The base page still signals while it goes down, after this part of it is gone.
+    disconnect(FPidBaglantisi);
+    disconnect(FYuklemeBaglantisi);
 }
 
 void TNuvraWebSayfasi::RenderSureciniBildir() {

@@ -29,6 +29,7 @@ public:
     using TKonsolIsleyici = std::function<bool(JavaScriptConsoleMessageLevel ADuzey, const QString& AMesaj)>;
 
     TNuvraWebSayfasi(QWebEngineProfile* AProfil, QObject* AParent);
+    ~TNuvraWebSayfasi() override;
 
     // Decides every navigation request; without a handler (the engine is down) nothing more loads.
     TKabulIsleyici OnKabul;
@@ -53,6 +54,7 @@ protected:
 private:
     void RenderSureciniBildir();
     qint64 FBildirilenPid = 0;
+    QMetaObject::Connection FPidBaglantisi, FYuklemeBaglantisi;
 };
 
 // Published on the page's web channel under kVarsayilanIcNesneAdi. The channel is bound to the engine's own
