@@ -18,7 +18,7 @@ PAKETLER=(
     libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus curl fonts-dejavu-core fonts-noto-color-emoji
-    openbox xdotool x11-utils
+    openbox xdotool x11-utils imagemagick
 )
 
 paketleri_kur() {
@@ -228,10 +228,13 @@ calistir() {
 }
 
 # A PNG screenshot of the running window on a 1366 x 768 virtual screen without panels. The window is
-# taken once it shows more than the black background (the bar and the splash word), within 60 s.
+# taken once it shows more than the black background (the bar and the splash word), within 60 s. With
+# NUVRA_PENCERE_YONETICISI=1 a window manager (openbox) frames the window and the whole screen is taken.
 ekran_goruntusu() {
-    local hedef="${1:-$KOK/docs/ekran.png}"
-    PAKETLER+=(imagemagick x11-utils)
+    local wm="${NUVRA_PENCERE_YONETICISI:-0}"
+    local varsayilan="$KOK/docs/ekran.png"
+    [ "$wm" = 1 ] && varsayilan="$KOK/docs/ekran_pencere_yoneticisi.png"
+    local hedef="${1:-$varsayilan}"
     paketleri_kur
     derle
     yalitilmis_ortam
@@ -239,25 +242,39 @@ ekran_goruntusu() {
     ekosisteme_guven
     mkdir -p "$(dirname "$hedef")"
     hedef="$(cd "$(dirname "$hedef")" && pwd)/$(basename "$hedef")"
-    NUVRA_PROGRAM="$YAPI/bin/Nuvra" NUVRA_HEDEF="$hedef" xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+    NUVRA_PROGRAM="$YAPI/bin/Nuvra" NUVRA_HEDEF="$hedef" NUVRA_WM="$wm" xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+        if [ "$NUVRA_WM" = 1 ]; then
+            openbox >/dev/null 2>&1 & wm=$!
+            for _ in $(seq 1 100); do
+                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+                sleep 0.1
+            done
+        fi
         "$NUVRA_PROGRAM" & pid=$!
         gecici="$TMPDIR/ekran_$$.png"
         for _ in $(seq 1 120); do
             sleep 0.5
             kill -0 "$pid" 2>/dev/null || { echo "Nuvra erken bitti" >&2; exit 1; }
-            pencere=$(xwininfo -root -tree 2>/dev/null | awk "/\"Nuvra\"/ {print \$1; exit}")
+            pencere=$(xdotool search --onlyvisible --pid "$pid" --name "^Nuvra$" 2>/dev/null | head -1)
             [ -n "$pencere" ] || continue
             import -window "$pencere" "$gecici" 2>/dev/null || continue
             renk=$(identify -format "%k" "$gecici" 2>/dev/null || echo 0)
             if [ "$renk" -gt 40 ]; then
                 sleep 2
-                import -window "$pencere" "$NUVRA_HEDEF"
+                if [ "$NUVRA_WM" = 1 ]; then
+                    import -window root "$NUVRA_HEDEF"
+                else
+                    pencere=$(xdotool search --onlyvisible --pid "$pid" --name "^Nuvra$" | head -1)
+                    import -window "$pencere" "$NUVRA_HEDEF"
+                fi
                 kill "$pid"; wait "$pid" 2>/dev/null || true
+                [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
                 echo "ekran goruntusu: $NUVRA_HEDEF"
                 exit 0
             fi
         done
         kill "$pid" 2>/dev/null || true
+        [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
         echo "pencere 60 sn icinde cizilmedi" >&2
         exit 1'
 }

@@ -9,10 +9,10 @@ namespace {
 
 const QString kSurum = QStringLiteral("1.2.49");
 
-// The globals every real page receives, as the pages expect them.
+// The globals every real page receives, as the pages expect them. The platform is the running one.
 const char* const kOrtam = R"(window.qzApkAktif = true;
-window.qzApkPlatform = "win64";
-window.qzOS = "win64";
+window.qzApkPlatform = "linux";
+window.qzOS = "linux";
 window.qzApkSurum = "1.2.49";
 window.qzApkPaket = "";
 window.qzPlayKurulum = false;
@@ -47,6 +47,7 @@ var el = document.getElementById("nuvra-surum-apk");
 if (el) el.textContent = surum;
 var etiket = (!plat || plat === "android") ? "Android"
   : (plat === "win64" || plat === "windows") ? "Windows"
+  : (plat === "linux") ? "Linux"
   : (plat === "ios") ? "iOS" : "Uygulama";
 var tur = 0;
 var zam = setInterval(function () {
@@ -74,7 +75,7 @@ QString NuvrasSsoBetigi(const QString& AUser, const QString& AToken, const QStri
         BetikDoldur(QLatin1StringView(R"((function () { try {
 if (location.origin !== @koken@) return;
 window.qzApkAktif = true;
-window.qzApkOS = "win64";
+window.qzApkOS = "linux";
 var sso = {matrix_user: @user@, matrix_token: @token@, matrix_homeserver: @hs@, kaynak: "nuvram_apk"};
 window.__nuvras_sso = sso;
 console.log("[OT290.11m-SSO] qzApkAktif=true + nuvras_sso yuklendi", sso.matrix_user);

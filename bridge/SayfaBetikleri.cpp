@@ -4,6 +4,7 @@
 #include "bridge/JsKacis.h"
 #include "bridge/JsonDeger.h"
 #include "bridge/WebUygulamaSozlesmesi.h"
+#include "bridge/YerelSayfaYazisi.h"
 
 #include <nlohmann/json.hpp>
 
@@ -187,7 +188,7 @@ QString SplashSayfasi(int ASekme) {
 <meta name="viewport" content="width=device-width,initial-scale=1">
 <style>
 html,body{margin:0;padding:0;width:100%;height:100%;overflow:hidden;background:#000}
-body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,Ubuntu,"Noto Sans",Arial,sans-serif}
+@yazi@
 .kutu{position:fixed;left:0;top:0;right:0;bottom:0;display:flex;align-items:center;justify-content:center}
 .kelime{font-size:56px;font-weight:900;letter-spacing:-3px;white-space:nowrap;line-height:1}
 .kirmizi{color:#E30A17}
@@ -195,7 +196,9 @@ body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,Ubuntu,"Noto Sans",Ar
 </style>@betik@</head>
 <body><div class="kutu"><div class="kelime"><span class="kirmizi">Nuvra</span>@harf@</div></div></body></html>
 )"),
-                  {{QLatin1StringView("betik"), betik}, {QLatin1StringView("harf"), harf}});
+                  {{QLatin1StringView("betik"), betik},
+                   {QLatin1StringView("harf"), harf},
+                   {QLatin1StringView("yazi"), YerelSayfaYaziKurali()}});
 }
 
 QString SessizSsoBetigi() {

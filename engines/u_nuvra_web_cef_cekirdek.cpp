@@ -175,6 +175,10 @@ bool TNuvraCefCekirdek::TarayiciIste() {
     FBaglam = std::make_unique<QObject>();
     auto* gorunum = new QWebEngineView(FKapHwnd);
     auto* sayfa = new TNuvraWebSayfasi(profil, gorunum);
+    // Until the first page has painted, and under a page without a background of its own, the view shows
+    // the control's colour, not the engine's white.
+    if (FDenetim)
+        sayfa->setBackgroundColor(FDenetim->Color());
     FKrom.Gorunum = gorunum;
     FKrom.Sayfa = sayfa;
     auto canli = FCanli;
@@ -233,6 +237,12 @@ bool TNuvraCefCekirdek::TarayiciIste() {
                      [this](const QWebEngineLoadingInfo& AInfo) {
                          Korumali(QStringLiteral("LoadEnd hatasi: "), [&] { YuklemeDegisti(AInfo); });
                      });
+    // Which process draws which view, to match a crash (or a process seen in the system) to its view.
+    sayfa->OnRenderSureci = [this, canli](qint64 APid) {
+        if (*canli)
+            CefLogYaz(QStringLiteral("render sureci pid=") + QString::number(APid) + QStringLiteral(" (") +
+                      (FDenetim ? FDenetim->objectName() : QString()) + QLatin1Char(')'));
+    };
     QObject::connect(sayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                      [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
                          Korumali(QStringLiteral("RenderProcessTerminated hatasi: "),

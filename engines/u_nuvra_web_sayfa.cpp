@@ -6,9 +6,36 @@
 #include "shell/UrlLogFormu.h"
 
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScriptCollection>
 
 namespace nuvra {
+
+TNuvraWebSayfasi::TNuvraWebSayfasi(QWebEngineProfile* AProfil, QObject* AParent)
+    : QWebEnginePage(AProfil, AParent) {
+    FPidBaglantisi =
+        connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { RenderSureciniBildir(); });
+    FYuklemeBaglantisi =
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& AInfo) {
+            if (AInfo.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                RenderSureciniBildir();
+        });
+}
+
+TNuvraWebSayfasi::~TNuvraWebSayfasi() {
+    // The base page still signals while it goes down, after this part of it is gone.
+    disconnect(FPidBaglantisi);
+    disconnect(FYuklemeBaglantisi);
+}
+
+void TNuvraWebSayfasi::RenderSureciniBildir() {
+    const qint64 pid = renderProcessPid();
+    if (pid <= 0 || pid == FBildirilenPid)
+        return;
+    FBildirilenPid = pid;
+    if (OnRenderSureci)
+        OnRenderSureci(pid);
+}
 
 TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki) {
     TGezinmeOnKarari k;

@@ -30,13 +30,17 @@ public:
     // True when the line was the engine's own: it then goes nowhere else.
     using TKonsolIsleyici = std::function<bool(JavaScriptConsoleMessageLevel ADuzey, const QString& AMesaj)>;
 
-    TNuvraWebSayfasi(QWebEngineProfile* AProfil, QObject* AParent) : QWebEnginePage(AProfil, AParent) {}
+    TNuvraWebSayfasi(QWebEngineProfile* AProfil, QObject* AParent);
+    ~TNuvraWebSayfasi() override;
 
     // Decides every navigation request; without a handler (the engine is down) nothing more loads.
     TKabulIsleyici OnKabul;
     // Sees every console line of every frame first; lines it does not take go to Qt's "js" log category as
     // usual.
     TKonsolIsleyici OnKonsol;
+    // Told the pid of each render process that draws this page, once per process: a new process after a
+    // crash is seen at the latest when its first load ends.
+    std::function<void(qint64 APid)> OnRenderSureci;
 
 protected:
     bool acceptNavigationRequest(const QUrl& AUrl, NavigationType AType, bool AAnaCerceve) override {
@@ -48,6 +52,11 @@ protected:
             return;
         QWebEnginePage::javaScriptConsoleMessage(ADuzey, AMesaj, ASatir, AKaynak);
     }
+
+private:
+    void RenderSureciniBildir();
+    qint64 FBildirilenPid = 0;
+    QMetaObject::Connection FPidBaglantisi, FYuklemeBaglantisi;
 };
 
 // Published on the page's web channel under kVarsayilanIcNesneAdi. The channel is bound to the engine's own

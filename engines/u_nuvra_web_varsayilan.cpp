@@ -103,6 +103,9 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
         FBaglam = std::make_unique<QObject>();
         FGorunum = new QWebEngineView(&FKontrol);
         FSayfa = new TNuvraWebSayfasi(profil, FGorunum);
+        // Until the first page has painted, and under a page without a background of its own, the view
+        // shows the control's colour, not the engine's white.
+        FSayfa->setBackgroundColor(FKontrol.Color());
         // The handlers below may outlive the engine (the view goes down deferred): each checks it first.
         auto canli = FCanli;
         FSayfa->OnKabul = [this, canli](const QUrl& AUrl, QWebEnginePage::NavigationType ATur,
@@ -145,6 +148,12 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
                          [this](const QWebEngineLoadingInfo& AInfo) {
                              Korumali("NavigateComplete", [&] { YuklemeDegisti(AInfo); });
                          });
+        // Which process draws which view, to match a crash (or a process seen in the system) to its view.
+        FSayfa->OnRenderSureci = [this, canli](qint64 APid) {
+            if (*canli)
+                TMatrixLogger::Info(Onek() + QStringLiteral("render sureci pid=") + QString::number(APid) +
+                                    QStringLiteral(" (") + FKontrol.objectName() + QLatin1Char(')'));
+        };
         QObject::connect(FSayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                          [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
                              Korumali("ProcessFailed", [&] { RenderBitti(static_cast<int>(ADurum), AKod); });

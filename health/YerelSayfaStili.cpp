@@ -1,5 +1,7 @@
 #include "health/YerelSayfaStili.h"
 
+#include "bridge/YerelSayfaYazisi.h"
+
 namespace nuvra {
 
 QString YerelSayfaBasi(int AAciklamaAltBoslukPx) {
@@ -8,8 +10,7 @@ QString YerelSayfaBasi(int AAciklamaAltBoslukPx) {
                "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,maximum-scale=1\">"
                "<style>"
                "html,body{margin:0;height:100%;background:#0a0a0a;color:#fff;"
-               "font-family:-apple-system,Segoe UI,Roboto,Arial,sans-serif;"
-               "display:flex;align-items:center;justify-content:center}"
+               "display:flex;align-items:center;justify-content:center}%2"
                ".kutu{text-align:center;padding:28px;max-width:340px}"
                ".logo{font-size:46px;font-weight:900;letter-spacing:-2px;color:#E30A17;margin-bottom:18px}"
                ".ikon{font-size:54px;margin-bottom:14px}"
@@ -18,7 +19,7 @@ QString YerelSayfaBasi(int AAciklamaAltBoslukPx) {
                ".btn{display:block;width:100%;padding:14px;border:none;border-radius:12px;font-size:15px;"
                "font-weight:bold;cursor:pointer;margin-bottom:10px;box-sizing:border-box}"
                ".btn-al{background:#E30A17;color:#fff}")
-        .arg(AAciklamaAltBoslukPx);
+        .arg(QString::number(AAciklamaAltBoslukPx), YerelSayfaYaziKurali());
 }
 
 } // namespace nuvra

@@ -16,7 +16,8 @@ int Yuvarla(double A) {
 
 } // namespace
 
-TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AAlan, const QSize& AEkran) {
+TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AAlan, const QSize& AEkran,
+                                          const QMargins& ACerceve) {
     TPencereYerlesimi y;
     bool gecerli = false;
     if (AAlan && std::isfinite(AAlan->L) && std::isfinite(AAlan->T) && std::isfinite(AAlan->R) &&
@@ -33,21 +34,35 @@ TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AA
         y.R = AEkran.width();
         y.B = AEkran.height();
     }
+    // A frame wider than any screen is a broken answer, not a frame.
+    const auto parca = [](int A) { return std::clamp(A, 0, 1000); };
+    y.Cerceve = QMargins(parca(ACerceve.left()), parca(ACerceve.top()), parca(ACerceve.right()),
+                         parca(ACerceve.bottom()));
+    const int yatay = y.Cerceve.left() + y.Cerceve.right();
+    const int dikey = y.Cerceve.top() + y.Cerceve.bottom();
 
-    y.Genislik = std::min(kPencereIstenenGenislik, y.R - y.L - 2 * kPencereKenarBosluk);
-    y.Yukseklik = std::min(kPencereIstenenYukseklik, y.B - y.T - 2 * kPencereKenarBosluk);
-    y.Genislik = std::max(y.Genislik, kPencereEnAzGenislik);
-    y.Yukseklik = std::max(y.Yukseklik, kPencereEnAzYukseklik);
+    // The frame is placed; the window is the frame without its margins.
+    int genislik = std::min(kPencereIstenenGenislik + yatay, y.R - y.L - 2 * kPencereKenarBosluk);
+    int yukseklik = std::min(kPencereIstenenYukseklik + dikey, y.B - y.T - 2 * kPencereKenarBosluk);
+    y.Genislik = std::max(genislik - yatay, kPencereEnAzGenislik);
+    y.Yukseklik = std::max(yukseklik - dikey, kPencereEnAzYukseklik);
+    genislik = y.Genislik + yatay;
 
-    y.Sol = y.R - y.Genislik - kPencereKenarBosluk;
-    y.Ust = y.T + kPencereKenarBosluk;
-    if (y.Sol < y.L)
-        y.Sol = y.L;
-    if (y.Ust < y.T)
-        y.Ust = y.T;
+    int sol = y.R - genislik - kPencereKenarBosluk;
+    int ust = y.T + kPencereKenarBosluk;
+    if (sol < y.L)
+        sol = y.L;
+    if (ust < y.T)
+        ust = y.T;
+    y.Sol = sol + y.Cerceve.left();
+    y.Ust = ust + y.Cerceve.top();
 
     y.LogSatiri = MatrixFormat(QStringLiteral("[OT745-PENCERE] calisma=(%d,%d,%d,%d) pencere=%dx%d @(%d,%d)"),
                                {y.L, y.T, y.R, y.B, y.Genislik, y.Yukseklik, y.Sol, y.Ust});
+    if (!y.Cerceve.isNull())
+        y.LogSatiri +=
+            MatrixFormat(QStringLiteral(" cerceve=(%d,%d,%d,%d)"),
+                         {y.Cerceve.left(), y.Cerceve.top(), y.Cerceve.right(), y.Cerceve.bottom()});
     return y;
 }
 

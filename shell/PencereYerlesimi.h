@@ -1,10 +1,12 @@
 #pragma once
 // Where the main window opens: a phone-shaped window of at most 396 x 780 that hugs the right edge of the
-// work area of its display, 8 pixels in from the edges, never smaller than 320 x 400.
+// work area of its display, 8 pixels in from the edges, never smaller than 320 x 400. Under a window
+// manager the whole frame (title bar and borders) keeps to those bounds: the window is what is left of it.
 //
 // A pure calculation (no application object needed); the window asks its screen for the work area and
 // applies the result.
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -25,12 +27,16 @@ inline TCalismaAlani CalismaAlaniRect(const QRect& AAlan) {
 }
 
 struct TPencereYerlesimi {
-    int L = 0, T = 0, R = 0, B = 0; // the work area used
-    int Genislik = 0, Yukseklik = 0;
-    int Sol = 0, Ust = 0;
-    QString LogSatiri; // "[OT745-PENCERE] calisma=(L,T,R,B) pencere=WxH @(left,top)"
+    int L = 0, T = 0, R = 0, B = 0;  // the work area used
+    int Genislik = 0, Yukseklik = 0; // of the window without its frame
+    int Sol = 0, Ust = 0;            // of the window without its frame
+    QMargins Cerceve;                // the frame around it (none without a window manager)
+    // "[OT745-PENCERE] calisma=(L,T,R,B) pencere=WxH @(left,top)", with " cerceve=(left,top,right,bottom)"
+    // when there is a frame.
+    QString LogSatiri;
 
     QRect Geometri() const { return QRect(Sol, Ust, Genislik, Yukseklik); }
+    QRect CerceveGeometri() const { return Geometri().marginsAdded(Cerceve); }
 };
 
 inline constexpr int kPencereIstenenGenislik = 396;
@@ -41,7 +47,9 @@ inline constexpr int kPencereEnAzYukseklik = 400;
 
 // AAlan: the work area, or nullopt when it could not be read. Its edges are rounded to the nearest
 // integer, halves to the even neighbour. An unread or empty work area (R - L <= 0 or B - T <= 0) is
-// replaced by (0, 0, screen width, screen height).
-TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AAlan, const QSize& AEkran);
+// replaced by (0, 0, screen width, screen height). ACerceve: the window manager's frame around the window
+// (negative parts count as none).
+TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AAlan, const QSize& AEkran,
+                                          const QMargins& ACerceve = {});
 
 } // namespace nuvra

@@ -150,7 +150,9 @@ void Tf_nuvra_webform::KontrolleriKur() {
     kap(nuvrakulu, "nuvrakulu", wb_nuvra, "wb_nuvra");
     kap(NuvramKulu, "NuvramKulu", wb_nuvram, "wb_nuvram");
     kap(NuvraSKulu, "NuvraSKulu", wb_nuvras, "wb_nuvras");
-    wb_nuvra->setEnabled(false);
+    // The home view is "not enabled" in the form's design, which never stopped the native web view from
+    // taking input; a disabled widget here would, so the three views take mouse, keyboard and focus from
+    // the start.
 
     FmxHizala(this);
 }
@@ -221,19 +223,41 @@ void Tf_nuvra_webform::FormCreate() {
     // The native menu is built here once it exists.
 }
 
-void Tf_nuvra_webform::PencereYerlestir() {
-    setWindowState(Qt::WindowNoState);
+void Tf_nuvra_webform::PencereYerlestir(const QMargins& ACerceve) {
+    if (ACerceve.isNull())
+        setWindowState(Qt::WindowNoState);
     std::optional<TCalismaAlani> alan;
     QSize ekranBoyu(0, 0);
     if (QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
         alan = CalismaAlaniRect(ekran->availableGeometry());
         ekranBoyu = ekran->size();
     }
-    const TPencereYerlesimi y = PencereYerlesimiHesapla(alan, ekranBoyu);
-    resize(y.Genislik, y.Yukseklik);
-    move(y.Sol, y.Ust);
+    const TPencereYerlesimi y = PencereYerlesimiHesapla(alan, ekranBoyu, ACerceve);
+    // The window's own rectangle: before the window manager has framed it, a position would be read as
+    // the frame's by some and as the window's by others.
+    setGeometry(y.Geometri());
     FSonYerlesimLogu = y.LogSatiri;
     TMatrixLogger::Info(FSonYerlesimLogu);
+}
+
+// A window manager frames the window only once it is shown, so the first placement could not leave room
+// for the title bar: the window is placed once more as soon as its frame is known, never again after that
+// (the user may move it).
+void Tf_nuvra_webform::CerceveyeGoreYerlestir() {
+    if (FCerceveyeGoreYerlesti || !isVisible() || windowState() != Qt::WindowNoState)
+        return;
+    const QRect ic = geometry();
+    const QRect dis = frameGeometry();
+    const QMargins cerceve(ic.left() - dis.left(), ic.top() - dis.top(), dis.right() - ic.right(),
+                           dis.bottom() - ic.bottom());
+    if (cerceve.isNull())
+        return;
+    FCerceveyeGoreYerlesti = true;
+    // Not from inside the event that told it.
+    platform::Zaman().AnaKuyruk([this, cerceve, canli = FCanli] {
+        if (*canli)
+            Korumali(QStringLiteral("[OT745-PENCERE] hata: "), [&] { PencereYerlestir(cerceve); });
+    });
 }
 
 // ---- showing, resizing, activation ----
@@ -318,6 +342,24 @@ void Tf_nuvra_webform::AktivasyonOlaylariniBagla() {
 void Tf_nuvra_webform::resizeEvent(QResizeEvent* AEvent) {
     QWidget::resizeEvent(AEvent);
     FormResize();
+}
+
+bool Tf_nuvra_webform::event(QEvent* AEvent) {
+    const bool sonuc = QWidget::event(AEvent);
+    // The frame is known by the first paint after the window manager framed the window, which moves
+    // nothing: these events cover every order in which that can come.
+    switch (AEvent->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Paint:
+    case QEvent::WindowActivate:
+    case QEvent::ActivationChange:
+        CerceveyeGoreYerlestir();
+        break;
+    default:
+        break;
+    }
+    return sonuc;
 }
 
 void Tf_nuvra_webform::FormResize() {

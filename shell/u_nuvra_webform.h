@@ -177,6 +177,7 @@ public:
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
+    bool event(QEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
@@ -184,7 +185,9 @@ private:
     void KontrolleriKur();
     void AfterConstruction();
     void FormCreate();
-    void PencereYerlestir();
+    // ACerceve: the window manager's frame around the window, known once the window is shown.
+    void PencereYerlestir(const QMargins& ACerceve = {});
+    void CerceveyeGoreYerlestir();
     void FormShow();
     void FormResize();
     void FormDestroy();
@@ -394,6 +397,7 @@ private:
     int FTabanNativeStrike = 0;
     bool FBecameActiveSub = false;
     bool FFormShowYapildi = false;
+    bool FCerceveyeGoreYerlesti = false; // placed once more by the frame a window manager gave it
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
     QString FSonYerlesimLogu;

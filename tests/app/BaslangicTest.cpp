@@ -238,7 +238,8 @@ TEST_F(BaslangicTest, ACopyThatDoesNotAnswerIsNotWaitedForAndTheNewStartSaysWhy)
 
 } // namespace
 
-// A 1366 x 768 screen without panels: the window hugs the right edge, 8 px in, as tall as fits.
+// A 1366 x 768 screen without panels: the window hugs the right edge, 8 px in, as tall as fits, its frame
+// included.
 TEST_F(BaslangicTest, WindowOpensAtTheRightEdgeOfTheWorkArea) {
     const QString ekran = FKlasor.Yol("ekran.json");
     QFile f(ekran);
@@ -248,6 +249,10 @@ TEST_F(BaslangicTest, WindowOpensAtTheRightEdgeOfTheWorkArea) {
     f.close();
     FEkOrtam << "QT_QPA_PLATFORM=offscreen:configfile=" + ekran;
     ASSERT_EQ(CalistirVeKapat(Log()), 0);
+    // The offscreen platform gives a shown window a frame of 2 px: once it is known, the window is placed
+    // again so that the frame keeps 8 px in.
     EXPECT_EQ(Mesajlar(Log()).filter("[OT745-PENCERE]"),
-              QStringList{"INFO - [OT745-PENCERE] calisma=(0,0,1366,768) pencere=396x752 @(962,8)"});
+              (QStringList{"INFO - [OT745-PENCERE] calisma=(0,0,1366,768) pencere=396x752 @(962,8)",
+                           "INFO - [OT745-PENCERE] calisma=(0,0,1366,768) pencere=396x748 @(960,10) "
+                           "cerceve=(2,2,2,2)"}));
 }

@@ -24,7 +24,7 @@ window.qzBildirimOdaKontrol = function (n) { kayit.push("oda:" + n); };
     sayfa.Calistir(MesajlasmaOrtamBetigi());
     EXPECT_EQ(sayfa.Calistir(u"[qzApkAktif, qzApkPlatform, qzOS, qzApkSurum, qzApkPaket, qzPlayKurulum, "
                              u"qzNativeCallerHazir].join('|')"_s),
-              u"true|win64|win64|1.2.49||false|false"_s);
+              u"true|linux|linux|1.2.49||false|false"_s);
     EXPECT_EQ(sayfa.Calistir(u"kayit.join(',') + '/' + document.getElementById('qz-surum-apk').textContent"_s),
               u"hazir,oda:navcomp/1.2.49"_s);
 }
@@ -47,8 +47,8 @@ setTimeout(function () { var f = document.createElement("div"); f.id = "footer-s
     sayfa.Calistir(AnasayfaOrtamBetigi());
     EXPECT_EQ(sayfa.Calistir(u"sayac + '/' + document.getElementById('nuvra-surum-apk').textContent"_s), u"1/1.2.49"_s);
     EXPECT_EQ(sayfa.Bekle(u"(document.getElementById('footer-surum') || {}).textContent || ''"_s,
-                          u"\U0001F4F1 Nuvra v1.2.49 \u00b7 Windows"_s),
-              u"\U0001F4F1 Nuvra v1.2.49 \u00b7 Windows"_s);
+                          u"\U0001F4F1 Nuvra v1.2.49 \u00b7 Linux"_s),
+              u"\U0001F4F1 Nuvra v1.2.49 \u00b7 Linux"_s);
 }
 
 TEST(BaslangicBetikleri, SocialHandOverDispatchesItsEventWithTheValuesAsTheyWere) {
@@ -70,7 +70,7 @@ window.addEventListener("nuvras_sso_hazir", function (e) { gelen = e.detail; });
                                    u"https://kim.x/oauth/sso-session"_s, koken));
     EXPECT_EQ(sayfa.Calistir(u"[gelen.matrix_user, gelen.matrix_token, gelen.matrix_homeserver, gelen.kaynak, "
                              u"window.__nuvras_sso === gelen, qzApkAktif, qzApkOS].join('|')"_s),
-              u"@ali\";alert(1);//:x|syt|m.x|nuvram_apk|true|true|win64"_s);
+              u"@ali\";alert(1);//:x|syt|m.x|nuvram_apk|true|true|linux"_s);
     EXPECT_EQ(sayfa.Calistir(u"String(window.__pellan_token_for_sso)"_s), u"undefined"_s);
 }
 

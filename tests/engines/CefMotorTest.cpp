@@ -242,6 +242,10 @@ TEST_F(CefMotor, KurulumKapProfilVeAyarlar) {
     ASSERT_NE(c->Gorunum(), nullptr);
     EXPECT_EQ(c->Gorunum()->parentWidget(), kap);
     EXPECT_EQ(c->Gorunum()->geometry(), kap->rect());
+    // Until a page has painted, and under a page without a background, the control's black shows.
+    ASSERT_NE(c->Sayfa(), nullptr);
+    EXPECT_EQ(c->Sayfa()->backgroundColor(), FWb->Color());
+    EXPECT_EQ(FWb->Color(), QColor(Qt::black));
     FWb->resize(300, 500);
     EXPECT_EQ(kap->geometry(), QRect(0, 0, 300, 500));
     EXPECT_EQ(c->Gorunum()->geometry(), QRect(0, 0, 300, 500));

@@ -172,6 +172,9 @@ TEST_F(VarsayilanMotor, KurulumPaylasilanProfilVeBekleyenIstek) {
     QWebEngineView* gorunum = Motor()->Gorunum();
     ASSERT_NE(gorunum, nullptr);
     EXPECT_EQ(gorunum->parentWidget(), FWb);
+    // Until a page has painted, and under a page without a background, the control's black shows.
+    EXPECT_EQ(Motor()->Sayfa()->backgroundColor(), FWb->Color());
+    EXPECT_EQ(FWb->Color(), QColor(Qt::black));
     EXPECT_EQ(gorunum->geometry(), FWb->rect());
     FWb->resize(300, 500);
     EXPECT_EQ(gorunum->geometry(), QRect(0, 0, 300, 500));

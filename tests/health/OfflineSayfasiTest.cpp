@@ -4,6 +4,7 @@
 #include "health/OfflineSayfasi.h"
 
 #include "app/Utf8.h"
+#include "bridge/YerelSayfaYazisi.h"
 #include "health/GezinmeTutanSayfa.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(OfflineSayfasi, DocumentParts) {
              u"<meta charset=\"UTF-8\">"_s,
              u"<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,maximum-scale=1\">"_s,
              u"background:#0a0a0a"_s,
-             u"font-family:-apple-system,Segoe UI,Roboto,Arial,sans-serif"_s,
+             YerelSayfaYaziKurali(),
              u".logo{font-size:46px;font-weight:900;letter-spacing:-2px;color:#E30A17;margin-bottom:18px}"_s,
              u".btn-ikincil{background:#1c1c1c;color:#ddd;border:1px solid #333}"_s,
              u"<div class=\"logo\">Nuvra</div><div class=\"ikon\">&#128246;</div>"

@@ -82,6 +82,51 @@ TEST(PencereYerlesimi, CalismaAlaniTablosu) {
     }
 }
 
+// Under a window manager the frame, title bar included, keeps 8 px from the work area's edges; the window
+// is what the frame leaves.
+TEST(PencereYerlesimi, CerceveCalismaAlanininIcindeKalir) {
+    struct {
+        const char* Ad;
+        TCalismaAlani Alan;
+        QMargins Cerceve;
+        QRect Pencere;
+        QRect CerceveGeometri;
+        const char* Log;
+    } const durumlar[] = {
+        {"openbox 1366x768",
+         {0, 0, 1366, 768},
+         {1, 20, 1, 5},
+         {961, 28, 396, 727},
+         {960, 8, 398, 752},
+         "[OT745-PENCERE] calisma=(0,0,1366,768) pencere=396x727 @(961,28) cerceve=(1,20,1,5)"},
+        {"buyuk ekran: pencere tam boy, cerceve disinda",
+         {0, 0, 1920, 1040},
+         {4, 30, 4, 4},
+         {1512, 38, 396, 780},
+         {1508, 8, 404, 814},
+         "[OT745-PENCERE] calisma=(0,0,1920,1040) pencere=396x780 @(1512,38) cerceve=(4,30,4,4)"},
+        {"ustte panel",
+         {0, 32, 1366, 768},
+         {1, 20, 1, 5},
+         {961, 60, 396, 695},
+         {960, 40, 398, 720},
+         "[OT745-PENCERE] calisma=(0,32,1366,768) pencere=396x695 @(961,60) cerceve=(1,20,1,5)"},
+        {"eksi pay cerceve sayilmaz",
+         {0, 0, 1366, 768},
+         {-5, -20, 0, 0},
+         {962, 8, 396, 752},
+         {962, 8, 396, 752},
+         "[OT745-PENCERE] calisma=(0,0,1366,768) pencere=396x752 @(962,8)"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        const TPencereYerlesimi y = PencereYerlesimiHesapla(d.Alan, {}, d.Cerceve);
+        EXPECT_EQ(y.Geometri(), d.Pencere);
+        EXPECT_EQ(y.CerceveGeometri(), d.CerceveGeometri);
+        EXPECT_EQ(Utf8(y.LogSatiri), d.Log);
+    }
+}
+
 TEST(PencereYerlesimi, EkranAlaniKenarlaraCevrilir) {
     // QRect::right() is one short of the edge; the placement wants the edge itself.
     const TCalismaAlani a = CalismaAlaniRect(QRect(1920, 32, 1366, 736));

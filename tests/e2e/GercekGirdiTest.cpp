@@ -1,0 +1,211 @@
+// The built program on a virtual desktop, driven the way a user drives it: real pointer clicks and key
+// presses (xdotool through XTEST), what the window shows read from screenshots, what the program did read
+// from its log and its prefs file. Signing in on the home page and out again (the sign-out survives a
+// restart), the crash-loop page's button, and the window's frame under a window manager.
+//
+// Registered once per engine: the default engine, and with NUVRA_UCAUC_MOTORU=cef Chromium, the engine of
+// a built program.
+
+#include "fixtures/ProgramOturumu.h"
+#include "fixtures/SanalMasaustu.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace nuvra::test {
+namespace {
+
+// Colours of the pages as drawn: the home page's input fields, its red and its grey buttons (the local
+// ecosystem's style sheet), the recovery page's red button, the labels of the bar.
+constexpr QRgb kGirisKutusu = 0x0B0D10;
+constexpr QRgb kKirmiziDugme = 0xE30A17;
+constexpr QRgb kGriDugme = 0x2B3038;
+constexpr QRgb kBeyaz = 0xFFFFFF;
+// The bar's labels "Mesaj" and "Sosyal": right of the home tab's region, in the bar's 46 px.
+const QRect kMesajSosyalEtiketleri(114, 0, 282, 46);
+
+std::vector<QRect> GirisKutulari(const QImage& A) {
+    return RenkAlanlari(A, kGirisKutusu, QSize(150, 25));
+}
+
+// The sign-in form: its two fields, and its red button below them.
+struct TGirisFormu {
+    QRect Kullanici, Sifre, Dugme;
+};
+std::optional<TGirisFormu> GirisFormu(const QImage& A) {
+    const std::vector<QRect> kutular = GirisKutulari(A);
+    if (kutular.size() != 2)
+        return std::nullopt;
+    for (const QRect& d : RenkAlanlari(A, kKirmiziDugme, QSize(60, 20)))
+        if (d.top() > kutular[1].bottom())
+            return TGirisFormu{kutular[0], kutular[1], d};
+    return std::nullopt;
+}
+
+// The bar shows the messaging and social tabs as usable (white labels; signed out they are the bar's
+// own colour).
+bool IkiSekmeAcik(const QImage& A) {
+    return RenkSay(A, kBeyaz, kMesajSosyalEtiketleri) > 40;
+}
+
+bool PrefsteGiris(const TProgramOturumu& AP) {
+    return !AP.PrefsDegeri(u"pellan_access_token"_s).isEmpty();
+}
+
+TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g))
+        << "no sign-in form on screen\n"
+        << p.LogSonu();
+    EXPECT_FALSE(IkiSekmeAcik(g)) << "signed out, the bar offers only the home tab";
+    const TGirisFormu form = *GirisFormu(g);
+
+    // Typed into the fields the pointer put the focus in; the page sees real keys.
+    const int once = p.SatirSayisi();
+    ASSERT_TRUE(p.Tikla(form.Kullanici.center()));
+    ASSERT_TRUE(m.Yaz(u"demo"_s));
+    ASSERT_TRUE(p.Tikla(form.Sifre.center()));
+    ASSERT_TRUE(m.Yaz(u"demo"_s));
+    ASSERT_TRUE(p.Tikla(form.Dugme.center()));
+
+    EXPECT_FALSE(p.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty())
+        << p.LogSonu();
+    EXPECT_FALSE(p.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty()) << p.LogSonu();
+    EXPECT_TRUE(PrefsteGiris(p));
+    // Signed in, the page shows its sign-out control and no form; the bar shows the two tabs.
+    ASSERT_TRUE(p.GoruntuBekle(
+        [](const QImage& A) {
+            return IkiSekmeAcik(A) && GirisKutulari(A).empty() &&
+                   RenkAlanlari(A, kGriDugme, QSize(40, 20)).size() >= 3;
+        },
+        &g))
+        << p.LogSonu();
+    if (HasFailure())
+        return;
+
+    // The sign-out control: the first grey button, above the tab buttons.
+    const QRect cikis = RenkAlanlari(g, kGriDugme, QSize(40, 20)).front();
+    const int cikisOncesi = p.SatirSayisi();
+    ASSERT_TRUE(p.Tikla(cikis.center()));
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    EXPECT_TRUE(KosulBekle([&] { return !PrefsteGiris(p); }, 30s))
+        << "the stored sign-in stays after signing out on the home page\n"
+        << p.LogSonu();
+    EXPECT_TRUE(p.LogdaVar(u"[OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI"_s, cikisOncesi));
+
+    // Its exit status is not what this test is about: a health probe's TLS handshake still running on a
+    // worker thread can meet OpenSSL's exit cleanup and end the process with a signal.
+    p.Kapat();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    EXPECT_FALSE(p.SatirBekle(u"[OT365-DEFAULT-TAB] login YOK (Pellan)"_s).isEmpty()) << p.LogSonu();
+    EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value() && !IkiSekmeAcik(A); }))
+        << "the restarted program is signed in again\n"
+        << p.LogSonu();
+    EXPECT_FALSE(p.LogdaVar(u"[OT494-DURUM] login VAR"_s)) << p.LogSonu();
+}
+
+// The pid of the render process that draws the home view, as the engine logs it, from line AIlk on.
+qint64 EvRenderPid(const TProgramOturumu& AP, int AIlk) {
+    static const QRegularExpression desen(uR"(\] render sureci pid=(\d+) \(wb_nuvra\))"_s);
+    const QStringList s = AP.Satirlar();
+    qint64 pid = 0;
+    for (int i = AIlk; i < s.size(); ++i)
+        if (const QRegularExpressionMatch e = desen.match(s[i]); e.hasMatch())
+            pid = e.captured(1).toLongLong();
+    return pid;
+}
+
+TEST(GercekGirdi, TheCrashLoopPageOfTheHomeTabOpensThePageAgainOnItsButton) {
+    // Without a window manager: the click alone reaches the page.
+    TSanalMasaustu m(/*APencereYoneticisi=*/false);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); })) << p.LogSonu();
+
+    // Two crashes of the home view's render process within 15 s: the second shows the page that waits.
+    const qint64 ilk = EvRenderPid(p, 0);
+    ASSERT_GT(ilk, 0) << p.LogSonu();
+    int satir = p.SatirSayisi();
+    ASSERT_EQ(::kill(static_cast<pid_t>(ilk), SIGKILL), 0);
+    ASSERT_FALSE(
+        p.SatirBekle(u"[OT610-PF] toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload"_s, satir).isEmpty())
+        << p.LogSonu();
+    qint64 ikinci = 0;
+    ASSERT_TRUE(KosulBekle([&] { return (ikinci = EvRenderPid(p, satir)) > 0; }, 10s)) << p.LogSonu();
+    satir = p.SatirSayisi();
+    ASSERT_EQ(::kill(static_cast<pid_t>(ikinci), SIGKILL), 0);
+    ASSERT_FALSE(p.SatirBekle(u"(crash-loop -> OTO-reload DURDURULDU, elle ac)"_s, satir).isEmpty())
+        << p.LogSonu();
+    ASSERT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=data:"_s, satir).isEmpty()) << p.LogSonu();
+
+    // It waits: its red button and no form, for as long as nobody presses it.
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle(
+        [](const QImage& A) {
+            return !GirisFormu(A) && !RenkAlanlari(A, kKirmiziDugme, QSize(150, 30)).empty();
+        },
+        &g))
+        << p.LogSonu();
+    const QRect simdiAc = RenkAlanlari(g, kKirmiziDugme, QSize(150, 30)).front();
+    satir = p.SatirSayisi();
+    ASSERT_TRUE(p.Tikla(simdiAc.center()));
+    EXPECT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim.nuvra.localhost"_s, satir).isEmpty())
+        << p.LogSonu();
+    EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }))
+        << "the home page did not come back\n"
+        << p.LogSonu();
+}
+
+TEST(GercekGirdi, UnderAWindowManagerTheWholeFrameIsOnTheScreen) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+
+    // Placed once more when the frame is known; then the frame, title bar included, keeps 8 px in.
+    ASSERT_FALSE(p.SatirBekle(u" cerceve=("_s).isEmpty()) << p.LogSonu();
+    const QRect ekran(QPoint(0, 0), m.Boyut());
+    const QRect ic = ekran.marginsRemoved(QMargins(8, 8, 8, 8));
+    QRect cerceve, pencere;
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            const QString w = p.Pencere();
+            cerceve = m.CerceveGeometrisi(w);
+            pencere = m.Geometri(w);
+            return !cerceve.isEmpty() && ic.contains(cerceve) && cerceve.right() == ic.right() &&
+                   cerceve.top() == ic.top() && cerceve.contains(pencere) && cerceve != pencere;
+        },
+        30s))
+        << "frame " << cerceve.x() << ',' << cerceve.y() << ' ' << cerceve.width() << 'x' << cerceve.height()
+        << " window " << pencere.x() << ',' << pencere.y() << ' ' << pencere.width() << 'x'
+        << pencere.height() << '\n'
+        << p.LogSonu();
+    EXPECT_EQ(pencere.width(), 396);
+
+    // And it shows: the title bar above the window is drawn on the screen.
+    const QImage ekranGoruntusu = m.Goruntu(u"root"_s);
+    ASSERT_FALSE(ekranGoruntusu.isNull());
+    const QRect baslik(cerceve.left(), cerceve.top(), cerceve.width(), pencere.top() - cerceve.top());
+    ASSERT_GT(baslik.height(), 0);
+    EXPECT_LT(RenkSay(ekranGoruntusu, 0x000000, baslik), baslik.width() * baslik.height() / 2)
+        << "the title bar is not drawn";
+}
+
+} // namespace
+} // namespace nuvra::test
