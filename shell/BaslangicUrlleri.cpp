@@ -30,6 +30,28 @@ QString Otorite(const QString& AUrlKucuk) {
     return et >= 0 ? otorite.mid(et + 1) : otorite;
 }
 
+// The host of an http(s) URL text as a browser loads it, lower case and in ASCII (IDNA) form, with ":port"
+// when the URL names one: "\" read as "/" and tabs and line breaks dropped (as browsers do), then user-info,
+// percent-escapes and IPv4 short forms ("127.1", "0x7f.0.0.1") read by the URL parser, the same parser that
+// reads the origin of a frame that sends a command. Empty when the text does not parse to a host.
+QString TarayiciHostu(const QString& AUrl) {
+    QString u = AUrl.trimmed();
+    u.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    u.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Tolerant: a page's own URL may carry a path the strict parser refuses; the host is read the same.
+    const QUrl url(u, QUrl::TolerantMode);
+    if (!url.isValid())
+        return {};
+    QString host = url.host(QUrl::EncodeUnicode).toLower();
+    if (host.isEmpty())
+        return {};
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    if (url.port() >= 0)
+        host += QLatin1Char(':') + QString::number(url.port());
+    return host;
+}
+
 // AHost is exactly AAd, optionally followed by a port.
 bool HostAdi(const QString& AHost, const QString& AAd) {
     return AHost == AAd || (AHost.startsWith(AAd) && AHost.at(AAd.size()) == QLatin1Char(':'));
@@ -100,6 +122,10 @@ TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturum, const QDat
                                : QStringLiteral("https://") + SohbetHostu(host, AAyar) + yol;
     const QString t = QString::number(YerelSaniye(AYerelSimdi));
     s.Url = s.WebBase + QStringLiteral("?embed=apk&v=") + kSurum + QStringLiteral("&t=") + t;
+    // A stored home server that reads as another host (user-info, a "\" or "#" in it) gets no token.
+    s.YabanciHost = DisLinkMi(s.WebBase, AAyar);
+    if (s.YabanciHost)
+        return s;
     if (!AOturum.AccessToken.isEmpty()) {
         s.Url += QStringLiteral("&token=") + Kodla(AOturum.AccessToken) + QStringLiteral("&user=") +
                  Kodla(AOturum.UserId) + QStringLiteral("&server=") + Kodla(AOturum.HomeServer);
@@ -118,9 +144,11 @@ TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturum, const QDat
 
 namespace {
 
-void NuvraAtEkle(TBaslangicUrl& AUrl, const TOturumDegerleri& AOturum, const QString& AMHost) {
+void NuvraAtEkle(TBaslangicUrl& AUrl, const TOturumDegerleri& AOturum, const QString& AMHost,
+                 const TUrlAyarlari& AAyar) {
+    AUrl.YabanciHost = DisLinkMi(AUrl.WebBase, AAyar);
     const QString pellan = AOturum.PellanAccessToken.trimmed();
-    if (pellan.isEmpty())
+    if (pellan.isEmpty() || AUrl.YabanciHost)
         return;
     AUrl.Url += QStringLiteral("&nuvra_at=") + Kodla(pellan) + QStringLiteral("&server=") + Kodla(AMHost);
     AUrl.NuvraAtEklendi = true;
@@ -135,7 +163,7 @@ TBaslangicUrl SosyalBaslangicUrl(const TOturumDegerleri& AOturum, const TUrlAyar
     const QString alan = UygulamaAlani(EvSunucusuHostu(AOturum.HomeServer), AAyar, &mHost);
     s.WebBase = QStringLiteral("https://s.") + alan + QString(sozlesme::kYolSosyalPanel);
     s.Url = s.WebBase + QStringLiteral("?embed=apk");
-    NuvraAtEkle(s, AOturum, mHost);
+    NuvraAtEkle(s, AOturum, mHost, AAyar);
     return s;
 }
 
@@ -146,7 +174,7 @@ TBaslangicUrl AnasayfaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateT
     const QString alan = UygulamaAlani(EvSunucusuHostu(AOturum.HomeServer), AAyar, &mHost);
     s.WebBase = QStringLiteral("https://kim.") + alan + QString(sozlesme::kYolAnasayfa);
     s.Url = s.WebBase + QStringLiteral("?embed=apk&_cb=") + AYerelSimdi.toString(QStringLiteral("yyyyMMddhhmmss"));
-    NuvraAtEkle(s, AOturum, mHost);
+    NuvraAtEkle(s, AOturum, mHost, AAyar);
     return s;
 }
 
@@ -163,7 +191,7 @@ bool DisLinkMi(const QString& AUrl, const TUrlAyarlari& AAyar) {
     const QString u = AUrl.trimmed().toLower();
     if (!u.startsWith(QLatin1String("https://")) && !u.startsWith(QLatin1String("http://")))
         return false;
-    const QString host = Otorite(u);
+    const QString host = TarayiciHostu(u);
     for (const char* onek : {"t.", "s.", "kim."})
         if (host.startsWith(QLatin1String(onek)))
             return false;
@@ -205,6 +233,8 @@ bool MisafirSayfaMi(int ATab, const QString& AUrl) {
 
 TEvSunucusuOgrenme EvSunucusuOgren(const QString& AUrl, const QString& AHomeServer, const TUrlAyarlari& AAyar) {
     TEvSunucusuOgrenme s;
+    if (DisLinkMi(AUrl, AAyar))
+        return s;
     const QString u = AUrl.toLower();
     const qsizetype i = u.indexOf(QLatin1String("//kim."));
     if (i < 0)

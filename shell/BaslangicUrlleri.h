@@ -44,6 +44,7 @@ struct TBaslangicUrl {
     bool TokenEklendi = false;      // messaging: the Matrix token was added
     bool NuvraAtEklendi = false;    // nuvra_at was added
     int NuvraAtUzunlugu = 0;
+    bool YabanciHost = false; // the base names a host the external-link test calls foreign: no token
 };
 
 TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateTime& AYerelSimdi,
@@ -59,7 +60,8 @@ bool DisLinkMi(const QString& AUrl); // with the built-in settings
 // True when AUrl is a page other than the app's own panel for tab ATab (0 home, 1 messaging, 2 social).
 bool MisafirSayfaMi(int ATab, const QString& AUrl);
 
-// Home-server learning from a completed home-tab URL.
+// Home-server learning from a completed home-tab URL; a page that the external-link test calls foreign
+// teaches nothing.
 struct TEvSunucusuOgrenme {
     bool KimlikSayfasi = false; // the URL contained "//kim." with a non-empty domain
     QString Alan;               // the domain after "//kim."

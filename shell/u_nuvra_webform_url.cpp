@@ -45,6 +45,9 @@ void Tf_nuvra_webform::UrlAyarla() {
     }
     TMatrixLogger::Info(QStringLiteral("[OT136-URL] HomeServer=") + oturum.HomeServer +
                         QStringLiteral(" -> webBase=") + url.WebBase);
+    if (url.YabanciHost)
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT136-URL] webBase ekosistemin hostu degil -> token EKLENMEDI"));
     const QString t = QString::number(YerelSaniye(simdi));
     if (url.TokenEklendi)
         TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] URL hazir: ") + url.WebBase + QStringLiteral("?embed=apk&t=") +
@@ -77,7 +80,9 @@ void Tf_nuvra_webform::NuvrasBaslangicUrlAyarla() {
         const TBaslangicUrl url = SosyalBaslangicUrl(OturumDegerleri(), TUrlAyarlari::Yerlesik());
         TMatrixLogger::Info(QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate -> ") + url.WebBase +
                             QStringLiteral("?embed=apk") +
-                            (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
+                            (url.YabanciHost      ? QStringLiteral(" (yabanci host: token eklenmedi)")
+                             : url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)")
+                                                  : QStringLiteral(" (token yok)")));
         FNuvrasSonNavTick = platform::Zaman().Tick32();
         wb_nuvras->Navigate(url.Url);
     } catch (const std::exception& e) {
@@ -93,7 +98,9 @@ void Tf_nuvra_webform::NuvraBaslangicUrlAyarla() {
             AnasayfaBaslangicUrl(OturumDegerleri(), QDateTime::currentDateTime(), TUrlAyarlari::Yerlesik());
         TMatrixLogger::Info(QStringLiteral("[OT378.1-NUVRA-URL] Navigate -> ") + url.WebBase +
                             QStringLiteral("?embed=apk") +
-                            (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
+                            (url.YabanciHost      ? QStringLiteral(" (yabanci host: token eklenmedi)")
+                             : url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)")
+                                                  : QStringLiteral(" (token yok)")));
         wb_nuvra->Navigate(url.Url);
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT378.1-NUVRA-URL] Navigate hata: ") + HataMesaji(e));

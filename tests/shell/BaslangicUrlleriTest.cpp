@@ -1,6 +1,7 @@
 #include "shell/BaslangicUrlleri.h"
 
 #include "fixtures/QtYazdir.h"
+#include "shell/KopruGuvenligi.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,68 @@ TEST(BaslangicUrlleri, SosyalVeAnasayfaNuvraAtVeSunucu) {
     EXPECT_EQ(AnasayfaBaslangicUrl(Oturum(u"matrix.ornek.test"_s, {}, u"jwt"_s), kSimdi, kAyar).Url,
               u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb=20261224090507"
               u"&nuvra_at=jwt&server=m.nuvrabiz.com"_s);
+}
+
+// A stored home server that a browser reads as another host (user-info) never carries a token there: the
+// URL is built without tokens and says why. (Social and home take the default domain for a home server
+// without "m.", which is the ecosystem's own.)
+TEST(BaslangicUrlleri, YabanciHostaTokenGitmez) {
+    struct {
+        const char* Ad;
+        QString HomeServer;
+        bool SosyalVeAnaYabanci;
+    } const durumlar[] = {
+        {"yalniz kullanici bilgisi", u"@"_s, false},
+        {"kullanici bilgisiyle yabanci host", u"m.ornek.test@yabanci.example"_s, true},
+        {"kullanici bilgisi ve port", u"https://m.ornek.test:443@yabanci.example:8443/"_s, true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        const TOturumDegerleri o = Oturum(d.HomeServer, u"syt_gizli"_s, u"jwt_gizli"_s);
+        const std::pair<TBaslangicUrl, bool> urller[] = {
+            {MesajlasmaBaslangicUrl(o, kSimdi, kAyar), true},
+            {SosyalBaslangicUrl(o, kAyar), d.SosyalVeAnaYabanci},
+            {AnasayfaBaslangicUrl(o, kSimdi, kAyar), d.SosyalVeAnaYabanci}};
+        for (const auto& [u, yabanci] : urller) {
+            EXPECT_EQ(u.YabanciHost, yabanci) << u.Url.toStdString();
+            EXPECT_EQ(u.Url.contains(u"gizli"_s), !yabanci) << u.Url.toStdString();
+            EXPECT_EQ(u.NuvraAtEklendi, !yabanci);
+        }
+    }
+    const TBaslangicUrl kendi = MesajlasmaBaslangicUrl(Oturum(u"m.ornek.test"_s, u"syt_x"_s), kSimdi, kAyar);
+    EXPECT_FALSE(kendi.YabanciHost);
+    EXPECT_TRUE(kendi.TokenEklendi);
+}
+
+// The external-link test reads the host as the browser and the command-source rule do: an IPv4 short form,
+// a percent-escape or a trailing dot in the host gets the same verdict from both. (A source the engine names
+// is already in canonical form; a percent-escape in it is refused outright.)
+TEST(BaslangicUrlleri, DisLinkKomutKaynagiIleAyniHostuOkur) {
+    const QString durumlar[] = {
+        u"https://127.1:5555/"_s,
+        u"https://0x7f.0.0.1/"_s,
+        u"https://2130706433/"_s,
+        u"https://yabanci%2Eexample/"_s,
+        u"https://127.0.0.1%2eyabanci.example/"_s,
+        u"https://T.ORNEK.TEST./"_s,
+        u"https://[::1]:8443/"_s,
+        u"https://10.1/"_s,
+        u"https://192.168.1/"_s,
+        u"https://u:p@127.0.0.1/"_s,
+        u"https://yabanci.example/"_s,
+    };
+    for (const QString& url : durumlar)
+        EXPECT_EQ(DisLinkMi(url, kAyar), !KopruKaynagiDegerlendir(url).Kabul) << url.toStdString();
+}
+
+// Only a page that stays inside teaches the home server: "//kim." elsewhere in a foreign URL does not.
+TEST(BaslangicUrlleri, YabanciSayfaEvSunucusuOgretmez) {
+    for (const QString& url :
+         {u"https://yabanci.example/?r=//kim.baska.test/"_s, u"https://kim.ornek.test@yabanci.example/"_s,
+          u"https://yabanci.example/#//kim.x"_s}) {
+        const TEvSunucusuOgrenme o = EvSunucusuOgren(url, u""_s, kAyar);
+        EXPECT_FALSE(o.KimlikSayfasi || o.Ayarla) << url.toStdString();
+    }
 }
 
 TEST(BaslangicUrlleri, SplashHarfi) {
