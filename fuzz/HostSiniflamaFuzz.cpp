@@ -88,17 +88,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, size_t ABoyut) {
             if (k1.Kabul && k2.Kabul)
                 Gerekli(k1.Koken == k2.Koken, "yol kokeni degistirmez", kok + QStringLiteral(" | ") + iki);
             KokenBicimi(k1, kok);
-            // The command-source rule and the external-link test read the same host.
+            // The command-source rule and the external-link test read the same host (both with the built-in
+            // settings, which the command-source rule uses).
             if (k1.Koken.startsWith(QLatin1String("http")))
-                Gerekli(k1.Kabul == !DisLinkMi(kok, ayar), "komut kaynagi ve dis link ayni hostu okur", kok);
+                Gerekli(k1.Kabul == !DisLinkMi(kok), "komut kaynagi ve dis link ayni hostu okur", kok);
         }
 
         // The frame the engine names.
         const TKopruKaynagi kaynak = KopruKaynagiDegerlendir(url);
         KokenBicimi(kaynak, url);
         if (kaynak.Kabul && kaynak.Koken.startsWith(QLatin1String("http")))
-            Gerekli(!DisLinkMi(kaynak.Koken + QLatin1Char('/'), ayar), "kabul edilen koken dis link sayilmaz",
-                    url);
+            Gerekli(!DisLinkMi(kaynak.Koken + QLatin1Char('/')), "kabul edilen koken dis link sayilmaz", url);
 
         // webview_navigate: an http(s) page with a host and without user-info; a relative target stays on
         // the chat app's origin. The result passes again unchanged.

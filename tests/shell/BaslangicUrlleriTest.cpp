@@ -130,7 +130,7 @@ TEST(BaslangicUrlleri, DisLinkKomutKaynagiIleAyniHostuOkur) {
         u"https://yabanci.example/"_s,
     };
     for (const QString& url : durumlar)
-        EXPECT_EQ(DisLinkMi(url, kAyar), !KopruKaynagiDegerlendir(url).Kabul) << url.toStdString();
+        EXPECT_EQ(DisLinkMi(url), !KopruKaynagiDegerlendir(url).Kabul) << url.toStdString();
 }
 
 // Only a page that stays inside teaches the home server: "//kim." elsewhere in a foreign URL does not.
