@@ -122,7 +122,7 @@ TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturum, const QDat
                                : QStringLiteral("https://") + SohbetHostu(host, AAyar) + yol;
     const QString t = QString::number(YerelSaniye(AYerelSimdi));
     s.Url = s.WebBase + QStringLiteral("?embed=apk&v=") + kSurum + QStringLiteral("&t=") + t;
-    // A stored home server that reads as another host (user-info, a "\" or "#" in it) gets no token.
+    // A stored home server that a browser reads as another host (user-info in it) gets no token.
     s.YabanciHost = DisLinkMi(s.WebBase, AAyar);
     if (s.YabanciHost)
         return s;
