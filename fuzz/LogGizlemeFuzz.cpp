@@ -126,16 +126,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, size_t ABoyut) {
         }
         SirGorunmez(KimlikBilgisiGizle(sayfaMetni), sir, sayfaMetni);
         SirGorunmez(KopruLogMetni(sayfaMetni, kesim), sir, sayfaMetni);
-        // Cut anywhere, not even the secret's beginning shows.
-        const QString kesik = sayfaMetni.left(sayfaMetni.indexOf(sir) + sir.size() / 2);
-        SirGorunmez(KimlikBilgisiGizle(kesik), sir.left(sir.size() / 2), kesik);
+        // Cut anywhere, not even the secret's beginning shows (unless the page's own text holds it).
+        const QString yarim = sir.left(sir.size() / 2);
+        if (!Utf8Metin(metin).remove(sir).contains(yarim)) {
+            const QString kesik = sayfaMetni.left(sayfaMetni.indexOf(sir) + sir.size() / 2);
+            SirGorunmez(KimlikBilgisiGizle(kesik), yarim, kesik);
+        }
 
         // In a bridge URL, and as a query parameter.
         const QString kopruUrl = KopruKomutUrl(sayfaMetni);
         SirGorunmez(KopruUrlKimlikGizle(kopruUrl), FormKodla(sir), kopruUrl);
         SirGorunmez(FormCoz(KopruUrlKimlikGizle(kopruUrl)), sir, kopruUrl);
         SirGorunmez(KopruUrlLogMetni(kopruUrl, kesim), FormKodla(sir), kopruUrl);
-        const QString sorgu = QStringLiteral("https://t.x/panel/chat.html?a=") + FormKodla(serbest.left(40)) +
+        // The page's text beside it may not hold the secret itself.
+        const QString yanindaki = FormKodla(serbest.left(40));
+        if (yanindaki.contains(sir))
+            return;
+        const QString sorgu = QStringLiteral("https://t.x/panel/chat.html?a=") + yanindaki +
                               QLatin1Char('&') + QLatin1String(sorguAdi) + QLatin1Char('=') + sir +
                               QStringLiteral("&b=1");
         SirGorunmez(KopruUrlLogMetni(sorgu, kesim), sir, sorgu);
