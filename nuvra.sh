@@ -285,6 +285,66 @@ testleri_calistir() {
         ctest --output-on-failure --timeout 600 -j "$(nproc)"
 }
 
+# libFuzzer targets (fuzz/) under ASan + UBSan, built with clang into a build folder of their own; never part
+# of the test command. Each target runs for the given seconds (default 600), at most NUVRA_FUZZ_ISLER (6) at
+# once, on a working corpus in the build folder that starts from the committed seeds (fuzz/korpus/<name>).
+# Findings (the input and its report) land in build-fuzz/bulgular; the exit code is 1 when there is one.
+fuzz_calistir() {
+    local sure="${1:-600}"
+    local isler="${NUVRA_FUZZ_ISLER:-6}"
+    local fyapi="${NUVRA_FUZZ_YAPI_KLASORU:-$KOK/build-fuzz}"
+    PAKETLER+=(clang libclang-rt-14-dev llvm)
+    paketleri_kur
+    if [ ! -f "$fyapi/build.ninja" ]; then
+        CC=clang CXX=clang++ cmake -S "$KOK" -B "$fyapi" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DNUVRA_FUZZ=ON -DNUVRA_SANITIZE=ON -DBUILD_TESTING=OFF -DNUVRA_BENCH=OFF
+    fi
+    cmake --build "$fyapi" -j "$isler" --target nuvra_fuzz
+    local bulgular="$fyapi/bulgular" kayitlar="$fyapi/kayitlar"
+    mkdir -p "$bulgular" "$kayitlar"
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:symbolize=1}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    local hedefler=() h
+    for h in "$fyapi"/fuzz/fuzz_*; do
+        [ -f "$h" ] && [ -x "$h" ] || continue
+        # NUVRA_FUZZ_HEDEFLER="ini jwt" runs only those.
+        if [ -n "${NUVRA_FUZZ_HEDEFLER:-}" ] && [[ " $NUVRA_FUZZ_HEDEFLER " != *" ${h##*/fuzz_} "* ]]; then
+            continue
+        fi
+        hedefler+=("$h")
+    done
+    echo "${#hedefler[@]} hedef, her biri $sure sn, ayni anda en fazla $isler"
+    local calisan=0
+    for h in "${hedefler[@]}"; do
+        local ad="${h##*/fuzz_}"
+        mkdir -p "$fyapi/korpus/$ad"
+        # The first folder is the working corpus (new inputs go there), the second the committed seeds.
+        "$h" -max_total_time="$sure" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$bulgular/$ad-" "$fyapi/korpus/$ad" "$KOK/fuzz/korpus/$ad" \
+            >"$kayitlar/$ad.log" 2>&1 &
+        calisan=$((calisan + 1))
+        if [ "$calisan" -ge "$isler" ]; then
+            wait -n || true
+            calisan=$((calisan - 1))
+        fi
+    done
+    wait || true
+    local sonuc=0
+    for h in "${hedefler[@]}"; do
+        local ad="${h##*/fuzz_}" log="$kayitlar/${h##*/fuzz_}.log"
+        local kosu
+        kosu="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+        if grep -qE '^(==[0-9]+==ERROR|SUMMARY: |FUZZ IHLAL)|runtime error' "$log"; then
+            echo "BULGU  $ad: ${kosu:-?} calistirma; $(grep -m1 -E 'FUZZ IHLAL|ERROR|runtime error' "$log")"
+            echo "       kayit $log, girdi $(ls "$bulgular/$ad-"* 2>/dev/null | head -1)"
+            sonuc=1
+        else
+            echo "temiz  $ad: ${kosu:-?} calistirma"
+        fi
+    done
+    return "$sonuc"
+}
+
 case "${1:-}" in
     run)
         if [ "${NUVRA_DERLE:-1}" != 0 ]; then
@@ -295,5 +355,6 @@ case "${1:-}" in
         ;;
     test) paketleri_kur; derle; testleri_calistir ;;
     ekran) ekran_goruntusu "${2:-}" ;;
-    *) echo "kullanim: $0 run | test | ekran [dosya.png]" >&2; exit 2 ;;
+    fuzz) fuzz_calistir "${2:-600}" ;;
+    *) echo "kullanim: $0 run | test | ekran [dosya.png] | fuzz [saniye]" >&2; exit 2 ;;
 esac

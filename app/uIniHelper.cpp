@@ -60,7 +60,9 @@ TIniDosyasi TIniDosyasi::Ayristir(const QByteArray& AIcerik) {
 
         TBolum* bolum = nullptr;
         for (QString satir : satirlar) {
-            if (satir.endsWith('\r'))
+            // Every CR before the LF belongs to the line end: a file written with LF line ends cannot keep
+            // a CR of its own there, and would lose one on each save.
+            while (satir.endsWith('\r'))
                 satir.chop(1);
             const QString t = satir.trimmed();
             std::vector<TSatir>& hedef = bolum ? bolum->Satirlar : ini.FOnsoz;

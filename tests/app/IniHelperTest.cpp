@@ -187,6 +187,17 @@ TEST(TIniDosyasiKaydet, RoundTripKeepsOrderCommentsAndEveryValue) {
     EXPECT_EQ(geri.Bolumler(), (QStringList{"Motor", "sunucu", "yeni"}));
 }
 
+// Lines that end in more than one CR (a file converted twice) read as plain lines, so writing the file back
+// gives the same bytes every time instead of one CR fewer on each save.
+TEST(TIniDosyasiKaydet, ExtraCarriageReturnsBelongToTheLineEnd) {
+    const TIniDosyasi ini = TIniDosyasi::Ayristir("; yorum\r\r\r\n[a]\r\r\nk=v\r\r\n");
+    EXPECT_EQ(ini.Deger("a", "k"), "v");
+    EXPECT_EQ(ini.BozukSatirSayisi(), 0);
+    const QByteArray bir = ini.Metin();
+    EXPECT_EQ(bir, QByteArray("; yorum\n[a]\nk=v\n"));
+    EXPECT_EQ(TIniDosyasi::Ayristir(bir).Metin(), bir);
+}
+
 TEST(TIniDosyasiYaz, RefusesWhatCannotBeStoredAndChangesNothing) {
     TIniDosyasi ini = TIniDosyasi::Ayristir("[a]\nk=v\n");
     const QByteArray once = ini.Metin();

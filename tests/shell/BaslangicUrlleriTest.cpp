@@ -2,6 +2,7 @@
 
 #include "app/YerlesikAyarlar.h"
 #include "fixtures/QtYazdir.h"
+#include "shell/KopruGuvenligi.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,8 @@ TEST(BaslangicUrlleri, MesajlasmaSorgusuTokenlaraGore) {
 TEST(BaslangicUrlleri, TokensNeverGoToAForeignHost) {
     for (const QString& hs :
          {u"m.kim.example.org"_s, u"https://m.yabanci.example/"_s, u"m.t.nuvrabiz.com.evil.test"_s,
-          u"m.nuvrabiz.com@evil.test"_s, u"127.0.0.1:8448"_s}) {
+          u"m.nuvrabiz.com@evil.test"_s, u"127.0.0.1:8448"_s, u"@"_s,
+          u"https://m.nuvrabiz.com:443@yabanci.example:8443/"_s}) {
         SCOPED_TRACE(hs.toStdString());
         const TOturumDegerleri o = Oturum(hs, u"syt_gizli"_s, u"jwt_gizli"_s);
         for (const TBaslangicUrl& u : {MesajlasmaBaslangicUrl(o, kSimdi, kAyar), SosyalBaslangicUrl(o, kAyar),
@@ -112,6 +114,46 @@ TEST(BaslangicUrlleri, SosyalVeAnasayfaNuvraAtVeSunucu) {
     EXPECT_EQ(AnasayfaBaslangicUrl(Oturum(u"matrix.ornek.test"_s, {}, u"jwt"_s), kSimdi, kAyar).Url,
               u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb=20261224090507"
               u"&nuvra_at=jwt&server=m.nuvrabiz.com"_s);
+}
+
+// The external-link test and the command-source rule read the host as the browser does: an IPv4 short form,
+// a percent-escape, user-info or a trailing dot changes neither verdict. This machine and the local network
+// stay inside but send no command; the ecosystem's host does both; a foreign host neither.
+TEST(BaslangicUrlleri, DisLinkKomutKaynagiIleAyniHostuOkur) {
+    struct {
+        QString Url;
+        bool Dis;
+        bool Komut;
+    } const durumlar[] = {
+        {u"https://127.1:5555/"_s, false, false},
+        {u"https://0x7f.0.0.1/"_s, false, false},
+        {u"https://2130706433/"_s, false, false},
+        {u"https://[::1]:8443/"_s, false, false},
+        {u"https://10.1/"_s, false, false},
+        {u"https://192.168.1/"_s, false, false},
+        {u"https://u:p@127.0.0.1/"_s, false, false},
+        {u"https://T.NUVRABIZ.COM./"_s, false, true},
+        {u"https://kim.nuvrabiz.com%2eyabanci.example/"_s, true, false},
+        {u"https://t.nuvrabiz.com@yabanci.example/"_s, true, false},
+        {u"https://yabanci%2Eexample/"_s, true, false},
+        {u"https://127.0.0.1%2eyabanci.example/"_s, true, false},
+        {u"https://yabanci.example/"_s, true, false},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Url.toStdString());
+        EXPECT_EQ(DisLinkMi(d.Url), d.Dis);
+        EXPECT_EQ(KopruKaynagiDegerlendir(d.Url).Kabul, d.Komut);
+    }
+}
+
+// Only a page that stays inside teaches the home server: "//kim." elsewhere in a foreign URL does not.
+TEST(BaslangicUrlleri, YabanciSayfaEvSunucusuOgretmez) {
+    for (const QString& url :
+         {u"https://yabanci.example/?r=//kim.baska.test/"_s, u"https://kim.ornek.test@yabanci.example/"_s,
+          u"https://yabanci.example/#//kim.x"_s}) {
+        const TEvSunucusuOgrenme o = EvSunucusuOgren(url, u""_s, kAyar);
+        EXPECT_FALSE(o.KimlikSayfasi || o.Ayarla) << url.toStdString();
+    }
 }
 
 TEST(BaslangicUrlleri, SplashHarfi) {
