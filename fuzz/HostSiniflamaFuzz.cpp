@@ -90,9 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, size_t ABoyut) {
         for (int sekme = 0; sekme < 3; ++sekme)
             MisafirSayfaMi(sekme, url);
 
-        // A path, query or fragment never changes what the host is.
+        // A path, query or fragment never changes what the host is. (With no authority at all a browser skips
+        // the slashes and reads the "path" as the host: "https:///kim.x/" is kim.x.)
         const QString otorite = OtoriteParcasi(bir);
+        QString otoriteAsil = otorite;
+        otoriteAsil.remove(QRegularExpression(QStringLiteral("[\\t\\n\\r]")));
         for (const char* sema : {"https://", "http://"}) {
+            if (otoriteAsil.isEmpty())
+                break;
             const QString kok = QLatin1String(sema) + otorite + QLatin1Char('/');
             Gerekli(DisLinkMi(kok, ayar) == DisLinkMi(kok + iki, ayar), "yol host kararini degistirmez",
                     kok + QStringLiteral(" | ") + iki);
