@@ -15,8 +15,8 @@
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
 #include "platform/SurecSonu.h"
-#include "platform/Zaman.h"
 #include "platform/YenidenBaslat.h"
+#include "platform/Zaman.h"
 #include "services/HttpIstemci.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
@@ -176,14 +176,15 @@ int NuvraAna(int argc, char** argv) {
     } catch (const std::exception& e) {
         TaniYaz(QStringLiteral("ikon atama: ") + QString::fromUtf8(e.what()));
     }
-    platform::KapatmaIstekleriniBagla([w = QPointer<Tf_nuvra_webform>(pencere.get())](const QString& ASinyal) {
-        TMatrixLogger::Info(QStringLiteral("[MAIN] sinyal alindi (") + ASinyal +
-                            QStringLiteral("), program kapatiliyor"));
-        if (w)
-            w->close();
-        // A hidden window does not end the event loop by closing.
-        QCoreApplication::quit();
-    });
+    platform::KapatmaIstekleriniBagla(
+        [w = QPointer<Tf_nuvra_webform>(pencere.get())](const QString& ASinyal) {
+            TMatrixLogger::Info(QStringLiteral("[MAIN] sinyal alindi (") + ASinyal +
+                                QStringLiteral("), program kapatiliyor"));
+            if (w)
+                w->close();
+            // A hidden window does not end the event loop by closing.
+            QCoreApplication::quit();
+        });
     TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi) { w->IkinciBaslatmaOneGetir(AMesajSekmesi); });
     pencere->show();
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));

@@ -40,7 +40,8 @@ using Saat = std::chrono::steady_clock;
 // worker thread.
 CURLcode CurlHazir() {
     static const CURLcode kSonuc = [] {
-        OPENSSL_init_ssl(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS,
+        OPENSSL_init_ssl(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_LOAD_SSL_STRINGS |
+                             OPENSSL_INIT_LOAD_CRYPTO_STRINGS,
                          nullptr);
         return curl_global_init(CURL_GLOBAL_DEFAULT);
     }();

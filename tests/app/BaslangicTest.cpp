@@ -8,16 +8,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
-
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -242,7 +241,6 @@ TEST_F(BaslangicTest, ACopyThatDoesNotAnswerIsNotWaitedForAndTheNewStartSaysWhy)
     EXPECT_TRUE(m.filter("[TEK-KOPYA] istekler dinleniyor").isEmpty());
 }
 
-
 // Probes to a loopback HTTPS server that holds every answer until the test lets it go, so that a probe is
 // on its way when the program is asked to end. Letting the answers go just as the event loop has ended puts
 // the probes' next steps (the next request's handshake, which loads the CA file) right into the program's
@@ -260,12 +258,12 @@ protected:
         });
         ASSERT_TRUE(FSunucu.Baslat()) << FSunucu.Hata().toStdString();
         const QString host = QStringLiteral("localhost:") + QString::number(FSunucu.Port());
-        FAyarDosyasi = FKlasor.Yaz("nuvra_ayar.ini",
-                                   ("[sunucu]\nev_sunucusu=m." + host + "\nkimlik_sunucusu=" + host +
-                                    "\nca_dosyasi=" + FSunucu.CaDosyasi() + "\nyoklama_204_birincil=" +
-                                    FSunucu.Url("/generate_204") + "\nyoklama_204_ikincil=" +
-                                    FSunucu.Url("/generate_204", "m.localhost") + "\n")
-                                       .toUtf8());
+        FAyarDosyasi =
+            FKlasor.Yaz("nuvra_ayar.ini",
+                        ("[sunucu]\nev_sunucusu=m." + host + "\nkimlik_sunucusu=" + host + "\nca_dosyasi=" +
+                         FSunucu.CaDosyasi() + "\nyoklama_204_birincil=" + FSunucu.Url("/generate_204") +
+                         "\nyoklama_204_ikincil=" + FSunucu.Url("/generate_204", "m.localhost") + "\n")
+                            .toUtf8());
     }
     void TearDown() override { SerbestBirak(1 << 30); }
 
@@ -280,7 +278,8 @@ protected:
     // One run: started, a probe held on its way, AKapat, and the held answers let go as soon as the event
     // loop has ended (AYanitlarKapanista) or only after the program has gone. The exit code (-1 for a signal
     // death or no end within the bound).
-    int ProbeSirasindaBitir(int ATur, bool AYanitlarKapanista, const std::function<void(TAltSurec&)>& AKapat) {
+    int ProbeSirasindaBitir(int ATur, bool AYanitlarKapanista,
+                            const std::function<void(TAltSurec&)>& AKapat) {
         FTur = ATur;
         QFile::remove(Log());
         TAltSurec s(Program(), Ortam());
@@ -292,15 +291,20 @@ protected:
             << "no probe reached the server";
         AKapat(s);
         if (AYanitlarKapanista) {
-            KosulBekle([&]() { return !LogSatirlari(Log()).filter("[MAIN] olay dongusu bitti").isEmpty() || s.Bitti(); },
-                       30s);
+            KosulBekle(
+                [&]() {
+                    return !LogSatirlari(Log()).filter("[MAIN] olay dongusu bitti").isEmpty() || s.Bitti();
+                },
+                30s);
             SerbestBirak(ATur);
         }
         const int kod = s.Bekle(60s);
         SerbestBirak(ATur);
         return kod;
     }
-    static std::string LogSonu(const QString& AYol) { return nuvra::test::DosyaOku(AYol).right(3000).toStdString(); }
+    static std::string LogSonu(const QString& AYol) {
+        return nuvra::test::DosyaOku(AYol).right(3000).toStdString();
+    }
 
     nuvra::test::TTestSunucusu FSunucu;
     std::atomic<int> FIstek{0};
@@ -326,11 +330,14 @@ TEST_F(ProgramSonuTest, EndsInOrderOnSigtermWhileProbesAreOnTheirWay) {
 // says so and leaves with its exit code.
 TEST_F(ProgramSonuTest, AProbeThatOutlastsTheEndIsNotWaitedForBeyondItsBound) {
     const auto bas = std::chrono::steady_clock::now();
-    ASSERT_EQ(ProbeSirasindaBitir(0, false, [](TAltSurec& AS) { AS.SinyalGonder(SIGTERM); }), 0) << LogSonu(Log());
+    ASSERT_EQ(ProbeSirasindaBitir(0, false, [](TAltSurec& AS) { AS.SinyalGonder(SIGTERM); }), 0)
+        << LogSonu(Log());
     EXPECT_LT(std::chrono::steady_clock::now() - bas, 30s);
     const QStringList m = Mesajlar(Log());
-    EXPECT_EQ(m.filter("WARN - [MAIN] isci iplikleri 3000 ms icinde bitmedi, surec beklemeden sonlandiriliyor").size(),
-              1);
+    EXPECT_EQ(
+        m.filter("WARN - [MAIN] isci iplikleri 3000 ms icinde bitmedi, surec beklemeden sonlandiriliyor")
+            .size(),
+        1);
     EXPECT_EQ(m.filter("[OT135-WEBFORM] FormDestroy tamam").size(), 1);
 }
 
@@ -338,18 +345,19 @@ TEST_F(ProgramSonuTest, AProbeThatOutlastsTheEndIsNotWaitedForBeyondItsBound) {
 // process group after asking the program itself): the end goes on in order, nothing runs twice.
 TEST_F(ProgramSonuTest, ASecondSignalDuringTheEndChangesNothing) {
     for (int tur = 0; tur < 6; ++tur) {
-        ASSERT_EQ(ProbeSirasindaBitir(tur, true,
-                                      [&](TAltSurec& AS) {
-                                          AS.SinyalGonder(SIGTERM);
-                                          KosulBekle(
-                                              [&]() {
-                                                  return !LogSatirlari(Log()).filter("FormDestroy ENTRY").isEmpty() ||
-                                                         AS.Bitti();
-                                              },
-                                              30s);
-                                          AS.SinyalGonder(SIGINT);
-                                          AS.SinyalGonder(SIGHUP);
-                                      }),
+        ASSERT_EQ(ProbeSirasindaBitir(
+                      tur, true,
+                      [&](TAltSurec& AS) {
+                          AS.SinyalGonder(SIGTERM);
+                          KosulBekle(
+                              [&]() {
+                                  return !LogSatirlari(Log()).filter("FormDestroy ENTRY").isEmpty() ||
+                                         AS.Bitti();
+                              },
+                              30s);
+                          AS.SinyalGonder(SIGINT);
+                          AS.SinyalGonder(SIGHUP);
+                      }),
                   0)
             << "round " << tur << "\n"
             << LogSonu(Log());
