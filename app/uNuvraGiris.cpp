@@ -14,7 +14,10 @@
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
+#include "platform/SurecSonu.h"
 #include "platform/YenidenBaslat.h"
+#include "platform/Zaman.h"
+#include "services/HttpIstemci.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -22,6 +25,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include <memory>
 
@@ -55,6 +59,10 @@ QIcon ProgramIkonu() {
 QString Satir62() {
     return QString(62, '=');
 }
+
+// How long the end of the program waits for worker threads still running (probes end with their time-outs
+// of at most a few seconds); the process is then left without its static destructors.
+constexpr std::uint32_t kIsciBeklemeMs = 3000;
 
 } // namespace
 
@@ -115,6 +123,9 @@ void YenidenBaslatmaNedeniniYaz(const QString& ANeden) {
 }
 
 int NuvraAna(int argc, char** argv) {
+    // Before anything can touch OpenSSL: its set-up without the exit handler that would free it under a
+    // worker's handshake.
+    HttpHazirla();
     // A second start hands its arguments to the running copy and ends, before it has touched the log, the
     // folders or the web profile of that copy.
     QStringList argumanlar;
@@ -122,6 +133,8 @@ int NuvraAna(int argc, char** argv) {
         argumanlar << QString::fromLocal8Bit(argv[i]);
     if (TekKopyaDevret(argumanlar))
         return 0;
+    // From here on a stop signal ends the program in order, also one that comes during the start-up.
+    platform::KapatmaSinyalleriniYakala();
     const QString yenidenBaslatmaNedeni = YenidenBaslatmaNedeniniAl();
 
     // Load time: the application folders, then the log that writes into them.
@@ -163,18 +176,36 @@ int NuvraAna(int argc, char** argv) {
     } catch (const std::exception& e) {
         TaniYaz(QStringLiteral("ikon atama: ") + QString::fromUtf8(e.what()));
     }
-    platform::KapatmaIstekleriniBagla([w = pencere.get()]() { w->close(); });
+    platform::KapatmaIstekleriniBagla(
+        [w = QPointer<Tf_nuvra_webform>(pencere.get())](const QString& ASinyal) {
+            TMatrixLogger::Info(QStringLiteral("[MAIN] sinyal alindi (") + ASinyal +
+                                QStringLiteral("), program kapatiliyor"));
+            if (w)
+                w->close();
+            // A hidden window does not end the event loop by closing.
+            QCoreApplication::quit();
+        });
     TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi) { w->IkinciBaslatmaOneGetir(AMesajSekmesi); });
     pencere->show();
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
 
     const int sonuc = QApplication::exec();
     TMatrixLogger::Info(QStringLiteral("[MAIN] olay dongusu bitti, cikis kodu=") + QString::number(sonuc));
+    platform::KapatmaIstekleriniBagla([](const QString& ASinyal) {
+        TMatrixLogger::Info(QStringLiteral("[MAIN] sinyal alindi (") + ASinyal +
+                            QStringLiteral("), kapanis zaten suruyor"));
+    });
     TekKopyaPenceresi({});
     pencere.reset();
     WebMotoruKapat();
     TekKopyaBitir();
+    const bool iscilerBitti = platform::IscilerinSonunuBekle(kIsciBeklemeMs);
+    if (!iscilerBitti)
+        TMatrixLogger::Warning(QStringLiteral("[MAIN] isci iplikleri ") + QString::number(kIsciBeklemeMs) +
+                               QStringLiteral(" ms icinde bitmedi, surec beklemeden sonlandiriliyor"));
     TMatrixLogger::Finalize();
+    if (!iscilerBitti)
+        platform::SurectenHemenCik(sonuc);
     return sonuc;
 }
 

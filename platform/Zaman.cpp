@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -30,6 +32,46 @@ void AdimiCalistir(const Adim& AAdim) noexcept {
     }
 }
 
+// The workers of the real clock (Isci and Gecikmeli) that are still running, and the end of the program.
+// Never destroyed: a worker may outlive the static destructors.
+struct TIsciKaydi {
+    std::mutex Kilit;
+    std::condition_variable Degisti;
+    int Calisan = 0;
+    bool Bitiyor = false;
+};
+
+TIsciKaydi& IsciKaydi() {
+    static TIsciKaydi* kayit = new TIsciKaydi();
+    return *kayit;
+}
+
+bool ProgramBitiyor() {
+    TIsciKaydi& k = IsciKaydi();
+    std::lock_guard kilit(k.Kilit);
+    return k.Bitiyor;
+}
+
+// Counts one worker from before its thread starts to the end of its thread function.
+class TIsciSayaci {
+public:
+    TIsciSayaci() {
+        TIsciKaydi& k = IsciKaydi();
+        std::lock_guard kilit(k.Kilit);
+        ++k.Calisan;
+    }
+    ~TIsciSayaci() {
+        TIsciKaydi& k = IsciKaydi();
+        {
+            std::lock_guard kilit(k.Kilit);
+            --k.Calisan;
+        }
+        k.Degisti.notify_all();
+    }
+    TIsciSayaci(const TIsciSayaci&) = delete;
+    TIsciSayaci& operator=(const TIsciSayaci&) = delete;
+};
+
 bool AnaIplikte(const QCoreApplication* AUygulama) {
     return QThread::currentThread() == AUygulama->thread();
 }
@@ -47,6 +89,8 @@ public:
     }
 
     void AnaKuyruk(Adim AAdim) override {
+        if (ProgramBitiyor())
+            return;
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama) {
@@ -61,6 +105,8 @@ public:
     }
 
     void AnaSenkron(Adim AAdim) override {
+        if (ProgramBitiyor())
+            return;
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama) {
@@ -99,8 +145,14 @@ public:
 
     void Gecikmeli(std::uint32_t AMs, Adim AAdim) override {
         try {
-            std::thread([this, AMs, adim = std::move(AAdim)]() mutable {
-                std::this_thread::sleep_for(std::chrono::milliseconds(AMs));
+            auto sayac = std::make_shared<TIsciSayaci>();
+            std::thread([this, AMs, adim = std::move(AAdim), sayac]() mutable {
+                {
+                    TIsciKaydi& k = IsciKaydi();
+                    std::unique_lock kilit(k.Kilit);
+                    if (k.Degisti.wait_for(kilit, std::chrono::milliseconds(AMs), [&k] { return k.Bitiyor; }))
+                        return;
+                }
                 AnaKuyruk(std::move(adim));
             }).detach();
         } catch (const std::exception& e) {
@@ -168,7 +220,8 @@ std::atomic<IZaman*> gKurulu{nullptr};
 
 void IZaman::Isci(Adim AIs) {
     try {
-        std::thread([is = std::move(AIs)] {
+        auto sayac = std::make_shared<TIsciSayaci>();
+        std::thread([is = std::move(AIs), sayac] {
             try {
                 if (is)
                     is();
@@ -181,6 +234,29 @@ void IZaman::Isci(Adim AIs) {
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + QString::fromUtf8(e.what()));
     }
+}
+
+bool IscilerinSonunuBekle(std::uint32_t AEnFazlaMs) {
+    TIsciKaydi& k = IsciKaydi();
+    {
+        std::lock_guard kilit(k.Kilit);
+        k.Bitiyor = true;
+    }
+    k.Degisti.notify_all();
+    const auto son = std::chrono::steady_clock::now() + std::chrono::milliseconds(AEnFazlaMs);
+    std::unique_lock kilit(k.Kilit);
+    while (k.Calisan > 0) {
+        // A worker that already waits in AnaSenkron is released by dropping its queued call (Qt frees the
+        // waiter when the call's event is deleted unrun); a short wait catches one queued just now.
+        kilit.unlock();
+        if (QCoreApplication* uygulama = QCoreApplication::instance())
+            QCoreApplication::removePostedEvents(uygulama, QEvent::MetaCall);
+        kilit.lock();
+        if (std::chrono::steady_clock::now() >= son)
+            return false;
+        k.Degisti.wait_for(kilit, std::chrono::milliseconds(20), [&k] { return k.Calisan == 0; });
+    }
+    return true;
 }
 
 IZaman& Zaman() {

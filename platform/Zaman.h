@@ -48,6 +48,13 @@ public:
     virtual void Isci(Adim AIs);
 };
 
+// The end of the program, on the main thread once the window and the web engine are gone: from here on
+// the real clock drops steps for the main thread (nobody would run them), delay workers wake up at once and
+// end, and the call waits at most AEnFazlaMs for the workers still running (a probe ends with its time-out).
+// True when none is left; otherwise the process must end without the static destructors and the libraries'
+// exit handlers, which the workers may still be using.
+bool IscilerinSonunuBekle(std::uint32_t AEnFazlaMs);
+
 // The process-wide seam. Until one is installed, the real clock is used.
 IZaman& Zaman();
 // Installs ASaat (tests); nullptr returns to the real clock. The caller keeps ownership and uninstalls it

@@ -35,9 +35,16 @@ namespace {
 using Saat = std::chrono::steady_clock;
 
 // libcurl's global set-up runs once per process; a function-local static makes it thread-safe, and it is
-// never undone (worker threads may still be running when the program ends).
+// never undone (worker threads may still be running when the program ends). OpenSSL is initialised first
+// and without its exit handler, which would otherwise free its tables under a handshake still running on a
+// worker thread.
 CURLcode CurlHazir() {
-    static const CURLcode kSonuc = curl_global_init(CURL_GLOBAL_DEFAULT);
+    static const CURLcode kSonuc = [] {
+        OPENSSL_init_ssl(OPENSSL_INIT_NO_ATEXIT | OPENSSL_INIT_LOAD_SSL_STRINGS |
+                             OPENSSL_INIT_LOAD_CRYPTO_STRINGS,
+                         nullptr);
+        return curl_global_init(CURL_GLOBAL_DEFAULT);
+    }();
     return kSonuc;
 }
 
@@ -700,6 +707,10 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
 }
 
 } // namespace
+
+void HttpHazirla() {
+    CurlHazir();
+}
 
 QString THttpYanit::Baslik(const QString& AAd) const {
     for (const auto& [ad, deger] : Basliklar)

@@ -151,6 +151,11 @@ private:
 // what is not loopback stays on the safe side. Pure; shared with the web engines.
 bool YerelHostMu(const QString& AHost);
 
+// OpenSSL's and libcurl's process-wide set-up, done at once rather than by the first request. The program
+// entry calls it before anything else can touch OpenSSL, so that OpenSSL never installs its exit handler.
+// Any thread; idempotent.
+void HttpHazirla();
+
 // True when NUVRA_YALNIZ_YEREL is "1".
 bool YalnizYerelKipi();
 

@@ -2,6 +2,7 @@
 // what it leaves on disk.
 #include "fixtures/AltSurec.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/TestSunucusu.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -234,6 +239,132 @@ TEST_F(BaslangicTest, ACopyThatDoesNotAnswerIsNotWaitedForAndTheNewStartSaysWhy)
     EXPECT_EQ(m.filter("WARN - [TEK-KOPYA] calisan kopya 2000 ms icinde yanit vermedi").size(), 1);
     EXPECT_EQ(m.filter("WARN - [TEK-KOPYA] bu kopya ikinci olarak calisiyor").size(), 1);
     EXPECT_TRUE(m.filter("[TEK-KOPYA] istekler dinleniyor").isEmpty());
+}
+
+// Probes to a loopback HTTPS server that holds every answer until the test lets it go, so that a probe is
+// on its way when the program is asked to end. Letting the answers go just as the event loop has ended puts
+// the probes' next steps (the next request's handshake, which loads the CA file) right into the program's
+// end, where OpenSSL's exit handler and the static destructors once freed what they were using.
+class ProgramSonuTest : public BaslangicTest {
+protected:
+    void SetUp() override {
+        BaslangicTest::SetUp();
+        FSunucu.Sunucu().Get(".*", [this](const httplib::Request&, httplib::Response& ACevap) {
+            const int tur = FTur.load();
+            ++FIstek;
+            std::unique_lock kilit(FKilit);
+            FSerbest.wait_for(kilit, 20s, [&] { return FSerbestTur >= tur; });
+            ACevap.status = 204;
+        });
+        ASSERT_TRUE(FSunucu.Baslat()) << FSunucu.Hata().toStdString();
+        const QString host = QStringLiteral("localhost:") + QString::number(FSunucu.Port());
+        FAyarDosyasi =
+            FKlasor.Yaz("nuvra_ayar.ini",
+                        ("[sunucu]\nev_sunucusu=m." + host + "\nkimlik_sunucusu=" + host + "\nca_dosyasi=" +
+                         FSunucu.CaDosyasi() + "\nyoklama_204_birincil=" + FSunucu.Url("/generate_204") +
+                         "\nyoklama_204_ikincil=" + FSunucu.Url("/generate_204", "m.localhost") + "\n")
+                            .toUtf8());
+    }
+    void TearDown() override { SerbestBirak(1 << 30); }
+
+    void SerbestBirak(int ATur) {
+        {
+            std::lock_guard kilit(FKilit);
+            FSerbestTur = std::max(FSerbestTur, ATur);
+        }
+        FSerbest.notify_all();
+    }
+
+    // One run: started, a probe held on its way, AKapat, and the held answers let go as soon as the event
+    // loop has ended (AYanitlarKapanista) or only after the program has gone. The exit code (-1 for a signal
+    // death or no end within the bound).
+    int ProbeSirasindaBitir(int ATur, bool AYanitlarKapanista,
+                            const std::function<void(TAltSurec&)>& AKapat) {
+        FTur = ATur;
+        QFile::remove(Log());
+        TAltSurec s(Program(), Ortam());
+        EXPECT_TRUE(s.Basladi());
+        const int once = FIstek.load();
+        EXPECT_TRUE(KosulBekle(
+            [&]() { return (LogSatirlari(Log()).filter(kHazir).size() == 1 && FIstek > once) || s.Bitti(); },
+            60s))
+            << "no probe reached the server";
+        AKapat(s);
+        if (AYanitlarKapanista) {
+            KosulBekle(
+                [&]() {
+                    return !LogSatirlari(Log()).filter("[MAIN] olay dongusu bitti").isEmpty() || s.Bitti();
+                },
+                30s);
+            SerbestBirak(ATur);
+        }
+        const int kod = s.Bekle(60s);
+        SerbestBirak(ATur);
+        return kod;
+    }
+    static std::string LogSonu(const QString& AYol) {
+        return nuvra::test::DosyaOku(AYol).right(3000).toStdString();
+    }
+
+    nuvra::test::TTestSunucusu FSunucu;
+    std::atomic<int> FIstek{0};
+    std::atomic<int> FTur{0};
+    std::mutex FKilit;
+    std::condition_variable FSerbest;
+    int FSerbestTur = -1;
+};
+
+TEST_F(ProgramSonuTest, EndsInOrderOnSigtermWhileProbesAreOnTheirWay) {
+    for (int tur = 0; tur < 20; ++tur) {
+        ASSERT_EQ(ProbeSirasindaBitir(tur, true, [](TAltSurec& AS) { AS.SinyalGonder(SIGTERM); }), 0)
+            << "round " << tur << "\n"
+            << LogSonu(Log());
+        const QStringList m = Mesajlar(Log());
+        EXPECT_EQ(m.filter("INFO - [MAIN] sinyal alindi (SIGTERM), program kapatiliyor").size(), 1);
+        EXPECT_EQ(m.filter("INFO - [MAIN] olay dongusu bitti, cikis kodu=0").size(), 1);
+        EXPECT_EQ(m.filter("[OT135-WEBFORM] FormDestroy tamam").size(), 1);
+    }
+}
+
+// A probe that is still held when the program ends does not hold the end up beyond its bound: the program
+// says so and leaves with its exit code.
+TEST_F(ProgramSonuTest, AProbeThatOutlastsTheEndIsNotWaitedForBeyondItsBound) {
+    const auto bas = std::chrono::steady_clock::now();
+    ASSERT_EQ(ProbeSirasindaBitir(0, false, [](TAltSurec& AS) { AS.SinyalGonder(SIGTERM); }), 0)
+        << LogSonu(Log());
+    EXPECT_LT(std::chrono::steady_clock::now() - bas, 30s);
+    const QStringList m = Mesajlar(Log());
+    EXPECT_EQ(
+        m.filter("WARN - [MAIN] isci iplikleri 3000 ms icinde bitmedi, surec beklemeden sonlandiriliyor")
+            .size(),
+        1);
+    EXPECT_EQ(m.filter("[OT135-WEBFORM] FormDestroy tamam").size(), 1);
+}
+
+// The stop request is repeated while the program is already ending (a run script that stops the whole
+// process group after asking the program itself): the end goes on in order, nothing runs twice.
+TEST_F(ProgramSonuTest, ASecondSignalDuringTheEndChangesNothing) {
+    for (int tur = 0; tur < 6; ++tur) {
+        ASSERT_EQ(ProbeSirasindaBitir(
+                      tur, true,
+                      [&](TAltSurec& AS) {
+                          AS.SinyalGonder(SIGTERM);
+                          KosulBekle(
+                              [&]() {
+                                  return !LogSatirlari(Log()).filter("FormDestroy ENTRY").isEmpty() ||
+                                         AS.Bitti();
+                              },
+                              30s);
+                          AS.SinyalGonder(SIGINT);
+                          AS.SinyalGonder(SIGHUP);
+                      }),
+                  0)
+            << "round " << tur << "\n"
+            << LogSonu(Log());
+        const QStringList m = Mesajlar(Log());
+        EXPECT_EQ(m.filter("[OT135-WEBFORM] FormDestroy tamam").size(), 1);
+        EXPECT_EQ(m.filter("program kapatiliyor").size(), 1);
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The built program on a virtual desktop, driven the way a user drives it: real pointer clicks and key
 // presses (xdotool through XTEST), what the window shows read from screenshots, what the program did read
 // from its log and its prefs file. Signing in on the home page and out again (the sign-out survives a
-// restart), the crash-loop page's button, and the window's frame under a window manager.
+// restart), the crash-loop page's button, the window's frame under a window manager, and closing the window.
 //
 // Registered once per engine: the default engine, and with NUVRA_UCAUC_MOTORU=cef Chromium, the engine of
 // a built program.
@@ -106,9 +106,7 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
         << p.LogSonu();
     EXPECT_TRUE(p.LogdaVar(u"[OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI"_s, cikisOncesi));
 
-    // Its exit status is not what this test is about: a health probe's TLS handshake still running on a
-    // worker thread can meet OpenSSL's exit cleanup and end the process with a signal.
-    p.Kapat();
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     EXPECT_FALSE(p.SatirBekle(u"[OT365-DEFAULT-TAB] login YOK (Pellan)"_s).isEmpty()) << p.LogSonu();
     EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value() && !IkiSekmeAcik(A); }))
@@ -205,6 +203,44 @@ TEST(GercekGirdi, UnderAWindowManagerTheWholeFrameIsOnTheScreen) {
     ASSERT_GT(baslik.height(), 0);
     EXPECT_LT(RenkSay(ekranGoruntusu, 0x000000, baslik), baslik.width() * baslik.height() / 2)
         << "the title bar is not drawn";
+}
+
+// The user closes the window with the window manager's key (Alt+F4) while the health probes run: the
+// program ends through its close path, with status 0, its log complete, and no signal involved. A few times,
+// as the end meets the probes at different points.
+TEST(GercekGirdi, ClosingTheWindowEndsTheProgramInOrder) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    for (int tur = 0; tur < 3; ++tur) {
+        ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+        // Framed by the window manager (the first connectivity probe went out with the window). The window
+        // manager closes the active window; the toolkit may make the window anew just after it became
+        // active, and the key then finds none: activated and pressed again until the close has begun.
+        ASSERT_FALSE(p.SatirBekle(u" cerceve=("_s).isEmpty()) << p.LogSonu();
+        const int once = p.SatirSayisi();
+        bool kapaniyor = false;
+        for (int deneme = 0; deneme < 5 && !kapaniyor; ++deneme) {
+            KosulBekle(
+                [&] {
+                    const QString w = p.Pencere();
+                    if (w.isEmpty())
+                        return false;
+                    m.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
+                    return m.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
+                },
+                30s);
+            ASSERT_TRUE(m.Tus(u"alt+F4"_s));
+            kapaniyor = !p.SatirBekle(u"[OT135-WEBFORM] FormDestroy ENTRY"_s, once, 10s).isEmpty();
+        }
+        ASSERT_TRUE(kapaniyor) << "the window was not closed\n" << p.LogSonu();
+        ASSERT_EQ(p.Bekle(60s), 0) << "round " << tur << "\n" << p.LogSonu();
+        const QStringList satirlar = p.Satirlar();
+        EXPECT_EQ(satirlar.filter(u"[OT135-WEBFORM] FormDestroy tamam"_s).size(), 1) << p.LogSonu();
+        EXPECT_EQ(satirlar.filter(u"[MAIN] olay dongusu bitti, cikis kodu=0"_s).size(), 1) << p.LogSonu();
+        EXPECT_TRUE(satirlar.filter(u"[MAIN] sinyal alindi"_s).isEmpty()) << p.LogSonu();
+    }
 }
 
 } // namespace
