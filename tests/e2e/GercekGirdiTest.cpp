@@ -196,13 +196,21 @@ TEST(GercekGirdi, UnderAWindowManagerTheWholeFrameIsOnTheScreen) {
         << p.LogSonu();
     EXPECT_EQ(pencere.width(), 396);
 
-    // And it shows: the title bar above the window is drawn on the screen.
-    const QImage ekranGoruntusu = m.Goruntu(u"root"_s);
-    ASSERT_FALSE(ekranGoruntusu.isNull());
+    // And it shows: the title bar above the window is drawn on the screen (the window manager draws it a
+    // moment after the move, so wait for it).
     const QRect baslik(cerceve.left(), cerceve.top(), cerceve.width(), pencere.top() - cerceve.top());
     ASSERT_GT(baslik.height(), 0);
-    EXPECT_LT(RenkSay(ekranGoruntusu, 0x000000, baslik), baslik.width() * baslik.height() / 2)
-        << "the title bar is not drawn";
+    int siyah = -1;
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            const QImage ekranGoruntusu = m.Goruntu(u"root"_s);
+            if (ekranGoruntusu.isNull())
+                return false;
+            siyah = RenkSay(ekranGoruntusu, 0x000000, baslik);
+            return siyah < baslik.width() * baslik.height() / 2;
+        },
+        30s))
+        << "the title bar is not drawn: " << siyah << " black pixels of " << baslik.width() * baslik.height();
 }
 
 // The user closes the window with the window manager's key (Alt+F4) while the health probes run: the
