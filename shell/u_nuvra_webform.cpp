@@ -241,10 +241,11 @@ void Tf_nuvra_webform::PencereYerlestir(const QMargins& ACerceve) {
 }
 
 // A window manager frames the window only once it is shown, so the first placement could not leave room
-// for the title bar: the window is placed once more as soon as its frame is known, never again after that
-// (the user may move it).
+// for the title bar: the window is placed once more as soon as its frame is known. Some window managers give
+// the frame in steps (a border first, the title bar a moment later), so while the frame is being watched
+// after showing, a frame that changed places the window again, unless the user has moved or resized it since.
 void Tf_nuvra_webform::CerceveyeGoreYerlestir() {
-    if (FCerceveyeGoreYerlesti || !isVisible() || windowState() != Qt::WindowNoState)
+    if (!isVisible() || windowState() != Qt::WindowNoState)
         return;
     const QRect ic = geometry();
     const QRect dis = frameGeometry();
@@ -252,11 +253,18 @@ void Tf_nuvra_webform::CerceveyeGoreYerlestir() {
                            dis.bottom() - ic.bottom());
     if (cerceve.isNull())
         return;
+    if (FCerceveyeGoreYerlesti &&
+        (!FCerceveYoklama_t.Enabled() || cerceve == FYerlesimCercevesi || ic != FYerlesimGeometrisi))
+        return;
     FCerceveyeGoreYerlesti = true;
+    FYerlesimCercevesi = cerceve;
     // Not from inside the event that told it.
     platform::Zaman().AnaKuyruk([this, cerceve, canli = FCanli] {
         if (*canli)
-            Korumali(QStringLiteral("[OT745-PENCERE] hata: "), [&] { PencereYerlestir(cerceve); });
+            Korumali(QStringLiteral("[OT745-PENCERE] hata: "), [&] {
+                PencereYerlestir(cerceve);
+                FYerlesimGeometrisi = geometry();
+            });
     });
 }
 
@@ -267,6 +275,17 @@ void Tf_nuvra_webform::showEvent(QShowEvent* AEvent) {
     if (!FFormShowYapildi) {
         FFormShowYapildi = true;
         FormShow();
+    }
+    if (!FCerceveyeGoreYerlesti && !FCerceveYoklama_t.Enabled()) {
+        FCerceveYoklamaSayisi = 0;
+        FCerceveYoklama_t.SetInterval(250);
+        FCerceveYoklama_t.SetOnTimer([this] {
+            CerceveyeGoreYerlestir();
+            // The first 30 s after showing: a frame given late or in steps is met within that time.
+            if (++FCerceveYoklamaSayisi >= 120)
+                FCerceveYoklama_t.SetEnabled(false);
+        });
+        FCerceveYoklama_t.SetEnabled(true);
     }
 }
 

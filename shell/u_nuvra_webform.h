@@ -16,6 +16,7 @@
 #include "platform/Zaman.h"
 #include "shell/YerelBildirim.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QSet>
@@ -398,6 +399,12 @@ private:
     bool FBecameActiveSub = false;
     bool FFormShowYapildi = false;
     bool FCerceveyeGoreYerlesti = false; // placed once more by the frame a window manager gave it
+    // Asks for the frame a few times a second for a while after showing: a window manager may frame the
+    // window after every event that would tell it (no event reports new frame extents).
+    platform::TZamanlayici FCerceveYoklama_t;
+    int FCerceveYoklamaSayisi = 0;
+    QMargins FYerlesimCercevesi; // the frame the last placement left room for
+    QRect FYerlesimGeometrisi;   // the window's rectangle that placement gave it
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
     QString FSonYerlesimLogu;
