@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, size_t ABoyut) {
         const QString bir = Parca(veri, 200);
         const QString iki = Parca(veri, 200);
         const QString url = Kalan(veri);
-        const TUrlAyarlari ayar = Ayarlar();
+        static const TUrlAyarlari ayar = Ayarlar();
 
         // Every classification of any text; an ecosystem page always stays inside.
         const bool dis = DisLinkMi(url, ayar);
