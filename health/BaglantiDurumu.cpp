@@ -11,15 +11,15 @@ void TBaglantiDurumu::Baslat() {
     FNet_t = std::make_unique<platform::TZamanlayici>(
         5000, [this] { Tik(); }, /*ATekSefer=*/false);
     FNet_t->SetEnabled(true);
-    Sessiz([this] { Tazele(); });
+    Sessiz([this] { NetDurumTazele(); });
 }
 
 void TBaglantiDurumu::Tik() {
-    Sessiz([this] { Tazele(); });
+    Sessiz([this] { NetDurumTazele(); });
 }
 
-void TBaglantiDurumu::Tazele() {
-    NetDurumTazele(FDurum);
+void TBaglantiDurumu::NetDurumTazele() {
+    nuvra::NetDurumTazele(FDurum);
 }
 
 bool TBaglantiDurumu::InternetVarMiHizli() {

@@ -22,7 +22,7 @@ public:
     void Baslat();
     // The timer's tick.
     void Tik();
-    void Tazele();
+    void NetDurumTazele();
     // The last measured answer (optimistic until one exists); starts a pass when the measurement is old.
     bool InternetVarMiHizli();
 

@@ -236,9 +236,12 @@ private:
     std::unique_ptr<TBaglantiDurumu> FBaglanti = std::make_unique<TBaglantiDurumu>();
     // The connectivity state the probes share, under the name the screens read it by.
     const std::shared_ptr<TNetDurumu>& FNetDurumu = FBaglanti->Durum();
-    std::unique_ptr<TSunucuBekcisi> FSunucuBekci = std::make_unique<TSunucuBekcisi>(static_cast<ISunucuBekciPenceresi&>(*this));
-    std::unique_ptr<TBosDokBekcisi> FBosDokBekci = std::make_unique<TBosDokBekcisi>(static_cast<IBosDokPenceresi&>(*this));
-    std::unique_ptr<TCizimBekcisi> FCizimBekci = std::make_unique<TCizimBekcisi>(static_cast<ICizimBekciPenceresi&>(*this));
+    std::unique_ptr<TSunucuBekcisi> FSunucuBekci =
+        std::make_unique<TSunucuBekcisi>(static_cast<ISunucuBekciPenceresi&>(*this));
+    std::unique_ptr<TBosDokBekcisi> FBosDokBekci =
+        std::make_unique<TBosDokBekcisi>(static_cast<IBosDokPenceresi&>(*this));
+    std::unique_ptr<TCizimBekcisi> FCizimBekci =
+        std::make_unique<TCizimBekcisi>(static_cast<ICizimBekciPenceresi&>(*this));
     void SaglikBekcileriniBaslat();
     void SaglikBekcileriniKapat();
     bool InternetVarMiHizli() { return FBaglanti->InternetVarMiHizli(); }
@@ -247,7 +250,9 @@ private:
     // What the watchdogs ask of the window.
     TTMSFNCWebBrowser* Gorunum(int AIdx) const override { return BekciGorunumu(AIdx); }
     int AktifSekme() const override { return FAktifTab; }
-    bool BildirimSun(const platform::TYerelBildirim& ABildirim) override { return NotifMerkez().Sun(ABildirim); }
+    bool BildirimSun(const platform::TYerelBildirim& ABildirim) override {
+        return NotifMerkez().Sun(ABildirim);
+    }
     void YavasTikSonrasi() override;
     bool OnPlanda() const override { return FOnPlanda; }
     void GorunurlukUygula(const QString& ANeden) override { WbGorunurlukUygula(ANeden); }
