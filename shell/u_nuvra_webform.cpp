@@ -32,6 +32,8 @@ Tf_nuvra_webform::~Tf_nuvra_webform() {
     if (AnaPencere() == this)
         AnaPencereAyarla(nullptr);
     *FCanli = false;
+    // The watchdogs go first: nothing of theirs may reach the window while it is taken down.
+    SaglikBekcileriniKapat();
     FormDestroy();
 }
 
@@ -194,14 +196,8 @@ void Tf_nuvra_webform::FormCreate() {
         AT->SetEnabled(AAcik);
     };
     zamanlayici(ssoRetry_t, 600, false, &Tf_nuvra_webform::ssoRetry_tTimer);
-    zamanlayici(net_t, 5000, true, &Tf_nuvra_webform::net_tTimer);
-    // The first measurement starts before any web view navigates.
-    Sessiz([this] { NetDurumTazele(); });
-    zamanlayici(sunucuIzle_t, 20000, true, &Tf_nuvra_webform::sunucuIzle_tTimer);
-    zamanlayici(bosDokHizli_t, 2000, true, &Tf_nuvra_webform::bosDokHizli_tTimer);
     FOnPlanda = true;
-    FTabanNativeStrike = 0;
-    zamanlayici(cizimBekci_t, 5000, true, &Tf_nuvra_webform::cizimBekci_tTimer);
+    SaglikBekcileriniBaslat();
 
     TMatrixLogger::Info(QStringLiteral("[OT437b-WIN] navBar(Top)+icerikLA(Client) yapisi - masaustu dogal"));
     PencereYerlestir();
@@ -347,8 +343,7 @@ void Tf_nuvra_webform::AktivasyonOlaylariniBagla() {
             } else {
                 // Inactive, hidden or suspended: the drawing watchdog stops counting strikes.
                 FOnPlanda = false;
-                FTabanNativeStrike = 0;
-                FCizimStrike = 0;
+                FCizimBekci->ArkaPlanaGecti();
             }
         });
         FBecameActiveSub = true;

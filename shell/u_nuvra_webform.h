@@ -9,9 +9,12 @@
 
 #include "bridge/KopruPenceresi.h"
 #include "engines/uWebBrowser.h"
+#include "health/BaglantiDurumu.h"
+#include "health/BosDokBekcisi.h"
+#include "health/CizimBekcisi.h"
 #include "health/NetDurumu.h"
 #include "health/SoketTazeleme.h"
-#include "health/SunucuIzleme.h"
+#include "health/SunucuBekcisi.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
 #include "shell/YerelBildirim.h"
@@ -40,7 +43,11 @@ class TFmxKatman;
 class TFmxYol;
 class TNuvraMNativeBridge;
 
-class Tf_nuvra_webform : public QWidget, public IKopruPenceresi {
+class Tf_nuvra_webform : public QWidget,
+                         public IKopruPenceresi,
+                         private ISunucuBekciPenceresi,
+                         private IBosDokPenceresi,
+                         private ICizimBekciPenceresi {
     Q_OBJECT
 public:
     explicit Tf_nuvra_webform(QWidget* AParent = nullptr);
@@ -160,12 +167,12 @@ public:
     TTMSFNCWebBrowser* wb_nuvras = nullptr;
     platform::TZamanlayici baslat_t;
 
-    // Timers created by FormCreate.
+    // Timers created by FormCreate. The watchdogs' timers are owned by the watchdogs; these name them.
     std::unique_ptr<platform::TZamanlayici> ssoRetry_t;
-    std::unique_ptr<platform::TZamanlayici> net_t;
-    std::unique_ptr<platform::TZamanlayici> sunucuIzle_t;
-    std::unique_ptr<platform::TZamanlayici> bosDokHizli_t;
-    std::unique_ptr<platform::TZamanlayici> cizimBekci_t;
+    platform::TZamanlayici* net_t = nullptr;
+    platform::TZamanlayici* sunucuIzle_t = nullptr;
+    platform::TZamanlayici* bosDokHizli_t = nullptr;
+    platform::TZamanlayici* cizimBekci_t = nullptr;
 
     // Test and overlay hooks: the native menu's overlay and the update card suspend the visibility guard
     // while they are shown.
@@ -225,50 +232,35 @@ private:
 
     void ssoRetry_tTimer();
 
-    // ---- connectivity probes and server monitor (u_nuvra_webform_saglik.cpp) ----
-    friend struct TSaglikTestErisimi;
-    // Written by the probe workers, which may outlive the window: shared with them.
-    std::shared_ptr<TNetDurumu> FNetDurumu = std::make_shared<TNetDurumu>();
-    std::shared_ptr<TSunucuIzleDurumu> FSunucuIzle = std::make_shared<TSunucuIzleDurumu>();
-    // Main thread only: the messaging page's liveness stamp and the monitor's skip counters.
-    std::uint64_t FJsTemasTick = 0; // 64-bit tick of the last usable reading (0 = never)
-    std::int64_t FJsTemasYasMs = 0; // the stamp's age then, as the page reported it
-    int FSunucuIzleAtlama = 0;      // consecutive probes skipped on a fresh stamp
-    int FYoklamaAtildi = 0;
-    int FYoklamaAtlandi = 0;
-    void net_tTimer();
-    void NetDurumTazele();
-    bool InternetVarMiHizli();
-    void sunucuIzle_tTimer();
-    void JsTemasDamgaOku();
-    bool JsTemasTazeMi(std::int64_t& AEfektifYasMs);
-    void SunucuIzleKontrol();
-    void SunucuDownBildir(const QString& ABaslik, const QString& AMetin, int AId);
-
-    // ---- blank-document and drawing watchdogs (u_nuvra_webform_bekci.cpp) ----
-    friend struct TBekciTestErisimi;
-    void BosDokYokla(int AIdx, TTMSFNCWebBrowser* AWb);
-    void BosDokKararVer();
-    void bosDokHizli_tTimer();
-    void cizimBekci_tTimer();
-    void CizimYokla(int AIdx, TTMSFNCWebBrowser* AWb);
-    void CizimKurtar();
+    // ---- health watchdogs (health/): connectivity, server monitor, blank-document and drawing ----
+    std::unique_ptr<TBaglantiDurumu> FBaglanti = std::make_unique<TBaglantiDurumu>();
+    // The connectivity state the probes share, under the name the screens read it by.
+    const std::shared_ptr<TNetDurumu>& FNetDurumu = FBaglanti->Durum();
+    std::unique_ptr<TSunucuBekcisi> FSunucuBekci =
+        std::make_unique<TSunucuBekcisi>(static_cast<ISunucuBekciPenceresi&>(*this));
+    std::unique_ptr<TBosDokBekcisi> FBosDokBekci =
+        std::make_unique<TBosDokBekcisi>(static_cast<IBosDokPenceresi&>(*this));
+    std::unique_ptr<TCizimBekcisi> FCizimBekci =
+        std::make_unique<TCizimBekcisi>(static_cast<ICizimBekciPenceresi&>(*this));
+    void SaglikBekcileriniBaslat();
+    void SaglikBekcileriniKapat();
+    bool InternetVarMiHizli() { return FBaglanti->InternetVarMiHizli(); }
+    void SunucuIzleKontrol() { FSunucuBekci->SunucuIzleKontrol(); }
     TTMSFNCWebBrowser* BekciGorunumu(int AIdx) const; // 0 home, 1 messaging, 2 social
-    // Blank-document watchdog: per view (index as above) the blank answers in a row, the probes not
-    // answered yet, and the ticks of the last answer and of the last reload by this watchdog (0 = never).
-    std::array<std::int32_t, 3> FBosDokSayac{};
-    std::array<std::int32_t, 3> FBosDokCevapsiz{};
-    std::array<std::uint32_t, 3> FBosDokSonCevapTick{};
-    std::array<std::uint32_t, 3> FBosDokSonReloadTick{};
-    std::uint32_t FBosDokGenelReloadTick = 0; // last reload of any view by this watchdog
-    std::int32_t FBosDokHizliTik = 0;         // ticks of the fast timer so far
-    // Drawing watchdog: the pass number, whether a view of this pass said it is visible but not painting,
-    // the passes in a row that ended so in the foreground, the last recovery, the answers of this pass.
-    std::int32_t FCizimTur = 0;
-    bool FCizimOlu = false;
-    std::int32_t FCizimStrike = 0;
-    std::uint32_t FCizimSonKurtarTick = 0;
-    QString FCizimSonOlcum;
+    // What the watchdogs ask of the window.
+    TTMSFNCWebBrowser* Gorunum(int AIdx) const override { return BekciGorunumu(AIdx); }
+    int AktifSekme() const override { return FAktifTab; }
+    bool BildirimSun(const platform::TYerelBildirim& ABildirim) override {
+        return NotifMerkez().Sun(ABildirim);
+    }
+    void YavasTikSonrasi() override;
+    bool OnPlanda() const override { return FOnPlanda; }
+    void GorunurlukUygula(const QString& ANeden) override { WbGorunurlukUygula(ANeden); }
+    void YerlesimiTazele(const QString& AKaynak) override;
+    bool NativeGorunmez() override { return NativeGorunmezMi(); }
+    void ParentZinciriniZorla(const QString& ANeden) override { ParentZinciriZorla(ANeden); }
+    void SplashKontrol(const QString& ANeden, int AEsik) override { NuvrasSplashKontrol(ANeden, AEsik); }
+    void SplashStrikeSifirla() override { FNuvrasSplashStrike = 0; }
 
     // ---- offline, error and security screens (u_nuvra_webform_offline.cpp) ----
     friend struct TOfflineTestErisimi;
@@ -395,7 +387,6 @@ private:
     QString FSonUrlNuvram;
     QString FSonUrlNuvras;
     bool FOnPlanda = true;
-    int FTabanNativeStrike = 0;
     bool FBecameActiveSub = false;
     bool FFormShowYapildi = false;
     bool FCerceveyeGoreYerlesti = false; // placed once more by the frame a window manager gave it

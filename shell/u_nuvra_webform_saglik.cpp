@@ -1,146 +1,56 @@
-// The main window's connectivity probes and server monitor. The probing itself lives in health/; the
-// window owns the timers, reads the messaging page's liveness stamp and shows the notifications.
+// The main window's side of the health watchdogs (health/): it starts them, names their timers and answers
+// what they ask of it.
 
-#include "shell/u_nuvra_webform.h"
-
-#include "app/uMatrixLogger.h"
-#include "health/NetKontrol.h"
-#include "session/uMatrixGlobal.h"
 #include "shell/FormKorumasi.h"
+#include "shell/u_nuvra_webform.h"
 
 namespace nuvra {
 
-using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// Lowers the monitor's flag when the probe step is gone: after it ran, however it left, or when its
-// thread never started.
-struct TSunucuBayrakBirakici {
-    explicit TSunucuBayrakBirakici(std::shared_ptr<TSunucuIzleDurumu> ADurum) : Durum(std::move(ADurum)) {}
-    TSunucuBayrakBirakici(const TSunucuBayrakBirakici&) = delete;
-    TSunucuBayrakBirakici& operator=(const TSunucuBayrakBirakici&) = delete;
-    ~TSunucuBayrakBirakici() { Durum->FSunucuIzleAktif.store(0); }
-    const std::shared_ptr<TSunucuIzleDurumu> Durum;
-};
-
-} // namespace
-
-// ---- connectivity probes ----
-
-void Tf_nuvra_webform::net_tTimer() {
-    Sessiz([this] { NetDurumTazele(); });
+void Tf_nuvra_webform::SaglikBekcileriniBaslat() {
+    // In this order: the timers that fall due together run in the order they were made.
+    FBaglanti->Baslat(); // the first measurement starts before any web view navigates
+    FSunucuBekci->Baslat();
+    FBosDokBekci->Baslat();
+    FCizimBekci->Baslat();
+    net_t = FBaglanti->Zamanlayici();
+    sunucuIzle_t = FSunucuBekci->Zamanlayici();
+    bosDokHizli_t = FBosDokBekci->Zamanlayici();
+    cizimBekci_t = FCizimBekci->Zamanlayici();
 }
 
-void Tf_nuvra_webform::NetDurumTazele() {
-    nuvra::NetDurumTazele(FNetDurumu);
-}
-
-bool Tf_nuvra_webform::InternetVarMiHizli() {
-    return nuvra::InternetVarMiHizli(FNetDurumu);
+void Tf_nuvra_webform::SaglikBekcileriniKapat() {
+    net_t = sunucuIzle_t = bosDokHizli_t = cizimBekci_t = nullptr;
+    FCizimBekci.reset();
+    FBosDokBekci.reset();
+    FSunucuBekci.reset();
 }
 
 bool Tf_nuvra_webform::InternetVarMi() {
     return InternetVarMiHizli();
 }
 
-// ---- server monitor ----
+TTMSFNCWebBrowser* Tf_nuvra_webform::BekciGorunumu(int AIdx) const {
+    switch (AIdx) {
+    case 0:
+        return wb_nuvra;
+    case 1:
+        return wb_nuvram;
+    case 2:
+        return wb_nuvras;
+    default:
+        return nullptr;
+    }
+}
 
-// The slow clock of the health watchdogs.
-void Tf_nuvra_webform::sunucuIzle_tTimer() {
-    Sessiz([this] { JsTemasDamgaOku(); });
-    Sessiz([this] { SunucuIzleKontrol(); });
-    Sessiz([this] { BosDokKararVer(); });
-    Sessiz([this] { BosDokYokla(0, wb_nuvra); });
-    Sessiz([this] { BosDokYokla(1, wb_nuvram); });
-    Sessiz([this] { BosDokYokla(2, wb_nuvras); });
+// The server monitor's 20 s tick is the slow clock of the other watchdogs.
+void Tf_nuvra_webform::YavasTikSonrasi() {
+    FBosDokBekci->YavasTik();
     Sessiz([this] { OfflineKurtarmaYokla(); });
 }
 
-void Tf_nuvra_webform::JsTemasDamgaOku() {
-    if (!wb_nuvram)
-        return;
-    try {
-        // The answer comes after this tick's monitoring step: each decision uses an earlier reading, aged.
-        wb_nuvram->ExecuteJavaScript(JsTemasDamgaBetigi(), [this, canli = FCanli](const QString& ACevap) {
-            if (!*canli)
-                return;
-            Sessiz([&] {
-                if (const std::optional<std::int64_t> yas = JsTemasCevabiCoz(ACevap)) {
-                    FJsTemasYasMs = *yas;
-                    FJsTemasTick = platform::Zaman().Tick64();
-                }
-            });
-        });
-    } catch (...) {
-    }
-}
-
-bool Tf_nuvra_webform::JsTemasTazeMi(std::int64_t& AEfektifYasMs) {
-    return JsTemasDamgasiTazeMi(platform::Zaman().Tick64(), FJsTemasTick, FJsTemasYasMs, AEfektifYasMs);
-}
-
-void Tf_nuvra_webform::SunucuIzleKontrol() {
-    const std::shared_ptr<TSunucuIzleDurumu> durum = FSunucuIzle;
-    std::int32_t bos = 0;
-    if (!durum->FSunucuIzleAktif.compare_exchange_strong(bos, 1))
-        return; // a probe is running
-    auto birakici = std::make_shared<TSunucuBayrakBirakici>(durum);
-    try {
-        QString homeServer;
-        Sessiz([&] { homeServer = MatrixGlobal().HomeServer.trimmed(); });
-        if (homeServer.isEmpty())
-            return; // nobody signed in
-
-        std::int64_t yas = -1;
-        if (JsTemasTazeMi(yas) && FSunucuIzleAtlama < kArdisikAtlamaSiniri) {
-            ++FSunucuIzleAtlama;
-            ++FYoklamaAtlandi;
-            TMatrixLogger::Warning(u"[OT674-YOKLAMA] ATLANDI (sunucu kanitli ayakta) js-temas-yas=%d ms esik=%d "
-                                   u"ardisik-atlama=%d/%d atildi=%d atlandi=%d"_s,
-                                   {static_cast<long long>(yas), static_cast<long long>(kJsTemasEsikMs),
-                                    FSunucuIzleAtlama, kArdisikAtlamaSiniri, FYoklamaAtildi, FYoklamaAtlandi});
-            return;
-        }
-        FSunucuIzleAtlama = 0;
-        ++FYoklamaAtildi;
-        if (yas == -1)
-            TMatrixLogger::Warning(u"[OT674-YOKLAMA] YAPILIYOR js-temas damgasi YOK (guvenli taraf) atildi=%d atlandi=%d"_s,
-                                   {FYoklamaAtildi, FYoklamaAtlandi});
-        else
-            TMatrixLogger::Warning(u"[OT674-YOKLAMA] YAPILIYOR js-temas-yas=%d ms (esik=%d) atildi=%d atlandi=%d"_s,
-                                   {static_cast<long long>(yas), static_cast<long long>(kJsTemasEsikMs),
-                                    FYoklamaAtildi, FYoklamaAtlandi});
-
-        // The worker owns the flag from here on; the window is reached only through the main-thread queue.
-        platform::Zaman().Isci([birakici, homeServer, this, canli = FCanli] {
-            const std::optional<TSunucuBildirimi> bildirim = SunucuYoklamasiYap(*birakici->Durum, homeServer);
-            if (!bildirim)
-                return;
-            platform::Zaman().AnaKuyruk([this, canli, b = *bildirim] {
-                if (*canli)
-                    SunucuDownBildir(b.Baslik, b.Metin, b.Id);
-            });
-        });
-    } catch (const std::exception& e) {
-        TMatrixLogger::Warning(u"[OT673-SUNUCU-IZLE] kontrol hata: "_s + HataMesaji(e));
-    }
-}
-
-void Tf_nuvra_webform::SunucuDownBildir(const QString& ABaslik, const QString& AMetin, int AId) {
-    try {
-        platform::TYerelBildirim b;
-        b.Ad = u"sunucu_izle_"_s + QString::number(AId);
-        b.Baslik = ABaslik;
-        b.Metin = AMetin;
-        b.Ses = true;
-        if (NotifMerkez().Sun(b))
-            TMatrixLogger::Info(u"[OT521f] yerel bildirim: "_s + ABaslik + u" - "_s + AMetin);
-    } catch (const std::exception& e) {
-        TMatrixLogger::Error(u"[OT521f] bildirim HATA: "_s + HataMesaji(e));
-    } catch (...) {
-        TMatrixLogger::Error(u"[OT521f] bildirim HATA: bilinmeyen hata"_s);
-    }
+void Tf_nuvra_webform::YerlesimiTazele(const QString& AKaynak) {
+    TabControlBoyutAyarla(AKaynak);
+    update();
 }
 
 } // namespace nuvra

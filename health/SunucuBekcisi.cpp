@@ -1,0 +1,129 @@
+#include "health/SunucuBekcisi.h"
+
+#include "app/HataKorumasi.h"
+#include "app/uMatrixLogger.h"
+#include "session/uMatrixGlobal.h"
+
+namespace nuvra {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Lowers the monitor's flag when the probe step is gone: after it ran, however it left, or when its
+// thread never started.
+struct TSunucuBayrakBirakici {
+    explicit TSunucuBayrakBirakici(std::shared_ptr<TSunucuIzleDurumu> ADurum) : Durum(std::move(ADurum)) {}
+    TSunucuBayrakBirakici(const TSunucuBayrakBirakici&) = delete;
+    TSunucuBayrakBirakici& operator=(const TSunucuBayrakBirakici&) = delete;
+    ~TSunucuBayrakBirakici() { Durum->FSunucuIzleAktif.store(0); }
+    const std::shared_ptr<TSunucuIzleDurumu> Durum;
+};
+
+} // namespace
+
+void TSunucuBekcisi::Baslat() {
+    if (FSunucuIzle_t)
+        return;
+    FSunucuIzle_t = std::make_unique<platform::TZamanlayici>(
+        20000, [this] { Tik(); }, /*ATekSefer=*/false);
+    FSunucuIzle_t->SetEnabled(true);
+}
+
+void TSunucuBekcisi::Tik() {
+    Sessiz([this] { JsTemasDamgaOku(); });
+    Sessiz([this] { SunucuIzleKontrol(); });
+    Sessiz([this] { FPencere.YavasTikSonrasi(); });
+}
+
+void TSunucuBekcisi::JsTemasDamgaOku() {
+    TTMSFNCWebBrowser* wb = FPencere.Gorunum(1);
+    if (!wb)
+        return;
+    try {
+        // The answer comes after this tick's monitoring step: each decision uses an earlier reading, aged.
+        wb->ExecuteJavaScript(JsTemasDamgaBetigi(), [this, canli = FCanli](const QString& ACevap) {
+            if (!*canli)
+                return;
+            Sessiz([&] {
+                if (const std::optional<std::int64_t> yas = JsTemasCevabiCoz(ACevap)) {
+                    FJsTemasYasMs = *yas;
+                    FJsTemasTick = platform::Zaman().Tick64();
+                }
+            });
+        });
+    } catch (...) {
+    }
+}
+
+bool TSunucuBekcisi::JsTemasTazeMi(std::int64_t& AEfektifYasMs) const {
+    return JsTemasDamgasiTazeMi(platform::Zaman().Tick64(), FJsTemasTick, FJsTemasYasMs, AEfektifYasMs);
+}
+
+void TSunucuBekcisi::SunucuIzleKontrol() {
+    const std::shared_ptr<TSunucuIzleDurumu> durum = FDurum;
+    std::int32_t bos = 0;
+    if (!durum->FSunucuIzleAktif.compare_exchange_strong(bos, 1))
+        return; // a probe is running
+    auto birakici = std::make_shared<TSunucuBayrakBirakici>(durum);
+    try {
+        QString homeServer;
+        Sessiz([&] { homeServer = MatrixGlobal().HomeServer.trimmed(); });
+        if (homeServer.isEmpty())
+            return; // nobody signed in
+
+        std::int64_t yas = -1;
+        if (JsTemasTazeMi(yas) && FSunucuIzleAtlama < kArdisikAtlamaSiniri) {
+            ++FSunucuIzleAtlama;
+            ++FYoklamaAtlandi;
+            TMatrixLogger::Warning(
+                u"[OT674-YOKLAMA] ATLANDI (sunucu kanitli ayakta) js-temas-yas=%d ms esik=%d "
+                u"ardisik-atlama=%d/%d atildi=%d atlandi=%d"_s,
+                {static_cast<long long>(yas), static_cast<long long>(kJsTemasEsikMs), FSunucuIzleAtlama,
+                 kArdisikAtlamaSiniri, FYoklamaAtildi, FYoklamaAtlandi});
+            return;
+        }
+        FSunucuIzleAtlama = 0;
+        ++FYoklamaAtildi;
+        if (yas == -1)
+            TMatrixLogger::Warning(
+                u"[OT674-YOKLAMA] YAPILIYOR js-temas damgasi YOK (guvenli taraf) atildi=%d atlandi=%d"_s,
+                {FYoklamaAtildi, FYoklamaAtlandi});
+        else
+            TMatrixLogger::Warning(
+                u"[OT674-YOKLAMA] YAPILIYOR js-temas-yas=%d ms (esik=%d) atildi=%d atlandi=%d"_s,
+                {static_cast<long long>(yas), static_cast<long long>(kJsTemasEsikMs), FYoklamaAtildi,
+                 FYoklamaAtlandi});
+
+        // The worker owns the flag from here on; this object is reached only through the main-thread queue.
+        platform::Zaman().Isci([birakici, homeServer, this, canli = FCanli] {
+            const std::optional<TSunucuBildirimi> bildirim = SunucuYoklamasiYap(*birakici->Durum, homeServer);
+            if (!bildirim)
+                return;
+            platform::Zaman().AnaKuyruk([this, canli, b = *bildirim] {
+                if (*canli)
+                    SunucuDownBildir(b.Baslik, b.Metin, b.Id);
+            });
+        });
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(u"[OT673-SUNUCU-IZLE] kontrol hata: "_s + HataMesaji(e));
+    }
+}
+
+void TSunucuBekcisi::SunucuDownBildir(const QString& ABaslik, const QString& AMetin, int AId) {
+    try {
+        platform::TYerelBildirim b;
+        b.Ad = u"sunucu_izle_"_s + QString::number(AId);
+        b.Baslik = ABaslik;
+        b.Metin = AMetin;
+        b.Ses = true;
+        if (FPencere.BildirimSun(b))
+            TMatrixLogger::Info(u"[OT521f] yerel bildirim: "_s + ABaslik + u" - "_s + AMetin);
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(u"[OT521f] bildirim HATA: "_s + HataMesaji(e));
+    } catch (...) {
+        TMatrixLogger::Error(u"[OT521f] bildirim HATA: bilinmeyen hata"_s);
+    }
+}
+
+} // namespace nuvra
