@@ -44,7 +44,7 @@ struct TSaglikTestErisimi {
     static test::TKayitliMerkez& MerkezKur(Tf_nuvra_webform& AW) {
         auto m = std::make_unique<test::TKayitliMerkez>();
         test::TKayitliMerkez& r = *m;
-        AW.FNotifMerkez = std::move(m);
+        AW.FBildirimler->MerkezAyarla(std::move(m));
         return r;
     }
 };
