@@ -88,8 +88,7 @@ public:
     void JSCalistirPublic(const QString& ACode) { JsCalistir(ACode); }
     void JsCalistirKaynak(const QString& AKaynak, const QString& AJsCode);
 
-    // ---- keyboard reported by the pages ----
-    // (shell/SayfaKlavyesi.h)
+    // ---- keyboard reported by the pages (shell/SayfaKlavyesi.h) ----
     void FormVirtualKeyboardShown(bool, const QRect& ABounds) { FKlavye.Gosterildi(ABounds); }
     void FormVirtualKeyboardHidden(bool, const QRect&) { FKlavye.Gizlendi(); }
     void KlavyeKapatGuvenli(const QString& AKaynak) { FKlavye.KapatGuvenli(AKaynak); }
@@ -97,14 +96,13 @@ public:
     void SystemBarsInsetsGuncelle() {} // no system bars to avoid
     void WebViewNativeBgSiyah() {}     // the views are black by construction
 
-    // ---- local notifications (services/YerelBildirimler.h; the window's side in u_nuvra_webform_bildirim.cpp)
+    // ---- local notifications (services/YerelBildirimler.h; the window's side: u_nuvra_webform_bildirim.cpp)
     // The notification centre, shared by the server monitor and the messages.
     platform::IBildirimMerkezi& NotifMerkez();
     bool YerelBildirimPencereOnde() const override;
     void BildirimIcinOneGetir() override;
     void BildirimOdasiniAc(const QString& AOda, const QString& AKaynak) override;
     QString BildirimLogMetni(const QString& AMetin, qsizetype AEnFazla) const override;
-    std::unique_ptr<TYerelBildirimler> FBildirimler = std::make_unique<TYerelBildirimler>(*this);
 
     // ---- page state read by other parts of the shell ----
     bool PellanSayfasiMi() const override;
@@ -344,6 +342,7 @@ private:
     void NavBarGorunumuYenile(int ATab) override;
     void NavBarSekmeGoster(int ATab) override;
     std::unique_ptr<TNavBar> FNavBar; // made with the controls
+    std::unique_ptr<TYerelBildirimler> FBildirimler = std::make_unique<TYerelBildirimler>(*this);
     // The common start of the three tab-showing operations: log, switch, lay out.
     void GosterBasla(int ATab, const QString& AEtiket, const QString& AParamJson);
     // What the keyboard needs of the window.
