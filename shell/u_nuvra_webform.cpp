@@ -8,7 +8,6 @@
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
 #include "shell/FormKorumasi.h"
-#include "shell/PencereYerlesimi.h"
 #include "shell/SayfaSiniflari.h"
 #include "shell/UrlLogFormu.h"
 
@@ -63,78 +62,23 @@ void Tf_nuvra_webform::KontrolleriKur() {
     FmxAlignAyarla(TabanRect, TFmxAlign::Client);
     TabanRect->setVisible(false);
 
-    navBar = new TFmxDikdortgen(QStringLiteral("navBar"), TabanRect);
-    navBar->resize(374, 46);
-    navBar->SetDolguRengi(0xFF141414);
-    navBar->SetCizgi(0xFF262626);
-    navBar->SetKenarlar(TFmxKenar::Alt);
-    FmxAlignAyarla(navBar, TFmxAlign::Top);
-
-    profilFoto = new TFmxDaire(QStringLiteral("profilFoto"), navBar);
-    profilFoto->resize(32, 32);
-    profilFoto->SetDolguRengi(0xFF2A2A2A);
-    profilFoto->SetCizgi(0xFF555555, 1.5);
-    FmxHizalamaAyarla(profilFoto, TFmxAlign::Left, QMargins(0, 7, 0, 7));
-    connect(profilFoto, &TFmxDaire::Tiklandi, this, [this] { profilFotoClick(); });
-
-    lblProfilHarf = new TFmxEtiket(QStringLiteral("lblProfilHarf"), profilFoto);
-    lblProfilHarf->resize(32, 32);
-    lblProfilHarf->SetYaziBoyutu(13);
-    lblProfilHarf->SetYaziRengi(0xFFFFFFFF);
-    lblProfilHarf->SetMetin(QStringLiteral("?"));
-    lblProfilHarf->SetTiklanabilir(false);
-    FmxAlignAyarla(lblProfilHarf, TFmxAlign::Contents);
-
-    navBolgeler = new TFmxKatman(QStringLiteral("navBolgeler"), navBar);
-    FmxAlignAyarla(navBolgeler, TFmxAlign::Client);
-
-    struct TBolge {
-        TFmxKatman*& Bolge;
-        const char* BolgeAdi;
-        int X;
-        TFmxEtiket*& Etiket;
-        const char* EtiketAdi;
-        int EtiketGenislik;
-        QRgb Renk;
-        const char* Metin;
-        TFmxKatman*& Ham;
-        const char* HamAdi;
-        TFmxYol*& Yol;
-        const char* YolAdi;
-    };
-    TBolge bolgeler[] = {
-        {bolgeNuvra, "bolgeNuvra", 0, lblLogoNuvra, "lblLogoNuvra", 56, 0xFFC8102E, "Nuvra", hamNuvra,
-         "hamNuvra", pathHamburger, "pathHamburger"},
-        {bolgeNuvram, "bolgeNuvram", 114, lblHarfM, "lblHarfM", 64, 0xFFFFFFFF, "Mesaj", hamNuvram,
-         "hamNuvram", pathHamNuvram, "pathHamNuvram"},
-        {bolgeNuvras, "bolgeNuvras", 228, lblHarfS, "lblHarfS", 64, 0xFFFFFFFF, "Sosyal", hamNuvras,
-         "hamNuvras", pathHamNuvras, "pathHamNuvras"},
-    };
-    for (TBolge& b : bolgeler) {
-        b.Bolge = new TFmxKatman(QString::fromLatin1(b.BolgeAdi), navBolgeler);
-        b.Bolge->setGeometry(b.X, 0, 114, 46);
-        FmxAlignAyarla(b.Bolge, TFmxAlign::Left);
-        b.Etiket = new TFmxEtiket(QString::fromLatin1(b.EtiketAdi), b.Bolge);
-        b.Etiket->resize(b.EtiketGenislik, 46);
-        b.Etiket->SetYaziBoyutu(18);
-        b.Etiket->SetYaziRengi(b.Renk);
-        b.Etiket->SetMetin(QString::fromLatin1(b.Metin));
-        b.Etiket->SetTiklanabilir(true);
-        // Designed left-aligned; the bar's sizing places it by hand (label left, width, font size), so it
-        // is not re-aligned over that.
-        FmxAlignAyarla(b.Etiket, TFmxAlign::None);
-        b.Ham = new TFmxKatman(QString::fromLatin1(b.HamAdi), b.Bolge);
-        b.Ham->setGeometry(b.EtiketGenislik, 0, 40, 46);
-        b.Ham->SetTiklanabilir(true);
-        connect(b.Ham, &TFmxKatman::Tiklandi, this, [this] { btnHamburgerClick(); });
-        b.Yol = new TFmxYol(QString::fromLatin1(b.YolAdi), b.Ham);
-        b.Yol->resize(20, 20);
-        b.Yol->SetDolguRengi(0xFF888888);
-        FmxAlignAyarla(b.Yol, TFmxAlign::Center);
-    }
-    connect(lblLogoNuvra, &TFmxEtiket::Tiklandi, this, [this] { btnTabNuvraClick(); });
-    connect(lblHarfM, &TFmxEtiket::Tiklandi, this, [this] { btnTabNuvramClick(); });
-    connect(lblHarfS, &TFmxEtiket::Tiklandi, this, [this] { btnTabNuvrasClick(); });
+    FNavBar = std::make_unique<TNavBar>(*this, TabanRect);
+    navBar = FNavBar->navBar;
+    profilFoto = FNavBar->profilFoto;
+    lblProfilHarf = FNavBar->lblProfilHarf;
+    navBolgeler = FNavBar->navBolgeler;
+    bolgeNuvra = FNavBar->bolgeNuvra;
+    lblLogoNuvra = FNavBar->lblLogoNuvra;
+    hamNuvra = FNavBar->hamNuvra;
+    pathHamburger = FNavBar->pathHamburger;
+    bolgeNuvram = FNavBar->bolgeNuvram;
+    lblHarfM = FNavBar->lblHarfM;
+    hamNuvram = FNavBar->hamNuvram;
+    pathHamNuvram = FNavBar->pathHamNuvram;
+    bolgeNuvras = FNavBar->bolgeNuvras;
+    lblHarfS = FNavBar->lblHarfS;
+    hamNuvras = FNavBar->hamNuvras;
+    pathHamNuvras = FNavBar->pathHamNuvras;
 
     icerikLA = new TFmxKatman(QStringLiteral("icerikLA"), TabanRect);
     FmxAlignAyarla(icerikLA, TFmxAlign::Client);
@@ -219,51 +163,6 @@ void Tf_nuvra_webform::FormCreate() {
     // The native menu is built here once it exists.
 }
 
-void Tf_nuvra_webform::PencereYerlestir(const QMargins& ACerceve) {
-    if (ACerceve.isNull())
-        setWindowState(Qt::WindowNoState);
-    std::optional<TCalismaAlani> alan;
-    QSize ekranBoyu(0, 0);
-    if (QScreen* ekran = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        alan = CalismaAlaniRect(ekran->availableGeometry());
-        ekranBoyu = ekran->size();
-    }
-    const TPencereYerlesimi y = PencereYerlesimiHesapla(alan, ekranBoyu, ACerceve);
-    // The window's own rectangle: before the window manager has framed it, a position would be read as
-    // the frame's by some and as the window's by others.
-    setGeometry(y.Geometri());
-    FSonYerlesimLogu = y.LogSatiri;
-    TMatrixLogger::Info(FSonYerlesimLogu);
-}
-
-// A window manager frames the window only once it is shown, so the first placement could not leave room
-// for the title bar: the window is placed once more as soon as its frame is known. Some window managers give
-// the frame in steps (a border first, the title bar a moment later), so while the frame is being watched
-// after showing, a frame that changed places the window again, unless the user has moved or resized it since.
-void Tf_nuvra_webform::CerceveyeGoreYerlestir() {
-    if (!isVisible() || windowState() != Qt::WindowNoState)
-        return;
-    const QRect ic = geometry();
-    const QRect dis = frameGeometry();
-    const QMargins cerceve(ic.left() - dis.left(), ic.top() - dis.top(), dis.right() - ic.right(),
-                           dis.bottom() - ic.bottom());
-    if (cerceve.isNull())
-        return;
-    if (FCerceveyeGoreYerlesti &&
-        (!FCerceveYoklama_t.Enabled() || cerceve == FYerlesimCercevesi || ic != FYerlesimGeometrisi))
-        return;
-    FCerceveyeGoreYerlesti = true;
-    FYerlesimCercevesi = cerceve;
-    // Not from inside the event that told it.
-    platform::Zaman().AnaKuyruk([this, cerceve, canli = FCanli] {
-        if (*canli)
-            Korumali(QStringLiteral("[OT745-PENCERE] hata: "), [&] {
-                PencereYerlestir(cerceve);
-                FYerlesimGeometrisi = geometry();
-            });
-    });
-}
-
 // ---- showing, resizing, activation ----
 
 void Tf_nuvra_webform::showEvent(QShowEvent* AEvent) {
@@ -272,17 +171,7 @@ void Tf_nuvra_webform::showEvent(QShowEvent* AEvent) {
         FFormShowYapildi = true;
         FormShow();
     }
-    if (!FCerceveyeGoreYerlesti && !FCerceveYoklama_t.Enabled()) {
-        FCerceveYoklamaSayisi = 0;
-        FCerceveYoklama_t.SetInterval(250);
-        FCerceveYoklama_t.SetOnTimer([this] {
-            CerceveyeGoreYerlestir();
-            // The first 30 s after showing: a frame given late or in steps is met within that time.
-            if (++FCerceveYoklamaSayisi >= 120)
-                FCerceveYoklama_t.SetEnabled(false);
-        });
-        FCerceveYoklama_t.SetEnabled(true);
-    }
+    FYerlestirici->Gosterildi();
 }
 
 void Tf_nuvra_webform::FormShow() {
@@ -555,78 +444,24 @@ void Tf_nuvra_webform::JsCalistirKaynak(const QString& AKaynak, const QString& A
     nuvra::JsCalistirKaynak({wb_nuvra, wb_nuvram, wb_nuvras}, AKaynak, AJsCode);
 }
 
-// ---- keyboard reported by the pages ----
+// ---- what the keyboard reported by the pages needs ----
 
-void Tf_nuvra_webform::KlavyeBetiginiUygula(const QString& ABetik) {
-    JsCalistir(ABetik);
+void Tf_nuvra_webform::SosyalGorunumdeCalistir(const QString& ACode) {
     if (wb_nuvras)
-        wb_nuvras->ExecuteJavaScript(ABetik);
+        wb_nuvras->ExecuteJavaScript(ACode);
 }
 
-bool Tf_nuvra_webform::KlavyePellanSayfasindaAtla(const QString& AYon) {
-    // The identity pages lay out their own forms; the window leaves them alone.
-    if (!PellanSayfasiMi())
-        return false;
-    TMatrixLogger::Info(QStringLiteral("[OT437+OT337h] Pellan/discover aktif - klavye ") + AYon +
-                        QStringLiteral(" TabControl resize ATLANDI: ") + UrlLogFormu(AktifWebUrlAl()) +
-                        QStringLiteral(" | sonUrlNuvra=") + UrlLogFormu(FSonUrlNuvra).left(60));
-    return true;
+double Tf_nuvra_webform::KlavyeEkranOlcegi() const {
+    return windowHandle() ? windowHandle()->devicePixelRatio() : 1.0;
+}
+
+int Tf_nuvra_webform::KlavyeEkranYuksekligi() const {
+    return screen() ? screen()->size().height() : 0;
 }
 
 void Tf_nuvra_webform::BarVeIcerikDiz() {
     navBar->setGeometry(0, 0, width(), 46);
     icerikLA->setGeometry(0, 46, width(), std::max(0, height() - 46));
-}
-
-void Tf_nuvra_webform::FormVirtualKeyboardShown(bool, const QRect& ABounds) {
-    try {
-        TMatrixLogger::Info(QStringLiteral("[OT316_KALICI-KLAVYE-AC] FMX Bounds.Height(ham): ") +
-                            QString::number(ABounds.height()));
-        if (KlavyePellanSayfasindaAtla(QStringLiteral("Shown")))
-            return;
-        TMatrixLogger::Warning(QStringLiteral(
-            "[TODO-MSW] klavye yuksekligi olculmedi - sayfanin bildirdigi deger kullaniliyor"));
-        double olcek = 1.0;
-        if (windowHandle())
-            olcek = windowHandle()->devicePixelRatio();
-        if (!(olcek > 0.1))
-            olcek = 1.0;
-        const double klavyeCss = ABounds.height() / olcek;
-        double formH = std::max<double>(height(), screen() ? screen()->size().height() : 0);
-        if (olcek > 1.0)
-            formH /= olcek;
-        const int icerikH = std::max(200, static_cast<int>(formH - klavyeCss));
-        BarVeIcerikDiz();
-        TMatrixLogger::Info(
-            QStringLiteral("[OT316_KALICI-KLAVYE-AC] olcek=%f klavyeCss=%f formH=%f icerikH=%d"),
-            {olcek, klavyeCss, formH, icerikH});
-        KlavyeBetiginiUygula(KlavyeAcikBetigi(icerikH));
-    } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-AC] hata: ") + HataMesaji(e));
-    }
-}
-
-void Tf_nuvra_webform::FormVirtualKeyboardHidden(bool, const QRect&) {
-    try {
-        TMatrixLogger::Info(QStringLiteral("[OT316_KALICI-KLAVYE-KAP] Klavye gizlendi"));
-        if (KlavyePellanSayfasindaAtla(QStringLiteral("Hidden")))
-            return;
-        BarVeIcerikDiz();
-        TMatrixLogger::Info(QStringLiteral("[OT437b-KLAVYE-KAP] navBar(46)+icerikLA Client H=") +
-                            QString::number(height()));
-        KlavyeBetiginiUygula(KlavyeKapaliBetigi());
-    } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-KAP] hata: ") + HataMesaji(e));
-    }
-}
-
-void Tf_nuvra_webform::KlavyeKapatGuvenli(const QString& AKaynak) {
-    TMatrixLogger::Info(QStringLiteral("[OT290-KLAVYE-KAPAT] kaynak=") + AKaynak);
-    Korumali(QStringLiteral("[OT316-KLAVYE-KAPAT] TabControl reset hata: "),
-             [this] { TabControlBoyutAyarla(QStringLiteral("KlavyeKapatGuvenli")); });
-    JsCalistir(KlavyeKapatBetigi());
-    TMatrixLogger::Info(QStringLiteral("[OT316r-KLAVYE-KAPAT] FormVirtualKeyboardHidden manuel tetiklenir"));
-    FormVirtualKeyboardHidden(false, QRect());
 }
 
 // ---- destruction ----

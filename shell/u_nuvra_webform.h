@@ -17,7 +17,10 @@
 #include "health/SunucuBekcisi.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
-#include "shell/YerelBildirim.h"
+#include "services/YerelBildirimler.h"
+#include "shell/NavBar.h"
+#include "shell/PencereYerlestirici.h"
+#include "shell/SayfaKlavyesi.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -45,6 +48,9 @@ class TNuvraMNativeBridge;
 
 class Tf_nuvra_webform : public QWidget,
                          public IKopruPenceresi,
+                         public IYerelBildirimPenceresi,
+                         public ISayfaKlavyesiPenceresi,
+                         public INavBarPenceresi,
                          private ISunucuBekciPenceresi,
                          private IBosDokPenceresi,
                          private ICizimBekciPenceresi {
@@ -54,51 +60,59 @@ public:
     ~Tf_nuvra_webform() override;
 
     // ---- tabs and layout ----
-    void TabGec(int AHedef);
+    void TabGec(int AHedef) override;
     // A second start of the program asked for this window: shown, raised and activated, on the messaging
     // tab when AMesajSekmesi (a notification or a link asked for it). Main thread.
     void IkinciBaslatmaOneGetir(bool AMesajSekmesi);
-    int AktifTab() const { return FAktifTab; }
+    int AktifTab() const override { return FAktifTab; }
     TTMSFNCWebBrowser* AktifWebBrowser() const;
-    void TabControlBoyutAyarla(const QString& AKaynak);
+    void TabControlBoyutAyarla(const QString& AKaynak) override;
     void WbGorunurlukUygula(const QString& ANeden);
     void WbDuraklatmaUygula(const QString& ANeden) {} // hidden views are never paused on this platform
     bool NativeGorunmezMi();
     void ParentZinciriZorla(const QString& ANeden);
     static bool LoginVarMi();
 
-    // ---- navigation bar and tab buttons ----
-    void NavbarSvgInit();
-    void NavbarAktifGoster();
-    void NavbarBolgeBoyutla();
-    void NavbarHamburgerGuncelle();
-    void NavbarFotoYukle(const QString& AFotoUrl);
-    void nuvra_goster(const QString& AParamJson);
-    void nuvram_goster(const QString& AParamJson);
-    void nuvras_goster(const QString& AParamJson);
-    void GirisGerekToast();
-    void btnTabNuvraClick() { TabButonuTikla(0); }
-    void btnTabNuvramClick() { TabButonuTikla(1); }
-    void btnTabNuvrasClick() { TabButonuTikla(2); }
-    void btnHamburgerClick();
-    void profilFotoClick();
+    // ---- navigation bar and tab buttons (shell/NavBar.h) ----
+    void NavbarSvgInit() { FNavBar->NavbarSvgInit(); }
+    void NavbarAktifGoster() { FNavBar->NavbarAktifGoster(); }
+    void NavbarBolgeBoyutla() { FNavBar->NavbarBolgeBoyutla(); }
+    void NavbarHamburgerGuncelle() { FNavBar->NavbarHamburgerGuncelle(); }
+    void NavbarFotoYukle(const QString& AFotoUrl) override { FNavBar->NavbarFotoYukle(AFotoUrl); }
+    void nuvra_goster(const QString& AParamJson) override;
+    void nuvram_goster(const QString& AParamJson) override;
+    void nuvras_goster(const QString& AParamJson) override;
+    void GirisGerekToast() { FNavBar->GirisGerekToast(); }
+    void btnTabNuvraClick() { FNavBar->TabButonuTikla(0); }
+    void btnTabNuvramClick() { FNavBar->TabButonuTikla(1); }
+    void btnTabNuvrasClick() { FNavBar->TabButonuTikla(2); }
+    void btnHamburgerClick() { FNavBar->btnHamburgerClick(); }
+    void profilFotoClick() { FNavBar->profilFotoClick(); }
 
     // ---- script runners ----
-    void JsCalistir(const QString& ACode);
+    void JsCalistir(const QString& ACode) override;
     void JSCalistirPublic(const QString& ACode) { JsCalistir(ACode); }
     void JsCalistirKaynak(const QString& AKaynak, const QString& AJsCode);
 
-    // ---- keyboard reported by the pages ----
-    void FormVirtualKeyboardShown(bool AKeyboardVisible, const QRect& ABounds);
-    void FormVirtualKeyboardHidden(bool AKeyboardVisible, const QRect& ABounds);
-    void KlavyeKapatGuvenli(const QString& AKaynak);
+    // ---- keyboard reported by the pages (shell/SayfaKlavyesi.h) ----
+    void FormVirtualKeyboardShown(bool, const QRect& ABounds) { FKlavye.Gosterildi(ABounds); }
+    void FormVirtualKeyboardHidden(bool, const QRect&) { FKlavye.Gizlendi(); }
+    void KlavyeKapatGuvenli(const QString& AKaynak) { FKlavye.KapatGuvenli(AKaynak); }
     void GeriMinimize() {}             // no phone back button here
     void SystemBarsInsetsGuncelle() {} // no system bars to avoid
     void WebViewNativeBgSiyah() {}     // the views are black by construction
 
+    // ---- local notifications (services/YerelBildirimler.h; the window's side: u_nuvra_webform_bildirim.cpp)
+    // The notification centre, shared by the server monitor and the messages.
+    platform::IBildirimMerkezi& NotifMerkez();
+    bool YerelBildirimPencereOnde() const override;
+    void BildirimIcinOneGetir() override;
+    void BildirimOdasiniAc(const QString& AOda, const QString& AKaynak) override;
+    QString BildirimLogMetni(const QString& AMetin, qsizetype AEnFazla) const override;
+
     // ---- page state read by other parts of the shell ----
-    bool PellanSayfasiMi() const;
-    QString AktifWebUrlAl() const;
+    bool PellanSayfasiMi() const override;
+    QString AktifWebUrlAl() const override;
     void SonUrlAyarla(int ATab, const QString& AUrl);
 
     // ---- start URLs and the sign-in state ----
@@ -180,7 +194,7 @@ public:
     bool FGuncelleFormGorunur = false;
 
     // The work area the window was placed in (left, top, right, bottom) and its placement, for the log.
-    QString SonYerlesimLogu() const { return FSonYerlesimLogu; }
+    QString SonYerlesimLogu() const { return FYerlestirici->SonYerlesimLogu(); }
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -193,9 +207,10 @@ private:
     void KontrolleriKur();
     void AfterConstruction();
     void FormCreate();
-    // ACerceve: the window manager's frame around the window, known once the window is shown.
-    void PencereYerlestir(const QMargins& ACerceve = {});
-    void CerceveyeGoreYerlestir();
+    // Placement and the frame poll (shell/PencereYerlestirici.h).
+    void PencereYerlestir(const QMargins& ACerceve = {}) { FYerlestirici->Yerlestir(ACerceve); }
+    void CerceveyeGoreYerlestir() { FYerlestirici->CerceveyeGoreYerlestir(); }
+    std::unique_ptr<TPencereYerlestirici> FYerlestirici = std::make_unique<TPencereYerlestirici>(*this);
     void FormShow();
     void FormResize();
     void FormDestroy();
@@ -306,32 +321,31 @@ private:
     std::function<long(const QString& AProgram, const QString& ANeden)> FYenidenBaslatici;
     std::function<void()> FSonlandirici;
 
-    // ---- local notifications (u_nuvra_webform_bildirim.cpp) ----
-    friend struct TBildirimTestErisimi;
-    // The notification centre, created on first use with YerelBildirimTiklandi as its click handler;
-    // shared by the server monitor and the messages.
-    platform::IBildirimMerkezi& NotifMerkez();
-    // The click handler: queues the room's opening to the main thread (the centre may call from any thread).
-    void YerelBildirimTiklandi(const QString& AAd);
-    void BildirimdenOdayaGit(const QString& AOda, const QString& AKaynak);
-    // The window is the foreground window and not minimised.
-    bool YerelBildirimPencereOnde() const;
-    std::unique_ptr<platform::IBildirimMerkezi> FNotifMerkez;
-    std::unique_ptr<TYerelBildirimOdalari> FYerelBildirimOdalar; // created on first use
-
     // The silent sign-in when the token is missing or about to expire, and the stuck-splash probe.
     void SessizSsoGerekirseTetikle(const QString& ANeden);
     void NuvrasSplashKontrol(const QString& ANeden, int AEsik);
 
-    void TabButonuTikla(int ATab);
+    // What the navigation bar needs of the window.
+    bool NavBarGirisVar() const override { return LoginVarMi(); }
+    int NavBarIstemciGenisligi() const override { return width(); }
+    void NavBarBetikCalistir(int ATab, const QString& ABetik,
+                             std::function<void(const QString&)> ACevap = {}) override;
+    void NavBarGorunumuYenile(int ATab) override;
+    void NavBarSekmeGoster(int ATab) override;
+    std::unique_ptr<TNavBar> FNavBar; // made with the controls
+    std::unique_ptr<TYerelBildirimler> FBildirimler = std::make_unique<TYerelBildirimler>(*this);
     // The common start of the three tab-showing operations: log, switch, lay out.
     void GosterBasla(int ATab, const QString& AEtiket, const QString& AParamJson);
-    bool KlavyePellanSayfasindaAtla(const QString& AYon);
-    void BarVeIcerikDiz();
-    void KlavyeBetiginiUygula(const QString& ABetik);
+    // What the keyboard needs of the window.
+    void BarVeIcerikDiz() override;
+    QString KlavyeNuvraSonUrl() const override { return FSonUrlNuvra; }
+    void SosyalGorunumdeCalistir(const QString& ACode) override;
+    double KlavyeEkranOlcegi() const override;
+    int KlavyePencereYuksekligi() const override { return height(); }
+    int KlavyeEkranYuksekligi() const override;
+    TSayfaKlavyesi FKlavye{*this};
     void GosterOrtak(int ATab, const QString& AEtiket, const QString& AOlayAdi, const QString& AKaynak,
                      const QString& AParamJson, bool AOlayGonder);
-    void FotoUygula(const QImage& AResim);
 
     // ---- bridge commands (internals) ----
     friend struct TKopruTestErisimi;      // tests hand in a bridge object and read the per-view state
@@ -376,7 +390,6 @@ private:
 
     int FAktifTab = 0;
     std::array<QString, 3> FGezinenUrl;
-    QString FSonProfilFotoUrl;
     bool FYuklendi = false;
     bool FInResize = false;
     bool FNuvrasNavigated = false;
@@ -389,16 +402,8 @@ private:
     bool FOnPlanda = true;
     bool FBecameActiveSub = false;
     bool FFormShowYapildi = false;
-    bool FCerceveyeGoreYerlesti = false; // placed once more by the frame a window manager gave it
-    // Asks for the frame a few times a second for a while after showing: a window manager may frame the
-    // window after every event that would tell it (no event reports new frame extents).
-    platform::TZamanlayici FCerceveYoklama_t;
-    int FCerceveYoklamaSayisi = 0;
-    QMargins FYerlesimCercevesi; // the frame the last placement left room for
-    QRect FYerlesimGeometrisi;   // the window's rectangle that placement gave it
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
-    QString FSonYerlesimLogu;
     QString FBaslangicURL;
     std::uint32_t FNuvrasSonNavTick = 0;
     bool FNuvrasBosReloadDenendi = false;

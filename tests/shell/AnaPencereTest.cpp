@@ -1,16 +1,9 @@
 // The main window over fake engines: start step, tab switching, visibility guards, the bar's buttons and
 // hamburgers, the tab-showing operations and the script runners. Time is virtual.
 
-#include "app/YerlesikAyarlar.h"
-#include "fixtures/TestSunucusu.h"
 #include "shell/SahteMotorluPencere.h"
 
-#include <QBuffer>
-#include <QImage>
-
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace nuvra::test {
 namespace {
@@ -272,54 +265,15 @@ TEST_F(AnaPencere, DestroyRunsItsStepsOnce) {
     EXPECT_EQ(Say(log, QStringLiteral("[OT135-WEBFORM] FormDestroy tamam (bridge TMS-managed)")), 1);
 }
 
-TEST_F(AnaPencere, ProfilePhotoIsFetchedOnceForTheSameUrlEvenAfterAFailure) {
-    TTestSunucusu sunucu;
-    std::atomic<int> foto{0}, eksik{0};
-    QByteArray png;
-    {
-        QImage resim(24, 24, QImage::Format_RGB32);
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x)
-                resim.setPixel(x, y, qRgb(x * 10, y * 10, (x * y) % 255));
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        resim.save(&b, "PNG");
-    }
-    ASSERT_GT(png.size(), 100);
-    sunucu.Sunucu().Get("/foto.png", [&](const httplib::Request&, httplib::Response& AYanit) {
-        ++foto;
-        AYanit.set_content(png.toStdString(), "image/png");
-    });
-    sunucu.Sunucu().Get("/yok.png", [&](const httplib::Request&, httplib::Response& AYanit) {
-        ++eksik;
-        AYanit.status = 404;
-    });
-    ASSERT_TRUE(sunucu.Baslat()) << sunucu.Hata().toStdString();
-    TOrtamKoru koru({"NUVRA_AYAR_DOSYASI"});
-    const QString ayar = FLog.Klasor().Yol("nuvra_ayar.ini");
-    {
-        QFile f(ayar);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[sunucu]\nca_dosyasi=" + sunucu.CaDosyasi().toUtf8() + "\n");
-    }
-    qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
-    YerlesikAyarlariYukle(FLog.Klasor().Yol("prog"));
-
+// The bar's own cases are in NavBarTest; the window hands the photo to its bar.
+TEST_F(AnaPencere, TheProfilePhotoGoesToTheBar) {
     auto f = Baslat();
-    f->NavbarFotoYukle(sunucu.Url(QStringLiteral("/foto.png")));
-    ASSERT_TRUE(FSaat->BekleVeCalistir([&] { return f->profilFoto->ResimVarMi(); }));
-    EXPECT_TRUE(f->lblProfilHarf->isHidden());
-    f->NavbarFotoYukle(sunucu.Url(QStringLiteral("/foto.png")));
-    EXPECT_EQ(foto.load(), 1);
-
-    const QString yok = sunucu.Url(QStringLiteral("/yok.png"));
-    f->NavbarFotoYukle(yok);
+    // Refused before any connection (the photo is fetched over HTTPS only).
+    f->NavbarFotoYukle(QStringLiteral("http://127.0.0.1:1/foto.png"));
     ASSERT_TRUE(QtUygulamasi::Bekle([&] {
-        return Say(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] indirme fail status=404")) == 1;
+        return Say(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] indirme fail (resp nil)")) == 1;
     }));
-    f->NavbarFotoYukle(yok);
-    EXPECT_EQ(eksik.load(), 1);
-    EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("[OT437b-NAVBAR-FOTO] foto basildi")), 1);
+    EXPECT_FALSE(f->profilFoto->ResimVarMi());
 }
 
 } // namespace

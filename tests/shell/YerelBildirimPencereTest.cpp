@@ -12,16 +12,9 @@
 
 namespace nuvra {
 
-// Friend of the window (declared there).
-struct TBildirimTestErisimi {
-    static platform::IBildirimMerkezi& Merkez(Tf_nuvra_webform& AW) { return AW.NotifMerkez(); }
-    static bool Onde(const Tf_nuvra_webform& AW) { return AW.YerelBildirimPencereOnde(); }
-};
-
 namespace test {
 namespace {
 
-using E = TBildirimTestErisimi;
 namespace C = KopruCevap;
 
 class YerelBildirimPencere : public SahteMotorluPencere {
@@ -79,7 +72,7 @@ protected:
         F->showNormal();
         F->raise();
         F->activateWindow();
-        return Bekle([&] { return E::Onde(*F); });
+        return Bekle([&] { return F->YerelBildirimPencereOnde(); });
     }
     QStringList BildirimSatirlari() const { return FLog.Satirlar().filter(u"[OT942-BILDIRIM]"_s); }
 
@@ -172,7 +165,7 @@ TEST_F(YerelBildirimPencere, AClickOpensTheRoomOnTheMessagingTabAndOtherNamesDoN
     f.TabGec(2);
     f.showMinimized();
     EXPECT_EQ(Bildir({{"oda", "!a:ornek"}, {"metin", "selam"}}), C::Tamam);
-    E::Merkez(f).Sun({u"sunucu_izle_9201"_s, u"Sunucu"_s, u"ulasilamiyor"_s, true});
+    f.NotifMerkez().Sun({u"sunucu_izle_9201"_s, u"Sunucu"_s, u"ulasilamiyor"_s, true});
     ASSERT_TRUE(CagriBekle(2));
     const std::vector<TNotifyCagrisi> c = FSunucu->Cagrilar();
     // The server-down notification first: when the room's click has arrived, the other one has been handled.

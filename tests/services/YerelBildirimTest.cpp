@@ -1,7 +1,7 @@
 // The pure side of the local notifications: the command's parameters with their defaults, the cuts, and the
 // room list that names one notification per room.
 
-#include "shell/YerelBildirim.h"
+#include "services/YerelBildirim.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "shell/YerelBildirim.h"
+#include "services/YerelBildirim.h"
 
 #include "app/Utf8.h"
-#include "bridge/JsonDeger.h"
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 
@@ -33,16 +34,16 @@ qsizetype Ayrac(const QString& ASatir) {
 } // namespace
 
 std::optional<TYerelBildirimIstegi> YerelBildirimIstegiOku(const QString& AJson) {
-    const std::optional<nlohmann::ordered_json> j = JsonCozumle(AJson);
-    if (!j)
+    const auto j = nlohmann::ordered_json::parse(Utf8(AJson), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded())
         return std::nullopt;
-    if (!j->is_object())
+    if (!j.is_object())
         throw std::invalid_argument("yerel_bildirim parametresi JSON nesnesi degil");
     TYerelBildirimIstegi istek;
-    istek.Oda = Metin(*j, "oda", istek.Oda);
-    istek.Baslik = Metin(*j, "baslik", istek.Baslik);
-    istek.Metin = Metin(*j, "metin", istek.Metin);
-    istek.Aktif = Mantiksal(*j, "aktif", istek.Aktif);
+    istek.Oda = Metin(j, "oda", istek.Oda);
+    istek.Baslik = Metin(j, "baslik", istek.Baslik);
+    istek.Metin = Metin(j, "metin", istek.Metin);
+    istek.Aktif = Mantiksal(j, "aktif", istek.Aktif);
     return istek;
 }
 

@@ -1,0 +1,75 @@
+#include "shell/PencereYerlestirici.h"
+
+#include "app/uMatrixLogger.h"
+#include "shell/FormKorumasi.h"
+#include "shell/PencereYerlesimi.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <optional>
+
+namespace nuvra {
+
+TPencereYerlestirici::TPencereYerlestirici(QWidget& APencere) : FPencere(APencere) {}
+
+TPencereYerlestirici::~TPencereYerlestirici() {
+    *FCanli = false;
+}
+
+void TPencereYerlestirici::Yerlestir(const QMargins& ACerceve) {
+    if (ACerceve.isNull())
+        FPencere.setWindowState(Qt::WindowNoState);
+    std::optional<TCalismaAlani> alan;
+    QSize ekranBoyu(0, 0);
+    if (QScreen* ekran = FPencere.screen() ? FPencere.screen() : QGuiApplication::primaryScreen()) {
+        alan = CalismaAlaniRect(ekran->availableGeometry());
+        ekranBoyu = ekran->size();
+    }
+    const TPencereYerlesimi y = PencereYerlesimiHesapla(alan, ekranBoyu, ACerceve);
+    // The window's own rectangle: before the window manager has framed it, a position would be read as
+    // the frame's by some and as the window's by others.
+    FPencere.setGeometry(y.Geometri());
+    FSonYerlesimLogu = y.LogSatiri;
+    TMatrixLogger::Info(FSonYerlesimLogu);
+}
+
+void TPencereYerlestirici::CerceveyeGoreYerlestir() {
+    if (!FPencere.isVisible() || FPencere.windowState() != Qt::WindowNoState)
+        return;
+    const QRect ic = FPencere.geometry();
+    const QRect dis = FPencere.frameGeometry();
+    const QMargins cerceve(ic.left() - dis.left(), ic.top() - dis.top(), dis.right() - ic.right(),
+                           dis.bottom() - ic.bottom());
+    if (cerceve.isNull())
+        return;
+    if (FCerceveyeGoreYerlesti &&
+        (!FCerceveYoklama_t.Enabled() || cerceve == FYerlesimCercevesi || ic != FYerlesimGeometrisi))
+        return;
+    FCerceveyeGoreYerlesti = true;
+    FYerlesimCercevesi = cerceve;
+    // Not from inside the event that told it.
+    platform::Zaman().AnaKuyruk([this, cerceve, canli = FCanli] {
+        if (*canli)
+            Korumali(QStringLiteral("[OT745-PENCERE] hata: "), [&] {
+                Yerlestir(cerceve);
+                FYerlesimGeometrisi = FPencere.geometry();
+            });
+    });
+}
+
+void TPencereYerlestirici::Gosterildi() {
+    if (FCerceveyeGoreYerlesti || FCerceveYoklama_t.Enabled())
+        return;
+    FCerceveYoklamaSayisi = 0;
+    FCerceveYoklama_t.SetInterval(kCerceveYoklamaAraligiMs);
+    FCerceveYoklama_t.SetOnTimer([this] {
+        CerceveyeGoreYerlestir();
+        if (++FCerceveYoklamaSayisi >= kCerceveYoklamaSiniri)
+            FCerceveYoklama_t.SetEnabled(false);
+    });
+    FCerceveYoklama_t.SetEnabled(true);
+}
+
+} // namespace nuvra
