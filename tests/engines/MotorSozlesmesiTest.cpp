@@ -385,6 +385,7 @@ TEST_P(MotorSozlesmesi, YuklemeHatasiNavigateCompleteIle) {
     const QStringList hata = FLog.Satirlar().filter(Onek(u"yukleme hatasi -102 "_s));
     ASSERT_EQ(hata.size(), 1);
     EXPECT_TRUE(hata[0].endsWith(u": http://127.0.0.1:%1/yok"_s.arg(port))) << Y(hata[0]);
+    EXPECT_EQ(Y(FWb->GetURL()), Y(yok));
 }
 
 // The script out in the page when its render process dies completes empty, the death is reported once,
@@ -441,6 +442,7 @@ TEST_P(MotorSozlesmesi, KapanistaBekleyenlerDusurulurSonrakilerBosTamamlanir) {
     ASSERT_EQ(Tarif().BekleyenBetikSayisi(*FWb), 1);
     FWb->DeInitialize();
     EXPECT_FALSE(FWb->IsInitialized());
+    EXPECT_EQ(Tarif().BekleyenBetikSayisi(*FWb), 0);
     ASSERT_TRUE(Bekle([this] { return Tarif().HepsiKapandi(); }));
 
     motor->ExecuteJavaScript(
