@@ -5,9 +5,11 @@
 //
 //     INSTANTIATE_TEST_SUITE_P(Varsayilan, MotorSozlesmesi, ::testing::Values(&kVarsayilanTarifi));
 //
-// The MSHTML adapter has not joined: without a host it never becomes ready (MshtmlMotorTest.cpp). Once it
-// hosts a page, its recipe answers these questions from its own view and the line above, with its
-// recipe, goes into MshtmlMotorTest.cpp.
+// The MSHTML adapter has not joined yet: without a host it never becomes ready, and its own cases in
+// MshtmlMotorTest.cpp say so. It joins once it hosts a page, with a recipe in that file that answers from
+// its own view and the line
+//
+//     INSTANTIATE_TEST_SUITE_P(Mshtml, MotorSozlesmesi, ::testing::Values(&kMshtmlTarifi));
 
 #include "engines/uWebBrowser.h"
 #include "fixtures/MotorTesti.h"
@@ -26,7 +28,6 @@ namespace nuvra::test {
 
 // What the contract needs to know of one engine beyond the control: how to register it, where its view
 // and page are, what it keeps waiting, and the few points where the engines differ in what they report.
-
 class IMotorTarifi {
 public:
     virtual ~IMotorTarifi() = default;
