@@ -82,9 +82,7 @@ protected:
 
     // The window up, each view on its page: messaging on t., social on s., home on kim.
     bool Kur() {
-        F = std::make_unique<TGozlenenPencere>();
-        F->resize(396, 780);
-        F->show();
+        F = PencereAc<TGozlenenPencere>({396, 780});
         if (!QtUygulamasi::Bekle([&] { return TKopruTestErisimi::Yuklendi(*F); }, std::chrono::seconds(60)))
             return false;
         const std::pair<TTMSFNCWebBrowser*, const char*> gorunumler[] = {

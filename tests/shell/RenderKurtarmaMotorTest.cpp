@@ -72,9 +72,7 @@ protected:
 };
 
 TEST_F(RenderKurtarmaMotor, AKilledRenderProcessBringsTheRecoveryPageWhichReopensTheChat) {
-    F = std::make_unique<TGozlenenPencere>();
-    F->resize(396, 780);
-    F->show();
+    F = PencereAc<TGozlenenPencere>({396, 780});
     ASSERT_TRUE(
         QtUygulamasi::Bekle([&] { return TKopruTestErisimi::Yuklendi(*F); }, std::chrono::seconds(60)));
     TTMSFNCWebBrowser* wb = F->wb_nuvram;
