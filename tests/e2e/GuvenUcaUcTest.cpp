@@ -8,6 +8,7 @@
 // same run goes on the Chromium engine (tests/CMakeLists.txt registers GuvenUcaUc.Chromium).
 
 #include "bridge/FormKodlama.h"
+#include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
 #include "platform/KabukAc.h"
@@ -60,8 +61,7 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     TUrlAcmaKaydi tarayici;
     MotoruSec();
     QtUygulamasi::Hazirla();
-    auto f = std::make_unique<Tf_nuvra_webform>();
-    f->show();
+    auto f = PencereAc();
     const QString anasayfa = eko.Url(u"kim"_s, u"/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s);
 
     // Signed in on the home page; the messaging and social apps open with the tokens.
@@ -137,8 +137,7 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     MatrixGlobal() = TMatrixGlobal();
     ASSERT_TRUE(eko.SayaclariSifirla());
     const int yeniden = o.SatirSayisi();
-    f = std::make_unique<Tf_nuvra_webform>();
-    f->show();
+    f = PencereAc();
     ASSERT_TRUE(o.SatirBekle(u"[OT285.8k5-URL] HomeServer ekosistem disi"_s, yeniden)) << o.LogSonu(40);
     ASSERT_TRUE(QtUygulamasi::Bekle(
         [&] {

@@ -15,6 +15,7 @@
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "engines/uMotorSecimi.h"
+#include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
 #include "session/uMatrixGlobal.h"
@@ -63,8 +64,7 @@ TEST(SaglikUcaUc, ServerLossRenderCrashAndUnknownCaShowTheirScreensAndTheChatCom
     if (CefIle()) {
         ASSERT_EQ(KayitliWebMotoru(), TWebMotoru::Cef) << CefSurecDurumu().DurumMetni.toStdString();
     }
-    auto f = std::make_unique<Tf_nuvra_webform>();
-    f->show();
+    auto f = PencereAc();
     TTMSFNCWebBrowser* const m = f->wb_nuvram;
 
     // Signed in on the home page, the messaging tab open on the signed-in chat page.

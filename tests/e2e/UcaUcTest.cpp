@@ -12,6 +12,7 @@
 #include "engines/u_nuvra_web_cef_cekirdek.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "engines/uMotorSecimi.h"
+#include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
 #include "session/JwtOmru.h"
@@ -66,8 +67,7 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         ASSERT_EQ(KayitliWebMotoru(), TWebMotoru::Cef) << CefSurecDurumu().DurumMetni.toStdString();
         EXPECT_FALSE(CefSurecDurumu().AltSurecProgrami.isEmpty());
     }
-    auto f = std::make_unique<Tf_nuvra_webform>();
-    f->show();
+    auto f = PencereAc();
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
         ASSERT_EQ(dynamic_cast<TNuvraCefWebBrowser*>(wb->Motor()) != nullptr, CefIle())
             << wb->objectName().toStdString();
@@ -126,8 +126,7 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     for (const QString& gizli : {jwt, jwt.section(u'.', 1, 1), jwt.section(u'.', 2), refresh})
         EXPECT_FALSE(prefs.contains(gizli.toUtf8())) << "token acik halde prefs dosyasinda";
     MatrixGlobal() = TMatrixGlobal();
-    f = std::make_unique<Tf_nuvra_webform>();
-    f->show();
+    f = PencereAc();
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT365-DEFAULT-TAB] login VAR (Pellan)"_s); }, 30s))
         << o.LogSonu();
     EXPECT_EQ(f->AktifTab(), 1);
@@ -145,8 +144,7 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     TokenKalicilastir(bayat, refresh, QString());
     MatrixGlobal() = TMatrixGlobal();
     const int yolOncesi = log.Satirlar().size();
-    f = std::make_unique<Tf_nuvra_webform>();
-    f->show();
+    f = PencereAc();
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS"_s); },
                                     30s));
     ASSERT_TRUE(QtUygulamasi::Bekle(
@@ -176,8 +174,7 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     f.reset();
     MatrixGlobal() = TMatrixGlobal();
     const int cikisSonrasi = o.SatirSayisi();
-    f = std::make_unique<Tf_nuvra_webform>();
-    f->show();
+    f = PencereAc();
     ASSERT_TRUE(QtUygulamasi::Bekle(
         [&] { return o.LogdaVar(u"prefs pellan_access_token BOS (ilk acilis / cikis)"_s, cikisSonrasi); }, 30s))
         << o.LogSonu();

@@ -1,5 +1,7 @@
 #include "app/Utf8.h"
 #include "bridge/JsKacis.h"
+#include "engines/BetikSonucDurumlari.h"
+#include "engines/MotorSozlesmesi.h"
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_cef_cekirdek.h"
 #include "engines/u_nuvra_web_cef_protokol.h"
@@ -216,6 +218,50 @@ protected:
     bool EdgeOlayiYok() const { return FHatalar.empty() && FCokmeler.empty(); }
 };
 
+// The Chromium engine in the contract suite (MotorSozlesmesiTest.cpp).
+class TCefTarifi final : public IMotorTarifi {
+public:
+    const char* Ad() const override { return "Cef"; }
+    void SurecHazirla() const override { TestCefDurumuAyarla(kAltSurec); }
+    void Kaydet() const override {
+        TestCefDurumuAyarla(kAltSurec);
+        TTMSFNCWebBrowserPlatformServices::Current()->AddPlatformService(std::make_shared<TNuvraCefServis>());
+    }
+    // The cores free themselves once Chromium has closed their browsers.
+    bool HepsiKapandi() const override { return TNuvraCefCekirdek::Cekirdekler().empty(); }
+    void Birak() const override { CefSurecDurumuAyarla(TCefSurecDurumu()); }
+    QWidget* Kap(TTMSFNCWebBrowser& AWb) const override { return C(AWb) ? C(AWb)->Kap() : nullptr; }
+    QWebEngineView* Gorunum(TTMSFNCWebBrowser& AWb) const override {
+        return C(AWb) ? C(AWb)->Gorunum() : nullptr;
+    }
+    QWebEnginePage* Sayfa(TTMSFNCWebBrowser& AWb) const override {
+        return C(AWb) ? C(AWb)->Sayfa() : nullptr;
+    }
+    int BekleyenBetikSayisi(TTMSFNCWebBrowser& AWb) const override {
+        return C(AWb) ? C(AWb)->BekleyenBetikSayisi() : 0;
+    }
+    int GidenBetikSayisi(TTMSFNCWebBrowser& AWb) const override {
+        return C(AWb) ? C(AWb)->SonucBekleyenSayisi() : 0;
+    }
+    bool BelgeYukleniyor(TTMSFNCWebBrowser& AWb) const override { return C(AWb) && !C(AWb)->BelgeHazir(); }
+    QString LogOneki() const override { return u"[CEF] "_s; }
+    // A posted string arrives as it is, without JSON quoting.
+    QString MetinMesaji(const QString& AMetin) const override { return AMetin; }
+    // The program's own engines raise no OnError, and OnProcessFailed only when a render process dies.
+    bool YuklemeHatasiOnErrorVerir() const override { return false; }
+    QString OldurulenRenderSatiri() const override { return u"[CEF] render sureci bitti: durum=3 kod=9"_s; }
+    bool KuyruktakiBetikSonrakiBelgeyeKalir() const override { return true; }
+    QString IptalSatiri() const override { return u"Nuvra gezinmeyi iptal etti -> StopLoad: "_s; }
+
+private:
+    static TNuvraCefCekirdek* C(TTMSFNCWebBrowser& AWb) {
+        auto* m = dynamic_cast<TNuvraCefWebBrowser*>(AWb.Motor());
+        return m ? m->Cekirdek() : nullptr;
+    }
+};
+const TCefTarifi kCefTarifi;
+INSTANTIATE_TEST_SUITE_P(Cef, MotorSozlesmesi, ::testing::Values(&kCefTarifi));
+
 TEST_F(CefMotor, KurulumKapProfilVeAyarlar) {
     Kur();
     ASSERT_NE(Motor(), nullptr);
@@ -238,28 +284,14 @@ TEST_F(CefMotor, KurulumKapProfilVeAyarlar) {
     EXPECT_EQ(kap->parentWidget(), FWb);
     EXPECT_FALSE(kap->testAttribute(Qt::WA_NativeWindow));
     EXPECT_FALSE(FWb->testAttribute(Qt::WA_NativeWindow));
-    EXPECT_EQ(kap->geometry(), FWb->rect());
     ASSERT_NE(c->Gorunum(), nullptr);
     EXPECT_EQ(c->Gorunum()->parentWidget(), kap);
-    EXPECT_EQ(c->Gorunum()->geometry(), kap->rect());
-    // Until a page has painted, and under a page without a background, the control's black shows.
-    ASSERT_NE(c->Sayfa(), nullptr);
-    EXPECT_EQ(c->Sayfa()->backgroundColor(), FWb->Color());
-    EXPECT_EQ(FWb->Color(), QColor(Qt::black));
-    FWb->resize(300, 500);
-    EXPECT_EQ(kap->geometry(), QRect(0, 0, 300, 500));
-    EXPECT_EQ(c->Gorunum()->geometry(), QRect(0, 0, 300, 500));
+    // The container never shrinks to nothing, which Chromium would take for a hidden browser.
     FWb->resize(0, 0);
     EXPECT_EQ(kap->size(), QSize(1, 1));
     FWb->resize(300, 500);
-    FWb->hide();
-    EXPECT_FALSE(kap->isVisible());
-    FWb->show();
-    EXPECT_TRUE(kap->isVisible());
+    EXPECT_EQ(c->Gorunum()->geometry(), QRect(0, 0, 300, 500));
     EXPECT_EQ(c->Gorunum()->contextMenuPolicy(), Qt::NoContextMenu);
-    FWb->SetEnableContextMenu(true);
-    EXPECT_EQ(c->Gorunum()->contextMenuPolicy(), Qt::DefaultContextMenu);
-    EXPECT_TRUE(FWb->GetEnableContextMenu());
 
     // Its own profile, apart from the default engine's, where the Chromium start put its folders.
     QWebEngineProfile* profil = c->Sayfa()->profile();
@@ -336,9 +368,9 @@ TEST_F(CefMotor, HtmlBeklerkenGezinmeHtmlyiDusurur) {
     EXPECT_EQ(Y(FWb->GetURL()), Y(http.Url(u"/sayfa"_s)));
 }
 
-TEST_F(CefMotor, BetikSonuclariJsonMetniSimliVeSimsiz) {
-    // The wrapper answers through the shim's sender where there is one and by a direct console line
-    // where there is none: both give the same results.
+// The wrapper answers through the shim's sender where there is one (the contract suite) and by a direct
+// console line where there is none: both give the same results.
+TEST_F(CefMotor, BetikSonuclariSimsizSayfadaDaAyni) {
     // The sub-process program counts when a browser is made.
     TTMSFNCWebBrowser* simli = Kur();
     ASSERT_TRUE(Baslat(simli));
@@ -349,59 +381,9 @@ TEST_F(CefMotor, BetikSonuclariJsonMetniSimliVeSimsiz) {
     ASSERT_TRUE(Yukle(u"<title>betik</title>"_s));
     EXPECT_EQ(Y(Calistir(u"typeof window.__nuvraGonder"_s, simli)), Y(u"\"function\""_s));
     EXPECT_EQ(Y(Calistir(u"typeof window.__nuvraGonder"_s, simsiz)), Y(u"\"undefined\""_s));
-    const struct {
-        const char* Ad;
-        QString Betik;
-        QString Beklenen;
-    } durumlar[] = {
-        {"metin", u"'abc'"_s, u"\"abc\""_s},
-        {"sayi", u"1 + 2"_s, u"3"_s},
-        {"nesne", u"({x: [1, 'y'], b: true})"_s, u"{\"x\":[1,\"y\"],\"b\":true}"_s},
-        {"islev", u"(function () { return 5; })"_s, u"null"_s},
-        {"undefined", u"undefined"_s, u"null"_s},
-        {"firlatan", u"throw new Error('x')"_s, u"null"_s},
-        {"donguslu", u"var d = {}; d.d = d; d"_s, u"null"_s},
-        {"kuresel tanim", u"var kuresel = 9;"_s, u"null"_s},
-        {"kuresel kapsam", u"kuresel"_s, u"9"_s},
-        // Line feed, double quote, backslash and U+2028 in the script text itself.
-        {"kacislar", u"var s = 'x\"y\\\\z';\ns + '|' + s.length"_s, u"\"x\\\"y\\\\z|5\""_s},
-        {"satir ayirici", u"'a\u2028b'.length\u2028+ 1"_s, u"4"_s},
-        {"kontrol karakteri", u"'\u0001\b\f'.length"_s, u"3"_s},
-        {"turkce", u"'\u00e7\u011f'"_s, u"\"\u00e7\u011f\""_s},
-    };
-    for (TTMSFNCWebBrowser* wb : {simli, simsiz})
-        for (const auto& d : durumlar) {
-            SCOPED_TRACE(std::string(d.Ad) + (wb == simli ? " / simli" : " / simsiz"));
-            EXPECT_EQ(Y(Calistir(d.Betik, wb)), Y(d.Beklenen));
-        }
-    EXPECT_EQ(Cekirdek(simli)->SonucBekleyenSayisi(), 0);
+    for (const TBetikSonucDurumu& d : BetikSonucDurumlari())
+        EXPECT_EQ(Y(Calistir(d.Betik, simsiz)), Y(d.Beklenen)) << d.Ad;
     EXPECT_EQ(Cekirdek(simsiz)->SonucBekleyenSayisi(), 0);
-}
-
-TEST_F(CefMotor, IlkYuklemedenOnceGonderilenBetiklerSonraSirayla) {
-    TYerelHttp http;
-    http.YavasSayfaEkle("yavas sayfa");
-    ASSERT_TRUE(http.Baslat());
-    Kur();
-    ASSERT_TRUE(YavasaGit(http));
-    ASSERT_TRUE(Bekle([&] { return FWb->IsInitialized(); }));
-    TNuvraCefCekirdek* c = Cekirdek();
-    ASSERT_FALSE(c->BelgeHazir());
-    auto& sira = FAdimlar;
-    Motor()->ExecuteJavaScript(
-        u"(window.sira = (window.sira || [])).push('bir'); document.title"_s,
-        [&](const QString& AS) { sira << u"bir:"_s + AS; }, [&] { sira << u"zincir1"_s; });
-    Motor()->ExecuteJavaScript(
-        u"window.sira.push('iki'); window.sira.join(',')"_s,
-        [&](const QString& AS) { sira << u"iki:"_s + AS; }, [&] { sira << u"zincir2"_s; });
-    EXPECT_EQ(c->BekleyenBetikSayisi(), 2);
-    EXPECT_TRUE(sira.isEmpty());
-    http.Birak();
-    ASSERT_TRUE(Bekle([&] { return sira.size() == 4; }));
-    EXPECT_EQ(Y(sira),
-              Y((QStringList{u"bir:\"yavas sayfa\""_s, u"zincir1"_s, u"iki:\"bir,iki\""_s, u"zincir2"_s})));
-    EXPECT_EQ(c->BekleyenBetikSayisi(), 0);
-    EXPECT_EQ(c->SonucBekleyenSayisi(), 0);
 }
 
 TEST_F(CefMotor, AnaCercevedeKopruUrlsiYuklenmezNesilDegismez) {
@@ -416,7 +398,8 @@ TEST_F(CefMotor, AnaCercevedeKopruUrlsiYuklenmezNesilDegismez) {
     const std::int32_t nesil = c->Nesil();
     FOnceGezinme.clear();
     FGezinmeKaynaklari.clear();
-    // The handler lets everything through: bridge URLs still never load.
+    // The handler lets everything through: bridge URLs of every form still never load (the default engine
+    // lets the main frame's loopback form through, the contract suite holds the "qzbridge:" form only).
     const QString bicimler[] = {
         http.Url(u"/__qz/?p=%7B%22cmd%22%3A%22a%22%7D"_s),
         u"https://qzbridge.invalid/?p=%7B%22cmd%22%3A%22b%22%7D"_s,
@@ -620,9 +603,7 @@ TEST_F(CefMotor, KopruSatirlariHicbirYereGitmez) {
               1);
 }
 
-TEST_F(CefMotor, YuklemeHatasiIptalVeDurdurma) {
-    const int port = KapaliPort();
-    ASSERT_GT(port, 0);
+TEST_F(CefMotor, HttpHatasiIptalVeYarimKalanYukleme) {
     TYerelHttp http;
     http.YavasSayfaEkle("yavas");
     http.SayfaEkle("/sayfa", "<title>sayfa</title>");
@@ -637,20 +618,7 @@ TEST_F(CefMotor, YuklemeHatasiIptalVeDurdurma) {
     ASSERT_TRUE(http.Baslat());
     Kur();
     ASSERT_TRUE(Baslat());
-
-    // Chromium's error number, once, and the log line; no OnError.
-    const QString yok = u"http://127.0.0.1:%1/yok?gizli=1"_s.arg(port);
-    FWb->Navigate(yok);
-    ASSERT_TRUE(Bekle([&] { return !FTamamlanan.empty(); }));
-    EXPECT_EQ(Y(FTamamlanan[0].Url), Y(yok));
-    EXPECT_FALSE(FTamamlanan[0].Basarili);
-    EXPECT_EQ(FTamamlanan[0].Kod, -102); // ERR_CONNECTION_REFUSED
-    const QStringList hata = FLog.Satirlar().filter(u"[CEF] yukleme hatasi -102 "_s);
-    ASSERT_EQ(hata.size(), 1);
-    EXPECT_TRUE(hata[0].endsWith(u": http://127.0.0.1:%1/yok"_s.arg(port))) << Y(hata[0]);
-    EXPECT_EQ(BelgeTamamSayisi(), 0);
-
-    // An HTTP error status still brings a document.
+    // An HTTP error status still brings a document (the default engine reports it as a failed load).
     ASSERT_TRUE(Git(http.Url(u"/yok404"_s)));
     EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"bulunamadi\""_s));
     ASSERT_TRUE(Git(http.Url(u"/sayfa"_s)));
@@ -669,20 +637,6 @@ TEST_F(CefMotor, YuklemeHatasiIptalVeDurdurma) {
     EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sayfa\""_s));
     EXPECT_TRUE(FTamamlanan.empty());
 
-    // A handler that cancels and shows its own page in the same breath (the offline screen) keeps it.
-    FWb->OnBeforeNavigate = [this](TTMSFNCWebBrowser& AWb, TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
-        FOnceGezinme << AP.URL;
-        if (AP.URL.contains(u"/engelli"_s)) {
-            AP.Cancel = true;
-            AWb.LoadHTML(u"<title>yerine</title>"_s);
-        }
-    };
-    FWb->Navigate(http.Url(u"/engelli"_s));
-    ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() == 1; }));
-    EXPECT_TRUE(FTamamlanan.back().Basarili);
-    EXPECT_TRUE(FTamamlanan.back().Url.startsWith(u"data:text/html"_s));
-    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yerine\""_s));
-
     // A load replaced before it ended (aborted, -3) is not reported.
     FTamamlanan.clear();
     ASSERT_TRUE(YavasaGit(http));
@@ -694,37 +648,23 @@ TEST_F(CefMotor, YuklemeHatasiIptalVeDurdurma) {
     EXPECT_TRUE(EdgeOlayiYok());
 }
 
+// The texts of the log lines of a handler's exception (the contract suite checks that they are used).
 TEST_F(CefMotor, IsleyiciHatalariCefMetinleriyle) {
-    const int port = KapaliPort();
     Kur();
-    const auto atar = [](const char* AMetin) {
-        return [AMetin](auto&&...) { throw std::runtime_error(AMetin); };
-    };
-    FWb->OnInitialized = atar("hazir bozuk");
-    FWb->OnBeforeNavigate = atar("gezinme bozuk");
-    FWb->OnWebMessageReceived = atar("mesaj bozuk");
-    FWb->OnNavigateComplete = [&](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
-        FTamamlanan.push_back({AP.URL, AP.Success, AP.ErrorCode});
-        throw std::runtime_error(AP.Success ? "tamam bozuk" : "hata bozuk");
-    };
-    ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(u"<script>chrome.webview.postMessage('x');</script>"_s));
-    FWb->ExecuteJavaScript(u"1"_s, atar("sonuc bozuk"));
-    FWb->Navigate(u"http://127.0.0.1:%1/yok"_s.arg(port));
-    ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() == 2; }));
-    EXPECT_EQ(Y(Calistir(u"'devam'"_s)), Y(u"\"devam\""_s)) << "the engine carries on";
+    const ITMSFNCCustomWebBrowser& motor = *FWb->Motor();
     const struct {
-        QString Satir;
+        TIsleyici Isleyici;
+        QString Metin;
     } beklenen[] = {
-        {u"[CEF] Initialized: hazir bozuk"_s},
-        {u"[CEF] BeforeNavigate hatasi: gezinme bozuk"_s},
-        {u"[CEF] NavigateComplete hatasi: tamam bozuk"_s},
-        {u"[CEF] NavigateComplete(hata) isleyici: hata bozuk"_s},
-        {u"[CEF] kopru mesaji isleme hatasi: mesaj bozuk"_s},
-        {u"[CEF] JS sonuc isleyici: sonuc bozuk"_s},
+        {TIsleyici::Initialized, u"Initialized: "_s},
+        {TIsleyici::BeforeNavigate, u"BeforeNavigate hatasi: "_s},
+        {TIsleyici::NavigateComplete, u"NavigateComplete hatasi: "_s},
+        {TIsleyici::NavigateCompleteHata, u"NavigateComplete(hata) isleyici: "_s},
+        {TIsleyici::WebMessageReceived, u"kopru mesaji isleme hatasi: "_s},
+        {TIsleyici::JavaScriptComplete, u"JS sonuc isleyici: "_s},
     };
     for (const auto& b : beklenen)
-        EXPECT_FALSE(FLog.Satirlar().filter(b.Satir).isEmpty()) << Y(b.Satir);
+        EXPECT_EQ(Y(motor.IsleyiciHataMetni(b.Isleyici)), Y(b.Metin));
 }
 
 // A document the engine's result sender did not reach (as Chromium's own error page) answers through a
@@ -858,55 +798,20 @@ TEST_F(CefMotor, CevapsizBetikSinirdaBosTamamlanirKuyrukYurur) {
     EXPECT_EQ(Y(sonuclar), Y((QStringList{u"mesgul:"_s, u"sonraki:"_s}))) << "no late second answer";
 }
 
-TEST_F(CefMotor, OlenRenderSureciBildirilirBetiklerBosTamamlanir) {
-    using K = TTMSFNCWebBrowserProcessFailedKind;
-    Kur();
-    ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(u"<title>olecek</title>"_s));
-    // The first script keeps the render process busy; the second waits in the control's queue.
-    auto& sonuclar = FSonuclar;
-    FWb->ExecuteJavaScript(u"var t = Date.now(); while (Date.now() - t < 60000) {} 1"_s,
-                           [&](const QString& AS) { sonuclar.push_back(AS); });
-    FWb->ExecuteJavaScript(u"2"_s, [&](const QString& AS) { sonuclar.push_back(AS); });
-    ASSERT_TRUE(Bekle([&] { return Cekirdek()->SonucBekleyenSayisi() == 1; }));
-    const qint64 pid = Cekirdek()->Sayfa()->renderProcessPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-    ASSERT_TRUE(Bekle([&] { return !FCokmeler.empty(); }));
-    EXPECT_EQ(FCokmeler, std::vector<K>{K::pfkRenderProcessExited});
-    EXPECT_EQ(Y(sonuclar), Y(std::vector<QString>{QString()}))
-        << "the dead document's script, answered empty";
-    EXPECT_EQ(FLog.Satirlar().filter(u"[CEF] render sureci bitti: durum=3 kod=9"_s).size(), 1);
-
-    // The waiting script runs in the next document.
-    ASSERT_TRUE(Yukle(u"<title>yeni</title>"_s));
-    ASSERT_TRUE(Bekle([&] { return sonuclar.size() == 2; }));
-    EXPECT_EQ(Y(sonuclar[1]), Y(u"2"_s));
-    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yeni\""_s));
-    EXPECT_EQ(FCokmeler.size(), 1u);
-}
-
-TEST_F(CefMotor, KapanistaBekleyenlerDusurulurSonrakilerBosTamamlanir) {
+// After going down (the contract suite) the core is gone at once, the URL is forgotten, and a navigation
+// loads nothing.
+TEST_F(CefMotor, KapandiktanSonraCekirdekYokGezinmeYuklenmez) {
     TYerelHttp http;
     http.YavasSayfaEkle("yavas");
     ASSERT_TRUE(http.Baslat());
     Kur();
     ASSERT_TRUE(Baslat());
     ASSERT_TRUE(YavasaGit(http));
-    ASSERT_TRUE(Bekle([&] { return !Cekirdek()->BelgeHazir(); }));
     TNuvraCefWebBrowser* motor = Motor();
-    auto& adimlar = FAdimlar;
-    motor->ExecuteJavaScript(
-        u"1"_s, [&](const QString&) { adimlar << u"dusen tamam"_s; }, [&] { adimlar << u"dusen zincir"_s; });
-    ASSERT_EQ(Cekirdek()->BekleyenBetikSayisi(), 1);
     const size_t cekirdekler = TNuvraCefCekirdek::Cekirdekler().size();
     FWb->DeInitialize();
     EXPECT_EQ(motor->Cekirdek(), nullptr);
     ASSERT_TRUE(Bekle([&] { return TNuvraCefCekirdek::Cekirdekler().size() == cekirdekler - 1; }));
-    // With no core left: completion with an empty result, then the chain, at once.
-    motor->ExecuteJavaScript(
-        u"2"_s, [&](const QString& AS) { adimlar << u"tamam:"_s + AS; }, [&] { adimlar << u"zincir"_s; });
-    EXPECT_EQ(Y(adimlar), Y((QStringList{u"tamam:"_s, u"zincir"_s})));
     EXPECT_EQ(Y(FWb->GetURL()), Y(QString()));
     FWb->Navigate(http.Url(u"/yavas"_s));
     FWb->DeInitialize();

@@ -1,3 +1,6 @@
+// The MSHTML adapter without a host. It is not in the engine contract suite yet: engines/MotorSozlesmesi.h
+// tells how it joins once it hosts a page.
+
 #include "engines/u_nuvra_web_mshtml.h"
 #include "engines/uWebBrowser.h"
 #include "fixtures/GeciciLog.h"

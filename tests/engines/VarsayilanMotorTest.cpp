@@ -4,6 +4,7 @@
 #include "app/YerlesikAyarlar.h"
 #include "bridge/JsKacis.h"
 #include "bridge/uNuvraMNativeBridge.h"
+#include "engines/MotorSozlesmesi.h"
 #include "engines/u_nuvra_web_profil.h"
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "engines/u_nuvra_web_varsayilan_betik.h"
@@ -35,16 +36,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace nuvra::test {
-
-// The native object a page reaches as chrome.webview.hostObjects.qzNative.
-class TTestKoprusu : public QObject {
-    Q_OBJECT
-public:
-    Q_INVOKABLE QString AppVersion() const { return QStringLiteral("1.2.49-test"); }
-    Q_INVOKABLE int Topla(int AA, int AB) const { return AA + AB; }
-    Q_INVOKABLE void Kaydet(const QString& AMetin) { Kayitlar << AMetin; }
-    QStringList Kayitlar;
-};
 
 namespace {
 
@@ -146,47 +137,56 @@ protected:
     static inline QString FProfilKlasoru;
 };
 
-TEST_F(VarsayilanMotor, KurulumPaylasilanProfilVeBekleyenIstek) {
-    Kur();
-    ASSERT_NE(Motor(), nullptr);
-    EXPECT_EQ(Y(Motor()->LogOneki()), Y(u"[EDGE] "_s));
-    // Kept before the engine is up, loaded once it is.
-    FWb->LoadHTML(u"<title>ilk</title><p>ilk</p>"_s);
-    FWb->Initialize();
-    EXPECT_FALSE(FWb->IsInitialized()) << "OnInitialized comes from the event loop, not from Initialize";
-    ASSERT_TRUE(Bekle([&] { return FWb->IsInitialized(); }));
-    ASSERT_TRUE(Bekle([&] { return !FTamamlanan.empty(); }));
-    EXPECT_EQ(FHazirSayisi, 1);
-    ASSERT_EQ(FOnceGezinme.size(), 1);
-    EXPECT_TRUE(FOnceGezinme[0].startsWith(u"data:text/html"_s)) << Utf8(FOnceGezinme[0]);
-    EXPECT_TRUE(FTamamlanan[0].Basarili);
-    EXPECT_EQ(FTamamlanan[0].Kod, 0);
-    EXPECT_EQ(Y(FTamamlanan[0].Url), Y(FOnceGezinme[0]));
-    EXPECT_EQ(Y(FSira), Y((QStringList{u"NavigateComplete"_s, u"DocumentComplete"_s})));
-    EXPECT_EQ(Y(FWb->GetURL()), Y(FOnceGezinme[0]));
-    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"ilk\""_s));
-    Motor()->Initialize(); // a second call changes nothing
-    EXPECT_EQ(FHazirSayisi, 1);
+// The default engine in the contract suite (MotorSozlesmesiTest.cpp).
+class TVarsayilanTarifi final : public IMotorTarifi {
+public:
+    const char* Ad() const override { return "Varsayilan"; }
+    void SurecHazirla() const override { TestWebProfiliHazirla(); }
+    void Kaydet() const override {
+        VarsayilanWebMotorunuKaydet();
+        ASSERT_TRUE(std::dynamic_pointer_cast<TNuvraVarsayilanServis>(
+            TTMSFNCWebBrowserPlatformServices::Current()->GetPlatformService()));
+    }
+    QWidget* Kap(TTMSFNCWebBrowser& AWb) const override { return Gorunum(AWb); }
+    QWebEngineView* Gorunum(TTMSFNCWebBrowser& AWb) const override {
+        return M(AWb) ? M(AWb)->Gorunum() : nullptr;
+    }
+    QWebEnginePage* Sayfa(TTMSFNCWebBrowser& AWb) const override {
+        return M(AWb) ? M(AWb)->Sayfa() : nullptr;
+    }
+    int BekleyenBetikSayisi(TTMSFNCWebBrowser& AWb) const override {
+        return M(AWb) ? M(AWb)->BekleyenBetikSayisi() : 0;
+    }
+    int GidenBetikSayisi(TTMSFNCWebBrowser& AWb) const override {
+        return M(AWb) ? M(AWb)->GidenBetikSayisi() : 0;
+    }
+    bool BelgeYukleniyor(TTMSFNCWebBrowser& AWb) const override {
+        return M(AWb) && M(AWb)->BelgeYukleniyor();
+    }
+    QString LogOneki() const override { return u"[EDGE] "_s; }
+    QString MetinMesaji(const QString& AMetin) const override { return JsonMetinAscii(AMetin); }
+    bool YuklemeHatasiOnErrorVerir() const override { return true; }
+    QString OldurulenRenderSatiri() const override {
+        return u"[EDGE] render sureci bitti: durum=olduruldu kod=9"_s;
+    }
+    bool KuyruktakiBetikSonrakiBelgeyeKalir() const override { return false; }
+    QString IptalSatiri() const override { return u"Nuvra gezinmeyi iptal etti: "_s; }
 
-    // The view fills the control and follows it; the context menu obeys the setting.
-    QWebEngineView* gorunum = Motor()->Gorunum();
-    ASSERT_NE(gorunum, nullptr);
-    EXPECT_EQ(gorunum->parentWidget(), FWb);
-    // Until a page has painted, and under a page without a background, the control's black shows.
-    EXPECT_EQ(Motor()->Sayfa()->backgroundColor(), FWb->Color());
-    EXPECT_EQ(FWb->Color(), QColor(Qt::black));
-    EXPECT_EQ(gorunum->geometry(), FWb->rect());
-    FWb->resize(300, 500);
-    EXPECT_EQ(gorunum->geometry(), QRect(0, 0, 300, 500));
-    EXPECT_TRUE(gorunum->isVisible());
-    FWb->hide();
-    EXPECT_FALSE(gorunum->isVisible());
-    FWb->show();
-    EXPECT_TRUE(gorunum->isVisible());
+private:
+    static TNuvraVarsayilanWebBrowser* M(TTMSFNCWebBrowser& AWb) {
+        return dynamic_cast<TNuvraVarsayilanWebBrowser*>(AWb.Motor());
+    }
+};
+const TVarsayilanTarifi kVarsayilanTarifi;
+INSTANTIATE_TEST_SUITE_P(Varsayilan, MotorSozlesmesi, ::testing::Values(&kVarsayilanTarifi));
+
+TEST_F(VarsayilanMotor, KurulumPaylasilanProfil) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_NE(Motor(), nullptr);
+    // The view itself is the control's child, with the context menu on until the shell turns it off.
+    EXPECT_EQ(Motor()->Gorunum()->parentWidget(), FWb);
     EXPECT_TRUE(FWb->GetEnableContextMenu());
-    FWb->SetEnableContextMenu(false);
-    EXPECT_EQ(gorunum->contextMenuPolicy(), Qt::NoContextMenu);
-    EXPECT_FALSE(FWb->GetEnableContextMenu());
 
     // One named profile on disk for every view, laid out where the start-up clean-up looks.
     QWebEngineProfile* profil = Motor()->Sayfa()->profile();
@@ -206,98 +206,7 @@ TEST_F(VarsayilanMotor, KurulumPaylasilanProfilVeBekleyenIstek) {
     EXPECT_TRUE(FLog.Satirlar().filter(u"[EDGE] motor hazir (Qt WebEngine "_s).size() >= 1);
 }
 
-TEST_F(VarsayilanMotor, KopruNesnesiSozVerenCagrilarlaCevaplar) {
-    Kur();
-    TTestKoprusu kopru;
-    FWb->AddBridge(u"qzNative"_s, &kopru); // before the page exists: ready for its first script
-    ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(uR"(<script>
-        (async () => {
-          const n = chrome.webview.hostObjects.qzNative;
-          const sonuc = {};
-          try {
-            sonuc.surum = await n.AppVersion();
-            sonuc.toplam = await n.Topla(2, 3);
-            sonuc.bos = await n.Kaydet('merhaba');
-            try { await n.Yok(); sonuc.yok = 'cozuldu'; } catch (e) { sonuc.yok = 'reddedildi'; }
-            try { await chrome.webview.hostObjects.baskasi.X(); sonuc.baskasi = 'cozuldu'; }
-            catch (e) { sonuc.baskasi = 'reddedildi'; }
-            sonuc.ic = typeof chrome.webview.hostObjects.__qzMotorIc;
-            sonuc.esanli = typeof chrome.webview.hostObjects.sync;
-            sonuc.kanal = typeof QWebChannel;
-          } catch (e) { sonuc.hata = String(e); }
-          chrome.webview.postMessage(sonuc);
-        })();
-      </script>)"_s));
-    ASSERT_TRUE(MesajBekle(1));
-    EXPECT_EQ(
-        Utf8(FMesajlar[0].second),
-        Utf8(
-            uR"({"surum":"1.2.49-test","toplam":5,"bos":null,"yok":"reddedildi","baskasi":"reddedildi","ic":"undefined","esanli":"undefined","kanal":"undefined"})"_s));
-    EXPECT_EQ(Y(kopru.Kayitlar), Y(QStringList{u"merhaba"_s}));
-
-    // The result also reaches the page's own state, and a call made later goes the same way.
-    EXPECT_EQ(
-        Y(Calistir(
-            uR"(chrome.webview.hostObjects.qzNative.Topla(20, 22).then(v => document.title = 'sonuc ' + v); 1)"_s)),
-        Y(u"1"_s));
-    ASSERT_TRUE(Bekle([&] { return Calistir(u"document.title"_s) == u"\"sonuc 42\""_s; }));
-
-    // A removed object is gone for the next document.
-    FWb->RemoveBridge(u"qzNative"_s);
-    ASSERT_TRUE(Yukle(uR"(<script>chrome.webview.hostObjects.qzNative.AppVersion().then(
-        v => chrome.webview.postMessage('var'), e => chrome.webview.postMessage('yok'));</script>)"_s));
-    ASSERT_TRUE(MesajBekle(2));
-    EXPECT_EQ(Y(FMesajlar[1].second), Y(u"\"yok\""_s));
-}
-
-// Each view has its own page and web channel, and host objects are offered to the main frame only: the bridge
-// object's secret methods learn who calls by asking for the view's URL at call time. A foreign document in
-// the same view gets nothing; its own frame cannot reach the object at all.
-TEST_F(VarsayilanMotor, SecretMethodsOfTheBridgeObjectAnswerTheEcosystemsDocumentOnly) {
-    TYerelHttp http;
-    const char* const sayfa = R"(<script>
-        chrome.webview.hostObjects.qzNative.pellanTokenOku().then(
-            v => chrome.webview.postMessage({kim: location.hostname, t: v}),
-            e => chrome.webview.postMessage({kim: location.hostname, hata: String(e)}));
-      </script>)";
-    http.Sunucu().Get("/sayfa", [sayfa](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content(sayfa, "text/html");
-    });
-    http.Sunucu().Get("/cerceveli", [](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content("<body><iframe src=\"/cerceve\"></iframe></body>", "text/html");
-    });
-    http.Sunucu().Get("/cerceve", [](const httplib::Request&, httplib::Response& AYanit) {
-        AYanit.set_content(
-            "<script>var s; try { s = typeof chrome.webview.hostObjects.qzNative.pellanTokenOku; }"
-            " catch (e) { s = 'yok'; } chrome.webview.postMessage({cerceve: String(s)});</script>",
-            "text/html");
-    });
-    ASSERT_TRUE(http.Baslat());
-    TYerlesikAyarlar ayar = TYerlesikAyarlar::Varsayilan(http.Host(u"m.localhost"_s));
-    const TEkosistemTanimi tanim = TEkosistemTanimi::Ayarlardan(ayar);
-    MatrixGlobal() = TMatrixGlobal();
-    MatrixGlobal().PellanAccessToken = u"gizli-erisim-5"_s;
-    Kur();
-    TNuvraMNativeBridge kopru;
-    kopru.BelgeSorusuAyarla([this, &tanim] { return EkosistemUrlsiMi(FWb->GetURL(), tanim); });
-    FWb->AddBridge(u"qzNative"_s, &kopru);
-    ASSERT_TRUE(Baslat());
-
-    ASSERT_TRUE(Git(http.Url(u"/sayfa"_s, u"kim.localhost"_s)));
-    ASSERT_TRUE(MesajBekle(1));
-    EXPECT_TRUE(FMesajlar[0].second.contains(u"gizli-erisim-5"_s)) << Utf8(FMesajlar[0].second);
-    ASSERT_TRUE(Git(http.Url(u"/sayfa"_s, u"kim.localhost.dis.localhost"_s)));
-    ASSERT_TRUE(MesajBekle(2));
-    EXPECT_EQ(Utf8(FMesajlar[1].second), "{\"kim\":\"kim.localhost.dis.localhost\",\"t\":\"\"}");
-    ASSERT_TRUE(Git(http.Url(u"/cerceveli"_s, u"kim.localhost"_s)));
-    ASSERT_TRUE(MesajBekle(3));
-    EXPECT_EQ(Utf8(FMesajlar[2].second), "{\"cerceve\":\"yok\"}");
-    MatrixGlobal() = TMatrixGlobal();
-    FWb->RemoveBridge(u"qzNative"_s);
-}
-
-TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {
+TEST_F(VarsayilanMotor, AltCerceveMesajlariVeSahteAktarma) {
     TYerelHttp http;
     http.Sunucu().Get("/cerceve", [](const httplib::Request&, httplib::Response& AYanit) {
         AYanit.set_content(
@@ -308,19 +217,6 @@ TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {
     ASSERT_TRUE(http.Baslat());
     Kur();
     ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(uR"(<script>
-        chrome.webview.postMessage('merhaba');
-        chrome.webview.postMessage({a: 1, b: [true, null], c: 'ç'});
-        chrome.webview.postMessage(7);
-      </script>)"_s));
-    ASSERT_TRUE(MesajBekle(3));
-    const QString belge = FWb->GetURL();
-    EXPECT_TRUE(belge.startsWith(u"data:text/html"_s));
-    EXPECT_EQ(Y(FMesajlar[0]), Y(std::make_pair(belge, u"\"merhaba\""_s)));
-    EXPECT_EQ(Y(FMesajlar[1]), Y(std::make_pair(belge, u"{\"a\":1,\"b\":[true,null],\"c\":\"ç\"}"_s)));
-    EXPECT_EQ(Y(FMesajlar[2]), Y(std::make_pair(belge, u"7"_s)));
-    EXPECT_EQ(Y(FMesajKaynaklari), Y(QStringList(3, belge)));
-
     // A sub-frame's message: Source stays the document's URL; KaynakCerceve is the frame's origin.
     // A relay forged by the main frame itself is not taken for a sub-frame's.
     ASSERT_TRUE(Yukle(uR"(<script>
@@ -329,10 +225,10 @@ TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {
         window.postMessage('sonra', '*');
       </script><iframe src=")"_s +
                       http.Url(u"/cerceve"_s, u"localhost"_s) + u"\"></iframe>"_s));
-    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() >= 5; }));
+    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() >= 2; }));
     const QString cerceve = u"http://localhost:%1"_s.arg(http.Port());
     std::vector<QString> metinler;
-    for (size_t i = 3; i < FMesajlar.size(); ++i) {
+    for (size_t i = 0; i < FMesajlar.size(); ++i) {
         metinler.push_back(FMesajlar[i].second);
         EXPECT_EQ(Y(FMesajlar[i].first), Y(FWb->GetURL()));
         EXPECT_EQ(Y(FMesajKaynaklari[i]), Y(FMesajlar[i].second == u"\"son\""_s ? FWb->GetURL() : cerceve))
@@ -343,49 +239,15 @@ TEST_F(VarsayilanMotor, WebMesajlariJsonMetniVeKaynakla) {
     EXPECT_EQ(std::count(metinler.begin(), metinler.end(), u"\"sahte\""_s), 0);
     // Once more from the frame alone, to read where the last message came from.
     Calistir(u"frames[0].postMessage('tekrar', '*'); 1"_s);
-    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() >= 6; }));
+    ASSERT_TRUE(Bekle([&] { return FMesajlar.size() >= 3; }));
     EXPECT_EQ(Y(FMesajlar.back()), Y(std::make_pair(FWb->GetURL(), u"{\"ben\":\"cerceve\"}"_s)));
     EXPECT_EQ(Y(FMesajKaynaklari.back()), Y(cerceve));
 }
 
-TEST_F(VarsayilanMotor, BetikSonuclariJsonMetniSirayla) {
+// A page whose policy forbids evaluating text still gets its scripts run and their values as JSON.
+TEST_F(VarsayilanMotor, BetikDegerlendirmeyiYasaklayanSayfadaDaCalisir) {
     Kur();
     ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(u"<title>betik</title>"_s));
-    struct {
-        const char* Betik;
-        QString Beklenen;
-    } const durumlar[] = {
-        {"1 + 2", u"3"_s},
-        {"'a\"b'", u"\"a\\\"b\""_s},
-        {"'ç'", u"\"ç\""_s},
-        {"undefined", u"null"_s},
-        {"var o = {x: [1, 'y']}; o", u"{\"x\":[1,\"y\"]}"_s},
-        {"var d = {}; d.d = d; d", u"null"_s},
-        {"throw new Error('x')", u"null"_s},
-        {"(function () { return 5; })", u"null"_s},
-        {"var kuresel = 9;", u"null"_s},
-        {"kuresel", u"9"_s}, // the script runs in the global scope
-    };
-    for (const auto& d : durumlar)
-        EXPECT_EQ(Calistir(QString::fromUtf8(d.Betik)), d.Beklenen) << d.Betik;
-
-    // Several at once: completions come in order, one each.
-    auto& sonuclar = FSiraliSonuclar;
-    for (int i = 0; i < 5; ++i)
-        FWb->ExecuteJavaScript(u"%1 * 10"_s.arg(i), [&sonuclar, i](const QString& AS) {
-            sonuclar.push_back({i, AS});
-        });
-    FWb->ExecuteJavaScript(u"document.title = 'bitti'"_s); // no completion: the chain goes on all the same
-    auto& son = FSon;
-    FWb->ExecuteJavaScript(u"document.title"_s, [&](const QString& AS) { son = AS; });
-    ASSERT_TRUE(Bekle([&] { return son.has_value(); }));
-    ASSERT_EQ(sonuclar.size(), 5u);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Y(sonuclar[i]), Y(std::make_pair(i, QString::number(i * 10))));
-    EXPECT_EQ(Y(*son), Y(u"\"bitti\""_s));
-
-    // A page whose policy forbids evaluating text still gets its scripts run and their values as JSON.
     ASSERT_TRUE(Yukle(
         uR"(<meta http-equiv="Content-Security-Policy" content="script-src 'self'"><title>csp</title>)"_s));
     EXPECT_EQ(Y(Calistir(u"6 * 7"_s)), Y(u"42"_s));
@@ -393,50 +255,6 @@ TEST_F(VarsayilanMotor, BetikSonuclariJsonMetniSirayla) {
     EXPECT_EQ(Y(Calistir(u"undefined"_s)), Y(u"null"_s));
     EXPECT_EQ(Y(Calistir(u"document.title = 'bir kez'; window.__sayac = (window.__sayac || 0) + 1"_s)),
               Y(u"1"_s));
-}
-
-TEST_F(VarsayilanMotor, YuklemeSirasindakiBetikYuklemeBitinceCalisir) {
-    TYerelHttp http;
-    http.YavasSayfaEkle("yavas sayfa");
-    ASSERT_TRUE(http.Baslat());
-    Kur();
-    ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(u"<title>eski</title>"_s));
-    ASSERT_TRUE(YavasaGit(http));
-    ASSERT_TRUE(Bekle([&] { return Motor()->BelgeYukleniyor(); }));
-    auto& sonuc = FSon;
-    FWb->ExecuteJavaScript(u"document.title"_s, [&](const QString& AS) { sonuc = AS; });
-    EXPECT_EQ(Motor()->BekleyenBetikSayisi(), 1);
-    EXPECT_FALSE(sonuc.has_value());
-    http.Birak();
-    ASSERT_TRUE(Bekle([&] { return sonuc.has_value(); }));
-    EXPECT_EQ(Y(*sonuc), Y(u"\"yavas sayfa\""_s));
-    EXPECT_EQ(Y(FTamamlanan.back().Url), Y(http.Url(u"/yavas"_s)));
-    EXPECT_TRUE(FTamamlanan.back().Basarili);
-}
-
-TEST_F(VarsayilanMotor, RenderSureciOlunceBetikTamamlanirZincirSurer) {
-    Kur();
-    ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(u"<title>olecek</title>"_s));
-    // The first script keeps the render process busy; the second waits in the control's queue.
-    auto& sonuclar = FSonuclar;
-    FWb->ExecuteJavaScript(u"var t = Date.now(); while (Date.now() - t < 60000) {} 1"_s,
-                           [&](const QString& AS) { sonuclar.push_back(AS); });
-    FWb->ExecuteJavaScript(u"2"_s, [&](const QString& AS) { sonuclar.push_back(AS); });
-    ASSERT_EQ(Motor()->GidenBetikSayisi(), 1);
-    const qint64 pid = Motor()->Sayfa()->renderProcessPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-    ASSERT_TRUE(Bekle([&] { return sonuclar.size() == 2 && !FCokmeler.empty(); }));
-    EXPECT_EQ(Y(sonuclar), Y((std::vector<QString>{QString(), QString()})));
-    EXPECT_EQ(FCokmeler, std::vector<K>{K::pfkRenderProcessExited});
-    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] render sureci bitti: durum=olduruldu kod=9"_s).size(), 1);
-
-    // The view comes back with the next document, and scripts run again.
-    ASSERT_TRUE(Yukle(u"<title>yeni</title>"_s));
-    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yeni\""_s));
-    EXPECT_EQ(FCokmeler.size(), 1u);
 }
 
 TEST_F(VarsayilanMotor, YanitVermeyenRenderSureciBirKezBildirilir) {
@@ -474,6 +292,8 @@ TEST_F(VarsayilanMotor, YanitVermeyenRenderSureciBirKezBildirilir) {
     EXPECT_EQ(FCokmeler, (std::vector<K>{K::pfkRenderProcessUnresponsive, K::pfkRenderProcessExited}));
 }
 
+// The default engine refuses a cancelled navigation before its request is made, and it catches bridge URLs
+// a page sets through an iframe's attribute, on going back and in a document of an opaque origin.
 TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
     TYerelHttp http;
     http.SayfaEkle("/sayfa", "<title>sayfa</title><p>sayfa</p>");
@@ -487,21 +307,11 @@ TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
     ASSERT_EQ(Y(FOnceGezinme), Y(QStringList{http.Url(u"/sayfa"_s)}));
     EXPECT_EQ(Y(FGezinmeKaynaklari), Y(QStringList{QString()})) << "nothing was shown before";
 
-    // A navigation the shell cancels never leaves the page; it names the document that asked for it.
     const size_t tamam = FTamamlanan.size();
     Calistir(u"location.href = '"_s + http.Url(u"/engelli"_s) + u"'; 1"_s);
     ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 2; }));
-    EXPECT_EQ(Y(FOnceGezinme[1]), Y(http.Url(u"/engelli"_s)));
-    EXPECT_EQ(Y(FGezinmeKaynaklari[1]), Y(http.Url(u"/sayfa"_s)));
     EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sayfa\""_s));
     EXPECT_EQ(http.Sayi("/engelli"), 0);
-
-    // "qzbridge:" never loads, whatever the handler answers (this one lets everything through).
-    const QString komut = u"qzbridge://%7B%22cmd%22%3A%22x%22%2C%22_cb%22%3A%22c1%22%7D"_s;
-    Calistir(u"location.href = '"_s + komut + u"'; 1"_s);
-    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 3; }));
-    EXPECT_EQ(Y(FOnceGezinme[2]), Y(komut));
-    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"sayfa\""_s));
 
     // An iframe's src set to a bridge URL is reported and not set, through either setter.
     EXPECT_EQ(
@@ -509,8 +319,8 @@ TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
                    " f.src = 'qzbridge://src-komut'; f.setAttribute('SRC', 'qzbridge://oznitelik-komut');"
                    " String(f.getAttribute('src'))"_s)),
         Y(u"\"null\""_s));
-    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 5; }));
-    EXPECT_EQ(Y(FOnceGezinme.mid(3)),
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() == 4; }));
+    EXPECT_EQ(Y(FOnceGezinme.mid(2)),
               Y((QStringList{u"qzbridge://src-komut"_s, u"qzbridge://oznitelik-komut"_s})));
     EXPECT_EQ(FTamamlanan.size(), tamam) << "nothing of this reached the main document";
 
@@ -519,8 +329,8 @@ TEST_F(VarsayilanMotor, GezinmeIptalVeKopruUrlleri) {
     ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() == tamam + 1; }));
     Calistir(u"history.back(); 1"_s);
     ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() == tamam + 2; }));
-    EXPECT_EQ(Y(FOnceGezinme.mid(5)), Y((QStringList{http.Url(u"/ikinci"_s), http.Url(u"/sayfa"_s)})));
-    EXPECT_EQ(Y(FGezinmeKaynaklari.mid(5)), Y((QStringList{http.Url(u"/sayfa"_s), http.Url(u"/ikinci"_s)})));
+    EXPECT_EQ(Y(FOnceGezinme.mid(4)), Y((QStringList{http.Url(u"/ikinci"_s), http.Url(u"/sayfa"_s)})));
+    EXPECT_EQ(Y(FGezinmeKaynaklari.mid(4)), Y((QStringList{http.Url(u"/sayfa"_s), http.Url(u"/ikinci"_s)})));
 
     // In a document of an opaque origin (the program's own pages) a bridge link is still caught.
     ASSERT_TRUE(Yukle(u"<a id='k' href='qzbridge://tik-komut'>k</a>"_s));
@@ -762,47 +572,6 @@ TEST_F(KopruCerceveleri, BetigiAtlayanAltCerceveKopruUrlsiReddedilir) {
     ASSERT_TRUE(SonaKadarBekle(Yabanci));
 }
 
-TEST_F(VarsayilanMotor, IptalEdenIsleyiciYerineSayfaYukleyebilir) {
-    Kur();
-    // As the shell does offline: cancel the navigation and show its own page in the same handler.
-    FWb->OnBeforeNavigate = [this](TTMSFNCWebBrowser& AWb, TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
-        FOnceGezinme << AP.URL;
-        if (AP.URL.contains(u"/engelli"_s)) {
-            AP.Cancel = true;
-            AWb.LoadHTML(u"<title>yerine</title>"_s);
-        }
-    };
-    ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(Yukle(u"<title>ilk</title>"_s));
-    const size_t once = FTamamlanan.size();
-    FWb->Navigate(u"http://127.0.0.1:%1/engelli"_s.arg(KapaliPort()));
-    ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() > once; }));
-    EXPECT_TRUE(FTamamlanan.back().Basarili);
-    EXPECT_TRUE(FTamamlanan.back().Url.startsWith(u"data:text/html"_s));
-    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"yerine\""_s));
-    EXPECT_EQ(FTamamlanan.size(), once + 1) << "the cancelled navigation itself is not reported";
-    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] Nuvra gezinmeyi iptal etti: http://127.0.0.1:"_s).size(), 1);
-}
-
-TEST_F(VarsayilanMotor, YuklemeHatasiNavigateCompleteVeOnError) {
-    const int port = KapaliPort();
-    ASSERT_GT(port, 0);
-    Kur();
-    ASSERT_TRUE(Baslat());
-    const QString url = u"http://127.0.0.1:%1/yok"_s.arg(port);
-    FWb->Navigate(url);
-    ASSERT_TRUE(Bekle([&] { return !FHatalar.empty(); }));
-    ASSERT_EQ(FTamamlanan.size(), 1u);
-    EXPECT_EQ(Y(FTamamlanan[0].Url), Y(url));
-    EXPECT_FALSE(FTamamlanan[0].Basarili);
-    EXPECT_EQ(FTamamlanan[0].Kod, -102); // ERR_CONNECTION_REFUSED
-    EXPECT_EQ(Y(FSira), Y((QStringList{u"NavigateComplete"_s, u"Error"_s})));
-    EXPECT_TRUE(FHatalar[0].first.contains(u"ERR_CONNECTION_REFUSED"_s)) << Utf8(FHatalar[0].first);
-    EXPECT_TRUE(FHatalar[0].second.endsWith(u"Domain"_s)) << Utf8(FHatalar[0].second);
-    EXPECT_EQ(FLog.Satirlar().filter(u"[EDGE] yukleme hatasi -102 "_s).size(), 1);
-    EXPECT_EQ(Y(FWb->GetURL()), Y(url));
-}
-
 TEST_F(VarsayilanMotor, YalnizYerelKipYerelOlmayanaGitmez) {
     if (FProfilKlasoru.isEmpty())
         GTEST_SKIP() << "the shared profile was made before this suite, without its settings";
@@ -843,12 +612,7 @@ TEST_F(VarsayilanMotor, KapatildiktanSonraBetikHemenBosTamamlanir) {
     EXPECT_EQ(motor->Gorunum(), nullptr);
     EXPECT_FALSE(FWb->IsInitialized());
 
-    // Afterwards: completion at once with an empty result, then the chain, each exactly once.
-    auto& sira = FAdimlar;
-    motor->ExecuteJavaScript(
-        u"1"_s, [&](const QString& AS) { sira << u"tamam:"_s + AS; }, [&] { sira << u"zincir"_s; });
-    motor->ExecuteJavaScript(u"2"_s, {}, [&] { sira << u"zincir2"_s; });
-    EXPECT_EQ(sira, (QStringList{u"tamam:"_s, u"zincir"_s, u"zincir2"_s}));
+    // Afterwards the stored URL stays and nothing loads.
     FWb->Navigate(http.Url(u"/yavas"_s));
     FWb->LoadHTML(u"<p>x</p>"_s);
     EXPECT_EQ(Y(FWb->GetURL()), Y(http.Url(u"/yavas"_s))) << "the stored URL, nothing loads";
@@ -859,28 +623,5 @@ TEST_F(VarsayilanMotor, KapatildiktanSonraBetikHemenBosTamamlanir) {
     EXPECT_EQ(giden.size(), 1u);
 }
 
-TEST_F(VarsayilanMotor, KapanirkenYuklemeyiBekleyenBetikDusurulur) {
-    TYerelHttp http;
-    http.YavasSayfaEkle("yavas");
-    ASSERT_TRUE(http.Baslat());
-    Kur();
-    ASSERT_TRUE(Baslat());
-    ASSERT_TRUE(YavasaGit(http));
-    ASSERT_TRUE(Bekle([&] { return Motor()->BelgeYukleniyor(); }));
-    int& tamamlanma = FTamamlanma;
-    int& zincir = FZincir;
-    Motor()->ExecuteJavaScript(
-        u"1"_s, [&](const QString&) { ++tamamlanma; }, [&] { ++zincir; });
-    ASSERT_EQ(Motor()->BekleyenBetikSayisi(), 1);
-    Motor()->DeInitialize();
-    EXPECT_EQ(Motor()->BekleyenBetikSayisi(), 0);
-    http.Birak();
-    FPencere.reset(); // the deferred teardown of the view runs, nothing is completed on the way
-    EXPECT_EQ(tamamlanma, 0);
-    EXPECT_EQ(zincir, 0);
-}
-
 } // namespace
 } // namespace nuvra::test
-
-#include "VarsayilanMotorTest.moc"

@@ -5,9 +5,7 @@
 #include "app/Utf8.h"
 #include "engines/u_nuvra_web_profil.h"
 #include "engines/u_nuvra_web_varsayilan.h"
-#include "fixtures/GeciciLog.h"
-#include "fixtures/KullaniciKlasorleri.h"
-#include "fixtures/OrtamKoru.h"
+#include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestAyarlari.h"
 #include "fixtures/TestWebProfili.h"
@@ -38,14 +36,12 @@ window.qzCevap = function (cb, json) { window.__cevaplar.push([cb, json]); };
 chrome.webview.postMessage({cmd: 'voip_tani', params: 'hazir ' + location.host + location.pathname});
 </script>)";
 
-class AnaPencereKopruMotor : public ::testing::Test {
+class AnaPencereKopruMotor : public TPencereTesti {
 protected:
     static void SetUpTestSuite() { TestWebProfiliHazirla(); }
 
     void SetUp() override {
-        // The views keep their cache under the profile folder: a temporary one, never the user's.
-        qputenv("USERPROFILE", FEv.path().toUtf8());
-        MatrixGlobal() = TMatrixGlobal();
+        TPencereTesti::SetUp();
         FMotor.emplace();
         FOncekiAcici = platform::UrlAciciAyarla([this](const QUrl& AUrl) {
             FAcilanlar << AUrl.toString();
@@ -57,15 +53,15 @@ protected:
             });
         ASSERT_TRUE(FHttp.Baslat());
         // The ecosystem of these tests: the hosts of m.localhost on the test server's port.
-        FAyarlar.emplace(FEv.path(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
+        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
     }
 
     void TearDown() override {
         F.reset();
         FMotor.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
-        MatrixGlobal() = TMatrixGlobal();
         FAyarlar.reset();
+        TPencereTesti::TearDown();
     }
 
     bool SatirVar(const QString& AParca) const {
@@ -86,9 +82,7 @@ protected:
 
     // The window up, each view on its page: messaging on t., social on s., home on kim.
     bool Kur() {
-        F = std::make_unique<TGozlenenPencere>();
-        F->resize(396, 780);
-        F->show();
+        F = PencereAc<TGozlenenPencere>({396, 780});
         if (!QtUygulamasi::Bekle([&] { return TKopruTestErisimi::Yuklendi(*F); }, std::chrono::seconds(60)))
             return false;
         const std::pair<TTMSFNCWebBrowser*, const char*> gorunumler[] = {
@@ -129,10 +123,6 @@ protected:
                QString::fromLatin1(AZarfJs) + u")); 1"_s;
     }
 
-    TOrtamKoru FOrtam{"USERPROFILE"};
-    QTemporaryDir FEv{QDir::tempPath() + u"/nuvra-ev-XXXXXX"_s};
-    TKullaniciKlasorleri FKullanici;
-    TGeciciLog FLog;
     TYerelHttp FHttp;
     std::optional<TVarsayilanMotorKapsami> FMotor;
     std::optional<TTestAyarlari> FAyarlar;

@@ -55,9 +55,7 @@ protected:
     // A started window whose first content has loaded, the messaging and social views on pages of the
     // ecosystem (the home view still shows its local page).
     TGozlenenPencere& Pencere() {
-        F = std::make_unique<TGozlenenPencere>();
-        F->show();
-        FSaat->Ilerlet(50);
+        F = Baslat<TGozlenenPencere>();
         M(F->wb_nuvram).GezinmeTamam(u"data:text/html,splash"_s);
         F->wb_nuvram->Navigate(kSohbet);
         F->wb_nuvras->Navigate(kSosyal);

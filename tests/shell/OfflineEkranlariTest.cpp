@@ -44,9 +44,7 @@ protected:
 
     // A started window whose three views have shown their splash pages: every later completion is a page.
     std::unique_ptr<TOfflinePencere> Ac() {
-        auto f = std::make_unique<TOfflinePencere>();
-        f->show();
-        FSaat->Ilerlet(50);
+        auto f = Baslat<TOfflinePencere>();
         // The internet passes (the first one and every 5 s) are not these tests' subject: the tests set the
         // cached state themselves.
         f->net_t->SetEnabled(false);

@@ -3,9 +3,7 @@
 // messaging page by itself.
 
 #include "engines/u_nuvra_web_varsayilan.h"
-#include "fixtures/GeciciLog.h"
-#include "fixtures/KullaniciKlasorleri.h"
-#include "fixtures/OrtamKoru.h"
+#include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestAyarlari.h"
 #include "fixtures/TestWebProfili.h"
@@ -33,26 +31,25 @@ const char* const kSayfa = R"(<!doctype html><title>sohbet</title><script>
 chrome.webview.postMessage({cmd: 'voip_tani', params: 'hazir ' + location.host + location.pathname});
 </script>)";
 
-class RenderKurtarmaMotor : public ::testing::Test {
+class RenderKurtarmaMotor : public TPencereTesti {
 protected:
     static void SetUpTestSuite() { TestWebProfiliHazirla(); }
 
     void SetUp() override {
-        qputenv("USERPROFILE", FEv.path().toUtf8());
-        MatrixGlobal() = TMatrixGlobal();
+        TPencereTesti::SetUp();
         FMotor.emplace();
         FOncekiAcici = platform::UrlAciciAyarla([](const QUrl&) { return true; });
         FHttp.SayfaEkle("/sayfa", kSayfa);
         ASSERT_TRUE(FHttp.Baslat());
         // The ecosystem of this test: the hosts of m.localhost on the test server's port.
-        FAyarlar.emplace(FEv.path(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
+        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
     }
     void TearDown() override {
         FAyarlar.reset();
         F.reset();
         FMotor.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
-        MatrixGlobal() = TMatrixGlobal();
+        TPencereTesti::TearDown();
     }
 
     int Say(const QString& AParca) const { return FLog.Satirlar().filter(AParca).size(); }
@@ -67,10 +64,6 @@ protected:
         return **sonuc;
     }
 
-    TOrtamKoru FOrtam{"USERPROFILE"};
-    QTemporaryDir FEv{QDir::tempPath() + u"/nuvra-ev-XXXXXX"_s};
-    TKullaniciKlasorleri FKullanici;
-    TGeciciLog FLog;
     TYerelHttp FHttp;
     std::optional<TVarsayilanMotorKapsami> FMotor;
     std::optional<TTestAyarlari> FAyarlar;
@@ -79,9 +72,7 @@ protected:
 };
 
 TEST_F(RenderKurtarmaMotor, AKilledRenderProcessBringsTheRecoveryPageWhichReopensTheChat) {
-    F = std::make_unique<TGozlenenPencere>();
-    F->resize(396, 780);
-    F->show();
+    F = PencereAc<TGozlenenPencere>({396, 780});
     ASSERT_TRUE(
         QtUygulamasi::Bekle([&] { return TKopruTestErisimi::Yuklendi(*F); }, std::chrono::seconds(60)));
     TTMSFNCWebBrowser* wb = F->wb_nuvram;

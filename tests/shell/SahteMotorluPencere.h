@@ -1,12 +1,8 @@
 #pragma once
-// The main window over fake engines on virtual time, in per-user folders of its own: the ground of the
-// tests of its start-up choreography and of its sign-in recovery.
+// The main window over fake engines on virtual time, on the ground every window test shares
+// (fixtures/PencereTesti.h): the base of the window tests that need no real page.
 
-#include "fixtures/GeciciKlasor.h"
-#include "fixtures/GeciciLog.h"
-#include "fixtures/KullaniciKlasorleri.h"
-#include "fixtures/OrtamKoru.h"
-#include "fixtures/QtUygulamasi.h"
+#include "fixtures/PencereTesti.h"
 #include "fixtures/SahteMotor.h"
 #include "fixtures/SanalZaman.h"
 #include "health/UrlYoklama.h"
@@ -28,12 +24,10 @@ inline const QString kSosyal = u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?emb
 inline constexpr quint32 kBarRengi = 0xFF141414u;
 inline const QString kSplash = u"data:text/html;charset=UTF-8,splash"_s;
 
-class SahteMotorluPencere : public ::testing::Test {
+class SahteMotorluPencere : public TPencereTesti {
 protected:
     void SetUp() override {
-        qputenv("USERPROFILE", FEv.Yol().toUtf8());
-        QtUygulamasi::Hazirla();
-        MatrixGlobal() = TMatrixGlobal();
+        TPencereTesti::SetUp();
         FKapsam.Servis().InitializeIleHazir = true;
         FKapsam.Servis().Yanitlayici = [](const QString&) -> std::optional<QString> { return u"null"_s; };
         // The window's workers are held until a test runs them (no real thread may outlive the virtual
@@ -43,7 +37,7 @@ protected:
     }
     void TearDown() override {
         UrlYoklayiciAyarla(nullptr);
-        MatrixGlobal() = TMatrixGlobal();
+        TPencereTesti::TearDown();
     }
     // Every URL answers. Never destroyed, so that a worker still probing after the test is safe.
     static IUrlYoklayici& HerSeyCanli() {
@@ -54,9 +48,9 @@ protected:
         return *y;
     }
 
-    std::unique_ptr<Tf_nuvra_webform> Baslat() {
-        auto f = std::make_unique<Tf_nuvra_webform>();
-        f->show();
+    // The window (or a test's class derived from it) shown, its first 50 ms of start-up run.
+    template <class TPencere = Tf_nuvra_webform> std::unique_ptr<TPencere> Baslat() {
+        auto f = PencereAc<TPencere>();
         FSaat->Ilerlet(50);
         return f;
     }
@@ -77,10 +71,6 @@ protected:
         return Say(M(AWb).ScriptMetinleri(), AParca);
     }
 
-    TOrtamKoru FOrtam{"USERPROFILE"};
-    TGeciciKlasor FEv;
-    TKullaniciKlasorleri FKullanici;
-    TGeciciLog FLog;
     SanalZamanKapsami FSaat;
     TSahteServisKapsami FKapsam;
 };
