@@ -21,7 +21,8 @@
 
 namespace nuvra {
 
-Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent) : QWidget(AParent) {
+Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
+    : QWidget(AParent), FOturum(std::make_unique<TOturumKurtarma>(static_cast<IOturumPenceresi&>(*this), OturumMetinleri())) {
     FormOlustur();
     AfterConstruction();
     FormCreate();
@@ -193,7 +194,6 @@ void Tf_nuvra_webform::FormCreate() {
             /*ATekSefer=*/false);
         AT->SetEnabled(AAcik);
     };
-    zamanlayici(ssoRetry_t, 600, false, &Tf_nuvra_webform::ssoRetry_tTimer);
     zamanlayici(net_t, 5000, true, &Tf_nuvra_webform::net_tTimer);
     // The first measurement starts before any web view navigates.
     Sessiz([this] { NetDurumTazele(); });
@@ -422,14 +422,7 @@ void Tf_nuvra_webform::TabControlBoyutAyarla(const QString& AKaynak) {
 // ---- tabs and visibility ----
 
 TTMSFNCWebBrowser* Tf_nuvra_webform::AktifWebBrowser() const {
-    switch (FAktifTab) {
-    case 1:
-        return wb_nuvram;
-    case 2:
-        return wb_nuvras;
-    default:
-        return wb_nuvra;
-    }
+    return Gorunum(AnasayfayaDus(FAktifTab));
 }
 
 void Tf_nuvra_webform::TabGec(int AHedef) {
@@ -574,7 +567,7 @@ bool Tf_nuvra_webform::KlavyePellanSayfasindaAtla(const QString& AYon) {
         return false;
     TMatrixLogger::Info(QStringLiteral("[OT437+OT337h] Pellan/discover aktif - klavye ") + AYon +
                         QStringLiteral(" TabControl resize ATLANDI: ") + UrlLogFormu(AktifWebUrlAl()) +
-                        QStringLiteral(" | sonUrlNuvra=") + UrlLogFormu(FSonUrlNuvra).left(60));
+                        QStringLiteral(" | sonUrlNuvra=") + UrlLogFormu(SekmeSonUrl(0)).left(60));
     return true;
 }
 

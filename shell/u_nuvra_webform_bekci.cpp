@@ -39,19 +39,6 @@ QString Mantiksal(bool A) {
 
 } // namespace
 
-TTMSFNCWebBrowser* Tf_nuvra_webform::BekciGorunumu(int AIdx) const {
-    switch (AIdx) {
-    case 0:
-        return wb_nuvra;
-    case 1:
-        return wb_nuvram;
-    case 2:
-        return wb_nuvras;
-    default:
-        return nullptr;
-    }
-}
-
 // ---- blank-document watchdog ----
 
 void Tf_nuvra_webform::BosDokYokla(int AIdx, TTMSFNCWebBrowser* AWb) {
@@ -166,7 +153,7 @@ void Tf_nuvra_webform::cizimBekci_tTimer() {
         if (FOnPlanda && FAktifTab == 2)
             NuvrasSplashKontrol(QStringLiteral("bekci"), kSplashStrikeEsigi);
         else
-            FNuvrasSplashStrike = 0;
+            NuvrasSplashStrikeSifirla();
     });
 
     // A new pass: answers still on their way from the previous one are ignored from now on.

@@ -20,7 +20,8 @@ struct TBekciTestErisimi {
     static const QString& SonOlcum(Tf_nuvra_webform& AW) { return AW.FCizimSonOlcum; }
     static bool OnPlanda(Tf_nuvra_webform& AW) { return AW.FOnPlanda; }
     static int NativeStrike(Tf_nuvra_webform& AW) { return AW.FTabanNativeStrike; }
-    static int& SplashStrike(Tf_nuvra_webform& AW) { return AW.FNuvrasSplashStrike; }
+    static int SplashStrike(Tf_nuvra_webform& AW) { return AW.FOturum->SplashStrike(); }
+    static void SplashYokla(Tf_nuvra_webform& AW) { AW.NuvrasSplashKontrol(QStringLiteral("bekci"), 4); }
 };
 
 namespace test {
@@ -411,7 +412,9 @@ TEST_F(Bekci, SocialSplashIsCheckedOnlyInTheForegroundOnTheSocialTab) {
         f->TabGec(d.Tab);
         OnPlan(d.OnPlanda);
         FSplash = u"1"_s; // still on the splash page
-        E::SplashStrike(*f) = 2;
+        E::SplashYokla(*f); // two positive probes so far
+        E::SplashYokla(*f);
+        ASSERT_EQ(E::SplashStrike(*f), 2);
         const int probe = ScriptSay(f->wb_nuvras, u"_nuvraSplashS"_s);
         const int bas = Satirlar().size();
         E::CizimTiki(*f);
