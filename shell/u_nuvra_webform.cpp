@@ -5,6 +5,7 @@
 #include "bridge/uJsKosucu.h"
 #include "platform/Klasorler.h"
 #include "session/uMatrixGlobal.h"
+#include "session/uPellanOturum.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
 #include "shell/FormKorumasi.h"
@@ -27,9 +28,11 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
     AfterConstruction();
     FormCreate();
     AnaPencereAyarla(this);
+    YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
 }
 
 Tf_nuvra_webform::~Tf_nuvra_webform() {
+    YeniOturumIsleyicisiKaldir(this);
     if (AnaPencere() == this)
         AnaPencereAyarla(nullptr);
     *FCanli = false;

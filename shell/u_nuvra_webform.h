@@ -115,7 +115,8 @@ public:
     bool MisafirSayfaMi(int ATab, const QString& AUrl) const;
     // Records a navigation of one of the web views (any other sender is ignored).
     virtual void GezinmeBildir(QObject* ASender, const QString& AUrl);
-    void LoginDurumuUygula() override;
+    // Applies a changed sign-in state (the messaging and social views follow it).
+    void LoginDurumuUygula();
     void SsoArkaPlanAcPellanToken(const QString& AToken) { FOturum->SsoArkaPlanAcPellanToken(AToken); }
     // The messaging start URL last built (it carries tokens: never log it as it stands).
     const QString& BaslangicURL() const { return FBaslangicURL; }

@@ -2,7 +2,6 @@
 // completions, and the sign-in state that moves the messaging and social views off their splash pages.
 
 #include "app/uMatrixLogger.h"
-#include "app/YerlesikAyarlar.h"
 #include "bridge/BaslangicBetikleri.h"
 #include "bridge/SayfaBetikleri.h"
 #include "bridge/uNuvraMNativeBridge.h"

@@ -1,6 +1,7 @@
 // The main window's wiring of sign-in recovery (the logic itself: tests/session/OturumKurtarmaTest.cpp) and
 // its one mapping between tabs and views, over fake engines on virtual time.
 
+#include "session/uPellanOturum.h"
 #include "shell/SahteMotorluPencere.h"
 
 #include <QDateTime>
@@ -67,6 +68,25 @@ TEST_F(OturumKurtarmaPencere, SignedOutHomePageStartsTheTokenPullInTheHomeView) 
     M(f->wb_nuvra).GezinmeTamam(u"https://kim.nuvrabiz.com/oauth/authorize?x=1"_s);
     FSaat->Ilerlet(20000);
     EXPECT_EQ(ScriptSay(f->wb_nuvra, u"_nuvraTokenGonderZorla"_s), 3);
+}
+
+// A token the page hands over reaches the window through the step it installed: the messaging and social
+// apps open signed in. Once the window is gone, a token queues nothing that reaches it.
+TEST_F(OturumKurtarmaPencere, ANewSignInOpensTheAppsThroughTheInstalledStep) {
+    auto f = Baslat();
+    const int once = Istekler(f->wb_nuvram).size();
+    PellanTokenYazKomutu(u"{\"token\":\"gizli-erisim\"}"_s);
+    EXPECT_EQ(LogSay(u"[OT494-DURUM]"_s), 0); // after the page's call has returned
+    FSaat->KuyruguCalistir();
+    EXPECT_EQ(LogSay(u"INFO - [OT494-DURUM] login VAR -> M/S gercek icerik navigate"_s), 1);
+    ASSERT_GT(Istekler(f->wb_nuvram).size(), once);
+    EXPECT_TRUE(Istekler(f->wb_nuvram).last().contains(u"/panel/chat.html"_s));
+    EXPECT_TRUE(Istekler(f->wb_nuvras).last().contains(u"/x/xnuvras/web/panel/"_s));
+
+    f.reset();
+    PellanTokenYazKomutu(u"{\"token\":\"gizli-erisim-2\"}"_s);
+    FSaat->KuyruguCalistir();
+    EXPECT_EQ(LogSay(u"[OT494-DURUM]"_s), 1);
 }
 
 TEST_F(OturumKurtarmaPencere, OneMappingBetweenTabsViewsAndTargetKeys) {
