@@ -25,14 +25,19 @@ constexpr std::array<std::uint32_t, 3> kTokenCekmeBeklemeleri{2500, 2500, 4000};
 constexpr std::uint32_t kSplashIlkSureMs = 20000;
 constexpr std::uint32_t kSplashKurtarmaAraligiMs = 60000;
 
-QString Hata(const std::exception& AHata) { return QString::fromUtf8(AHata.what()); }
+QString Hata(const std::exception& AHata) {
+    return QString::fromUtf8(AHata.what());
+}
 
-QString EvetHayir(bool A) { return A ? QStringLiteral("True") : QStringLiteral("False"); }
+QString EvetHayir(bool A) {
+    return A ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 } // namespace
 
 TOturumKurtarma::TOturumKurtarma(IOturumPenceresi& APencere, TOturumMetinleri AMetinler)
-    : FPencere(APencere), FMetinler(std::move(AMetinler)), FSsoRetry(kSsoRetryMs, [this] { ssoRetry_tTimer(); }) {}
+    : FPencere(APencere), FMetinler(std::move(AMetinler)),
+      FSsoRetry(kSsoRetryMs, [this] { ssoRetry_tTimer(); }) {}
 
 TOturumKurtarma::~TOturumKurtarma() {
     *FCanli = false;
@@ -43,7 +48,8 @@ void TOturumKurtarma::PellanTokenOnYukle() {
 }
 
 void TOturumKurtarma::SsoArkaPlanAcPellanToken(const QString& AToken) {
-    TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-ARKA] BASLA token_len=") + QString::number(AToken.length()));
+    TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-ARKA] BASLA token_len=") +
+                        QString::number(AToken.length()));
     if (AToken.isEmpty()) {
         TMatrixLogger::Warning(QStringLiteral("[OT353-TODO8-ARKA] Pellan token bos, iptal"));
         return;
@@ -99,8 +105,8 @@ void TOturumKurtarma::SsoArkaPlanAcPellanToken(const QString& AToken) {
     FSsoRetry.SetEnabled(false);
     FSsoRetry.SetInterval(kSsoRetryMs);
     FSsoRetry.SetEnabled(true);
-    TMatrixLogger::Info(
-        QStringLiteral("[OT353-TODO8-ARKA] BITTI - M/S arka planda yukleniyor (URL set + Navigate + 600ms retry timer)"));
+    TMatrixLogger::Info(QStringLiteral(
+        "[OT353-TODO8-ARKA] BITTI - M/S arka planda yukleniyor (URL set + Navigate + 600ms retry timer)"));
 }
 
 void TOturumKurtarma::ssoRetry_tTimer() {
@@ -135,15 +141,16 @@ void TOturumKurtarma::SsoBekleyiciAdimi(int ADeneme) {
         return; // the tab was opened meanwhile
     if (!hazir) {
         // Signed out, the social view keeps its splash; signing in moves it on (SsoArkaPlanAcPellanToken).
-        TMatrixLogger::Warning(
-            QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - splash'ta kaliyor (login bekleniyor)"));
+        TMatrixLogger::Warning(QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - "
+                                              "splash'ta kaliyor (login bekleniyor)"));
         return;
     }
     FPencere.SosyalAcildiIsaretle();
     if (g.PellanAccessToken.isEmpty())
-        TMatrixLogger::Warning(
-            QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - yine de Navigate denenecek"));
-    TMatrixLogger::Info(QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO hazir, asil panele Navigate (arka plan yukleme)"));
+        TMatrixLogger::Warning(QStringLiteral(
+            "[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - yine de Navigate denenecek"));
+    TMatrixLogger::Info(
+        QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO hazir, asil panele Navigate (arka plan yukleme)"));
     try {
         FPencere.SosyalBaslangicaGit();
     } catch (const std::exception& e) {
@@ -167,9 +174,10 @@ void TOturumKurtarma::NuvrasSsoAktar(const QString& AUrl) {
             // The bridge object's session is a fall-back only.
         }
     }
-    TMatrixLogger::Info(QStringLiteral("[OT290.11n-SSO] user=") + oturum.UserId + QStringLiteral(" token_len=") +
-                        QString::number(oturum.Token.length()) + QStringLiteral(" hs=") + oturum.HomeServer +
-                        QStringLiteral(" FNativeBridge=") + EvetHayir(kopruVar));
+    TMatrixLogger::Info(QStringLiteral("[OT290.11n-SSO] user=") + oturum.UserId +
+                        QStringLiteral(" token_len=") + QString::number(oturum.Token.length()) +
+                        QStringLiteral(" hs=") + oturum.HomeServer + QStringLiteral(" FNativeBridge=") +
+                        EvetHayir(kopruVar));
     const QString pellan = MatrixGlobal().PellanAccessToken;
     const QString ssoUrl =
         QStringLiteral("https://") + YerlesikAyarlar().KimlikSunucusu + QStringLiteral("/oauth/sso-session");
@@ -178,7 +186,8 @@ void TOturumKurtarma::NuvrasSsoAktar(const QString& AUrl) {
         TMatrixLogger::Info(QStringLiteral("[OT310-FAZ1-SSO] Pellan token enjekte edildi len=") +
                             QString::number(pellan.length()));
     else
-        TMatrixLogger::Warning(QStringLiteral("[OT310-FAZ1-SSO] PellanAccessToken BOS, cookie enjeksiyon ATLANDI"));
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT310-FAZ1-SSO] PellanAccessToken BOS, cookie enjeksiyon ATLANDI"));
     try {
         FPencere.SekmeBetikCalistir(kSosyal, betik);
         TMatrixLogger::Info(QStringLiteral("[OT290.11m-SSO] ExecuteJavaScript cagrisi BASARILI"));
@@ -198,13 +207,15 @@ void TOturumKurtarma::SessizSsoGerekirseTetikle(const QString& ANeden) {
         return;
     if (!FPencere.SekmeVar(kAnasayfa))
         return;
-    TMatrixLogger::Warning(QStringLiteral("[OT667-SESSIZ-SSO] Pellan token bos/bayat -> sessiz SSO tetikleniyor (") +
-                           ANeden + QLatin1Char(')'));
+    TMatrixLogger::Warning(
+        QStringLiteral("[OT667-SESSIZ-SSO] Pellan token bos/bayat -> sessiz SSO tetikleniyor (") + ANeden +
+        QLatin1Char(')'));
     try {
         FPencere.SekmeBetikCalistir(kAnasayfa, FMetinler.SessizSsoBetigi,
                                     [ANeden, logu = FMetinler.BetikSonucuLogu](const QString& ASonuc) {
-                                        TMatrixLogger::Info(QStringLiteral("[OT667-SESSIZ-SSO] sonuc=") + logu(ASonuc) +
-                                                            QStringLiteral(" (") + ANeden + QLatin1Char(')'));
+                                        TMatrixLogger::Info(QStringLiteral("[OT667-SESSIZ-SSO] sonuc=") +
+                                                            logu(ASonuc) + QStringLiteral(" (") + ANeden +
+                                                            QLatin1Char(')'));
                                     });
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT667-SESSIZ-SSO] hata: ") + Hata(e));
@@ -242,7 +253,8 @@ void TOturumKurtarma::TokenCekmeDenemesi(int ADeneme) {
 }
 
 void TOturumKurtarma::TokenCek() {
-    TMatrixLogger::Warning(QStringLiteral("[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR (push yutulmus olabilir)"));
+    TMatrixLogger::Warning(
+        QStringLiteral("[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR (push yutulmus olabilir)"));
     if (FPencere.SekmeVar(kAnasayfa))
         FPencere.SekmeBetikCalistir(kAnasayfa, FMetinler.TokenCekBetigi);
 }
@@ -255,7 +267,8 @@ void TOturumKurtarma::NuvrasSplashKontrol(const QString& ANeden, int AEsik) {
         return;
     try {
         FPencere.SekmeBetikCalistir(
-            kSosyal, FMetinler.SplashYoklamaBetigi, [this, canli = FCanli, ANeden, AEsik](const QString& ASonuc) {
+            kSosyal, FMetinler.SplashYoklamaBetigi,
+            [this, canli = FCanli, ANeden, AEsik](const QString& ASonuc) {
                 if (!*canli)
                     return;
                 if (!ASonuc.contains(QLatin1Char('1'))) {
@@ -264,9 +277,10 @@ void TOturumKurtarma::NuvrasSplashKontrol(const QString& ANeden, int AEsik) {
                 }
                 try {
                     ++FNuvrasSplashStrike;
-                    TMatrixLogger::Warning(QStringLiteral("[OT667-SPLASH] NuvraS hala SPLASH iceriginde (strike=") +
-                                           QString::number(FNuvrasSplashStrike) + QLatin1Char('/') +
-                                           QString::number(AEsik) + QStringLiteral(", ") + ANeden + QLatin1Char(')'));
+                    TMatrixLogger::Warning(
+                        QStringLiteral("[OT667-SPLASH] NuvraS hala SPLASH iceriginde (strike=") +
+                        QString::number(FNuvrasSplashStrike) + QLatin1Char('/') + QString::number(AEsik) +
+                        QStringLiteral(", ") + ANeden + QLatin1Char(')'));
                     if (FNuvrasSplashStrike >= AEsik) {
                         FNuvrasSplashStrike = 0;
                         NuvrasSplashKurtar(ANeden);
@@ -284,14 +298,15 @@ void TOturumKurtarma::NuvrasSplashKurtar(const QString& ANeden) {
     const std::uint32_t simdi = platform::Zaman().Tick32();
     if (FNuvrasSplashKurtarTick != 0 &&
         static_cast<std::uint32_t>(simdi - FNuvrasSplashKurtarTick) < kSplashKurtarmaAraligiMs) {
-        TMatrixLogger::Warning(QStringLiteral("[OT667-SPLASH] kurtarma cooldown icinde -> atlandi (") + ANeden +
-                               QLatin1Char(')'));
+        TMatrixLogger::Warning(QStringLiteral("[OT667-SPLASH] kurtarma cooldown icinde -> atlandi (") +
+                               ANeden + QLatin1Char(')'));
         return;
     }
     // 0 means "never": a recovery at tick 0 counts as tick 1.
     FNuvrasSplashKurtarTick = simdi != 0 ? simdi : 1;
     TMatrixLogger::Warning(
-        QStringLiteral("[OT667-SPLASH] \u26A0 SPLASH-TAKILI -> kurtarma: sessiz SSO + panele yeniden Navigate (") +
+        QStringLiteral(
+            "[OT667-SPLASH] \u26A0 SPLASH-TAKILI -> kurtarma: sessiz SSO + panele yeniden Navigate (") +
         ANeden + QLatin1Char(')'));
     SessizSsoGerekirseTetikle(QStringLiteral("splash-kurtarma/") + ANeden);
     try {

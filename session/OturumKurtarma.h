@@ -40,7 +40,8 @@ public:
     virtual void SekmeGit(int ATab, const QString& AUrl) = 0;
     // Sets the view's URL property to AUrl, then loads it.
     virtual void SekmeAdresAyarlaGit(int ATab, const QString& AUrl) = 0;
-    // Runs ABetik in the tab's page; ASonuc (when given) receives the script's value as the engine reports it.
+    // Runs ABetik in the tab's page; ASonuc (when given) receives the script's value as the engine reports
+    // it.
     virtual void SekmeBetikCalistir(int ATab, const QString& ABetik,
                                     std::function<void(const QString&)> ASonuc = {}) = 0;
     // Watches the navigation of the tab to AUrl for an offline page.

@@ -23,7 +23,8 @@
 namespace nuvra {
 
 Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
-    : QWidget(AParent), FOturum(std::make_unique<TOturumKurtarma>(static_cast<IOturumPenceresi&>(*this), OturumMetinleri())) {
+    : QWidget(AParent),
+      FOturum(std::make_unique<TOturumKurtarma>(static_cast<IOturumPenceresi&>(*this), OturumMetinleri())) {
     FormOlustur();
     AfterConstruction();
     FormCreate();

@@ -95,7 +95,9 @@ public:
     // The tab of AGorunum (a view or a sender), -1 for anything else.
     int SekmeNo(const QObject* AGorunum) const;
     // The view of a tab, nullptr outside 0..2.
-    TTMSFNCWebBrowser* Gorunum(int ATab) const { return ATab >= 0 && ATab < 3 ? FSekmeler[ATab].Gorunum : nullptr; }
+    TTMSFNCWebBrowser* Gorunum(int ATab) const {
+        return ATab >= 0 && ATab < 3 ? FSekmeler[ATab].Gorunum : nullptr;
+    }
     // A command's target key: "nuvram" 1, "nuvras" 2 (any case), anything else 0 (home).
     static int HedefSekmesi(const QString& AHedef);
     // 1 and 2 as they are, anything else the home tab.
@@ -237,8 +239,11 @@ private:
     bool SekmeVar(int ATab) const override { return Gorunum(ATab) != nullptr; }
     void SekmeGit(int ATab, const QString& AUrl) override;
     void SekmeAdresAyarlaGit(int ATab, const QString& AUrl) override;
-    void SekmeBetikCalistir(int ATab, const QString& ABetik, std::function<void(const QString&)> ASonuc) override;
-    void OfflineBekcisiBaslat(int ATab, const QString& AUrl) override { OfflineWatchdogBaslat(Gorunum(ATab), AUrl); }
+    void SekmeBetikCalistir(int ATab, const QString& ABetik,
+                            std::function<void(const QString&)> ASonuc) override;
+    void OfflineBekcisiBaslat(int ATab, const QString& AUrl) override {
+        OfflineWatchdogBaslat(Gorunum(ATab), AUrl);
+    }
     void SosyalBaslangicaGit() override { NuvrasBaslangicUrlAyarla(); }
     bool SosyalAcildi() const override { return FNuvrasNavigated; }
     void SosyalAcildiIsaretle() override { FNuvrasNavigated = true; }
@@ -352,7 +357,9 @@ private:
 
     // The silent sign-in when the token is missing or about to expire, and the stuck-splash probe.
     void SessizSsoGerekirseTetikle(const QString& ANeden) { FOturum->SessizSsoGerekirseTetikle(ANeden); }
-    void NuvrasSplashKontrol(const QString& ANeden, int AEsik) { FOturum->NuvrasSplashKontrol(ANeden, AEsik); }
+    void NuvrasSplashKontrol(const QString& ANeden, int AEsik) {
+        FOturum->NuvrasSplashKontrol(ANeden, AEsik);
+    }
     void NuvrasSplashStrikeSifirla() { FOturum->SplashStrikeSifirla(); }
 
     void TabButonuTikla(int ATab);
@@ -377,7 +384,8 @@ private:
     // which a page reaches the program.
     bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak,
                            const QString& ANe = QStringLiteral("komut"));
-    int GorunumSekmesi(QObject* ASender) const { return std::max(SekmeNo(ASender), 0); } // 1 messaging, 2 social, 0 otherwise
+    // 1 messaging, 2 social, 0 otherwise.
+    int GorunumSekmesi(QObject* ASender) const { return std::max(SekmeNo(ASender), 0); }
     TTMSFNCWebBrowser* HedefGorunum(const QString& AHedef, int* ASekme = nullptr) const;
     void KomutCevapla(const TKopruKomutu& AKomut, const QString& AJson);
     // A reply that carries a secret (tokens, account or message data): to the sending view only.

@@ -30,7 +30,8 @@ TOturumMetinleri Tf_nuvra_webform::OturumMetinleri() {
     m.SplashYoklamaBetigi = SplashYoklamaBetigi();
     m.SosyalSsoBetigi = [](const TKopruOturumu& AOturum, const QString& APellanToken, const QString& ASsoUrl,
                            const QString& AKoken) {
-        return NuvrasSsoBetigi(AOturum.UserId, AOturum.Token, AOturum.HomeServer, APellanToken, ASsoUrl, AKoken);
+        return NuvrasSsoBetigi(AOturum.UserId, AOturum.Token, AOturum.HomeServer, APellanToken, ASsoUrl,
+                               AKoken);
     };
     m.UrlKodla = [](const QString& AMetin) { return FormKodla(AMetin); };
     m.BetikSonucuLogu = [](const QString& ASonuc) { return KopruLogMetni(BetikSonucMetni(ASonuc), 300); };

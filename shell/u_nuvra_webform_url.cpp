@@ -141,7 +141,8 @@ bool Tf_nuvra_webform::DisLinkMi(const QString& AUrl) const { return nuvra::DisL
 bool Tf_nuvra_webform::MisafirSayfaMi(int ATab, const QString& AUrl) const { return nuvra::MisafirSayfaMi(ATab, AUrl); }
 
 bool Tf_nuvra_webform::PellanSayfasiMi() const {
-    for (const QString& url : {AktifWebUrlAl(), FSekmeler[0].SonUrl, FSekmeler[1].SonUrl, FSekmeler[2].SonUrl})
+    for (const QString& url :
+         {AktifWebUrlAl(), FSekmeler[0].SonUrl, FSekmeler[1].SonUrl, FSekmeler[2].SonUrl})
         if (KimlikUrlMi(url))
             return true;
     return false;

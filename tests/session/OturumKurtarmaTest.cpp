@@ -8,9 +8,9 @@
 #include "fixtures/SanalZaman.h"
 #include "session/uMatrixGlobal.h"
 
-#include <gtest/gtest.h>
-
 #include <QDateTime>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -25,7 +25,8 @@ public:
     bool SekmeVar(int ATab) const override { return ATab >= 0 && ATab < 3 && Var[ATab]; }
     void SekmeGit(int ATab, const QString& AUrl) override { Kaydet(ATab, u"git "_s + AUrl); }
     void SekmeAdresAyarlaGit(int ATab, const QString& AUrl) override { Kaydet(ATab, u"adres "_s + AUrl); }
-    void SekmeBetikCalistir(int ATab, const QString& ABetik, std::function<void(const QString&)> ASonuc) override {
+    void SekmeBetikCalistir(int ATab, const QString& ABetik,
+                            std::function<void(const QString&)> ASonuc) override {
         Kaydet(ATab, u"betik "_s + ABetik);
         if (ASonuc)
             ASonuc(Yanit(ABetik));
@@ -69,7 +70,8 @@ TOturumMetinleri Metinler() {
     m.SessizSsoBetigi = u"sessiz-sso()"_s;
     m.TokenCekBetigi = u"token-cek()"_s;
     m.SplashYoklamaBetigi = u"splash-mi()"_s;
-    m.SosyalSsoBetigi = [](const TKopruOturumu& AO, const QString& APellan, const QString& ASso, const QString& AKoken) {
+    m.SosyalSsoBetigi = [](const TKopruOturumu& AO, const QString& APellan, const QString& ASso,
+                           const QString& AKoken) {
         return u"sso(%1,%2,%3,%4,%5,%6)"_s.arg(AO.UserId, AO.Token, AO.HomeServer, APellan, ASso, AKoken);
     };
     m.UrlKodla = [](const QString& A) { return u"<"_s + A + u">"_s; };
@@ -80,7 +82,8 @@ TOturumMetinleri Metinler() {
 QString Jwt(std::int64_t AExp) {
     const QByteArray govde = "{\"exp\":" + QByteArray::number(AExp) + "}";
     return u"eyJhbGciOiJIUzI1NiJ9."_s +
-           QString::fromLatin1(govde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
+           QString::fromLatin1(
+               govde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
            u".imza"_s;
 }
 
@@ -102,7 +105,8 @@ protected:
     void TearDown() override { MatrixGlobal() = TMatrixGlobal(); }
     int LogSay(const QString& AParca) const {
         const QStringList s = FLog.Satirlar();
-        return static_cast<int>(std::count_if(s.begin(), s.end(), [&](const QString& S) { return S.contains(AParca); }));
+        return static_cast<int>(
+            std::count_if(s.begin(), s.end(), [&](const QString& S) { return S.contains(AParca); }));
     }
     // The social view sent to its real content AMs ago.
     void SosyalAcik(std::uint64_t AMs) {
@@ -126,11 +130,14 @@ TEST_F(OturumKurtarma, BackgroundOpeningNavigatesBothAppsAndRetriesOnceUnlessMes
         TOturumKurtarma k(pencere, Metinler());
         k.SsoArkaPlanAcPellanToken(u"jwt"_s);
         ASSERT_EQ(pencere.Islemler.size(), 4);
-        EXPECT_TRUE(pencere.Islemler[0].startsWith(u"1: adres https://t.nuvrabiz.com/panel/chat.html?embed=apk&t="_s));
+        EXPECT_TRUE(pencere.Islemler[0].startsWith(
+            u"1: adres https://t.nuvrabiz.com/panel/chat.html?embed=apk&t="_s));
         EXPECT_TRUE(pencere.Islemler[0].endsWith(u"&nuvra_at=<jwt>&server=<m.nuvrabiz.com>"_s));
         EXPECT_EQ(pencere.Islemler[1], u"1: bekci "_s + pencere.Islemler[0].mid(9));
-        EXPECT_EQ(pencere.Islemler[2], u"2: adres https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s);
-        EXPECT_EQ(pencere.Islemler[3], u"2: bekci https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s);
+        EXPECT_EQ(pencere.Islemler[2],
+                  u"2: adres https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s);
+        EXPECT_EQ(pencere.Islemler[3],
+                  u"2: bekci https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s);
         if (yuklendi)
             k.MesajlasmaYuklendi();
         FSaat->Ilerlet(599);
@@ -138,10 +145,14 @@ TEST_F(OturumKurtarma, BackgroundOpeningNavigatesBothAppsAndRetriesOnceUnlessMes
         FSaat->Ilerlet(1);
         FSaat->Ilerlet(5000); // once only
         EXPECT_EQ(pencere.Say(u"1: git "_s + pencere.Islemler[0].mid(9)), yuklendi ? 0 : 1);
-        EXPECT_EQ(pencere.Say(u"2: git https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s), yuklendi ? 0 : 1);
+        EXPECT_EQ(pencere.Say(u"2: git https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s),
+                  yuklendi ? 0 : 1);
     }
     EXPECT_EQ(LogSay(u"INFO - [OT437b-SSO-RETRY] M/S Navigate retry (600ms timer) yapildi"_s), 1);
-    EXPECT_EQ(LogSay(u"INFO - [OT614-SSO-RETRY] Sayfa zaten yuklendi -> retry Navigate ATLANDI (cift yukleme onlendi)"_s), 1);
+    EXPECT_EQ(
+        LogSay(
+            u"INFO - [OT614-SSO-RETRY] Sayfa zaten yuklendi -> retry Navigate ATLANDI (cift yukleme onlendi)"_s),
+        1);
 }
 
 TEST_F(OturumKurtarma, BackgroundOpeningSendsNoTokenToAForeignHomeServerAndNothingWithoutOne) {
@@ -149,7 +160,8 @@ TEST_F(OturumKurtarma, BackgroundOpeningSendsNoTokenToAForeignHomeServerAndNothi
     FKurtarma.SsoArkaPlanAcPellanToken(u"jwt"_s);
     EXPECT_EQ(FPencere.Say(u"yabanci"_s), 0);
     EXPECT_EQ(FPencere.Say(u"2: adres https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s), 1);
-    EXPECT_EQ(LogSay(u"WARN - [OT353-TODO8-ARKA] ekosistem disi HomeServer yok sayildi: m.yabanci.example"_s), 1);
+    EXPECT_EQ(LogSay(u"WARN - [OT353-TODO8-ARKA] ekosistem disi HomeServer yok sayildi: m.yabanci.example"_s),
+              1);
 
     TSahteOturumPenceresi bos;
     TOturumKurtarma k(bos, Metinler());
@@ -168,7 +180,8 @@ TEST_F(OturumKurtarma, SignInWaiterOpensTheSocialAppOnceATokenIsThereOrKeepsTheS
     FSaat->Ilerlet(500);
     EXPECT_EQ(FPencere.Say(u"2: baslangic"_s), 1);
     EXPECT_TRUE(FPencere.Acildi);
-    EXPECT_EQ(LogSay(u"INFO - [OT317-NUVRAS-NAVCOMP] SSO hazir, asil panele Navigate (arka plan yukleme)"_s), 1);
+    EXPECT_EQ(LogSay(u"INFO - [OT317-NUVRAS-NAVCOMP] SSO hazir, asil panele Navigate (arka plan yukleme)"_s),
+              1);
 
     // Opened meanwhile by the tab: the waiter does nothing more.
     FKurtarma.SsoBekleyiciAdimi(1);
@@ -181,7 +194,10 @@ TEST_F(OturumKurtarma, SignInWaiterOpensTheSocialAppOnceATokenIsThereOrKeepsTheS
     FSaat->Ilerlet(14499);
     EXPECT_EQ(LogSay(u"splash'ta kaliyor"_s), 0);
     FSaat->Ilerlet(1);
-    EXPECT_EQ(LogSay(u"WARN - [OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - splash'ta kaliyor (login bekleniyor)"_s), 1);
+    EXPECT_EQ(
+        LogSay(
+            u"WARN - [OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - splash'ta kaliyor (login bekleniyor)"_s),
+        1);
     EXPECT_EQ(FPencere.Say(u"baslangic"_s), 1);
     EXPECT_FALSE(FPencere.Acildi);
 }
@@ -190,9 +206,10 @@ TEST_F(OturumKurtarma, HandOverTakesTheSessionHolderAndFallsBackToTheBridgeObjec
     MatrixGlobal().PellanAccessToken = u"jwt"_s;
     FPencere.Kopru = TKopruOturumu{u"kopru-token"_s, u"@k:m"_s, u"m.k"_s};
     FKurtarma.NuvrasSsoAktar(u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?a=1"_s);
-    EXPECT_EQ(FPencere.Say(u"2: betik sso(@k:m,kopru-token,m.k,jwt,https://kim.nuvrabiz.com/oauth/sso-session,"
-                           u"https://s.nuvrabiz.com)"_s),
-              1);
+    EXPECT_EQ(
+        FPencere.Say(u"2: betik sso(@k:m,kopru-token,m.k,jwt,https://kim.nuvrabiz.com/oauth/sso-session,"
+                     u"https://s.nuvrabiz.com)"_s),
+        1);
     EXPECT_EQ(LogSay(u"INFO - [OT290.11n-SSO] user=@k:m token_len=11 hs=m.k FNativeBridge=True"_s), 1);
     EXPECT_EQ(LogSay(u"INFO - [OT310-FAZ1-SSO] Pellan token enjekte edildi len=3"_s), 1);
 
@@ -218,7 +235,10 @@ TEST_F(OturumKurtarma, SilentSignInRunsOnlyForAMissingOrStaleToken) {
         FKurtarma.SessizSsoGerekirseTetikle(u"nuvras-goster"_s);
     }
     EXPECT_EQ(FPencere.Say(u"0: betik sessiz-sso()"_s), 2);
-    EXPECT_EQ(LogSay(u"WARN - [OT667-SESSIZ-SSO] Pellan token bos/bayat -> sessiz SSO tetikleniyor (nuvras-goster)"_s), 2);
+    EXPECT_EQ(
+        LogSay(
+            u"WARN - [OT667-SESSIZ-SSO] Pellan token bos/bayat -> sessiz SSO tetikleniyor (nuvras-goster)"_s),
+        2);
     EXPECT_EQ(LogSay(u"INFO - [OT667-SESSIZ-SSO] sonuc=log:tetik (nuvras-goster)"_s), 2);
 
     // Without a home view there is no one to ask.
@@ -234,7 +254,8 @@ TEST_F(OturumKurtarma, TokenPullStartedTwiceRunsOnceAndStopsWhenTheTokenArrives)
     EXPECT_TRUE(FKurtarma.TokenCekiliyor());
     FSaat->Ilerlet(1500); // 2.5 s: the first pull
     EXPECT_EQ(FPencere.Say(u"0: betik token-cek()"_s), 1);
-    EXPECT_EQ(LogSay(u"WARN - [OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR (push yutulmus olabilir)"_s), 1);
+    EXPECT_EQ(LogSay(u"WARN - [OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR (push yutulmus olabilir)"_s),
+              1);
     FSaat->Ilerlet(1500); // 4 s: the page hands its token over
     MatrixGlobal().PellanAccessToken = u"jwt"_s;
     FSaat->Ilerlet(10000);

@@ -12,7 +12,8 @@ namespace {
 QString Jwt(std::int64_t AExp) {
     const QByteArray govde = "{\"exp\":" + QByteArray::number(AExp) + "}";
     return u"eyJhbGciOiJIUzI1NiJ9."_s +
-           QString::fromLatin1(govde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
+           QString::fromLatin1(
+               govde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
            u".imza"_s;
 }
 
@@ -48,7 +49,8 @@ TEST_F(OturumKurtarmaPencere, SocialTabRunsSilentSignInAndSplashRecoveryInTheRea
     FSaat->Ilerlet(20000);
     f->nuvras_goster(u"{}"_s);
     EXPECT_EQ(ScriptSay(f->wb_nuvras, u"_nuvraSplashS"_s), 1);
-    EXPECT_EQ(LogSay(u"SPLASH-TAKILI -> kurtarma: sessiz SSO + panele yeniden Navigate (nuvras-goster)"_s), 1);
+    EXPECT_EQ(LogSay(u"SPLASH-TAKILI -> kurtarma: sessiz SSO + panele yeniden Navigate (nuvras-goster)"_s),
+              1);
     EXPECT_EQ(LogSay(u"sessiz SSO tetikleniyor (splash-kurtarma/nuvras-goster)"_s), 1);
     ASSERT_EQ(Istekler(f->wb_nuvras).size(), gezinme + 1);
     EXPECT_TRUE(Istekler(f->wb_nuvras).last().contains(u"/x/xnuvras/web/panel/"_s));
@@ -60,7 +62,8 @@ TEST_F(OturumKurtarmaPencere, SignedOutHomePageStartsTheTokenPullInTheHomeView) 
     M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"1"_s);
     for (const auto& [ms, sayi] : {std::pair{2499, 0}, {1, 1}, {2500, 2}, {3999, 2}, {1, 3}}) {
         FSaat->Ilerlet(ms);
-        EXPECT_EQ(ScriptSay(f->wb_nuvra, u"_nuvraTokenGonderZorla('nuvra-native-pull')"_s), sayi) << FSaat->Simdi();
+        EXPECT_EQ(ScriptSay(f->wb_nuvra, u"_nuvraTokenGonderZorla('nuvra-native-pull')"_s), sayi)
+            << FSaat->Simdi();
     }
     FSaat->Ilerlet(20000);
     EXPECT_EQ(ScriptSay(f->wb_nuvra, u"_nuvraTokenGonderZorla"_s), 3);
@@ -108,13 +111,12 @@ TEST_F(OturumKurtarmaPencere, OneMappingBetweenTabsViewsAndTargetKeys) {
     const struct {
         const char* Anahtar;
         int Sekme;
-    } hedefler[] = {{"nuvra", 0}, {"nuvram", 1}, {"NuvraM", 1}, {"nuvras", 2}, {"NUVRAS", 2},
-                    {"", 0},      {"x", 0},      {" nuvras", 0}};
+    } hedefler[] = {{"nuvra", 0},  {"nuvram", 1}, {"NuvraM", 1}, {"nuvras", 2},
+                    {"NUVRAS", 2}, {"", 0},       {"x", 0},      {" nuvras", 0}};
     for (const auto& h : hedefler)
         EXPECT_EQ(Tf_nuvra_webform::HedefSekmesi(QString::fromLatin1(h.Anahtar)), h.Sekme) << h.Anahtar;
     for (const auto& [girdi, cikti] : {std::pair{0, 0}, {1, 1}, {2, 2}, {-1, 0}, {3, 0}})
         EXPECT_EQ(Tf_nuvra_webform::AnasayfayaDus(girdi), cikti) << girdi;
-
 }
 
 } // namespace
