@@ -142,11 +142,12 @@ TEST_F(OturumKurtarma, BackgroundOpeningNavigatesBothAppsAndRetriesOnceUnlessMes
             k.MesajlasmaYuklendi();
         FSaat->Ilerlet(599);
         EXPECT_EQ(pencere.Say(u": git "_s), 0);
-        FSaat->Ilerlet(1);
-        FSaat->Ilerlet(5000); // once only
-        EXPECT_EQ(pencere.Say(u"1: git "_s + pencere.Islemler[0].mid(9)), yuklendi ? 0 : 1);
-        EXPECT_EQ(pencere.Say(u"2: git https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s),
-                  yuklendi ? 0 : 1);
+        for (const std::uint64_t ms : {1, 5000}) { // at 600 ms, and once only
+            FSaat->Ilerlet(ms);
+            EXPECT_EQ(pencere.Say(u"1: git "_s + pencere.Islemler[0].mid(9)), yuklendi ? 0 : 1);
+            EXPECT_EQ(pencere.Say(u"2: git https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=<jwt>"_s),
+                      yuklendi ? 0 : 1);
+        }
     }
     EXPECT_EQ(LogSay(u"INFO - [OT437b-SSO-RETRY] M/S Navigate retry (600ms timer) yapildi"_s), 1);
     EXPECT_EQ(
