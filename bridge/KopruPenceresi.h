@@ -24,8 +24,6 @@ public:
     // Profile state in the navigation bar: the letter label and the stroke of the profile circle.
     virtual void ProfilDurumUygula(const QString& AHarf, bool ALogin) = 0;
     virtual void NavbarFotoYukle(const QString& AFotoUrl) = 0;
-    // Applies a changed sign-in state (the messaging and social views follow it).
-    virtual void LoginDurumuUygula() = 0;
     // The native update card: a download is running, its progress, its end.
     virtual bool GuncelleIndirmeAktif() const = 0;
     virtual void GuncelleIndirmeAktifAyarla(bool AAktif) = 0;

@@ -16,6 +16,16 @@ QString EvSunucusuHostKismi(const QString& AHomeServer) {
     return c;
 }
 
+QString EvSunucusuHostu(const QString& AHomeServer) {
+    QString h = AHomeServer;
+    if (h.startsWith(QLatin1String("https://")))
+        h = h.mid(8);
+    else if (h.startsWith(QLatin1String("http://")))
+        h = h.mid(7);
+    const qsizetype egik = h.indexOf(QLatin1Char('/'));
+    return egik >= 0 ? h.left(egik) : h;
+}
+
 bool GecerliEvSunucusuHostu(const QString& AHost) {
     static const QRegularExpression kalip(QStringLiteral(R"(^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)"
                                                          R"((\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*)"

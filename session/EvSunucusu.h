@@ -6,6 +6,10 @@
 
 namespace nuvra {
 
+// HomeServer without a leading "https://" or "http://" (in this order, case as written) and cut before
+// the first "/".
+QString EvSunucusuHostu(const QString& AHomeServer);
+
 // Lower-cased, without a leading "https://" or "http://", cut before the first "/".
 QString EvSunucusuHostKismi(const QString& AHomeServer);
 

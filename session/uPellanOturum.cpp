@@ -6,7 +6,6 @@
 #include "app/YerlesikAyarlar.h"
 #include "bridge/JsKacis.h"
 #include "bridge/JsonDeger.h"
-#include "bridge/KopruPenceresi.h"
 #include "platform/Zaman.h"
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
@@ -83,13 +82,24 @@ void KayitliTokenlariOku(QString& AAccess, QString& ARefresh) {
             QStringLiteral("[OT647-PREFS] kayitli tokenlar duzenlenemedi, dosya degismedi"));
 }
 
+// The installed step for a new sign-in and its installer (main thread only).
+struct TYeniOturumIsleyicisi {
+    const void* Sahip = nullptr;
+    std::function<void()> Isleyici;
+};
+TYeniOturumIsleyicisi& YeniOturumIsleyicisi() {
+    static TYeniOturumIsleyicisi i;
+    return i;
+}
+
 // Applies the new sign-in state on the main thread, after the page's call has returned: the window then
 // opens the messaging and social apps signed in. Nothing happens when there is no window by then.
 void LoginDurumuKuyrukla(const QString& AHataOneki) {
     platform::Zaman().AnaKuyruk([AHataOneki] {
         try {
-            if (IKopruPenceresi* w = AnaPencere())
-                w->LoginDurumuUygula();
+            // A copy: the step may install another one.
+            if (const std::function<void()> isleyici = YeniOturumIsleyicisi().Isleyici)
+                isleyici();
         } catch (const std::exception& e) {
             TMatrixLogger::Error(AHataOneki + HataMetni(e));
         } catch (...) {
@@ -120,6 +130,15 @@ void EvSunucusuIpucu(const QString& AHomeserver) {
 }
 
 } // namespace
+
+void YeniOturumIsleyicisiAyarla(const void* ASahip, std::function<void()> AIsleyici) {
+    YeniOturumIsleyicisi() = {ASahip, std::move(AIsleyici)};
+}
+
+void YeniOturumIsleyicisiKaldir(const void* ASahip) {
+    if (YeniOturumIsleyicisi().Sahip == ASahip)
+        YeniOturumIsleyicisi() = {};
+}
 
 void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken, const QString& AHomeServer) {
     try {

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace nuvra {
 
 // Persists the identity tokens in the prefs INI (the two tokens protected, the home server when given);
@@ -20,10 +22,16 @@ void PellanTokenOnYukle();
 
 // Command pellan_token_yaz: AParams is the JSON text {token, refresh_token, homeserver}. Returns the reply
 // text ({"ok":true}, {"ok":false,"hata":"params parse fail"}, {"ok":false,"hata":"<m>"}); the caller sends
-// it only when the envelope has a callback id. Queues the window's LoginDurumuUygula when a token was set.
+// it only when the envelope has a callback id. Queues the step for a new sign-in when a token was set.
 QString PellanTokenYazKomutu(const QString& AParams);
 // Command pellan_token_oku: {"ok":<token non-empty>,"token":"...","refresh_token":"..."}.
 QString PellanTokenOkuKomutu();
+
+// The shell's step for a new sign-in (a page set a token): the window opens the messaging and social apps
+// signed in. It runs on the main thread after the page's call has returned, as installed at that moment;
+// nothing happens while none is. ASahip names the installer: only it removes the step again.
+void YeniOturumIsleyicisiAyarla(const void* ASahip, std::function<void()> AIsleyici);
+void YeniOturumIsleyicisiKaldir(const void* ASahip);
 
 // Bridge methods.
 void PellanTokenYaz(const QString& ATokenJson);

@@ -39,16 +39,6 @@ TUrlAyarlari TUrlAyarlari::Yerlesik() {
     return {a.EvSunucusu, a.SohbetKokeni, a.MesajSunuculari, TEkosistemTanimi::Ayarlardan(a)};
 }
 
-QString EvSunucusuHostu(const QString& AHomeServer) {
-    QString h = AHomeServer;
-    if (h.startsWith(QLatin1String("https://")))
-        h = h.mid(8);
-    else if (h.startsWith(QLatin1String("http://")))
-        h = h.mid(7);
-    const qsizetype egik = h.indexOf(QLatin1Char('/'));
-    return egik >= 0 ? h.left(egik) : h;
-}
-
 QString SohbetHostu(const QString& AEvHostu, const TUrlAyarlari& AAyar) {
     if (AEvHostu.startsWith(QLatin1String("m.")))
         return QStringLiteral("t.") + AEvHostu.mid(2);

@@ -3,6 +3,7 @@
 // their inputs (session values, clock and settings are passed in); no QApplication needed.
 
 #include "app/EkosistemHostlari.h"
+#include "session/EvSunucusu.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,9 +29,6 @@ struct TUrlAyarlari {
     static TUrlAyarlari Yerlesik(); // from the built-in settings
 };
 
-// HomeServer without a leading "https://" or "http://" (in this order, case as written) and cut before
-// the first "/".
-QString EvSunucusuHostu(const QString& AHomeServer);
 // "t." host of the chat app for a home-server host; the chat-app origin's host when it is empty.
 QString SohbetHostu(const QString& AEvHostu, const TUrlAyarlari& AAyar);
 // The app domain (an "m." host without "m."), with the default home-server host as fall-back; AMHost

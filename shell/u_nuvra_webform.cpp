@@ -5,6 +5,7 @@
 #include "bridge/uJsKosucu.h"
 #include "platform/Klasorler.h"
 #include "session/uMatrixGlobal.h"
+#include "session/uPellanOturum.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
 #include "shell/FormKorumasi.h"
@@ -20,14 +21,18 @@
 
 namespace nuvra {
 
-Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent) : QWidget(AParent) {
+Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
+    : QWidget(AParent),
+      FOturum(std::make_unique<TOturumKurtarma>(static_cast<IOturumPenceresi&>(*this), OturumMetinleri())) {
     FormOlustur();
     AfterConstruction();
     FormCreate();
     AnaPencereAyarla(this);
+    YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
 }
 
 Tf_nuvra_webform::~Tf_nuvra_webform() {
+    YeniOturumIsleyicisiKaldir(this);
     if (AnaPencere() == this)
         AnaPencereAyarla(nullptr);
     *FCanli = false;
@@ -139,7 +144,6 @@ void Tf_nuvra_webform::FormCreate() {
             /*ATekSefer=*/false);
         AT->SetEnabled(AAcik);
     };
-    zamanlayici(ssoRetry_t, 600, false, &Tf_nuvra_webform::ssoRetry_tTimer);
     FOnPlanda = true;
     SaglikBekcileriniBaslat();
 
@@ -306,14 +310,7 @@ void Tf_nuvra_webform::TabControlBoyutAyarla(const QString& AKaynak) {
 // ---- tabs and visibility ----
 
 TTMSFNCWebBrowser* Tf_nuvra_webform::AktifWebBrowser() const {
-    switch (FAktifTab) {
-    case 1:
-        return wb_nuvram;
-    case 2:
-        return wb_nuvras;
-    default:
-        return wb_nuvra;
-    }
+    return Gorunum(AnasayfayaDus(FAktifTab));
 }
 
 void Tf_nuvra_webform::TabGec(int AHedef) {

@@ -18,6 +18,7 @@
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
 #include "services/YerelBildirimler.h"
+#include "session/OturumKurtarma.h"
 #include "shell/NavBar.h"
 #include "shell/PencereYerlestirici.h"
 #include "shell/SayfaKlavyesi.h"
@@ -29,6 +30,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -51,6 +53,7 @@ class Tf_nuvra_webform : public QWidget,
                          public IYerelBildirimPenceresi,
                          public ISayfaKlavyesiPenceresi,
                          public INavBarPenceresi,
+                         private IOturumPenceresi,
                          private ISunucuBekciPenceresi,
                          private IBosDokPenceresi,
                          private ICizimBekciPenceresi {
@@ -110,6 +113,18 @@ public:
     void BildirimOdasiniAc(const QString& AOda, const QString& AKaynak) override;
     QString BildirimLogMetni(const QString& AMetin, qsizetype AEnFazla) const override;
 
+    // ---- the one mapping between tabs (0 home, 1 messaging, 2 social) and views ----
+    // The tab of AGorunum (a view or a sender), -1 for anything else.
+    int SekmeNo(const QObject* AGorunum) const;
+    // The view of a tab, nullptr outside 0..2.
+    TTMSFNCWebBrowser* Gorunum(int ATab) const override {
+        return ATab >= 0 && ATab < 3 ? FSekmeler[ATab].Gorunum : nullptr;
+    }
+    // A command's target key: "nuvram" 1, "nuvras" 2 (any case), anything else 0 (home).
+    static int HedefSekmesi(const QString& AHedef);
+    // 1 and 2 as they are, anything else the home tab.
+    static int AnasayfayaDus(int ATab) { return ATab == 1 || ATab == 2 ? ATab : 0; }
+
     // ---- page state read by other parts of the shell ----
     bool PellanSayfasiMi() const override;
     QString AktifWebUrlAl() const override;
@@ -124,8 +139,9 @@ public:
     bool MisafirSayfaMi(int ATab, const QString& AUrl) const;
     // Records a navigation of one of the web views (any other sender is ignored).
     virtual void GezinmeBildir(QObject* ASender, const QString& AUrl);
-    void LoginDurumuUygula() override;
-    void SsoArkaPlanAcPellanToken(const QString& AToken);
+    // Applies a changed sign-in state (the messaging and social views follow it).
+    void LoginDurumuUygula();
+    void SsoArkaPlanAcPellanToken(const QString& AToken) { FOturum->SsoArkaPlanAcPellanToken(AToken); }
     // The messaging start URL last built (it carries tokens: never log it as it stands).
     const QString& BaslangicURL() const { return FBaslangicURL; }
 
@@ -154,6 +170,18 @@ public:
     void GuncellemeProgressGuncelle(int AProgress, const QString& AStatus) override {}
     void GuncellemeProgressBitti(bool ABasarili, const QString& AStatus) override {}
 
+private:
+    // ---- the three tabs: 0 home, 1 messaging, 2 social ----
+    // What the window keeps per tab: its view (wb_nuvra, wb_nuvram and wb_nuvras name these), the URL the
+    // tab was last sent to or showed, and the last navigation its view reported.
+    struct TSekme {
+        TTMSFNCWebBrowser* Gorunum = nullptr;
+        QString SonUrl;
+        QString GezinenUrl;
+    };
+    std::array<TSekme, 3> FSekmeler;
+
+public:
     // The controls, by their design names.
     TFmxDikdortgen* TabanRect = nullptr;
     TFmxDikdortgen* navBar = nullptr;
@@ -174,15 +202,14 @@ public:
     TFmxYol* pathHamNuvras = nullptr;
     TFmxKatman* icerikLA = nullptr;
     TFmxKatman* nuvrakulu = nullptr;
-    TTMSFNCWebBrowser* wb_nuvra = nullptr;
+    TTMSFNCWebBrowser*& wb_nuvra = FSekmeler[0].Gorunum;
     TFmxKatman* NuvramKulu = nullptr;
-    TTMSFNCWebBrowser* wb_nuvram = nullptr;
+    TTMSFNCWebBrowser*& wb_nuvram = FSekmeler[1].Gorunum;
     TFmxKatman* NuvraSKulu = nullptr;
-    TTMSFNCWebBrowser* wb_nuvras = nullptr;
+    TTMSFNCWebBrowser*& wb_nuvras = FSekmeler[2].Gorunum;
     platform::TZamanlayici baslat_t;
 
     // Timers created by FormCreate. The watchdogs' timers are owned by the watchdogs; these name them.
-    std::unique_ptr<platform::TZamanlayici> ssoRetry_t;
     platform::TZamanlayici* net_t = nullptr;
     platform::TZamanlayici* sunucuIzle_t = nullptr;
     platform::TZamanlayici* bosDokHizli_t = nullptr;
@@ -227,25 +254,27 @@ private:
     void wb_nuvramNavigateComplete(const QString& AUrl);
     void wb_nuvrasNavigateComplete(const QString& AUrl);
     void wb_nuvraNavigateComplete(const QString& AUrl);
-    void SsoBekleyiciAdimi(int ADeneme);
-    // Hands the Matrix session (and the identity token) to the social page AUrl, and to no other document.
-    void NuvrasSsoAktar(const QString& AUrl);
     void KimlikdenEvSunucusuOgren(const QString& AUrl);
-    static constexpr int kSsoBeklemeDenemesi = 30;
-    static constexpr std::uint32_t kSsoBeklemeAraligiMs = 500;
 
-    // ---- sign-in recovery ----
-    void PellanTokenOnYukle();
-    // Starts the token pull unless one is running; its attempts ask the home app for its token.
-    void TokenPullSigorta();
-    void TokenCekmeDenemesi(int ADeneme);
-    void TokenCek();
-    void NuvrasSplashKurtar(const QString& ANeden);
+    // ---- sign-in recovery (session/OturumKurtarma.h): the window's side ----
+    std::unique_ptr<TOturumKurtarma> FOturum;
+    static TOturumMetinleri OturumMetinleri();
+    bool SekmeVar(int ATab) const override { return Gorunum(ATab) != nullptr; }
+    void SekmeGit(int ATab, const QString& AUrl) override;
+    void SekmeAdresAyarlaGit(int ATab, const QString& AUrl) override;
+    void SekmeBetikCalistir(int ATab, const QString& ABetik,
+                            std::function<void(const QString&)> ASonuc) override;
+    void OfflineBekcisiBaslat(int ATab, const QString& AUrl) override {
+        OfflineWatchdogBaslat(Gorunum(ATab), AUrl);
+    }
+    void SosyalBaslangicaGit() override { NuvrasBaslangicUrlAyarla(); }
+    bool SosyalAcildi() const override { return FNuvrasNavigated; }
+    void SosyalAcildiIsaretle() override { FNuvrasNavigated = true; }
+    bool KopruVar() const override { return FNativeBridge != nullptr; }
+    TKopruOturumu KopruOturumu() override;
 
     // Filled in with the back strip.
     void GeriSeritTazele() {}
-
-    void ssoRetry_tTimer();
 
     // ---- health watchdogs (health/): connectivity, server monitor, blank-document and drawing ----
     std::unique_ptr<TBaglantiDurumu> FBaglanti = std::make_unique<TBaglantiDurumu>();
@@ -261,9 +290,8 @@ private:
     void SaglikBekcileriniKapat();
     bool InternetVarMiHizli() { return FBaglanti->InternetVarMiHizli(); }
     void SunucuIzleKontrol() { FSunucuBekci->SunucuIzleKontrol(); }
-    TTMSFNCWebBrowser* BekciGorunumu(int AIdx) const; // 0 home, 1 messaging, 2 social
+    TTMSFNCWebBrowser* BekciGorunumu(int AIdx) const { return Gorunum(AIdx); } // 0 home, 1 messaging, 2 social
     // What the watchdogs ask of the window.
-    TTMSFNCWebBrowser* Gorunum(int AIdx) const override { return BekciGorunumu(AIdx); }
     int AktifSekme() const override { return FAktifTab; }
     bool BildirimSun(const platform::TYerelBildirim& ABildirim) override {
         return NotifMerkez().Sun(ABildirim);
@@ -275,7 +303,7 @@ private:
     bool NativeGorunmez() override { return NativeGorunmezMi(); }
     void ParentZinciriniZorla(const QString& ANeden) override { ParentZinciriZorla(ANeden); }
     void SplashKontrol(const QString& ANeden, int AEsik) override { NuvrasSplashKontrol(ANeden, AEsik); }
-    void SplashStrikeSifirla() override { FNuvrasSplashStrike = 0; }
+    void SplashStrikeSifirla() override { NuvrasSplashStrikeSifirla(); }
 
     // ---- offline, error and security screens (u_nuvra_webform_offline.cpp) ----
     friend struct TOfflineTestErisimi;
@@ -298,8 +326,8 @@ private:
     // The main-thread half of the recovery poll: navigates the offline tabs back.
     void OfflineKurtarmaUygula();
     std::int64_t& WdNonce(int ATab);
-    TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const;
-    QString SekmeSonUrl(int ATab) const;
+    TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const { return Gorunum(AnasayfayaDus(ATab)); }
+    QString SekmeSonUrl(int ATab) const { return FSekmeler[AnasayfayaDus(ATab)].SonUrl; }
     // When the offline page was last shown per tab: a time-seam tick in ms, 0 = never (or since a real
     // page loaded).
     std::array<std::uint64_t, 3> FOfflineSonGosterim{};
@@ -322,8 +350,11 @@ private:
     std::function<void()> FSonlandirici;
 
     // The silent sign-in when the token is missing or about to expire, and the stuck-splash probe.
-    void SessizSsoGerekirseTetikle(const QString& ANeden);
-    void NuvrasSplashKontrol(const QString& ANeden, int AEsik);
+    void SessizSsoGerekirseTetikle(const QString& ANeden) { FOturum->SessizSsoGerekirseTetikle(ANeden); }
+    void NuvrasSplashKontrol(const QString& ANeden, int AEsik) {
+        FOturum->NuvrasSplashKontrol(ANeden, AEsik);
+    }
+    void NuvrasSplashStrikeSifirla() { FOturum->SplashStrikeSifirla(); }
 
     // What the navigation bar needs of the window.
     bool NavBarGirisVar() const override { return LoginVarMi(); }
@@ -338,7 +369,7 @@ private:
     void GosterBasla(int ATab, const QString& AEtiket, const QString& AParamJson);
     // What the keyboard needs of the window.
     void BarVeIcerikDiz() override;
-    QString KlavyeNuvraSonUrl() const override { return FSonUrlNuvra; }
+    QString KlavyeNuvraSonUrl() const override { return SekmeSonUrl(0); }
     void SosyalGorunumdeCalistir(const QString& ACode) override;
     double KlavyeEkranOlcegi() const override;
     int KlavyePencereYuksekligi() const override { return height(); }
@@ -349,7 +380,6 @@ private:
 
     // ---- bridge commands (internals) ----
     friend struct TKopruTestErisimi;      // tests hand in a bridge object and read the per-view state
-    friend struct TOturumKurtarmaErisimi; // tests drive the sign-in recovery directly
     struct TKopruKomutu;
     using TKomutIsleyici = void (*)(Tf_nuvra_webform&, const TKopruKomutu&);
     // Command name (lower case) -> handler, the rows of the command table.
@@ -360,7 +390,8 @@ private:
     // which a page reaches the program.
     bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak,
                            const QString& ANe = QStringLiteral("komut"));
-    int GorunumSekmesi(QObject* ASender) const; // 1 messaging, 2 social, 0 otherwise
+    // 1 messaging, 2 social, 0 otherwise.
+    int GorunumSekmesi(QObject* ASender) const { return std::max(SekmeNo(ASender), 0); }
     TTMSFNCWebBrowser* HedefGorunum(const QString& AHedef, int* ASekme = nullptr) const;
     void KomutCevapla(const TKopruKomutu& AKomut, const QString& AJson);
     // A reply that carries a secret (tokens, account or message data): to the sending view only.
@@ -389,33 +420,22 @@ private:
     std::array<bool, 3> FOfflineAktif{};          // the offline screen is shown: home, messaging, social
 
     int FAktifTab = 0;
-    std::array<QString, 3> FGezinenUrl;
     bool FYuklendi = false;
     bool FInResize = false;
     bool FNuvrasNavigated = false;
     QString FNuvrasBekleyenParam;
     bool FNuvrasSplashGosterildi = false;
     bool FNuvraSplashGosterildi = false;
-    QString FSonUrlNuvra;
-    QString FSonUrlNuvram;
-    QString FSonUrlNuvras;
     bool FOnPlanda = true;
     bool FBecameActiveSub = false;
     bool FFormShowYapildi = false;
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
     QString FBaslangicURL;
-    std::uint32_t FNuvrasSonNavTick = 0;
     bool FNuvrasBosReloadDenendi = false;
-    std::atomic<int> FTokenPullAktif{0};
-    int FNuvrasSplashStrike = 0;
-    std::uint32_t FNuvrasSplashKurtarTick = 0;
-    bool FSsoNavTamam = false;
     std::int64_t FWdNonceNuvra = 0;
     std::int64_t FWdNonceNuvram = 0;
     std::int64_t FWdNonceNuvras = 0;
-    QString FRetryUrlM;
-    QString FRetryUrlS;
     QSet<TTMSFNCWebBrowser*> FBaslatilanGorunumler;
     // Lowered on destruction so that delayed steps queued by workers do nothing afterwards.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);

@@ -2,7 +2,6 @@
 // completions, and the sign-in state that moves the messaging and social views off their splash pages.
 
 #include "app/uMatrixLogger.h"
-#include "app/YerlesikAyarlar.h"
 #include "bridge/BaslangicBetikleri.h"
 #include "bridge/SayfaBetikleri.h"
 #include "bridge/uNuvraMNativeBridge.h"
@@ -43,12 +42,12 @@ void Tf_nuvra_webform::baslat_tTimer() {
         FNuvrasNavigated = false;
         FNuvrasSplashGosterildi = false;
         FNuvraSplashGosterildi = false;
-        FTokenPullAktif = 0;
+        FOturum->YenidenBasla();
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT285.9N] olusum exception: ") + HataMesaji(e));
     }
     try {
-        PellanTokenOnYukle();
+        FOturum->PellanTokenOnYukle();
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT498-B-PELLAN-ONYUKLE] baslat_tTimer cagri hata: ") + HataMesaji(e));
     }
@@ -262,7 +261,7 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
             if (!*canli)
                 return;
             try {
-                Sessiz([this] { PellanTokenOnYukle(); });
+                Sessiz([this] { FOturum->PellanTokenOnYukle(); });
                 if (FNuvraSplashGosterildi) {
                     TMatrixLogger::Info(
                         QStringLiteral("[OT646-NUVRA-URL] gecikmeli Navigate ATLANDI (splash NavComp zaten yapti)"));
@@ -320,7 +319,7 @@ void Tf_nuvra_webform::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab
 void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
     ++FWdNonceNuvram;
     Sessiz([&] { GezinmeBildir(wb_nuvram, AUrl); });
-    FSsoNavTamam = true;
+    FOturum->MesajlasmaYuklendi();
     Sessiz([this] {
         if (TabanRect && TabanRect->isHidden())
             TabanRect->setVisible(true);
@@ -363,7 +362,7 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
         TMatrixLogger::Info(QStringLiteral("[OT317-NUVRAS-NAVCOMP] 1.NavComp (splash hazir) -> SSO bekleyici basliyor"));
         WbGorunurlukUygula(QStringLiteral("nuvras-splash"));
         try {
-            SsoBekleyiciAdimi(1);
+            FOturum->SsoBekleyiciAdimi(1);
         } catch (const std::exception& e) {
             TMatrixLogger::Error(QStringLiteral("[OT317-NUVRAS-NAVCOMP] splash sonrasi SSO bekleyici hata: ") +
                                  HataMesaji(e));
@@ -387,7 +386,7 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
                                   adres.Host.startsWith(QLatin1String("s.")) && GizliBilgiAlabilir(AUrl) &&
                                   !MisafirSayfaMi(2, AUrl);
         if (kendiSayfasi)
-            NuvrasSsoAktar(AUrl);
+            FOturum->NuvrasSsoAktar(AUrl);
         if (!FNuvrasBekleyenParam.isEmpty()) {
             const std::optional<QString> betik = GecikmisParamBetigi(FNuvrasBekleyenParam);
             if (betik) {
@@ -407,82 +406,12 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
     }
 }
 
-// The sign-in waiter: the first real social page waits up to 15 s for a token, so that it opens signed in.
-void Tf_nuvra_webform::SsoBekleyiciAdimi(int ADeneme) {
-    const TMatrixGlobal& g = MatrixGlobal();
-    const bool hazir = !g.PellanAccessToken.isEmpty() || !g.AccessToken.isEmpty();
-    if (!hazir && ADeneme < kSsoBeklemeDenemesi) {
-        auto canli = FCanli;
-        platform::Zaman().Gecikmeli(kSsoBeklemeAraligiMs, [this, canli, ADeneme] {
-            if (*canli)
-                SsoBekleyiciAdimi(ADeneme + 1);
-        });
-        return;
-    }
-    if (FNuvrasNavigated)
-        return; // the tab was opened meanwhile
-    if (!hazir) {
-        // Signed out, the social view keeps its splash; signing in moves it on (LoginDurumuUygula).
-        TMatrixLogger::Warning(
-            QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - splash'ta kaliyor (login bekleniyor)"));
-        return;
-    }
-    FNuvrasNavigated = true;
-    if (g.PellanAccessToken.isEmpty())
-        TMatrixLogger::Warning(
-            QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi, BOS hala - yine de Navigate denenecek"));
-    TMatrixLogger::Info(QStringLiteral("[OT317-NUVRAS-NAVCOMP] SSO hazir, asil panele Navigate (arka plan yukleme)"));
-    try {
-        NuvrasBaslangicUrlAyarla();
-    } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT317-NUVRAS-NAVCOMP] arka plan Navigate hata: ") + HataMesaji(e));
-    }
-}
-
-// Hands the Matrix session (and the identity token) to the social app's own page.
-void Tf_nuvra_webform::NuvrasSsoAktar(const QString& AUrl) {
-    QString token, user, hs;
-    try {
-        const TMatrixGlobal& g = MatrixGlobal();
-        token = g.AccessToken;
-        user = g.UserId;
-        hs = g.HomeServer;
-    } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT290.11n-SSO] uMatrixGlobal cagrisi hata: ") + HataMesaji(e));
-    }
-    if (token.isEmpty() && FNativeBridge) {
-        Sessiz([&] {
-            token = FNativeBridge->tokenAl();
-            user = FNativeBridge->userIdAl();
-            hs = FNativeBridge->homeServerAl();
-        });
-    }
-    TMatrixLogger::Info(QStringLiteral("[OT290.11n-SSO] user=") + user + QStringLiteral(" token_len=") +
-                        QString::number(token.length()) + QStringLiteral(" hs=") + hs +
-                        QStringLiteral(" FNativeBridge=") + EvetHayir(FNativeBridge != nullptr));
-    const QString pellan = MatrixGlobal().PellanAccessToken;
-    const QString ssoUrl =
-        QStringLiteral("https://") + YerlesikAyarlar().KimlikSunucusu + QStringLiteral("/oauth/sso-session");
-    const QString betik = NuvrasSsoBetigi(user, token, hs, pellan, ssoUrl, WebAdresiOku(AUrl).Koken());
-    if (!pellan.isEmpty())
-        TMatrixLogger::Info(QStringLiteral("[OT310-FAZ1-SSO] Pellan token enjekte edildi len=") +
-                            QString::number(pellan.length()));
-    else
-        TMatrixLogger::Warning(QStringLiteral("[OT310-FAZ1-SSO] PellanAccessToken BOS, cookie enjeksiyon ATLANDI"));
-    try {
-        wb_nuvras->ExecuteJavaScript(betik);
-        TMatrixLogger::Info(QStringLiteral("[OT290.11m-SSO] ExecuteJavaScript cagrisi BASARILI"));
-    } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT290.11m-SSO] ExecuteJavaScript HATA: ") + HataMesaji(e));
-    }
-}
-
 void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
     if (!FNuvraSplashGosterildi) {
         FNuvraSplashGosterildi = true;
         TMatrixLogger::Info(
             QStringLiteral("[OT646-NUVRA-NAVCOMP] 1.NavComp (splash hazir) -> PellanToken + asil panel Navigate"));
-        Sessiz([this] { PellanTokenOnYukle(); });
+        Sessiz([this] { FOturum->PellanTokenOnYukle(); });
         try {
             NuvraBaslangicUrlAyarla();
         } catch (const std::exception& e) {
@@ -516,7 +445,7 @@ void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
         const QString kucuk = AUrl.toLower();
         if (!kucuk.contains(QLatin1String("/oauth/")) && !kucuk.contains(QLatin1String("splash")) &&
             MatrixGlobal().PellanAccessToken.trimmed().isEmpty())
-            TokenPullSigorta();
+            FOturum->TokenPullSigorta();
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT647-TOKEN-PULL] baslatma hata: ") + HataMesaji(e));
     }

@@ -210,23 +210,11 @@ bool Tf_nuvra_webform::KopruKaynagiKabul(QObject* ASender, const QString& AKayna
     return k.Kabul;
 }
 
-int Tf_nuvra_webform::GorunumSekmesi(QObject* ASender) const {
-    if (ASender && ASender == wb_nuvram)
-        return 1;
-    if (ASender && ASender == wb_nuvras)
-        return 2;
-    return 0;
-}
-
 TTMSFNCWebBrowser* Tf_nuvra_webform::HedefGorunum(const QString& AHedef, int* ASekme) const {
-    int sekme = 0;
-    if (AHedef.compare(QLatin1String("nuvras"), Qt::CaseInsensitive) == 0)
-        sekme = 2;
-    else if (AHedef.compare(QLatin1String("nuvram"), Qt::CaseInsensitive) == 0)
-        sekme = 1;
+    const int sekme = HedefSekmesi(AHedef);
     if (ASekme)
         *ASekme = sekme;
-    return sekme == 1 ? wb_nuvram : sekme == 2 ? wb_nuvras : wb_nuvra;
+    return Gorunum(sekme);
 }
 
 // ---- web messages ----
@@ -429,11 +417,7 @@ const std::map<QString, Tf_nuvra_webform::TKomutIsleyici>& Tf_nuvra_webform::Kop
                  L(k.Params));
              int sekme = 0;
              if (TTMSFNCWebBrowser* wb = w.HedefGorunum(k.Params, &sekme))
-                 w.OfflineEkranGoster(wb,
-                                      sekme == 1   ? w.FSonUrlNuvram
-                                      : sekme == 2 ? w.FSonUrlNuvras
-                                                   : w.FSonUrlNuvra,
-                                      false);
+                 w.OfflineEkranGoster(wb, w.SekmeSonUrl(sekme), false);
          }},
         {QStringLiteral("paylasim_acildi"),
          [](W&, const K&) { TMatrixLogger::Info(QStringLiteral("[OT137d-URLscheme] -> paylasim_acildi")); }},

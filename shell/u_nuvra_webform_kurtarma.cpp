@@ -53,20 +53,11 @@ void Tf_nuvra_webform::WebViewProcessFailedBagla(TTMSFNCWebBrowser* AWb) {
 void Tf_nuvra_webform::WebBrowserProcessFailed(QObject* Sender,
                                                TTMSFNCWebBrowserProcessFailedParams& Params) {
     try {
-        TTMSFNCWebBrowser* wb = nullptr;
-        QString sonUrl;
-        if (Sender && Sender == wb_nuvram) {
-            wb = wb_nuvram;
-            sonUrl = FSonUrlNuvram;
-        } else if (Sender && Sender == wb_nuvras) {
-            wb = wb_nuvras;
-            sonUrl = FSonUrlNuvras;
-        } else if (Sender && Sender == wb_nuvra) {
-            wb = wb_nuvra;
-            sonUrl = FSonUrlNuvra;
-        }
-        if (!wb)
+        const int sekme = SekmeNo(Sender);
+        if (sekme < 0)
             return;
+        TTMSFNCWebBrowser* wb = Gorunum(sekme);
+        const QString sonUrl = SekmeSonUrl(sekme);
         const int tur = static_cast<int>(Params.ProcessFailedKind);
         if (!RenderHatasi(Params.ProcessFailedKind)) {
             TMatrixLogger::Warning(kPf + QStringLiteral("ProcessFailed kind=") + QString::number(tur) +

@@ -41,14 +41,6 @@ std::int64_t& Tf_nuvra_webform::WdNonce(int ATab) {
     return ATab == 1 ? FWdNonceNuvram : ATab == 2 ? FWdNonceNuvras : FWdNonceNuvra;
 }
 
-TTMSFNCWebBrowser* Tf_nuvra_webform::SekmeGorunumu(int ATab) const {
-    return ATab == 1 ? wb_nuvram : ATab == 2 ? wb_nuvras : wb_nuvra;
-}
-
-QString Tf_nuvra_webform::SekmeSonUrl(int ATab) const {
-    return ATab == 1 ? FSonUrlNuvram : ATab == 2 ? FSonUrlNuvras : FSonUrlNuvra;
-}
-
 bool Tf_nuvra_webform::HataEkraniUrluMu(const QString& AUrl) {
     const QString u = AUrl.trimmed().toLower();
     return u.isEmpty() || u.startsWith(QLatin1String("data:")) || u.startsWith(QLatin1String("about:")) ||
@@ -337,13 +329,13 @@ void Tf_nuvra_webform::OfflineRetry(const QString& AHedef) {
             OfflineWatchdogBaslat(AWb, AUrl);
         };
         const QString hedef = AHedef.trimmed();
-        if (hedef == QLatin1String("nuvras") && wb_nuvras && !FSonUrlNuvras.isEmpty()) {
-            git(wb_nuvras, FSonUrlNuvras);
-        } else if (hedef == QLatin1String("nuvram") && wb_nuvram && !FSonUrlNuvram.isEmpty()) {
-            git(wb_nuvram, FSonUrlNuvram);
-        } else if (!FSonUrlNuvra.isEmpty()) {
+        if (hedef == QLatin1String("nuvras") && wb_nuvras && !SekmeSonUrl(2).isEmpty()) {
+            git(wb_nuvras, SekmeSonUrl(2));
+        } else if (hedef == QLatin1String("nuvram") && wb_nuvram && !SekmeSonUrl(1).isEmpty()) {
+            git(wb_nuvram, SekmeSonUrl(1));
+        } else if (!SekmeSonUrl(0).isEmpty()) {
             if (wb_nuvra)
-                git(wb_nuvra, FSonUrlNuvra);
+                git(wb_nuvra, SekmeSonUrl(0));
         } else {
             TMatrixLogger::Warning(
                 QStringLiteral("[OT572i] offline_retry: FSonUrlNuvra BOS - NuvraBaslangicUrlAyarla fallback"));

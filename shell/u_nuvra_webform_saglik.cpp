@@ -29,19 +29,6 @@ bool Tf_nuvra_webform::InternetVarMi() {
     return InternetVarMiHizli();
 }
 
-TTMSFNCWebBrowser* Tf_nuvra_webform::BekciGorunumu(int AIdx) const {
-    switch (AIdx) {
-    case 0:
-        return wb_nuvra;
-    case 1:
-        return wb_nuvram;
-    case 2:
-        return wb_nuvras;
-    default:
-        return nullptr;
-    }
-}
-
 // The server monitor's 20 s tick is the slow clock of the other watchdogs.
 void Tf_nuvra_webform::YavasTikSonrasi() {
     FBosDokBekci->YavasTik();

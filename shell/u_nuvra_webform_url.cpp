@@ -67,7 +67,7 @@ void Tf_nuvra_webform::UrlAyarla() {
     FBaslangicURL = url.Url;
     if (!wb_nuvram)
         return;
-    FSonUrlNuvram = url.Url;
+    FSekmeler[1].SonUrl = url.Url;
     if (!InternetVarMi()) {
         TMatrixLogger::Warning(QStringLiteral("[OT395L] Internet YOK -> chat.html Navigate YAPILMADI, offline ekran. url=") +
                                UrlLogFormu(url.Url));
@@ -88,7 +88,7 @@ void Tf_nuvra_webform::NuvrasBaslangicUrlAyarla() {
         TMatrixLogger::Info(QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate -> ") + url.WebBase +
                             QStringLiteral("?embed=apk") +
                             (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
-        FNuvrasSonNavTick = platform::Zaman().Tick32();
+        FOturum->SosyalGezinmeBasladi();
         wb_nuvras->Navigate(url.Url);
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate hata: ") + HataMesaji(e));
@@ -115,6 +115,25 @@ QString Tf_nuvra_webform::SplashUrlYap(const QString& AHarf) const {
     return SplashUrl(AHarf, MatrixGlobal().HomeServer, TUrlAyarlari::Yerlesik());
 }
 
+// ---- tabs and views ----
+
+int Tf_nuvra_webform::SekmeNo(const QObject* AGorunum) const {
+    if (!AGorunum)
+        return -1;
+    for (int i = 0; i < static_cast<int>(FSekmeler.size()); ++i)
+        if (AGorunum == FSekmeler[i].Gorunum)
+            return i;
+    return -1;
+}
+
+int Tf_nuvra_webform::HedefSekmesi(const QString& AHedef) {
+    if (AHedef.compare(QLatin1String("nuvras"), Qt::CaseInsensitive) == 0)
+        return 2;
+    if (AHedef.compare(QLatin1String("nuvram"), Qt::CaseInsensitive) == 0)
+        return 1;
+    return 0;
+}
+
 // ---- classification ----
 
 bool Tf_nuvra_webform::DisLinkMi(const QString& AUrl) const { return nuvra::DisLinkMi(AUrl); }
@@ -122,14 +141,15 @@ bool Tf_nuvra_webform::DisLinkMi(const QString& AUrl) const { return nuvra::DisL
 bool Tf_nuvra_webform::MisafirSayfaMi(int ATab, const QString& AUrl) const { return nuvra::MisafirSayfaMi(ATab, AUrl); }
 
 bool Tf_nuvra_webform::PellanSayfasiMi() const {
-    for (const QString& url : {AktifWebUrlAl(), FSonUrlNuvra, FSonUrlNuvram, FSonUrlNuvras})
+    for (const QString& url :
+         {AktifWebUrlAl(), FSekmeler[0].SonUrl, FSekmeler[1].SonUrl, FSekmeler[2].SonUrl})
         if (KimlikUrlMi(url))
             return true;
     return false;
 }
 
 QString Tf_nuvra_webform::AktifWebUrlAl() const {
-    const QString& son = FAktifTab == 1 ? FSonUrlNuvram : FAktifTab == 2 ? FSonUrlNuvras : FSonUrlNuvra;
+    const QString& son = FSekmeler[AnasayfayaDus(FAktifTab)].SonUrl;
     try {
         const QString guncel = AktifWebBrowser() ? AktifWebBrowser()->GetURL() : QString();
         if (guncel.trimmed().isEmpty() || !guncel.contains(QStringLiteral("://")))
@@ -141,22 +161,17 @@ QString Tf_nuvra_webform::AktifWebUrlAl() const {
 }
 
 void Tf_nuvra_webform::SonUrlAyarla(int ATab, const QString& AUrl) {
-    (ATab == 1 ? FSonUrlNuvram : ATab == 2 ? FSonUrlNuvras : FSonUrlNuvra) = AUrl;
+    FSekmeler[AnasayfayaDus(ATab)].SonUrl = AUrl;
 }
 
 void Tf_nuvra_webform::GezinmeBildir(QObject* ASender, const QString& AUrl) {
-    int tab = -1;
-    if (ASender && ASender == wb_nuvram)
-        tab = 1;
-    else if (ASender && ASender == wb_nuvras)
-        tab = 2;
-    else if (ASender && ASender == wb_nuvra)
-        tab = 0;
+    const int tab = SekmeNo(ASender);
     if (tab < 0)
         return;
-    if (AUrl.trimmed().isEmpty() || FGezinenUrl[tab] == AUrl)
+    QString& gezinen = FSekmeler[tab].GezinenUrl;
+    if (AUrl.trimmed().isEmpty() || gezinen == AUrl)
         return;
-    FGezinenUrl[tab] = AUrl;
+    gezinen = AUrl;
     if (MisafirSayfaMi(tab, AUrl))
         TMatrixLogger::Info(QStringLiteral("[OT943-MISAFIR] sekme=") + QString::number(tab) +
                             QStringLiteral(" misafir sayfa: ") + UrlLogFormu(AUrl).left(160));

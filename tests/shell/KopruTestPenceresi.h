@@ -25,7 +25,7 @@ struct TKopruTestErisimi {
     static void OfflineAktifAyarla(Tf_nuvra_webform& AW, int ASekme) { AW.FOfflineAktif.at(ASekme) = true; }
     static bool Yuklendi(const Tf_nuvra_webform& AW) { return AW.FYuklendi; }
     static QString SonUrl(const Tf_nuvra_webform& AW, int ASekme) {
-        return ASekme == 1 ? AW.FSonUrlNuvram : ASekme == 2 ? AW.FSonUrlNuvras : AW.FSonUrlNuvra;
+        return AW.SekmeSonUrl(ASekme);
     }
 };
 
