@@ -1,5 +1,7 @@
 #include "bridge/KopruPenceresi.h"
 
+#include "session/uPellanOturum.h"
+
 namespace nuvra {
 
 namespace {
@@ -7,6 +9,14 @@ IKopruPenceresi* gAnaPencere = nullptr;
 }
 
 IKopruPenceresi* AnaPencere() { return gAnaPencere; }
-void AnaPencereAyarla(IKopruPenceresi* APencere) { gAnaPencere = APencere; }
+
+// The session layer tells of a new sign-in through its notice; the registered window applies it.
+void AnaPencereAyarla(IKopruPenceresi* APencere) {
+    gAnaPencere = APencere;
+    GirisBildirimiKur([] {
+        if (IKopruPenceresi* w = AnaPencere())
+            w->LoginDurumuUygula();
+    });
+}
 
 } // namespace nuvra

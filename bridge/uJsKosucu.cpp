@@ -1,6 +1,7 @@
 #include "bridge/uJsKosucu.h"
 
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "engines/uWebBrowser.h"
 
 #include <exception>
@@ -9,20 +10,11 @@ namespace nuvra {
 
 namespace {
 
-QString HataMetni(const std::exception* AHata) {
-    return AHata ? QString::fromUtf8(AHata->what()) : QStringLiteral("bilinmeyen hata");
-}
-
 void TekGorunumdeCalistir(TTMSFNCWebBrowser* AHedef, const QString& AEtiket, const QString& ACode) {
     if (!AHedef)
         return;
-    try {
-        AHedef->ExecuteJavaScript(ACode);
-    } catch (const std::exception& e) {
-        TMatrixLogger::Error(AEtiket + HataMetni(&e));
-    } catch (...) {
-        TMatrixLogger::Error(AEtiket + HataMetni(nullptr));
-    }
+    Korumali([&] { AHedef->ExecuteJavaScript(ACode); },
+             [&](const QString& AHata) { TMatrixLogger::Error(AEtiket + AHata); });
 }
 
 } // namespace
@@ -47,15 +39,11 @@ void JsCalistirKaynak(const TJsHedefleri& AHedefler, const QString& AKaynak, con
     TTMSFNCWebBrowser* hedef = JsKaynakHedefi(AHedefler, AKaynak);
     if (!hedef)
         return;
-    try {
-        hedef->ExecuteJavaScript(AJsCode);
-    } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT290.8-JS] JsCalistirKaynak(") + AKaynak +
-                               QStringLiteral(") hata: ") + HataMetni(&e));
-    } catch (...) {
-        TMatrixLogger::Warning(QStringLiteral("[OT290.8-JS] JsCalistirKaynak(") + AKaynak +
-                               QStringLiteral(") hata: ") + HataMetni(nullptr));
-    }
+    Korumali([&] { hedef->ExecuteJavaScript(AJsCode); },
+             [&](const QString& AHata) {
+                 TMatrixLogger::Warning(QStringLiteral("[OT290.8-JS] JsCalistirKaynak(") + AKaynak +
+                                        QStringLiteral(") hata: ") + AHata);
+             });
 }
 
 } // namespace nuvra

@@ -2,6 +2,7 @@
 
 #include "app/uMatrix_Sabit.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_mshtml.h"
 #include "platform/Kayit.h"
@@ -26,11 +27,7 @@ void MshtmlYaz(const QString& AMetin) {
     TMatrixLogger::Info(QString::fromLatin1(kMshtmlLogOneki) + AMetin);
 }
 
-QString HataMetni(const std::exception& AHata) {
-    return QString::fromUtf8(AHata.what());
-}
-
-const QString kBilinmeyenHata = QStringLiteral("bilinmeyen hata");
+const QString kBilinmeyenHata = BilinmeyenHataMetni();
 
 // Removes the registered service and adds AServis. The new service is made before anything is removed,
 // so a failure to make it keeps the previous one.
@@ -217,15 +214,9 @@ TWebMotoru TMotorSecici::Sec(const std::function<void()>& AVarsayilaniKaydet) {
     if (!FVarsayilanYapildi) {
         FVarsayilanYapildi = true;
         if (AVarsayilaniKaydet) {
-            try {
-                AVarsayilaniKaydet();
-            } catch (const std::exception& e) {
-                TMatrixLogger::Warning(QStringLiteral("[MOTOR] varsayilan motor kaydi hatasi: ") +
-                                       HataMetni(e));
-            } catch (...) {
-                TMatrixLogger::Warning(QStringLiteral("[MOTOR] varsayilan motor kaydi hatasi: ") +
-                                       kBilinmeyenHata);
-            }
+            Korumali(AVarsayilaniKaydet, [](const QString& AHata) {
+                TMatrixLogger::Warning(QStringLiteral("[MOTOR] varsayilan motor kaydi hatasi: ") + AHata);
+            });
         }
     }
     MshtmlAdimi();
@@ -247,18 +238,16 @@ void TMotorSecici::Kapat() {
     if (FKapatildi || !FCefKuruldu)
         return;
     FKapatildi = true;
-    try {
-        CefTarayicilariniKapat();
-        NxwCefKapat();
-        if (TTMSFNCWebBrowserPlatformServices* kayit = FOrtam.ServisKaydi()) {
-            if (kayit->GetPlatformService() == FCefServisi)
-                kayit->RemovePlatformService();
-        }
-    } catch (const std::exception& e) {
-        CefLogYaz(QStringLiteral("kapanis hatasi: ") + HataMetni(e));
-    } catch (...) {
-        CefLogYaz(QStringLiteral("kapanis hatasi: ") + kBilinmeyenHata);
-    }
+    Korumali(
+        [this] {
+            CefTarayicilariniKapat();
+            NxwCefKapat();
+            if (TTMSFNCWebBrowserPlatformServices* kayit = FOrtam.ServisKaydi()) {
+                if (kayit->GetPlatformService() == FCefServisi)
+                    kayit->RemovePlatformService();
+            }
+        },
+        [](const QString& AHata) { CefLogYaz(QStringLiteral("kapanis hatasi: ") + AHata); });
     FCefServisi.reset();
 }
 

@@ -78,7 +78,7 @@ void TNuvraCefWebBrowser::FocusIn() {
 
 void TNuvraCefWebBrowser::FocusOut() {
     if (FC)
-        FC->OdakAl();
+        FC->OdakBirak();
 }
 
 void TNuvraCefWebBrowser::SetURL(const QString& AValue) {

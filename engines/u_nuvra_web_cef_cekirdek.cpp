@@ -8,7 +8,8 @@
 #include "engines/u_nuvrax_web_motor.h"
 #include "engines/uMotorSecimi.h"
 #include "engines/uWebBrowser.h"
-#include "shell/UrlLogFormu.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -33,19 +34,9 @@ std::vector<TNuvraCefCekirdek*>& Liste() {
     return liste;
 }
 
-QString HataMetni(const std::exception& AHata) {
-    return QString::fromUtf8(AHata.what());
-}
-
 // Every step the core runs catches its own exceptions: one log line, and the core carries on.
-template <typename F> void Korumali(const QString& AMetin, F&& AIs) {
-    try {
-        AIs();
-    } catch (const std::exception& e) {
-        CefLogYaz(AMetin + HataMetni(e));
-    } catch (...) {
-        CefLogYaz(AMetin + QStringLiteral("bilinmeyen hata"));
-    }
+template <typename F> void AdimKorumali(const QString& AMetin, F&& AIs) {
+    nuvra::Korumali(std::forward<F>(AIs), [&AMetin](const QString& AHata) { CefLogYaz(AMetin + AHata); });
 }
 
 template <typename F> void Sessiz(F&& AIs) {
@@ -97,10 +88,10 @@ TNuvraCefCekirdek::TNuvraCefCekirdek(TTMSFNCWebBrowser& ADenetim)
     : FDenetim(&ADenetim), FGizli(CefYeniGizli()) {
     FDeneme.SetInterval(kBaglamBeklemeMs);
     FDeneme.SetOnTimer(
-        [this] { Korumali(QStringLiteral("tarayici olusturma hatasi: "), [this] { OlusturmaDenemesi(); }); });
+        [this] { AdimKorumali(QStringLiteral("tarayici olusturma hatasi: "), [this] { OlusturmaDenemesi(); }); });
     FSinir.SetInterval(kSinirYoklamaMs);
     FSinir.SetOnTimer(
-        [this] { Korumali(QStringLiteral("betik siniri hatasi: "), [this] { SinirYokla(); }); });
+        [this] { AdimKorumali(QStringLiteral("betik siniri hatasi: "), [this] { SinirYokla(); }); });
     Liste().push_back(this);
 }
 
@@ -118,7 +109,7 @@ void TNuvraCefCekirdek::Kuyrukla(const char* AAd, std::function<void()> AIs, boo
         [this, canli = FCanli, ad = QString::fromLatin1(AAd), AKapanirken, is = std::move(AIs)] {
             if (!*canli || (FKapaniyor && !AKapanirken))
                 return;
-            Korumali(ad + QStringLiteral(" hatasi: "), is);
+            AdimKorumali(ad + QStringLiteral(" hatasi: "), is);
         });
 }
 
@@ -185,7 +176,7 @@ bool TNuvraCefCekirdek::TarayiciIste() {
     sayfa->OnKabul = [this, canli](const QUrl& AUrl, QWebEnginePage::NavigationType, bool AAnaCerceve) {
         bool kabul = false;
         if (*canli)
-            Korumali(QStringLiteral("BeforeBrowse hatasi: "),
+            AdimKorumali(QStringLiteral("BeforeBrowse hatasi: "),
                      [&] { kabul = GezinmeIstegi(AUrl, AAnaCerceve); });
         return kabul;
     };
@@ -193,7 +184,7 @@ bool TNuvraCefCekirdek::TarayiciIste() {
         if (!*canli)
             return CefKonsolSatiriOku(AMesaj).Tur != TCefSatirTuru::Degil;
         bool alindi = false;
-        Korumali(QStringLiteral("ConsoleMessage hatasi: "), [&] { alindi = KonsolSatiri(AMesaj); });
+        AdimKorumali(QStringLiteral("ConsoleMessage hatasi: "), [&] { alindi = KonsolSatiri(AMesaj); });
         // A bridge line goes nowhere else, even when reading it failed.
         return alindi || CefKonsolSatiriOku(AMesaj).Tur != TCefSatirTuru::Degil;
     };
@@ -204,14 +195,14 @@ bool TNuvraCefCekirdek::TarayiciIste() {
     const TMotorKanali kanal = MotorKanaliniKur(sayfa, false, QString::fromLatin1(kCefLogOneki));
     kanal.Ic->OnKopru = [this, canli](const QString& AUrl, const QString& ACerceve) {
         if (*canli)
-            Korumali(QStringLiteral("kopru hatasi: "), [&] { SayfadaKopru(AUrl, ACerceve); });
+            AdimKorumali(QStringLiteral("kopru hatasi: "), [&] { SayfadaKopru(AUrl, ACerceve); });
     };
     // Asked while the page waits for its call: decided at once, as the default engine does.
     kanal.Ic->OnHostIzni = [this, canli](const QString& ANesne, const QString& AUye,
                                          const QString& ACerceve) {
         bool izin = false;
         if (*canli && !FKapaniyor && FDenetim)
-            Korumali(QStringLiteral("KopruNesnesiCagrisi hatasi: "),
+            AdimKorumali(QStringLiteral("KopruNesnesiCagrisi hatasi: "),
                      [&] { izin = KopruNesnesiCagrisiIzni(*FDenetim, ANesne, AUye, ACerceve); });
         return izin;
     };
@@ -235,7 +226,7 @@ bool TNuvraCefCekirdek::TarayiciIste() {
 
     QObject::connect(sayfa, &QWebEnginePage::loadingChanged, FBaglam.get(),
                      [this](const QWebEngineLoadingInfo& AInfo) {
-                         Korumali(QStringLiteral("LoadEnd hatasi: "), [&] { YuklemeDegisti(AInfo); });
+                         AdimKorumali(QStringLiteral("LoadEnd hatasi: "), [&] { YuklemeDegisti(AInfo); });
                      });
     // Which process draws which view, to match a crash (or a process seen in the system) to its view.
     sayfa->OnRenderSureci = [this, canli](qint64 APid) {
@@ -245,12 +236,12 @@ bool TNuvraCefCekirdek::TarayiciIste() {
     };
     QObject::connect(sayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                      [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
-                         Korumali(QStringLiteral("RenderProcessTerminated hatasi: "),
+                         AdimKorumali(QStringLiteral("RenderProcessTerminated hatasi: "),
                                   [&] { RenderSureciBitti(static_cast<int>(ADurum), AKod); });
                      });
     QObject::connect(sayfa, &QWebEnginePage::newWindowRequested, FBaglam.get(),
                      [this](QWebEngineNewWindowRequest& AIstek) {
-                         Korumali(QStringLiteral("BeforePopup hatasi: "), [&] { AcilirPencere(AIstek); });
+                         AdimKorumali(QStringLiteral("BeforePopup hatasi: "), [&] { AcilirPencere(AIstek); });
                      });
     // The browser's default URL.
     if (!FBekleyenUrl.isEmpty())
@@ -287,7 +278,7 @@ void TNuvraCefCekirdek::TarayiciYaratildi() {
     if (!FIlkHazir) {
         FIlkHazir = true;
         if (FDenetim)
-            Korumali(QStringLiteral("Initialized: "), [this] { FDenetim->DoInitialized(); });
+            AdimKorumali(QStringLiteral("Initialized: "), [this] { FDenetim->DoInitialized(); });
     }
 }
 
@@ -389,7 +380,7 @@ void TNuvraCefCekirdek::OdakVer() {
         FKrom.Gorunum->setFocus();
 }
 
-void TNuvraCefCekirdek::OdakAl() {
+void TNuvraCefCekirdek::OdakBirak() {
     if (FYaratildi && !FKapaniyor && FKrom.Gorunum)
         FKrom.Gorunum->clearFocus();
 }
@@ -526,7 +517,7 @@ void TNuvraCefCekirdek::GezinmeBasladi(const QString& AUrl, bool AKopru) {
     p.KaynakCerceve = gosterilen;
     const std::uint64_t yuklemeler = FYuklemeSayaci;
     auto canli = FCanli;
-    Korumali(QStringLiteral("BeforeNavigate hatasi: "), [&] { FDenetim->DoBeforeNavigate(p); });
+    AdimKorumali(QStringLiteral("BeforeNavigate hatasi: "), [&] { FDenetim->DoBeforeNavigate(p); });
     if (!*canli || !p.Cancel || AKopru || !FYaratildi || FKapaniyor)
         return;
     CefLogYaz(QStringLiteral("Nuvra gezinmeyi iptal etti -> StopLoad: ") + UrlLogFormu(AUrl).left(160));
@@ -574,7 +565,7 @@ void TNuvraCefCekirdek::YuklemeBitti(const QString& AUrl) {
     p.Success = true;
     p.ErrorCode = 0;
     auto canli = FCanli;
-    Korumali(QStringLiteral("NavigateComplete hatasi: "), [&] {
+    AdimKorumali(QStringLiteral("NavigateComplete hatasi: "), [&] {
         FDenetim->DoNavigateComplete(p);
         if (*canli && !FKapaniyor && FDenetim)
             FDenetim->DoDocumentComplete();
@@ -598,7 +589,7 @@ void TNuvraCefCekirdek::YuklemeHatasi(const QString& AUrl, int AKod) {
     p.URL = AUrl;
     p.Success = false;
     p.ErrorCode = AKod;
-    Korumali(QStringLiteral("NavigateComplete(hata) isleyici: "), [&] { FDenetim->DoNavigateComplete(p); });
+    AdimKorumali(QStringLiteral("NavigateComplete(hata) isleyici: "), [&] { FDenetim->DoNavigateComplete(p); });
 }
 
 void TNuvraCefCekirdek::RenderSureciKayip() {
@@ -617,7 +608,7 @@ void TNuvraCefCekirdek::RenderSureciKayip() {
         return;
     TTMSFNCWebBrowserProcessFailedParams p;
     p.ProcessFailedKind = TTMSFNCWebBrowserProcessFailedKind::pfkRenderProcessExited;
-    Korumali(QStringLiteral("ProcessFailed hatasi: "), [&] { FDenetim->DoProcessFailed(p); });
+    AdimKorumali(QStringLiteral("ProcessFailed hatasi: "), [&] { FDenetim->DoProcessFailed(p); });
 }
 
 void TNuvraCefCekirdek::MesajVer(const QString& AYuk, const QString& ACerceve) {
@@ -627,7 +618,7 @@ void TNuvraCefCekirdek::MesajVer(const QString& AYuk, const QString& ACerceve) {
     p.Source = FUrl;
     p.WebMessageAsJSON = AYuk;
     p.KaynakCerceve = ACerceve;
-    Korumali(QStringLiteral("kopru mesaji isleme hatasi: "), [&] { FDenetim->DoWebMessageReceived(p); });
+    AdimKorumali(QStringLiteral("kopru mesaji isleme hatasi: "), [&] { FDenetim->DoWebMessageReceived(p); });
 }
 
 void TNuvraCefCekirdek::SonucVer(int ANo, const QString& AMetin) {
@@ -663,7 +654,7 @@ void TNuvraCefCekirdek::SinirYokla() {
 void TNuvraCefCekirdek::BetikSonucu(TNuvraCefBetik& ABetik, const QString& AMetin) {
     auto canli = FCanli;
     if (ABetik.Tamam)
-        Korumali(QStringLiteral("JS sonuc isleyici: "), [&] { ABetik.Tamam(AMetin); });
+        AdimKorumali(QStringLiteral("JS sonuc isleyici: "), [&] { ABetik.Tamam(AMetin); });
     if (*canli && ABetik.GeriCagri)
         Sessiz([&] { ABetik.GeriCagri(); });
 }
@@ -689,7 +680,7 @@ void TNuvraCefCekirdek::KopruBildir(const QString& AUrl, const QString& ACerceve
     p.URL = AUrl;
     p.Cancel = false;
     p.KaynakCerceve = ACerceve;
-    Korumali(QStringLiteral("BeforeNavigate hatasi: "), [&] { FDenetim->DoBeforeNavigate(p); });
+    AdimKorumali(QStringLiteral("BeforeNavigate hatasi: "), [&] { FDenetim->DoBeforeNavigate(p); });
 }
 
 // ---- scripts

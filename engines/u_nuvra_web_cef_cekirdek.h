@@ -127,8 +127,9 @@ public:
     void UpdateBounds();
     void UpdateVisible();
     void UpdateEnabled();
+    // Focus to the browser's view, and away from it.
     void OdakVer();
-    void OdakAl();
+    void OdakBirak();
     // The pack's GoForward, GoBack, Reload, StopLoad (Forward, Back, Reload, Stop): only while the browser
     // exists and the core is not closing.
     void KromEylemi(QWebEnginePage::WebAction AEylem);

@@ -1,6 +1,6 @@
 #include "engines/u_nuvra_web_cef_protokol.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 
 #include <QRandomGenerator>
 

@@ -5,7 +5,7 @@
 #include "engines/u_nuvrax_web_motor.h"
 #include "platform/Klasorler.h"
 #include "services/HttpIstemci.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QCoreApplication>
 #include <QDir>

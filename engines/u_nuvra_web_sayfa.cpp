@@ -3,7 +3,7 @@
 #include "app/uMatrixLogger.h"
 #include "engines/u_nuvra_web_varsayilan_betik.h"
 #include "engines/uWebBrowser.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>

@@ -5,7 +5,7 @@
 #include "engines/u_nuvra_web_sayfa.h"
 #include "engines/u_nuvra_web_varsayilan_betik.h"
 #include "engines/uWebBrowser.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <QWebChannel>

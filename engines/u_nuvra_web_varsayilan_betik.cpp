@@ -1,6 +1,6 @@
 #include "engines/u_nuvra_web_varsayilan_betik.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "platform/Zaman.h"
 
-#include "app/uMatrixLogger.h"
+#include "base/Gunluk.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -26,9 +26,9 @@ void AdimiCalistir(const Adim& AAdim) noexcept {
         if (AAdim)
             AAdim();
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[ZAMAN] adim hatasi: ") + QString::fromUtf8(e.what()));
+        gunluk::Hata(QStringLiteral("[ZAMAN] adim hatasi: ") + QString::fromUtf8(e.what()));
     } catch (...) {
-        TMatrixLogger::Error(QStringLiteral("[ZAMAN] adim hatasi: bilinmeyen istisna"));
+        gunluk::Hata(QStringLiteral("[ZAMAN] adim hatasi: bilinmeyen istisna"));
     }
 }
 
@@ -94,13 +94,13 @@ public:
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama) {
-                TMatrixLogger::Warning(QStringLiteral("[ZAMAN] uygulama nesnesi yok, kuyruk adimi atlandi"));
+                gunluk::Uyari(QStringLiteral("[ZAMAN] uygulama nesnesi yok, kuyruk adimi atlandi"));
                 return;
             }
             QMetaObject::invokeMethod(
                 uygulama, [adim = std::move(AAdim)] { AdimiCalistir(adim); }, Qt::QueuedConnection);
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[ZAMAN] kuyruk hatasi: ") + QString::fromUtf8(e.what()));
+            gunluk::Hata(QStringLiteral("[ZAMAN] kuyruk hatasi: ") + QString::fromUtf8(e.what()));
         }
     }
 
@@ -110,7 +110,7 @@ public:
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama) {
-                TMatrixLogger::Warning(QStringLiteral("[ZAMAN] uygulama nesnesi yok, senkron adim atlandi"));
+                gunluk::Uyari(QStringLiteral("[ZAMAN] uygulama nesnesi yok, senkron adim atlandi"));
                 return;
             }
             if (AnaIplikte(uygulama)) {
@@ -121,7 +121,7 @@ public:
             QMetaObject::invokeMethod(
                 uygulama, [&AAdim] { AdimiCalistir(AAdim); }, Qt::BlockingQueuedConnection);
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[ZAMAN] senkron hatasi: ") + QString::fromUtf8(e.what()));
+            gunluk::Hata(QStringLiteral("[ZAMAN] senkron hatasi: ") + QString::fromUtf8(e.what()));
         }
     }
 
@@ -156,7 +156,7 @@ public:
                 AnaKuyruk(std::move(adim));
             }).detach();
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") +
+            gunluk::Hata(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") +
                                  QString::fromUtf8(e.what()));
         }
     }
@@ -171,7 +171,7 @@ private:
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama || !AnaIplikte(uygulama)) {
-                TMatrixLogger::Error(
+                gunluk::Hata(
                     QStringLiteral("[ZAMAN] zamanlayici ana iplik disinda istendi, kurulmadi"));
                 return 0;
             }
@@ -186,7 +186,7 @@ private:
             zamanlayici->start();
             return no;
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[ZAMAN] zamanlayici kurulamadi: ") +
+            gunluk::Hata(QStringLiteral("[ZAMAN] zamanlayici kurulamadi: ") +
                                  QString::fromUtf8(e.what()));
             return 0;
         }
@@ -226,13 +226,13 @@ void IZaman::Isci(Adim AIs) {
                 if (is)
                     is();
             } catch (const std::exception& e) {
-                TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci hatasi: ") + QString::fromUtf8(e.what()));
+                gunluk::Hata(QStringLiteral("[ZAMAN] isci hatasi: ") + QString::fromUtf8(e.what()));
             } catch (...) {
-                TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci hatasi: bilinmeyen istisna"));
+                gunluk::Hata(QStringLiteral("[ZAMAN] isci hatasi: bilinmeyen istisna"));
             }
         }).detach();
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + QString::fromUtf8(e.what()));
+        gunluk::Hata(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + QString::fromUtf8(e.what()));
     }
 }
 

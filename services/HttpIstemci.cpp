@@ -1,7 +1,7 @@
 #include "services/HttpIstemci.h"
 
 #include "app/uMatrixLogger.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
 #include "platform/Klasorler.h"
 

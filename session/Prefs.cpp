@@ -2,7 +2,7 @@
 
 #include "app/uIniHelper.h"
 #include "app/uMatrixLogger.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"
 

@@ -2,12 +2,13 @@
 
 #include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
-#include "bridge/JsKacis.h"
-#include "bridge/JsonDeger.h"
-#include "bridge/KopruPenceresi.h"
+#include "base/HataKorumasi.h"
+#include "base/JsKacis.h"
+#include "base/JsonDeger.h"
 #include "platform/Zaman.h"
+#include "base/HostKurali.h"
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
 #include "session/Prefs.h"
@@ -15,6 +16,7 @@
 #include "session/uMatrixGlobal.h"
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,10 +24,6 @@
 namespace nuvra {
 
 namespace {
-
-QString HataMetni(const std::exception& AHata) {
-    return Utf8Metin(AHata.what());
-}
 
 // The INI keys of the persisted sign-in. access_token and user_id come from files of earlier versions.
 const QString kAnahtarPellanAccess = QStringLiteral("pellan_access_token");
@@ -83,18 +81,25 @@ void KayitliTokenlariOku(QString& AAccess, QString& ARefresh) {
             QStringLiteral("[OT647-PREFS] kayitli tokenlar duzenlenemedi, dosya degismedi"));
 }
 
+std::function<void()>& GirisBildirimiYeri() {
+    static std::function<void()> bildirim;
+    return bildirim;
+}
+
+std::function<void()> GirisBildirimi() {
+    return GirisBildirimiYeri();
+}
+
 // Applies the new sign-in state on the main thread, after the page's call has returned: the window then
-// opens the messaging and social apps signed in. Nothing happens when there is no window by then.
+// opens the messaging and social apps signed in. Nothing happens when no one listens by then.
 void LoginDurumuKuyrukla(const QString& AHataOneki) {
     platform::Zaman().AnaKuyruk([AHataOneki] {
-        try {
-            if (IKopruPenceresi* w = AnaPencere())
-                w->LoginDurumuUygula();
-        } catch (const std::exception& e) {
-            TMatrixLogger::Error(AHataOneki + HataMetni(e));
-        } catch (...) {
-            TMatrixLogger::Error(AHataOneki + QStringLiteral("bilinmeyen hata"));
-        }
+        Korumali(
+            [] {
+                if (const std::function<void()> bildirim = GirisBildirimi())
+                    bildirim();
+            },
+            [&AHataOneki](const QString& AHata) { TMatrixLogger::Error(AHataOneki + AHata); });
     });
 }
 
@@ -103,7 +108,7 @@ void LoginDurumuKuyrukla(const QString& AHataOneki) {
 // is never taken.
 void EvSunucusuIpucu(const QString& AHomeserver) {
     const QString h = AHomeserver.trimmed().toLower();
-    if (h.isEmpty() || !h.startsWith(QLatin1String("m.")) || !GecerliEvSunucusuHostu(h))
+    if (h.isEmpty() || !h.startsWith(QLatin1String("m.")) || !GecerliHost(h))
         return;
     if (!EkosistemUrlsiMi(QStringLiteral("https://") + h + QLatin1Char('/'))) {
         TMatrixLogger::Warning(QStringLiteral("[OT470-HS-HINT] ekosistem disi homeserver alinmadi: ") + h);
@@ -120,6 +125,10 @@ void EvSunucusuIpucu(const QString& AHomeserver) {
 }
 
 } // namespace
+
+void GirisBildirimiKur(std::function<void()> ABildirim) {
+    GirisBildirimiYeri() = std::move(ABildirim);
+}
 
 void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken, const QString& AHomeServer) {
     try {

@@ -8,7 +8,13 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace nuvra {
+
+// Who is told, on the main thread, that a page's call has set a new sign-in (the window, which then applies
+// the sign-in state to its views); an empty function stops it. Installed by the layer above.
+void GirisBildirimiKur(std::function<void()> ABildirim);
 
 // Persists the identity tokens in the prefs INI (the two tokens protected, the home server when given);
 // nothing happens for an empty access token. Never throws.
@@ -20,7 +26,7 @@ void PellanTokenOnYukle();
 
 // Command pellan_token_yaz: AParams is the JSON text {token, refresh_token, homeserver}. Returns the reply
 // text ({"ok":true}, {"ok":false,"hata":"params parse fail"}, {"ok":false,"hata":"<m>"}); the caller sends
-// it only when the envelope has a callback id. Queues the window's LoginDurumuUygula when a token was set.
+// it only when the envelope has a callback id. Queues the sign-in notice when a token was set.
 QString PellanTokenYazKomutu(const QString& AParams);
 // Command pellan_token_oku: {"ok":<token non-empty>,"token":"...","refresh_token":"..."}.
 QString PellanTokenOkuKomutu();

@@ -1,7 +1,7 @@
 #include "shell/YerelBildirim.h"
 
-#include "app/Utf8.h"
-#include "bridge/JsonDeger.h"
+#include "base/Utf8.h"
+#include "base/JsonDeger.h"
 
 #include <stdexcept>
 

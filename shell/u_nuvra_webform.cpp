@@ -10,7 +10,7 @@
 #include "shell/FormKorumasi.h"
 #include "shell/PencereYerlesimi.h"
 #include "shell/SayfaSiniflari.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -13,7 +13,7 @@
 #include "shell/FormKorumasi.h"
 #include "shell/KopruGuvenligi.h"
 #include "shell/u_nuvra_webform.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 // forward on the messaging tab with the room open.
 
 #include "app/uMatrixLogger.h"
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruLogGizleme.h"
 #include "shell/FormKorumasi.h"

@@ -7,7 +7,7 @@
 #include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 #include "bridge/KlavyeDurumu.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruLogGizleme.h"
@@ -20,7 +20,7 @@
 #include "shell/KopruGuvenligi.h"
 #include "shell/SayfaSiniflari.h"
 #include "shell/u_nuvra_webform.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <exception>
 

@@ -19,7 +19,7 @@
 #include "session/uMatrixGlobal.h"
 #include "shell/FormKorumasi.h"
 #include "shell/u_nuvra_webform.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QCoreApplication>
 

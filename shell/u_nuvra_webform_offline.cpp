@@ -15,7 +15,7 @@
 #include "health/UrlYoklama.h"
 #include "platform/Zaman.h"
 #include "shell/FormKorumasi.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/FormKodlama.h"
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/SayfaBetikleri.h"
 #include "platform/Zaman.h"

@@ -8,7 +8,7 @@
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FormKorumasi.h"
 #include "shell/SayfaSiniflari.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QDateTime>
 

@@ -4,7 +4,7 @@
 // foreign sub-frame get no token; sign-out through the object clears the stored sign-in.
 
 #include "app/uIniHelper.h"
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 #include "bridge/uNuvraMNativeBridge.h"
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_cef_cekirdek.h"

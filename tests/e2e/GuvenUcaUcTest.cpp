@@ -152,8 +152,9 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     const QString nuvraAt = u"nuvra_at="_s + FormKodla(jwt);
     EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(eko.Url(u"t"_s, u"/panel/chat.html"_s)));
     EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));
-    if (f->wb_nuvras->GetURL().startsWith(u"http"_s))
+    if (f->wb_nuvras->GetURL().startsWith(u"http"_s)) {
         EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(eko.Url(u"s"_s, u"/x/xnuvras/web/panel/"_s)));
+    }
     for (const QString& satir : o.Log().Satirlar().mid(yeniden))
         EXPECT_FALSE(satir.contains(u"webBase=https://t.m.yabanci"_s) ||
                      satir.contains(u"-> https://s.yabanci"_s) || satir.contains(u"-> https://kim.yabanci"_s))

@@ -19,7 +19,7 @@
 #include "fixtures/UcaUcOrtami.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QWebEnginePage>
 

@@ -1,5 +1,5 @@
-#include "app/Utf8.h"
-#include "bridge/JsKacis.h"
+#include "base/Utf8.h"
+#include "base/JsKacis.h"
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_cef_cekirdek.h"
 #include "engines/u_nuvra_web_cef_protokol.h"

@@ -4,7 +4,7 @@
 
 #include "health/RenderKurtarmaSayfasi.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 #include "engines/u_nuvra_web_varsayilan.h"
 #include "fixtures/MotorTesti.h"
 #include "fixtures/TestWebProfili.h"

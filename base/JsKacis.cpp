@@ -1,4 +1,4 @@
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 
 namespace nuvra {
 

@@ -1,6 +1,6 @@
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

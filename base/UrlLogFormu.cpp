@@ -1,4 +1,4 @@
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 namespace nuvra {
 
