@@ -44,8 +44,7 @@ void CefLogYaz(const QString& AFormat, TMatrixLogger::Args AArgs) {
 
 // ---- the engine object
 
-TNuvraCefWebBrowser::TNuvraCefWebBrowser(TTMSFNCWebBrowser& AValue)
-    : FDenetim(AValue), FC(new TNuvraCefCekirdek(AValue)) {}
+TNuvraCefWebBrowser::TNuvraCefWebBrowser(TTMSFNCWebBrowser& AValue) : FC(new TNuvraCefCekirdek(AValue)) {}
 
 TNuvraCefWebBrowser::~TNuvraCefWebBrowser() {
     if (FC)

@@ -73,7 +73,6 @@ public:
     TNuvraCefCekirdek* Cekirdek() const;
 
 private:
-    TTMSFNCWebBrowser& FDenetim;
     QPointer<TNuvraCefCekirdek> FC;
 };
 

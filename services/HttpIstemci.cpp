@@ -538,7 +538,7 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
             expectVar = expectVar || KucukHarf(a) == "expect";
             turVar = turVar || KucukHarf(a) == "content-type";
             // "Name;" is libcurl's way of sending an empty value ("Name:" would remove the header).
-            satirEkle(d.empty() ? a + ";" : a + ": " + d);
+            satirEkle(d.empty() ? a + ";" : (a + ": ").append(d));
         }
     // Without this libcurl waits for "100 Continue" before sending a large body, a round trip for nothing.
     if (govdeli && !expectVar)
