@@ -1,6 +1,6 @@
 #include "bridge/KopruPenceresi.h"
 
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 namespace nuvra {
 

@@ -12,11 +12,11 @@
 #   bridge    the command dispatcher, the bridge object, the script runners
 #   health    probes, monitors, watchdogs, offline and recovery pages
 #   shell     the main window and its parts
-#   app       the program entry (app/Nuvra.cpp and app/uNuvraGiris)
+#   app       the program entry (app/Nuvra.cpp and app/ProgramGirisi)
 set(NUVRA_KATMANLAR base platform services session engines bridge health shell app)
 
 # app/ files that are the entry; every other app/ file is the foundation built into the platform layer.
-set(NUVRA_GIRIS_DOSYALARI Nuvra uNuvraGiris)
+set(NUVRA_GIRIS_DOSYALARI Nuvra ProgramGirisi)
 # The ini helper is the file format the platform's registry stand-in (platform/Kayit_linux.cpp) stores in:
 # it stands beside the operating-system seams; the rest of the foundation stands above them.
 set(NUVRA_SEMT_YANI_TEMEL uIniHelper)

@@ -1,7 +1,7 @@
 #include "engines/u_nuvra_web_cef.h"
 
-#include "engines/u_nuvra_web_cef_cekirdek.h"
-#include "engines/u_nuvra_web_varsayilan_betik.h"
+#include "engines/CefCekirdek.h"
+#include "engines/VarsayilanMotorBetigi.h"
 #include "platform/Zaman.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "bridge/SayfaBetikleri.h"
-#include "bridge/uJsKosucu.h"
+#include "bridge/JsKosucu.h"
 #include "platform/Klasorler.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/FmxHizalama.h"

@@ -8,7 +8,7 @@
 // photo download) reach the window only through the time seam's queue or synchronous call.
 
 #include "bridge/KopruPenceresi.h"
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "health/NetDurumu.h"
 #include "health/SoketTazeleme.h"
 #include "health/SunucuIzleme.h"

@@ -5,7 +5,7 @@
 #include "app/YerlesikAyarlar.h"
 #include "bridge/BaslangicBetikleri.h"
 #include "bridge/SayfaBetikleri.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 #include "platform/Klasorler.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/BaslangicUrlleri.h"

@@ -12,7 +12,7 @@
 #include "platform/Zaman.h"
 #include "session/JwtOmru.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FormKorumasi.h"
 #include "shell/u_nuvra_webform.h"

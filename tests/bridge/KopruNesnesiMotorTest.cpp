@@ -5,10 +5,10 @@
 
 #include "app/uIniHelper.h"
 #include "base/JsKacis.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 #include "engines/u_nuvra_web_cef.h"
-#include "engines/u_nuvra_web_cef_cekirdek.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/CefCekirdek.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/MotorTesti.h"
 #include "fixtures/TestAyarlari.h"
@@ -16,7 +16,7 @@
 #include "fixtures/TestWebProfili.h"
 #include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/KopruGuvenligi.h"
 
 #include <QJsonArray>

@@ -12,7 +12,7 @@
 #include "fixtures/UcaUcOrtami.h"
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
 

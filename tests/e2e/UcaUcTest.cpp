@@ -9,15 +9,15 @@
 
 #include "bridge/FormKodlama.h"
 #include "engines/u_nuvra_web_cef.h"
-#include "engines/u_nuvra_web_cef_cekirdek.h"
+#include "engines/CefCekirdek.h"
 #include "engines/u_nuvrax_web_motor.h"
-#include "engines/uMotorSecimi.h"
+#include "engines/MotorSecimi.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
 #include "session/JwtOmru.h"
 #include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
 

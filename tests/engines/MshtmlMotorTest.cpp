@@ -1,5 +1,5 @@
 #include "engines/u_nuvra_web_mshtml.h"
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/QtUygulamasi.h"
 

@@ -5,7 +5,7 @@
 #include "health/RenderKurtarmaSayfasi.h"
 
 #include "base/JsKacis.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/MotorTesti.h"
 #include "fixtures/TestWebProfili.h"
 #include "fixtures/YerelHttp.h"

@@ -3,8 +3,8 @@
 // commands as bridge URLs and as posted messages; the replies are read back from the pages.
 
 #include "base/Utf8.h"
-#include "engines/u_nuvra_web_profil.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/WebProfili.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"

@@ -6,7 +6,7 @@
 #include "bridge/FormKodlama.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruZarfi.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 #include "fixtures/TestAyarlari.h"
 #include "platform/DosyaSecici.h"
 #include "platform/KabukAc.h"

@@ -2,7 +2,7 @@
 // view's render process is killed for real; the window answers with its recovery page, which reopens the
 // messaging page by itself.
 
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"

@@ -7,7 +7,7 @@
 //
 // Pure apart from the file checks, the registry stand-in and the environment; nothing here throws.
 
-#include "engines/u_nuvrax_motor_ayarlari.h"
+#include "engines/MotorAyarlari.h"
 
 #include <QString>
 #include <QStringList>

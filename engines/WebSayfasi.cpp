@@ -1,8 +1,8 @@
-#include "engines/u_nuvra_web_sayfa.h"
+#include "engines/WebSayfasi.h"
 
 #include "app/uMatrixLogger.h"
-#include "engines/u_nuvra_web_varsayilan_betik.h"
-#include "engines/uWebBrowser.h"
+#include "engines/VarsayilanMotorBetigi.h"
+#include "engines/WebBrowser.h"
 #include "base/UrlLogFormu.h"
 
 #include <QWebChannel>

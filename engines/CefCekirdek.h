@@ -1,6 +1,6 @@
 #pragma once
 // The browser core of the Chromium engine: one per web view, it drives one Chromium browser in windowed mode
-// and carries the bridge protocol of u_nuvra_web_cef_protokol.h. On this platform Chromium is Qt WebEngine:
+// and carries the bridge protocol of CefProtokol.h. On this platform Chromium is Qt WebEngine:
 //
 //   - FKrom, the browser, is a QWebEngineView with its own page on the Chromium engine's profile
 //     (CefWebProfili). The container is a child widget of the control ("NuvraCefKap", title
@@ -15,11 +15,11 @@
 //     browsers. Without it pages get no chrome.webview; script results still arrive, through the engine's
 //     own result sender, which every document of the browser gets.
 //   - Host objects: AddBridge publishes an object on the core's web channel, which is bound to the
-//     engine's own script world (u_nuvra_web_sayfa.h); the shim's chrome.webview.hostObjects reaches it
+//     engine's own script world (WebSayfasi.h); the shim's chrome.webview.hostObjects reaches it
 //     through that world in the main frame only, and every call is first put to the control
 //     (OnKopruNesnesiCagrisi) with the main frame's location. An answer goes back only to the frame that
 //     called.
-//   - Script results: each script with a completion runs in the wrapper of u_nuvra_web_cef_protokol.h and
+//   - Script results: each script with a completion runs in the wrapper of CefProtokol.h and
 //     answers as a kind "S" console line that carries the core's secret (FGizli); a line without it is a
 //     page's forgery and is ignored (one log line per core the first time). A script whose answer has not
 //     come kBetikSiniriMs after it was sent (a hung page, a document that lost the result sender) is
@@ -36,7 +36,7 @@
 //     OnBeforeNavigate (KaynakCerceve = FUrl, the document that was shown), without a new generation and
 //     without changing FUrl;
 //   - "qzbridge:" URLs, which Qt cannot hand over, and every form in a sub-frame are caught in the page by
-//     the engine's injected scripts (u_nuvra_web_varsayilan_betik.h, in the form without chrome.webview)
+//     the engine's injected scripts (VarsayilanMotorBetigi.h, in the form without chrome.webview)
 //     and raise OnBeforeNavigate with the sending frame as KaynakCerceve (the main frame's location or the
 //     sub-frame's origin);
 //   - a sub-frame navigation to a bridge URL that no script of the frame saw (an iframe written in markup,
@@ -53,13 +53,13 @@
 // Popups (window.open, links with a target) never open a window: for an http or https target that is no
 // bridge URL OnBeforeNavigate is raised, and the target then loads in the same view unless the handler
 // cancels it; any other target (data:, blob:, a bridge URL) is refused with one log line
-// (AcilirPencereGezinmesiMi, u_nuvra_web_sayfa.h).
+// (AcilirPencereGezinmesiMi, WebSayfasi.h).
 //
 // Thread rules: main thread only. A core is made by its engine object and lives until Chromium has closed its
 // browser after Kapat (or at once, when no browser was ever requested): it frees itself then, and the engine
 // object must not use it after Kapat. Every core is in the process-wide list (Cekirdekler) while it exists.
 
-#include "engines/uWebBrowserSozlesmesi.h"
+#include "engines/WebBrowserSozlesmesi.h"
 #include "platform/Zaman.h"
 
 #include <QObject>

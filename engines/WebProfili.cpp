@@ -1,4 +1,4 @@
-#include "engines/u_nuvra_web_profil.h"
+#include "engines/WebProfili.h"
 
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"

@@ -15,7 +15,7 @@
 // control for its whole life.
 
 #include "engines/KendiBelgeleri.h"
-#include "engines/uWebBrowserSozlesmesi.h"
+#include "engines/WebBrowserSozlesmesi.h"
 
 #include <QColor>
 #include <QWidget>

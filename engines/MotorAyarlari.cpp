@@ -1,4 +1,4 @@
-#include "engines/u_nuvrax_motor_ayarlari.h"
+#include "engines/MotorAyarlari.h"
 
 #include "app/uIniHelper.h"
 

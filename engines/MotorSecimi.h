@@ -16,7 +16,7 @@
 // Thread rules: main thread only.
 
 #include "engines/u_nuvrax_web_motor.h"
-#include "engines/uWebBrowserSozlesmesi.h"
+#include "engines/WebBrowserSozlesmesi.h"
 
 #include <QString>
 

@@ -28,7 +28,7 @@
 //
 // Everything but CefBaslatmaPlaniniUygula is pure and never throws.
 
-#include "engines/u_nuvrax_motor_ayarlari.h"
+#include "engines/MotorAyarlari.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "bridge/uJsKosucu.h"
+#include "bridge/JsKosucu.h"
 
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 
 #include <exception>
 

@@ -65,7 +65,7 @@
 //
 // Popups (window.open, a link with a target) never open a window: an http or https target that is no bridge
 // URL is loaded in this view as a navigation of its own (so OnBeforeNavigate decides it), anything else is
-// refused with one log line (AcilirPencereGezinmesiMi, u_nuvra_web_sayfa.h).
+// refused with one log line (AcilirPencereGezinmesiMi, WebSayfasi.h).
 //
 // LoadHTML shows the text as a "data:text/html;charset=UTF-8,..." document (no base URL): the program's
 // own pages thus carry a data: URL in OnBeforeNavigate, OnNavigateComplete and GetURL, exactly as under the
@@ -77,7 +77,7 @@
 // Thread rules: main thread only. The engine is owned by its control and keeps a reference to it; the Qt
 // WebEngine view is a child widget of the control, created by Initialize and taken down by DeInitialize.
 
-#include "engines/uWebBrowserSozlesmesi.h"
+#include "engines/WebBrowserSozlesmesi.h"
 #include "platform/Zaman.h"
 
 #include <QPointer>

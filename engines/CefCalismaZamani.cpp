@@ -1,4 +1,4 @@
-#include "engines/u_nuvrax_calisma_zamani.h"
+#include "engines/CefCalismaZamani.h"
 
 #include "platform/Kayit.h"
 

@@ -1,4 +1,4 @@
-#include "engines/u_nuvra_web_cef_protokol.h"
+#include "engines/CefProtokol.h"
 
 #include "base/JsKacis.h"
 
@@ -29,7 +29,7 @@ constexpr char kSonucGondericisi[] =
     R"(writable:false,configurable:false,enumerable:false});}catch(e){}})();)";
 
 // The page's messages do not travel as console lines, which any frame can write and none can be told by: the
-// shim hands them to the engine's own script world (u_nuvra_web_varsayilan_betik.h), which names the sending
+// shim hands them to the engine's own script world (VarsayilanMotorBetigi.h), which names the sending
 // frame as the browser vouches for it - in the main frame by a DOM event on its own window, in a sub-frame by
 // window.postMessage to the top window. What it needs for that is taken when it runs, before page code.
 constexpr char kKopruSimi[] =

@@ -1,4 +1,4 @@
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 
 #include "app/uMatrixLogger.h"
 

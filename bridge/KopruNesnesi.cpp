@@ -1,9 +1,9 @@
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 
 #include "app/uMatrixLogger.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruPenceresi.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 namespace nuvra {
 
@@ -298,6 +298,6 @@ void TNuvraMNativeBridge::yedekYukleSec() {
     TMatrixLogger::Info(QStringLiteral("[OT389t-BRIDGE] yedekYukleSec cagrildi"));
 }
 
-// ---- Real desktop behaviour: uNuvraMNativeBridge_masaustu.cpp (sign-in tokens: session/uPellanOturum.cpp).
+// ---- Real desktop behaviour: KopruNesnesiMasaustu.cpp (sign-in tokens: session/PellanOturum.cpp).
 
 } // namespace nuvra

@@ -2,7 +2,7 @@
 // What the program's Qt WebEngine engines (the default engine and the Chromium engine) share about a page:
 // the page class through which an engine hears navigation requests and console lines, the engine's own
 // channel object, and the installation of the engine's page side (the channel, bound to the engine's own
-// script world, and the injected scripts of u_nuvra_web_varsayilan_betik.h that catch bridge URLs Chromium
+// script world, and the injected scripts of VarsayilanMotorBetigi.h that catch bridge URLs Chromium
 // cannot hand over).
 //
 // Thread rules: main thread only.

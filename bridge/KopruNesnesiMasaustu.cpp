@@ -15,14 +15,14 @@
 #include "bridge/MetinDosyasi.h"
 #include "bridge/MimeTuru.h"
 #include "bridge/ProfilDurumu.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 #include "platform/DosyaSecici.h"
 #include "platform/DosyaYoneticisi.h"
 #include "platform/KabukAc.h"
 #include "platform/Klasorler.h"
 #include "platform/Zaman.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 #include <QCoreApplication>
 #include <QDir>

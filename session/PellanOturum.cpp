@@ -1,4 +1,4 @@
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 #include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"

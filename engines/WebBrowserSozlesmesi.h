@@ -1,7 +1,7 @@
 #pragma once
 // The contract between the shell and a web view: the event records, the engine interface every engine
 // implements, and the factory services that make engine objects. The web browser control
-// (engines/uWebBrowser.h) forwards every operation to its engine object; the engine calls back into the
+// (engines/WebBrowser.h) forwards every operation to its engine object; the engine calls back into the
 // control (the Do... operations there) to raise the control's events.
 //
 // Thread rules: everything here is called on the main thread, and engines raise every event there.

@@ -1,4 +1,4 @@
-#include "engines/u_nuvra_web_varsayilan_betik.h"
+#include "engines/VarsayilanMotorBetigi.h"
 
 #include "base/JsKacis.h"
 

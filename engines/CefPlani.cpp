@@ -1,6 +1,6 @@
-#include "engines/u_nuvrax_cef_plani.h"
+#include "engines/CefPlani.h"
 
-#include "engines/u_nuvrax_calisma_zamani.h"
+#include "engines/CefCalismaZamani.h"
 #include "platform/Klasorler.h"
 #include "platform/WebCalismaZamani.h"
 

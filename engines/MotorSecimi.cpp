@@ -1,4 +1,4 @@
-#include "engines/uMotorSecimi.h"
+#include "engines/MotorSecimi.h"
 
 #include "app/uMatrix_Sabit.h"
 #include "app/uMatrixLogger.h"

@@ -1,10 +1,10 @@
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/VarsayilanMotor.h"
 
 #include "app/uMatrixLogger.h"
-#include "engines/u_nuvra_web_profil.h"
-#include "engines/u_nuvra_web_sayfa.h"
-#include "engines/u_nuvra_web_varsayilan_betik.h"
-#include "engines/uWebBrowser.h"
+#include "engines/WebProfili.h"
+#include "engines/WebSayfasi.h"
+#include "engines/VarsayilanMotorBetigi.h"
+#include "engines/WebBrowser.h"
 #include "base/UrlLogFormu.h"
 
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>

@@ -15,7 +15,7 @@ namespace nuvra {
 inline constexpr char kVarsayilanIcNesneAdi[] = "__qzMotorIc";
 
 // The two scripts injected at document creation into every frame, before the page's own scripts (what they
-// offer the page is described in u_nuvra_web_varsayilan.h). VarsayilanSayfaBetigi runs in the page's main
+// offer the page is described in VarsayilanMotor.h). VarsayilanSayfaBetigi runs in the page's main
 // world and offers chrome.webview; VarsayilanMotorBetigi runs in the engine's own script world, the one the
 // engine's web channel is bound to, and is the only side that talks to the engine. AKanalKutuphanesi is
 // the text of Qt's qwebchannel.js; it is embedded inside the script's own function scope.

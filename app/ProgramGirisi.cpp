@@ -1,4 +1,4 @@
-#include "app/uNuvraGiris.h"
+#include "app/ProgramGirisi.h"
 
 #include "app/TekKopyaGirisi.h"
 #include "app/u_nuvra_tani.h"
@@ -8,9 +8,9 @@
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
 #include "app/YerlesikAyarlar.h"
-#include "engines/u_nuvra_web_profil.h"
-#include "engines/u_nuvra_web_varsayilan.h"
-#include "engines/uMotorSecimi.h"
+#include "engines/WebProfili.h"
+#include "engines/VarsayilanMotor.h"
+#include "engines/MotorSecimi.h"
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
