@@ -1,6 +1,7 @@
 #include "platform/Zaman.h"
 
 #include "base/Gunluk.h"
+#include "base/HataKorumasi.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -20,16 +21,18 @@ namespace nuvra::platform {
 
 namespace {
 
+// Made at each use: a worker may still report while the program's statics are going.
+QString BilinmeyenIstisna() {
+    return QStringLiteral("bilinmeyen istisna");
+}
+
 // A step that escapes with an exception would otherwise unwind through Qt's event loop and end the process.
 void AdimiCalistir(const Adim& AAdim) noexcept {
-    try {
-        if (AAdim)
-            AAdim();
-    } catch (const std::exception& e) {
-        gunluk::Hata(QStringLiteral("[ZAMAN] adim hatasi: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-        gunluk::Hata(QStringLiteral("[ZAMAN] adim hatasi: bilinmeyen istisna"));
-    }
+    if (AAdim)
+        Korumali(
+            AAdim,
+            [](const QString& AHata) { gunluk::Hata(QStringLiteral("[ZAMAN] adim hatasi: ") + AHata); },
+            BilinmeyenIstisna());
 }
 
 // The workers of the real clock (Isci and Gecikmeli) that are still running, and the end of the program.
@@ -222,14 +225,13 @@ void IZaman::Isci(Adim AIs) {
     try {
         auto sayac = std::make_shared<TIsciSayaci>();
         std::thread([is = std::move(AIs), sayac] {
-            try {
-                if (is)
-                    is();
-            } catch (const std::exception& e) {
-                gunluk::Hata(QStringLiteral("[ZAMAN] isci hatasi: ") + QString::fromUtf8(e.what()));
-            } catch (...) {
-                gunluk::Hata(QStringLiteral("[ZAMAN] isci hatasi: bilinmeyen istisna"));
-            }
+            if (is)
+                Korumali(
+                    is,
+                    [](const QString& AHata) {
+                        gunluk::Hata(QStringLiteral("[ZAMAN] isci hatasi: ") + AHata);
+                    },
+                    BilinmeyenIstisna());
         }).detach();
     } catch (const std::exception& e) {
         gunluk::Hata(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + QString::fromUtf8(e.what()));
