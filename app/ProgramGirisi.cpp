@@ -1,5 +1,6 @@
 #include "app/ProgramGirisi.h"
 
+#include "base/HataKorumasi.h"
 #include "app/TekKopyaGirisi.h"
 #include "app/u_nuvra_tani.h"
 #include "app/uGlobalExceptionHandler.h"
@@ -153,7 +154,7 @@ int NuvraAna(int argc, char** argv) {
         TWebViewCacheTemizleyici::AcilisKontrolEt();
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[MAIN] WebView cache temizleme hata: ") +
-                               QString::fromUtf8(e.what()));
+                               HataMetni(e));
     }
 
     WebMotoruSurecAyarlari();
@@ -174,7 +175,7 @@ int NuvraAna(int argc, char** argv) {
         QApplication::setWindowIcon(ikon);
         pencere->setWindowIcon(ikon);
     } catch (const std::exception& e) {
-        TaniYaz(QStringLiteral("ikon atama: ") + QString::fromUtf8(e.what()));
+        TaniYaz(QStringLiteral("ikon atama: ") + HataMetni(e));
     }
     platform::KapatmaIstekleriniBagla(
         [w = QPointer<Tf_nuvra_webform>(pencere.get())](const QString& ASinyal) {

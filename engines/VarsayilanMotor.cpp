@@ -1,5 +1,6 @@
 #include "engines/VarsayilanMotor.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 #include "engines/WebProfili.h"
 #include "engines/WebSayfasi.h"
@@ -33,7 +34,7 @@ template <typename F> void Korumali(const char* AAd, F&& AIs) {
         AIs();
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(Onek() + QString::fromLatin1(AAd) + QStringLiteral(" hatasi: ") +
-                               QString::fromUtf8(e.what()));
+                               HataMetni(e));
     } catch (...) {
         TMatrixLogger::Warning(Onek() + QString::fromLatin1(AAd) +
                                QStringLiteral(" hatasi: bilinmeyen hata"));
@@ -182,7 +183,7 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Error(Onek() + QStringLiteral("web gorunumu olusturulamadi: ") +
-                             QString::fromUtf8(e.what()));
+                             HataMetni(e));
     }
     // A real engine reports readiness from its own event, never from inside Initialize.
     platform::Zaman().AnaKuyruk([this, canli = FCanli] {
@@ -557,7 +558,7 @@ bool TNuvraVarsayilanWebBrowser::BetikSonucunuVer(TBetik& ABetik, const QString&
             ABetik.Tamamlanma(ASonuc);
         } catch (const std::exception& e) {
             TMatrixLogger::Warning(Onek() + QStringLiteral("JavaScriptComplete hatasi: ") +
-                                   QString::fromUtf8(e.what()));
+                                   HataMetni(e));
         } catch (...) {
             TMatrixLogger::Warning(Onek() + QStringLiteral("JavaScriptComplete hatasi: bilinmeyen hata"));
         }

@@ -1,5 +1,6 @@
 #include "engines/WebBrowser.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 
 #include <QEvent>
@@ -21,7 +22,7 @@ void HandlerCalistir(const ITMSFNCCustomWebBrowser* AMotor, TIsleyici AIsleyici,
     try {
         AHandler();
     } catch (const std::exception& e) {
-        yaz(QString::fromUtf8(e.what()));
+        yaz(HataMetni(e));
     } catch (...) {
         yaz(QStringLiteral("bilinmeyen hata"));
     }
@@ -41,7 +42,7 @@ TTMSFNCWebBrowser::TTMSFNCWebBrowser(QWidget* AParent) : QWidget(AParent) {
     try {
         FMotor = FServis->CreateWebBrowser(*this);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[WEB] motor olusturulamadi: ") + QString::fromUtf8(e.what()));
+        TMatrixLogger::Error(QStringLiteral("[WEB] motor olusturulamadi: ") + HataMetni(e));
         FMotor.reset();
     }
 }
@@ -131,7 +132,7 @@ void TTMSFNCWebBrowser::SiradakiScriptiVer() {
             FMotor->ExecuteJavaScript(s.Script, std::move(tamamlanma), [this, no] { ScriptZinciri(no); });
         } catch (const std::exception& e) {
             TMatrixLogger::Warning(FMotor->LogOneki() + QStringLiteral("ExecuteJavaScript hatasi: ") +
-                                   QString::fromUtf8(e.what()));
+                                   HataMetni(e));
             if (tamamlanmaKopyasi)
                 tamamlanmaKopyasi(QString());
             if (no == FScriptNo)

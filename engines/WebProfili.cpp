@@ -1,5 +1,6 @@
 #include "engines/WebProfili.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
 #include "engines/u_nuvrax_web_motor.h"
@@ -116,7 +117,7 @@ void TYalnizYerelIstekSuzgeci::interceptRequest(QWebEngineUrlRequestInfo& AInfo)
         // The safe answer when the check itself fails is to refuse.
         AInfo.block(true);
         TMatrixLogger::Warning(FLogOneki + QStringLiteral("istek suzgeci hatasi: ") +
-                               QString::fromUtf8(e.what()));
+                               HataMetni(e));
     }
 }
 

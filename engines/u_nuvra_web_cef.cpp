@@ -1,5 +1,6 @@
 #include "engines/u_nuvra_web_cef.h"
 
+#include "base/HataKorumasi.h"
 #include "engines/CefCekirdek.h"
 #include "engines/VarsayilanMotorBetigi.h"
 #include "platform/Zaman.h"
@@ -237,7 +238,7 @@ void CefTarayicilariniKapat(const std::function<bool(std::uint32_t AEnCokMs)>& A
         if (kalan > 0)
             CefLogYaz(QString::number(kalan) + QStringLiteral(" CEF tarayicisi 5 sn icinde kapanmadi"));
     } catch (const std::exception& e) {
-        CefLogYaz(QStringLiteral("tarayici kapanis hatasi: ") + QString::fromUtf8(e.what()));
+        CefLogYaz(QStringLiteral("tarayici kapanis hatasi: ") + HataMetni(e));
     }
 }
 

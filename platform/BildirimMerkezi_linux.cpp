@@ -13,6 +13,7 @@
 // busy machine: such a click is kept (the last few, with their sender) and taken once the reply from that
 // sender names the id.
 
+#include "base/HataKorumasi.h"
 #include "base/Gunluk.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/GizliServis.h"
@@ -205,7 +206,7 @@ private:
                              } catch (const std::exception& e) {
                                  gunluk::Uyari(kLogEtiketi +
                                                         QStringLiteral("bildirim cevabi hatasi: ") +
-                                                        QString::fromUtf8(e.what()));
+                                                        HataMetni(e));
                              }
                          });
     }
@@ -276,7 +277,7 @@ private:
             OnYerelBildirimAlindi(AAd);
         } catch (const std::exception& e) {
             gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim tiklama hatasi: ") +
-                                   QString::fromUtf8(e.what()));
+                                   HataMetni(e));
         }
     }
 

@@ -103,7 +103,7 @@ public:
             QMetaObject::invokeMethod(
                 uygulama, [adim = std::move(AAdim)] { AdimiCalistir(adim); }, Qt::QueuedConnection);
         } catch (const std::exception& e) {
-            gunluk::Hata(QStringLiteral("[ZAMAN] kuyruk hatasi: ") + QString::fromUtf8(e.what()));
+            gunluk::Hata(QStringLiteral("[ZAMAN] kuyruk hatasi: ") + HataMetni(e));
         }
     }
 
@@ -124,7 +124,7 @@ public:
             QMetaObject::invokeMethod(
                 uygulama, [&AAdim] { AdimiCalistir(AAdim); }, Qt::BlockingQueuedConnection);
         } catch (const std::exception& e) {
-            gunluk::Hata(QStringLiteral("[ZAMAN] senkron hatasi: ") + QString::fromUtf8(e.what()));
+            gunluk::Hata(QStringLiteral("[ZAMAN] senkron hatasi: ") + HataMetni(e));
         }
     }
 
@@ -160,7 +160,7 @@ public:
             }).detach();
         } catch (const std::exception& e) {
             gunluk::Hata(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") +
-                                 QString::fromUtf8(e.what()));
+                                 HataMetni(e));
         }
     }
 
@@ -190,7 +190,7 @@ private:
             return no;
         } catch (const std::exception& e) {
             gunluk::Hata(QStringLiteral("[ZAMAN] zamanlayici kurulamadi: ") +
-                                 QString::fromUtf8(e.what()));
+                                 HataMetni(e));
             return 0;
         }
     }
@@ -234,7 +234,7 @@ void IZaman::Isci(Adim AIs) {
                     BilinmeyenIstisna());
         }).detach();
     } catch (const std::exception& e) {
-        gunluk::Hata(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + QString::fromUtf8(e.what()));
+        gunluk::Hata(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + HataMetni(e));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "services/HttpIstemci.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 #include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
@@ -292,7 +293,7 @@ size_t GovdeYaz(char* AVeri, size_t ABoy, size_t AAdet, void* AKullanici) {
             }
         }
     } catch (const std::exception& e) {
-        a->Reddet(THttpHataTuru::htDiger, QStringLiteral("yanit islenemedi: ") + Utf8Metin(e.what()));
+        a->Reddet(THttpHataTuru::htDiger, QStringLiteral("yanit islenemedi: ") + HataMetni(e));
         return 0;
     } catch (...) {
         a->Reddet(THttpHataTuru::htDiger, QStringLiteral("yanit islenemedi"));
@@ -747,7 +748,7 @@ THttpSonuc THttpIstemci::Gonder(THttpYontem AYontem, const QString& AUrl, const 
         return GonderIc(FAyarlar, AYontem, AUrl, AGovde, ABasliklar);
     } catch (const std::exception& e) {
         return THttpHata{THttpHataTuru::htDiger,
-                         QStringLiteral("HTTP istemci hatasi: ") + Utf8Metin(e.what()), 0, true};
+                         QStringLiteral("HTTP istemci hatasi: ") + HataMetni(e), 0, true};
     } catch (...) {
         return THttpHata{THttpHataTuru::htDiger, QStringLiteral("HTTP istemci hatasi"), 0, true};
     }
