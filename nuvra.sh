@@ -297,7 +297,7 @@ fuzz_calistir() {
     paketleri_kur
     if [ ! -f "$fyapi/build.ninja" ]; then
         CC=clang CXX=clang++ cmake -S "$KOK" -B "$fyapi" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DNUVRA_FUZZ=ON -DNUVRA_SANITIZE=ON -DBUILD_TESTING=OFF -DNUVRA_BENCH=OFF
+            -DNUVRA_FUZZ=ON -DNUVRA_SANITIZE=ON -DBUILD_TESTING=OFF -DNUVRA_BENCH=OFF -DNUVRA_UYARILAR_HATA=OFF
     fi
     cmake --build "$fyapi" -j "$isler" --target nuvra_fuzz
     local bulgular="$fyapi/bulgular" kayitlar="$fyapi/kayitlar"

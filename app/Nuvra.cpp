@@ -1,4 +1,4 @@
-#include "app/uNuvraGiris.h"
+#include "app/ProgramGirisi.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "platform/WebAltSurec.h"
 

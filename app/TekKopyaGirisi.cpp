@@ -1,5 +1,6 @@
 #include "app/TekKopyaGirisi.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uIniHelper.h"
 #include "app/uMatrixLogger.h"
 #include "platform/TekKopya.h"
@@ -133,7 +134,7 @@ void TekKopyaHizmeti() {
                static_cast<long>(::getpid()));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(kEtiket + QStringLiteral("hizmet baslatilamadi: ") +
-                               QString::fromUtf8(e.what()));
+                               HataMetni(e));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/EkosistemHostlari.h"
 #include "app/uIniHelper.h"
 #include "app/uMatrixLogger.h"
+#include "base/HostKurali.h"
 #include "platform/Klasorler.h"
 
 #include <QRegularExpression>
@@ -15,17 +16,6 @@ namespace nuvra {
 namespace {
 
 const QString kBolum = QStringLiteral("sunucu");
-
-// host or host:port, nothing else (no scheme, path or credentials).
-bool GecerliHost(const QString& AHost) {
-    static const QRegularExpression kalip(QStringLiteral(R"(^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)"
-                                                         R"((\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*)"
-                                                         R"((:[0-9]{1,5})?$)"));
-    if (!kalip.match(AHost).hasMatch())
-        return false;
-    const qsizetype iki = AHost.indexOf(':');
-    return iki < 0 || AHost.mid(iki + 1).toInt() <= 65535;
-}
 
 bool GecerliHttpUrl(const QString& AUrl, bool AYalnizKoken) {
     const QUrl u(AUrl, QUrl::StrictMode);

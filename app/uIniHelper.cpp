@@ -1,5 +1,6 @@
 #include "app/uIniHelper.h"
 
+#include "base/HataKorumasi.h"
 #include "platform/DosyaYazici.h"
 
 #include <QFile>
@@ -98,7 +99,7 @@ TIniDosyasi TIniDosyasi::Ayristir(const QByteArray& AIcerik) {
     } catch (const std::exception& e) {
         ini = TIniDosyasi();
         ini.FDurum = TDurum::Okunamadi;
-        ini.FHata = QString::fromUtf8(e.what());
+        ini.FHata = HataMetni(e);
     }
     return ini;
 }
@@ -130,7 +131,7 @@ TIniDosyasi TIniDosyasi::Oku(const QString& APath) {
     } catch (const std::exception& e) {
         ini = TIniDosyasi();
         ini.FDurum = TDurum::Okunamadi;
-        ini.FHata = QString::fromUtf8(e.what());
+        ini.FHata = HataMetni(e);
         return ini;
     }
 }
@@ -309,7 +310,7 @@ bool TIniDosyasi::Kaydet(const QString& APath, QString* AHata, platform::TDosyaI
         const platform::TDosyaYazmaSonucu sonuc = platform::DosyaYaz(APath, Metin(), AIzin);
         hata = sonuc.Hata;
     } catch (const std::exception& e) {
-        hata = QString::fromUtf8(e.what());
+        hata = HataMetni(e);
     } catch (...) {
         hata = QStringLiteral("bilinmeyen hata");
     }

@@ -1,5 +1,6 @@
 #include "app/uMatrixLogger.h"
 
+#include "base/Gunluk.h"
 #include "platform/DosyaEkle.h"
 #include "platform/Klasorler.h"
 
@@ -450,5 +451,27 @@ void TMatrixLogger::YenidenBaslat() {
     d.LogKlasoru.clear();
     d.ProgramDosyasi.clear();
 }
+
+namespace {
+
+// The layers below the logger (the operating-system layer) write through base's log interface; this
+// logger is its writer from the moment the program is loaded.
+void GunlukSatiri(gunluk::TSeviye ASeviye, const QString& ASatir) {
+    switch (ASeviye) {
+    case gunluk::TSeviye::Bilgi:
+        TMatrixLogger::Info(ASatir);
+        return;
+    case gunluk::TSeviye::Uyari:
+        TMatrixLogger::Warning(ASatir);
+        return;
+    case gunluk::TSeviye::Hata:
+        TMatrixLogger::Error(ASatir);
+        return;
+    }
+}
+
+[[maybe_unused]] const bool kGunlukBagli = (gunluk::YaziciKur(&GunlukSatiri), true);
+
+} // namespace
 
 } // namespace nuvra

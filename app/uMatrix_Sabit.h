@@ -1,12 +1,11 @@
 #pragma once
 // Program identity and the application folders, computed once at start and read-only afterwards.
 
+#include "base/Surum.h"
+
 #include <QString>
 
 namespace nuvra {
-
-inline constexpr const char* kProgramSurumu = "1.2.49";
-inline constexpr int kYapiNo = 1507;
 
 struct TUygulamaKlasorleri {
     QString ProgramKlasoru;

@@ -1,5 +1,6 @@
 #include "app/uWebViewCacheTemizle.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uMatrix_Sabit.h"
 #include "app/uMatrixLogger.h"
 #include "platform/DosyaYazici.h"
@@ -93,7 +94,7 @@ void TWebViewCacheTemizleyici::WindowsCacheTemizle() {
             "[CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] WindowsCacheTemizle hata: ") +
-                               QString::fromUtf8(e.what()));
+                               HataMetni(e));
     }
 }
 
@@ -125,7 +126,7 @@ void TWebViewCacheTemizleyici::AcilisKontrolEt() {
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] AcilisKontrolEt hata: ") +
-                               QString::fromUtf8(e.what()));
+                               HataMetni(e));
     }
 }
 

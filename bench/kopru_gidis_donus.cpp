@@ -15,9 +15,9 @@
 #include "app/uMatrixLogger.h"
 #include "devserver/Httplib.h"
 #include "engines/u_nuvra_web_cef.h"
-#include "engines/u_nuvra_web_cef_cekirdek.h"
-#include "engines/u_nuvra_web_profil.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/CefCekirdek.h"
+#include "engines/WebProfili.h"
+#include "engines/VarsayilanMotor.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "shell/u_nuvra_webform.h"
 

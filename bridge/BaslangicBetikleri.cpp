@@ -1,7 +1,7 @@
 #include "bridge/BaslangicBetikleri.h"
 
 #include "bridge/BetikSablonu.h"
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 
 namespace nuvra {
 

@@ -1,6 +1,6 @@
 #include "bridge/BetikSablonu.h"
 
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 
 #include <nlohmann/json.hpp>
 

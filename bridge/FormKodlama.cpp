@@ -1,6 +1,7 @@
 #include "bridge/FormKodlama.h"
 
-#include "app/Utf8.h"
+#include "base/HexDeger.h"
+#include "base/Utf8.h"
 
 #include <string>
 
@@ -11,16 +12,6 @@ namespace {
 bool AcikKalir(unsigned char AB) {
     return (AB >= 'A' && AB <= 'Z') || (AB >= 'a' && AB <= 'z') || (AB >= '0' && AB <= '9') || AB == '-' ||
            AB == '.' || AB == '_' || AB == '~' || AB == '*';
-}
-
-int HexDeger(char AC) {
-    if (AC >= '0' && AC <= '9')
-        return AC - '0';
-    if (AC >= 'a' && AC <= 'f')
-        return AC - 'a' + 10;
-    if (AC >= 'A' && AC <= 'F')
-        return AC - 'A' + 10;
-    return -1;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "bridge/GuncellemeBetigi.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 
 namespace nuvra {
 

@@ -1,13 +1,14 @@
 #include "bridge/HesapAyarlari.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
+#include "base/HostKurali.h"
 #include "session/EvSunucusu.h"
 
 namespace nuvra {
 
 QString AyarTabanUrl(const QString& AHomeServer, const QString& AVarsayilanHost) {
     const QString host = AHomeServer.isEmpty() ? AVarsayilanHost : EvSunucusuHostKismi(AHomeServer);
-    if (!GecerliEvSunucusuHostu(host))
+    if (!GecerliHost(host))
         return {};
     return QStringLiteral("https://") + host + QStringLiteral("/nuvram/ayar");
 }

@@ -1,6 +1,6 @@
 #include "bridge/KlavyeDurumu.h"
 
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 
 #include <cmath>
 #include <limits>

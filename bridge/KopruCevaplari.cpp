@@ -1,6 +1,6 @@
 #include "bridge/KopruCevaplari.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 
 namespace nuvra {
 

@@ -1,7 +1,8 @@
 #include "bridge/KopruLogGizleme.h"
 
 #include "bridge/FormKodlama.h"
-#include "bridge/JsKacis.h"
+#include "base/HexDeger.h"
+#include "base/JsKacis.h"
 #include "bridge/KopruZarfi.h"
 
 #include <QRegularExpression>
@@ -53,17 +54,6 @@ qsizetype BoslukAtla(const QString& AMetin, qsizetype AI) {
     while (AI < AMetin.size() && JsonBoslukMu(AMetin[AI]))
         ++AI;
     return AI;
-}
-
-int HexDeger(QChar AC) {
-    const char16_t c = AC.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 struct TDizgi {

@@ -7,6 +7,9 @@ IKopruPenceresi* gAnaPencere = nullptr;
 }
 
 IKopruPenceresi* AnaPencere() { return gAnaPencere; }
-void AnaPencereAyarla(IKopruPenceresi* APencere) { gAnaPencere = APencere; }
+
+void AnaPencereAyarla(IKopruPenceresi* APencere) {
+    gAnaPencere = APencere;
+}
 
 } // namespace nuvra

@@ -1,8 +1,8 @@
 #include "bridge/KopruZarfi.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "bridge/FormKodlama.h"
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 
 namespace nuvra {
 

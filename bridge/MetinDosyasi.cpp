@@ -1,6 +1,6 @@
 #include "bridge/MetinDosyasi.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "platform/DosyaYazici.h"
 
 #include <QFile>

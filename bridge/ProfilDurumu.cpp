@@ -1,6 +1,6 @@
 #include "bridge/ProfilDurumu.h"
 
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 
 namespace nuvra {
 

@@ -1,8 +1,8 @@
 #include "bridge/SayfaBetikleri.h"
 
 #include "bridge/BetikSablonu.h"
-#include "bridge/JsKacis.h"
-#include "bridge/JsonDeger.h"
+#include "base/JsKacis.h"
+#include "base/JsonDeger.h"
 #include "bridge/WebUygulamaSozlesmesi.h"
 #include "bridge/YerelSayfaYazisi.h"
 

@@ -118,7 +118,7 @@ std::string KullanimMetni() {
            "  --kullanici U   giris kullanicisi (varsayilan demo)\n"
            "  --sifre S       giris sifresi (varsayilan demo)\n"
            "  --omur SN       erisim jetonunun omru, saniye (varsayilan 3600)\n"
-           "  --surum V       guncelleme manifestinin surumu (varsayilan 1.2.49)\n"
+           "  --surum V       guncelleme manifestinin surumu (varsayilan " NUVRA_SURUM_METNI ")\n"
            "  --marka M       ev sunucusunun kurum markasi (varsayilan bos)\n"
            "Hazir oldugunda stdout'a tek satir yazar: HAZIR port=<n> ca=<ca.pem yolu>\n"
            "Kontrol: https://kontrol.<alan>:<port>/ (durum, durdur, baslat, yavas, sayaclar, soket_tazele; README)\n";

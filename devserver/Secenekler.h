@@ -1,6 +1,8 @@
 #pragma once
 // The command line of nuvra_devserver.
 
+#include "base/Surum.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ struct TSecenekler {
     std::string Kullanici = "demo";        // the one account of the sign-in stand-in
     std::string Sifre = "demo";
     std::int64_t Omur = 3600;     // access-token lifetime in seconds
-    std::string Surum = "1.2.49"; // version announced by the update manifest
+    std::string Surum = NUVRA_SURUM_METNI; // version announced by the update manifest
     std::string Marka;            // organisation brand of the home server; empty for none
     bool Yardim = false;
 };

@@ -1,7 +1,8 @@
 #include "engines/u_nuvra_web_cef.h"
 
-#include "engines/u_nuvra_web_cef_cekirdek.h"
-#include "engines/u_nuvra_web_varsayilan_betik.h"
+#include "base/HataKorumasi.h"
+#include "engines/CefCekirdek.h"
+#include "engines/VarsayilanMotorBetigi.h"
 #include "platform/Zaman.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,7 @@ void CefLogYaz(const QString& AFormat, TMatrixLogger::Args AArgs) {
 
 // ---- the engine object
 
-TNuvraCefWebBrowser::TNuvraCefWebBrowser(TTMSFNCWebBrowser& AValue)
-    : FDenetim(AValue), FC(new TNuvraCefCekirdek(AValue)) {}
+TNuvraCefWebBrowser::TNuvraCefWebBrowser(TTMSFNCWebBrowser& AValue) : FC(new TNuvraCefCekirdek(AValue)) {}
 
 TNuvraCefWebBrowser::~TNuvraCefWebBrowser() {
     if (FC)
@@ -78,7 +78,7 @@ void TNuvraCefWebBrowser::FocusIn() {
 
 void TNuvraCefWebBrowser::FocusOut() {
     if (FC)
-        FC->OdakAl();
+        FC->OdakBirak();
 }
 
 void TNuvraCefWebBrowser::SetURL(const QString& AValue) {
@@ -238,7 +238,7 @@ void CefTarayicilariniKapat(const std::function<bool(std::uint32_t AEnCokMs)>& A
         if (kalan > 0)
             CefLogYaz(QString::number(kalan) + QStringLiteral(" CEF tarayicisi 5 sn icinde kapanmadi"));
     } catch (const std::exception& e) {
-        CefLogYaz(QStringLiteral("tarayici kapanis hatasi: ") + QString::fromUtf8(e.what()));
+        CefLogYaz(QStringLiteral("tarayici kapanis hatasi: ") + HataMetni(e));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's Chromium engine: the engine object every web view gets while the engine switch has installed
 // TNuvraCefServis, its factory service, the engine's log writer, and the close of every browser at program
-// end. The engine object maps the web browser contract onto its browser core (u_nuvra_web_cef_cekirdek.h,
+// end. The engine object maps the web browser contract onto its browser core (CefCekirdek.h,
 // which says how the engine behaves towards pages and the shell); it raises no OnError, OnProcessFailed only
 // when a page's render process has terminated (render process exited), and page script reaches the program
 // through the bridge shim's chrome.webview.postMessage and chrome.webview.hostObjects.
@@ -10,7 +10,7 @@
 // control owns it).
 
 #include "app/uMatrixLogger.h"
-#include "engines/uWebBrowserSozlesmesi.h"
+#include "engines/WebBrowserSozlesmesi.h"
 
 #include <QPointer>
 
@@ -73,7 +73,6 @@ public:
     TNuvraCefCekirdek* Cekirdek() const;
 
 private:
-    TTMSFNCWebBrowser& FDenetim;
     QPointer<TNuvraCefCekirdek> FC;
 };
 

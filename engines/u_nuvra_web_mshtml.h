@@ -12,7 +12,7 @@
 // Thread rules: main thread only. The engine keeps a reference to its control for its whole life (the
 // control owns the engine).
 
-#include "engines/uWebBrowserSozlesmesi.h"
+#include "engines/WebBrowserSozlesmesi.h"
 
 namespace nuvra {
 

@@ -1,5 +1,6 @@
 #include "engines/u_nuvrax_web_motor.h"
 
+#include "base/HataKorumasi.h"
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
 #include "platform/WebCalismaZamani.h"
@@ -182,7 +183,7 @@ TNxwCefSonucu NxwCefBaslat(const TCefBaslatmaOrtami& AOrtam, const QString& AAya
         return s;
     } catch (const std::exception& e) {
         s = TNxwCefSonucu();
-        s.DurumMetni = BaslatilamadiMetni(TCefBaslatmaHatasi::Beklenmeyen, QString::fromUtf8(e.what()));
+        s.DurumMetni = BaslatilamadiMetni(TCefBaslatmaHatasi::Beklenmeyen, HataMetni(e));
     } catch (...) {
         s = TNxwCefSonucu();
         s.DurumMetni = BaslatilamadiMetni(TCefBaslatmaHatasi::Beklenmeyen, QStringLiteral("bilinmeyen hata"));

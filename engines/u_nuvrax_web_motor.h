@@ -6,12 +6,12 @@
 // Chromium here is Qt WebEngine's, which starts its browser process lazily, with the first web engine
 // object after the Qt application object exists. "Starting" therefore means: everything that can fail
 // before then has been checked (the profile root can be made, the sub-process program can be run), and
-// the launch plan (u_nuvrax_cef_plani.h) has been handed to Qt WebEngine through the environment.
+// the launch plan (CefPlani.h) has been handed to Qt WebEngine through the environment.
 //
 // Thread rules: main thread, before the Qt application object exists; once per process.
 
-#include "engines/u_nuvrax_calisma_zamani.h"
-#include "engines/u_nuvrax_cef_plani.h"
+#include "engines/CefCalismaZamani.h"
+#include "engines/CefPlani.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // What every fuzz target shares: the fuzzer's bytes as text, and a broken invariant as a crash that
 // libFuzzer records with the input that caused it.
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <QString>
 

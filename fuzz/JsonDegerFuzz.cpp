@@ -1,6 +1,6 @@
 // The JSON value reader: parsing never throws, a parsed text reads the same after it is written out, and
 // every member's plain value text is what the member holds.
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 #include "FuzzOrtak.h"
 
 using namespace nuvra;

@@ -2,7 +2,7 @@
 // the page wraps it, at whatever depth of JSON-in-a-string, in a query or in a bridge URL; log lines never
 // carry control characters.
 #include "bridge/FormKodlama.h"
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruZarfi.h"
 #include "FuzzOrtak.h"

@@ -1,6 +1,6 @@
 #include "health/BaglantiDurumu.h"
 
-#include "app/HataKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "health/NetKontrol.h"
 
 namespace nuvra {

@@ -1,6 +1,6 @@
 #include "health/BosDokBekcisi.h"
 
-#include "app/HataKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 
 namespace nuvra {

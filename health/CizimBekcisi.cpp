@@ -1,6 +1,6 @@
 #include "health/CizimBekcisi.h"
 
-#include "app/HataKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 #include "health/CizimOlcumu.h"
 

@@ -7,7 +7,7 @@
 //
 // Thread rules: main thread (timers and script results alike), so the counters need no locking.
 
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "platform/Zaman.h"
 
 #include <QString>

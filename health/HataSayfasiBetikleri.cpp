@@ -1,6 +1,6 @@
 #include "health/HataSayfasiBetikleri.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 
 namespace nuvra {
 

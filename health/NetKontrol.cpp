@@ -1,28 +1,14 @@
 #include "health/NetKontrol.h"
 
 #include "app/uMatrixLogger.h"
+#include "base/TekUcus.h"
 #include "health/UrlYoklama.h"
 #include "platform/Zaman.h"
 
 namespace nuvra {
 
-namespace {
-
-// Lowers the running flag when the pass's step is gone: after it ran (whatever way it left) or when it
-// never ran because its thread could not start.
-struct TNetBayrakBirakici {
-    explicit TNetBayrakBirakici(std::shared_ptr<TNetDurumu> ADurum) : Durum(std::move(ADurum)) {}
-    TNetBayrakBirakici(const TNetBayrakBirakici&) = delete;
-    TNetBayrakBirakici& operator=(const TNetBayrakBirakici&) = delete;
-    ~TNetBayrakBirakici() { Durum->FNetKontrolAktif.store(0); }
-    const std::shared_ptr<TNetDurumu> Durum;
-};
-
-} // namespace
-
 void NetDurumTazele(const std::shared_ptr<TNetDurumu>& ADurum) {
-    std::int32_t bos = 0;
-    if (!ADurum->FNetKontrolAktif.compare_exchange_strong(bos, 1)) {
+    if (!TekUcusAl(ADurum->FNetKontrolAktif)) {
         const std::uint32_t gecen = platform::Zaman().Tick32() - ADurum->FNetKontrolBasTick.load();
         if (gecen < kNetKontrolAsiliMs)
             return;
@@ -31,9 +17,9 @@ void NetDurumTazele(const std::shared_ptr<TNetDurumu>& ADurum) {
             QStringLiteral("[OT572i] net-kontrol thread 15sn+ asili - devralindi (hung TNetHTTPClient)"));
     }
     ADurum->FNetKontrolBasTick.store(platform::Zaman().Tick32());
-    auto birakici = std::make_shared<TNetBayrakBirakici>(ADurum);
-    platform::Zaman().Isci([birakici] {
-        TNetDurumu& d = *birakici->Durum;
+    // The flag is lowered when the pass's step is gone.
+    platform::Zaman().Isci([durum = ADurum, tutucu = TekUcusTutucusu(ADurum, ADurum->FNetKontrolAktif)] {
+        TNetDurumu& d = *durum;
         bool net = false;
         try {
             net = InternetKontrolHam();

@@ -1,6 +1,6 @@
 #include "health/OfflineSayfasi.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 #include "health/YerelSayfaStili.h"
 
 namespace nuvra {

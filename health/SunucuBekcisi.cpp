@@ -1,6 +1,6 @@
 #include "health/SunucuBekcisi.h"
 
-#include "app/HataKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 #include "session/uMatrixGlobal.h"
 
@@ -106,7 +106,7 @@ void TSunucuBekcisi::SunucuIzleKontrol() {
             });
         });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(u"[OT673-SUNUCU-IZLE] kontrol hata: "_s + HataMesaji(e));
+        TMatrixLogger::Warning(u"[OT673-SUNUCU-IZLE] kontrol hata: "_s + HataMetni(e));
     }
 }
 
@@ -120,7 +120,7 @@ void TSunucuBekcisi::SunucuDownBildir(const QString& ABaslik, const QString& AMe
         if (FPencere.BildirimSun(b))
             TMatrixLogger::Info(u"[OT521f] yerel bildirim: "_s + ABaslik + u" - "_s + AMetin);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(u"[OT521f] bildirim HATA: "_s + HataMesaji(e));
+        TMatrixLogger::Error(u"[OT521f] bildirim HATA: "_s + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Error(u"[OT521f] bildirim HATA: bilinmeyen hata"_s);
     }

@@ -6,7 +6,7 @@
 //
 // Thread rules: main thread; the probe worker reaches this object only through the main-thread queue.
 
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "health/SunucuIzleme.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"

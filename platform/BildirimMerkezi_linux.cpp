@@ -13,7 +13,8 @@
 // busy machine: such a click is kept (the last few, with their sender) and taken once the reply from that
 // sender names the id.
 
-#include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
+#include "base/Gunluk.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/GizliServis.h"
 
@@ -164,7 +165,7 @@ private:
         if (FLoglandi)
             return;
         FLoglandi = true;
-        TMatrixLogger::Warning(kLogEtiketi + QStringLiteral("bildirim merkezi kullanilamiyor: ") + ANeden +
+        gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim merkezi kullanilamiyor: ") + ANeden +
                                QStringLiteral(" - bildirimler gosterilmeyecek"));
     }
 
@@ -203,9 +204,9 @@ private:
                              try {
                                  Cevaplandi(ad, *AIzleyici);
                              } catch (const std::exception& e) {
-                                 TMatrixLogger::Warning(kLogEtiketi +
+                                 gunluk::Uyari(kLogEtiketi +
                                                         QStringLiteral("bildirim cevabi hatasi: ") +
-                                                        QString::fromUtf8(e.what()));
+                                                        HataMetni(e));
                              }
                          });
     }
@@ -236,7 +237,7 @@ private:
             LogBirKez(QStringLiteral("bildirim sunucusu yok (") + AHata.name() + QStringLiteral(")"));
             return;
         }
-        TMatrixLogger::Warning(kLogEtiketi + QStringLiteral("bildirim gosterilemedi: ") + AHata.name() +
+        gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim gosterilemedi: ") + AHata.name() +
                                QStringLiteral(" ") + AHata.message());
     }
 
@@ -275,8 +276,8 @@ private:
         try {
             OnYerelBildirimAlindi(AAd);
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(kLogEtiketi + QStringLiteral("bildirim tiklama hatasi: ") +
-                                   QString::fromUtf8(e.what()));
+            gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim tiklama hatasi: ") +
+                                   HataMetni(e));
         }
     }
 

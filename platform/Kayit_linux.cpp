@@ -1,4 +1,5 @@
 #include "app/uIniHelper.h"
+#include "base/HataKorumasi.h"
 #include "platform/Kayit.h"
 #include "platform/Klasorler.h"
 
@@ -85,7 +86,7 @@ TKayitDegeri TKayit::Oku(TKayitKoku AKok, const QString& AAnahtar, const QString
     } catch (const std::exception& e) {
         d = TKayitDegeri();
         d.Kod = kKayitErisimYok;
-        d.Hata = QString::fromUtf8(e.what());
+        d.Hata = HataMetni(e);
     }
     return d;
 }
@@ -111,7 +112,7 @@ TKayit::KullaniciDosyasiniDegistir(TKayitKoku AKok,
             return {kKayitYazmaHatasi, hata};
         return {};
     } catch (const std::exception& e) {
-        return {kKayitYazmaHatasi, QString::fromUtf8(e.what())};
+        return {kKayitYazmaHatasi, HataMetni(e)};
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/uMatrixLogger.h"
+#include "base/Gunluk.h"
 #include "platform/GizliServis.h"
 #include "platform/Klasorler.h"
 #include "platform/KorumaAnahtari.h"
@@ -270,7 +270,7 @@ TKorumaAnahtari DosyaHazirla() {
                           QStringLiteral("): ") + neden;
             return sonuc;
         }
-        TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] bozuk anahtar dosyasi kenara alindi (") +
+        gunluk::Uyari(QStringLiteral("[OT647-PREFS] bozuk anahtar dosyasi kenara alindi (") +
                                okuma.Neden + QStringLiteral("): ") + yol + QStringLiteral(" -> ") + kenar +
                                QStringLiteral("; yeni anahtar olusturuluyor"));
     }
@@ -281,7 +281,7 @@ TKorumaAnahtari DosyaHazirla() {
         return sonuc;
     }
     if (!bozuktu)
-        TMatrixLogger::Info(QStringLiteral("[OT647-PREFS] anahtar dosyasi olusturuldu: ") + yol);
+        gunluk::Bilgi(QStringLiteral("[OT647-PREFS] anahtar dosyasi olusturuldu: ") + yol);
     return DosyaAnahtari(okuma, yol);
 }
 
@@ -343,7 +343,7 @@ TKorumaAnahtari AnahtarlikHazirla() {
             sonuc.Neden = QStringLiteral("anahtarliktaki bozuk anahtar kenara alinamadi: ") + neden;
             return sonuc;
         }
-        TMatrixLogger::Warning(
+        gunluk::Uyari(
             QStringLiteral("[OT647-PREFS] anahtarliktaki bozuk token anahtari kenara alindi (") +
             okuma.Anahtar.Neden + QStringLiteral("); yeni anahtar olusturuluyor"));
     }
@@ -356,7 +356,7 @@ TKorumaAnahtari AnahtarlikHazirla() {
         return sonuc;
     }
     if (!okuma.Bozuk)
-        TMatrixLogger::Info(QStringLiteral("[OT647-PREFS] anahtarlikta token anahtari olusturuldu"));
+        gunluk::Bilgi(QStringLiteral("[OT647-PREFS] anahtarlikta token anahtari olusturuldu"));
     d.AnahtarlikAnahtari = anahtar;
     sonuc.Anahtar = anahtar;
     return sonuc;
@@ -377,10 +377,10 @@ TAnahtarKaynagi KorumaKaynagi() {
             return true;
         }();
         (void)birakilacak;
-        TMatrixLogger::Info(QStringLiteral("[OT647-PREFS] token anahtari: Secret Service"));
+        gunluk::Bilgi(QStringLiteral("[OT647-PREFS] token anahtari: Secret Service"));
     } else {
         d.Kaynak = TAnahtarKaynagi::Dosya;
-        TMatrixLogger::Info(
+        gunluk::Bilgi(
             QStringLiteral("[OT647-PREFS] token anahtari: anahtar dosyasi (Secret Service yok: ") +
             servis->Neden() + QStringLiteral(")"));
     }

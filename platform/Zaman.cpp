@@ -1,6 +1,7 @@
 #include "platform/Zaman.h"
 
-#include "app/uMatrixLogger.h"
+#include "base/Gunluk.h"
+#include "base/HataKorumasi.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -20,16 +21,18 @@ namespace nuvra::platform {
 
 namespace {
 
+// Made at each use: a worker may still report while the program's statics are going.
+QString BilinmeyenIstisna() {
+    return QStringLiteral("bilinmeyen istisna");
+}
+
 // A step that escapes with an exception would otherwise unwind through Qt's event loop and end the process.
 void AdimiCalistir(const Adim& AAdim) noexcept {
-    try {
-        if (AAdim)
-            AAdim();
-    } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[ZAMAN] adim hatasi: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-        TMatrixLogger::Error(QStringLiteral("[ZAMAN] adim hatasi: bilinmeyen istisna"));
-    }
+    if (AAdim)
+        Korumali(
+            AAdim,
+            [](const QString& AHata) { gunluk::Hata(QStringLiteral("[ZAMAN] adim hatasi: ") + AHata); },
+            BilinmeyenIstisna());
 }
 
 // The workers of the real clock (Isci and Gecikmeli) that are still running, and the end of the program.
@@ -94,13 +97,13 @@ public:
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama) {
-                TMatrixLogger::Warning(QStringLiteral("[ZAMAN] uygulama nesnesi yok, kuyruk adimi atlandi"));
+                gunluk::Uyari(QStringLiteral("[ZAMAN] uygulama nesnesi yok, kuyruk adimi atlandi"));
                 return;
             }
             QMetaObject::invokeMethod(
                 uygulama, [adim = std::move(AAdim)] { AdimiCalistir(adim); }, Qt::QueuedConnection);
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[ZAMAN] kuyruk hatasi: ") + QString::fromUtf8(e.what()));
+            gunluk::Hata(QStringLiteral("[ZAMAN] kuyruk hatasi: ") + HataMetni(e));
         }
     }
 
@@ -110,7 +113,7 @@ public:
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama) {
-                TMatrixLogger::Warning(QStringLiteral("[ZAMAN] uygulama nesnesi yok, senkron adim atlandi"));
+                gunluk::Uyari(QStringLiteral("[ZAMAN] uygulama nesnesi yok, senkron adim atlandi"));
                 return;
             }
             if (AnaIplikte(uygulama)) {
@@ -121,7 +124,7 @@ public:
             QMetaObject::invokeMethod(
                 uygulama, [&AAdim] { AdimiCalistir(AAdim); }, Qt::BlockingQueuedConnection);
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[ZAMAN] senkron hatasi: ") + QString::fromUtf8(e.what()));
+            gunluk::Hata(QStringLiteral("[ZAMAN] senkron hatasi: ") + HataMetni(e));
         }
     }
 
@@ -156,8 +159,8 @@ public:
                 AnaKuyruk(std::move(adim));
             }).detach();
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") +
-                                 QString::fromUtf8(e.what()));
+            gunluk::Hata(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") +
+                                 HataMetni(e));
         }
     }
 
@@ -171,7 +174,7 @@ private:
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama || !AnaIplikte(uygulama)) {
-                TMatrixLogger::Error(
+                gunluk::Hata(
                     QStringLiteral("[ZAMAN] zamanlayici ana iplik disinda istendi, kurulmadi"));
                 return 0;
             }
@@ -186,8 +189,8 @@ private:
             zamanlayici->start();
             return no;
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[ZAMAN] zamanlayici kurulamadi: ") +
-                                 QString::fromUtf8(e.what()));
+            gunluk::Hata(QStringLiteral("[ZAMAN] zamanlayici kurulamadi: ") +
+                                 HataMetni(e));
             return 0;
         }
     }
@@ -222,17 +225,16 @@ void IZaman::Isci(Adim AIs) {
     try {
         auto sayac = std::make_shared<TIsciSayaci>();
         std::thread([is = std::move(AIs), sayac] {
-            try {
-                if (is)
-                    is();
-            } catch (const std::exception& e) {
-                TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci hatasi: ") + QString::fromUtf8(e.what()));
-            } catch (...) {
-                TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci hatasi: bilinmeyen istisna"));
-            }
+            if (is)
+                Korumali(
+                    is,
+                    [](const QString& AHata) {
+                        gunluk::Hata(QStringLiteral("[ZAMAN] isci hatasi: ") + AHata);
+                    },
+                    BilinmeyenIstisna());
         }).detach();
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + QString::fromUtf8(e.what()));
+        gunluk::Hata(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + HataMetni(e));
     }
 }
 

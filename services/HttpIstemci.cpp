@@ -1,7 +1,8 @@
 #include "services/HttpIstemci.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
 #include "platform/Klasorler.h"
 
@@ -292,7 +293,7 @@ size_t GovdeYaz(char* AVeri, size_t ABoy, size_t AAdet, void* AKullanici) {
             }
         }
     } catch (const std::exception& e) {
-        a->Reddet(THttpHataTuru::htDiger, QStringLiteral("yanit islenemedi: ") + Utf8Metin(e.what()));
+        a->Reddet(THttpHataTuru::htDiger, QStringLiteral("yanit islenemedi: ") + HataMetni(e));
         return 0;
     } catch (...) {
         a->Reddet(THttpHataTuru::htDiger, QStringLiteral("yanit islenemedi"));
@@ -538,7 +539,7 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
             expectVar = expectVar || KucukHarf(a) == "expect";
             turVar = turVar || KucukHarf(a) == "content-type";
             // "Name;" is libcurl's way of sending an empty value ("Name:" would remove the header).
-            satirEkle(d.empty() ? a + ";" : a + ": " + d);
+            satirEkle(d.empty() ? a + ";" : (a + ": ").append(d));
         }
     // Without this libcurl waits for "100 Continue" before sending a large body, a round trip for nothing.
     if (govdeli && !expectVar)
@@ -747,7 +748,7 @@ THttpSonuc THttpIstemci::Gonder(THttpYontem AYontem, const QString& AUrl, const 
         return GonderIc(FAyarlar, AYontem, AUrl, AGovde, ABasliklar);
     } catch (const std::exception& e) {
         return THttpHata{THttpHataTuru::htDiger,
-                         QStringLiteral("HTTP istemci hatasi: ") + Utf8Metin(e.what()), 0, true};
+                         QStringLiteral("HTTP istemci hatasi: ") + HataMetni(e), 0, true};
     } catch (...) {
         return THttpHata{THttpHataTuru::htDiger, QStringLiteral("HTTP istemci hatasi"), 0, true};
     }

@@ -15,6 +15,8 @@
 //   connects, so neither a redirect nor a name that resolves elsewhere can escape; no proxy is used;
 // - error texts never carry a URL's query: URLs in them end before their first "?".
 
+#include "base/Surum.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,7 +28,7 @@
 
 namespace nuvra {
 
-inline constexpr const char* kVarsayilanKullaniciAjani = "Nuvra/1.2.49";
+inline constexpr const char* kVarsayilanKullaniciAjani = "Nuvra/" NUVRA_SURUM_METNI;
 
 // Header name and value pairs, in order; names compare without regard to letter case.
 using THttpBasliklar = std::vector<std::pair<QString, QString>>;

@@ -1,8 +1,8 @@
 #include "services/YerelBildirim.h"
 
-#include "app/Utf8.h"
-
+#include "base/Utf8.h"
 #include <nlohmann/json.hpp>
+#include "base/JsonDeger.h"
 
 #include <stdexcept>
 

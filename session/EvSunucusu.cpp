@@ -1,7 +1,5 @@
 #include "session/EvSunucusu.h"
 
-#include <QRegularExpression>
-
 namespace nuvra {
 
 QString EvSunucusuHostKismi(const QString& AHomeServer) {
@@ -24,16 +22,6 @@ QString EvSunucusuHostu(const QString& AHomeServer) {
         h = h.mid(7);
     const qsizetype egik = h.indexOf(QLatin1Char('/'));
     return egik >= 0 ? h.left(egik) : h;
-}
-
-bool GecerliEvSunucusuHostu(const QString& AHost) {
-    static const QRegularExpression kalip(QStringLiteral(R"(^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)"
-                                                         R"((\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*)"
-                                                         R"((:[0-9]{1,5})?$)"));
-    if (!kalip.match(AHost).hasMatch())
-        return false;
-    const qsizetype iki = AHost.indexOf(QLatin1Char(':'));
-    return iki < 0 || AHost.mid(iki + 1).toInt() <= 65535;
 }
 
 } // namespace nuvra

@@ -13,9 +13,4 @@ QString EvSunucusuHostu(const QString& AHomeServer);
 // Lower-cased, without a leading "https://" or "http://", cut before the first "/".
 QString EvSunucusuHostKismi(const QString& AHomeServer);
 
-// True for a plain host name with an optional port ("m.nuvra.localhost:8443"): letters, digits and "-" in
-// dot-separated labels, nothing else. Anything that could carry a user part, a path or a second host
-// ("m.a@b", "m.a\b", "m.a b") is false, so a page-supplied value never sends a token to another host.
-bool GecerliEvSunucusuHostu(const QString& AHost);
-
 } // namespace nuvra

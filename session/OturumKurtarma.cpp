@@ -6,7 +6,7 @@
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,9 @@
 #include "session/Prefs.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uIniHelper.h"
 #include "app/uMatrixLogger.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"
 
@@ -68,7 +69,7 @@ QString PrefsOku(const QString& AAnahtar) {
         }
         return ini.Deger(Bolum(), AAnahtar);
     } catch (const std::exception& e) {
-        HataYaz("oku", AAnahtar, Utf8Metin(e.what()));
+        HataYaz("oku", AAnahtar, HataMetni(e));
     } catch (...) {
         HataYaz("oku", AAnahtar, QStringLiteral("bilinmeyen hata"));
     }
@@ -109,7 +110,7 @@ bool PrefsGuncelle(const std::vector<TPrefsDegisikligi>& ADegisiklikler) {
         }
         return !degisti || Kaydet(islem, anahtarlar, yol, ini);
     } catch (const std::exception& e) {
-        HataYaz(islem, anahtarlar, Utf8Metin(e.what()));
+        HataYaz(islem, anahtarlar, HataMetni(e));
     } catch (...) {
         HataYaz(islem, anahtarlar, QStringLiteral("bilinmeyen hata"));
     }

@@ -1,5 +1,6 @@
 #include "session/TokenKoruma.h"
 
+#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 #include "platform/KorumaAnahtari.h"
 
@@ -200,7 +201,7 @@ std::optional<QString> TokenKoru(const QString& AToken) {
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT647-PREFS] token korunamadi (len=%1): %2")
                                  .arg(AToken.size())
-                                 .arg(QString::fromUtf8(e.what())));
+                                 .arg(HataMetni(e)));
     } catch (...) {
         TMatrixLogger::Error(QStringLiteral("[OT647-PREFS] token korunamadi (len=%1)").arg(AToken.size()));
     }
@@ -211,7 +212,7 @@ TTokenAcma TokenAcmaDurumu(const QString& AKayitli) {
     try {
         return Ac(AKayitli);
     } catch (const std::exception& e) {
-        AcilamadiLogla(AKayitli, QString::fromUtf8(e.what()));
+        AcilamadiLogla(AKayitli, HataMetni(e));
     } catch (...) {
         AcilamadiLogla(AKayitli, QStringLiteral("bilinmeyen hata"));
     }

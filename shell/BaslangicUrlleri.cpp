@@ -1,6 +1,7 @@
 #include "shell/BaslangicUrlleri.h"
 
 #include "app/YerlesikAyarlar.h"
+#include "base/Surum.h"
 #include "bridge/WebUygulamaSozlesmesi.h"
 
 #include <QUrl>
@@ -9,7 +10,7 @@ namespace nuvra {
 
 namespace {
 
-const QString kSurum = QStringLiteral("1.2.49");
+const QString kSurum = QString::fromLatin1(kProgramSurumu);
 
 QString Kodla(const QString& AMetin) { return QString::fromLatin1(QUrl::toPercentEncoding(AMetin)); }
 

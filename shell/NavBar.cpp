@@ -6,7 +6,7 @@
 #include "services/HttpIstemci.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/NavBarKurallari.h"
 
 #include <QImage>
@@ -106,7 +106,7 @@ void TNavBar::NavbarSvgInit() {
             yol->SetVeri(QStringLiteral("M5 8 L19 8 L12 17 Z"));
         TMatrixLogger::Info(QStringLiteral("[OT452b-NAVBAR] SVG path init OK (3 bolge DOLU asagi-ucgen)"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR] SVG init hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR] SVG init hata: ") + HataMetni(e));
     }
 }
 
@@ -140,7 +140,7 @@ void TNavBar::NavbarBolgeBoyutla() {
         }
         // Badges are built and placed here once they exist.
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT439-BOLGE-BOYUT] ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT439-BOLGE-BOYUT] ") + HataMetni(e));
     }
 }
 
@@ -161,7 +161,7 @@ void TNavBar::NavbarHamburgerGuncelle() {
                                          hamlar[tab]->setVisible(!SidebarCevabiHamburgeriGizler(ACevap));
                                      });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT438-HAM-GUNCELLE] ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT438-HAM-GUNCELLE] ") + HataMetni(e));
     }
 }
 
@@ -194,7 +194,7 @@ void TNavBar::GirisGerekToast() {
         TMatrixLogger::Info(
             QStringLiteral("[OT494-GATE] pasif bolge tiklandi -> giris gerek (navigasyon iptal)"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT494-GATE] toast hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT494-GATE] toast hata: ") + HataMetni(e));
     }
 }
 
@@ -209,7 +209,7 @@ void TNavBar::btnHamburgerClick() {
         TMatrixLogger::Info(QStringLiteral("[OT507-HAMBURGER] menu acildi (FAktifTab=") +
                             QString::number(tab) + QStringLiteral(")"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT507-HAMBURGER] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT507-HAMBURGER] hata: ") + HataMetni(e));
     }
 }
 
@@ -219,7 +219,7 @@ void TNavBar::profilFotoClick() {
         Sessiz([this] { FPencere.NavBarBetikCalistir(0, ProfilAcBetigi()); });
         TMatrixLogger::Info(QStringLiteral("[OT437b-PROFIL] profil foto tiklandi -> Nuvra anasayfa"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT437b-PROFIL] ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-PROFIL] ") + HataMetni(e));
     }
 }
 
@@ -257,7 +257,7 @@ void TNavBar::NavbarFotoYukle(const QString& AFotoUrl) {
                     FotoUygula(resim);
             });
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] HTTP hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] HTTP hata: ") + HataMetni(e));
         }
     }).detach();
 }
@@ -268,7 +268,7 @@ void TNavBar::FotoUygula(const QImage& AResim) {
         lblProfilHarf->setVisible(false);
         TMatrixLogger::Info(QStringLiteral("[OT437b-NAVBAR-FOTO] foto basildi"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] assign hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-NAVBAR-FOTO] assign hata: ") + HataMetni(e));
     }
 }
 

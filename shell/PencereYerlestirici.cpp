@@ -1,7 +1,7 @@
 #include "shell/PencereYerlestirici.h"
 
 #include "app/uMatrixLogger.h"
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/PencereYerlesimi.h"
 
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "app/uMatrixLogger.h"
 #include "bridge/SayfaBetikleri.h"
-#include "shell/FormKorumasi.h"
-#include "shell/UrlLogFormu.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 
 #include <algorithm>
 #include <exception>
@@ -47,7 +47,7 @@ void TSayfaKlavyesi::Gosterildi(const QRect& ABounds) {
             {olcek, klavyeCss, formH, icerikH});
         BetigiUygula(KlavyeAcikBetigi(icerikH));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-AC] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-AC] hata: ") + HataMetni(e));
     }
 }
 
@@ -61,7 +61,7 @@ void TSayfaKlavyesi::Gizlendi() {
                             QString::number(FPencere.KlavyePencereYuksekligi()));
         BetigiUygula(KlavyeKapaliBetigi());
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-KAP] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-KLAVYE-KAP] hata: ") + HataMetni(e));
     }
 }
 

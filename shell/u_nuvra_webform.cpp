@@ -2,15 +2,15 @@
 
 #include "app/uMatrixLogger.h"
 #include "bridge/SayfaBetikleri.h"
-#include "bridge/uJsKosucu.h"
+#include "bridge/JsKosucu.h"
 #include "platform/Klasorler.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/SayfaSiniflari.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -124,7 +124,7 @@ void Tf_nuvra_webform::AfterConstruction() {
             });
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT144-AFTER] BLACK_BRUSH erken atama: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT144-AFTER] BLACK_BRUSH erken atama: ") + HataMetni(e));
     }
 }
 
@@ -135,15 +135,6 @@ void Tf_nuvra_webform::FormCreate() {
     Sessiz([this] { NavbarSvgInit(); });
     Sessiz([this] { NavbarAktifGoster(); });
 
-    auto zamanlayici = [this](std::unique_ptr<platform::TZamanlayici>& AT, std::uint32_t AMs, bool AAcik,
-                              void (Tf_nuvra_webform::*AHandler)()) {
-        if (AT)
-            return;
-        AT = std::make_unique<platform::TZamanlayici>(
-            AMs, [this, AHandler] { (this->*AHandler)(); },
-            /*ATekSefer=*/false);
-        AT->SetEnabled(AAcik);
-    };
     FOnPlanda = true;
     SaglikBekcileriniBaslat();
 
@@ -157,7 +148,7 @@ void Tf_nuvra_webform::FormCreate() {
         else
             TMatrixLogger::Error(QStringLiteral("[OT321A1c] WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS bos"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT321A1c] env teyit hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT321A1c] env teyit hata: ") + HataMetni(e));
     }
 
     if (!baslat_t.Enabled()) {
@@ -194,7 +185,7 @@ void Tf_nuvra_webform::FormShow() {
             });
         });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] boot emniyet thread hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] boot emniyet thread hata: ") + HataMetni(e));
     }
     try {
         platform::Zaman().Gecikmeli(3500, [this, canli = FCanli] {
@@ -208,7 +199,7 @@ void Tf_nuvra_webform::FormShow() {
             });
         });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT394m-SIYAH-GUARD] FormShow thread hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT394m-SIYAH-GUARD] FormShow thread hata: ") + HataMetni(e));
     }
     AktivasyonOlaylariniBagla();
     TMatrixLogger::Info(
@@ -242,7 +233,7 @@ void Tf_nuvra_webform::AktivasyonOlaylariniBagla() {
         FBecameActiveSub = true;
         TMatrixLogger::Info(QStringLiteral("[OT394n] BecameActive guard subscribe OK"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT394n] subscribe hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT394n] subscribe hata: ") + HataMetni(e));
     }
 }
 
@@ -303,7 +294,7 @@ void Tf_nuvra_webform::TabControlBoyutAyarla(const QString& AKaynak) {
                             {AKaynak, wb_nuvra->x(), wb_nuvra->y(), wb_nuvra->width(), wb_nuvra->height()});
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT316_KALICI-SIZE/") + AKaynak + QStringLiteral("] hata: ") +
-                               HataMesaji(e));
+                               HataMetni(e));
     }
 }
 
@@ -331,7 +322,7 @@ void Tf_nuvra_webform::TabGec(int AHedef) {
         // The back strip refreshes here once it exists.
         TMatrixLogger::Info(QStringLiteral("[OT438-TABGEC] FAktifTab=") + QString::number(AHedef));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT437b-TABGEC] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT437b-TABGEC] hata: ") + HataMetni(e));
     }
 }
 
@@ -346,7 +337,7 @@ void Tf_nuvra_webform::IkinciBaslatmaOneGetir(bool AMesajSekmesi) {
         raise();
         activateWindow();
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[TEK-KOPYA] pencere one getirilemedi: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[TEK-KOPYA] pencere one getirilemedi: ") + HataMetni(e));
     }
 }
 
@@ -362,7 +353,7 @@ void Tf_nuvra_webform::WbGorunurlukUygula(const QString& ANeden) {
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT664-WBGOR] ") + ANeden + QStringLiteral(" hata: ") +
-                               HataMesaji(e));
+                               HataMetni(e));
     }
 }
 
@@ -423,7 +414,7 @@ void Tf_nuvra_webform::ParentZinciriZorla(const QString& ANeden) {
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT666-TABAN] ParentZinciriZorla(") + ANeden +
-                               QStringLiteral(") hata: ") + HataMesaji(e));
+                               QStringLiteral(") hata: ") + HataMetni(e));
     }
 }
 
@@ -480,7 +471,7 @@ void Tf_nuvra_webform::FormDestroy() {
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT135-WEBFORM] FormDestroy WebBrowser temizleme: ") +
-                               HataMesaji(e));
+                               HataMetni(e));
     }
     TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] FormDestroy tamam (bridge TMS-managed)"));
 }

@@ -8,7 +8,7 @@
 // photo download) reach the window only through the time seam's queue or synchronous call.
 
 #include "bridge/KopruPenceresi.h"
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "health/BaglantiDurumu.h"
 #include "health/BosDokBekcisi.h"
 #include "health/CizimBekcisi.h"

@@ -4,15 +4,15 @@
 #include "app/uMatrixLogger.h"
 #include "bridge/BaslangicBetikleri.h"
 #include "bridge/SayfaBetikleri.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 #include "platform/Klasorler.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FmxKontroller.h"
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/KopruGuvenligi.h"
 #include "shell/u_nuvra_webform.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QDir>
 
@@ -44,12 +44,12 @@ void Tf_nuvra_webform::baslat_tTimer() {
         FNuvraSplashGosterildi = false;
         FOturum->YenidenBasla();
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT285.9N] olusum exception: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT285.9N] olusum exception: ") + HataMetni(e));
     }
     try {
         FOturum->PellanTokenOnYukle();
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT498-B-PELLAN-ONYUKLE] baslat_tTimer cagri hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT498-B-PELLAN-ONYUKLE] baslat_tTimer cagri hata: ") + HataMetni(e));
     }
     TMatrixLogger::Warning(QStringLiteral("[OT136-FALLBACK] OnInitialized fallback init (timer based)"));
     try {
@@ -59,10 +59,10 @@ void Tf_nuvra_webform::baslat_tTimer() {
             wb_nuvraInitialized();
             wb_nuvra->SetEnableContextMenu(false);
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-FALLBACK] init hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-FALLBACK] init hata: ") + HataMetni(e));
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT285.9N] OnInitialized fallback exception: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT285.9N] OnInitialized fallback exception: ") + HataMetni(e));
     }
     Sessiz([this] { TabControlBoyutAyarla(QStringLiteral("baslat_tTimer")); });
     try {
@@ -75,7 +75,7 @@ void Tf_nuvra_webform::baslat_tTimer() {
         }
         Sessiz([this] { NavbarAktifGoster(); });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT365-DEFAULT-TAB] tab gec hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT365-DEFAULT-TAB] tab gec hata: ") + HataMetni(e));
     }
     try {
         auto canli = FCanli;
@@ -92,11 +92,11 @@ void Tf_nuvra_webform::baslat_tTimer() {
                 }
                 TabControlBoyutAyarla(QStringLiteral("OT394L-siyah-guard"));
             } catch (const std::exception& e) {
-                TMatrixLogger::Warning(QStringLiteral("[OT394L-SIYAH-GUARD] hata: ") + HataMesaji(e));
+                TMatrixLogger::Warning(QStringLiteral("[OT394L-SIYAH-GUARD] hata: ") + HataMetni(e));
             }
         });
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT394L-SIYAH-GUARD] thread baslatma hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT394L-SIYAH-GUARD] thread baslatma hata: ") + HataMetni(e));
     }
 }
 
@@ -131,7 +131,7 @@ void Tf_nuvra_webform::wb_nuvramInitialized() {
         IsleyicileriBagla(wb_nuvram, 1);
         TMatrixLogger::Info(QStringLiteral("[OT137i] OnBeforeNavigate handler atandi (KOSULSUZ)"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT137i] Bridge/Navigate hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT137i] Bridge/Navigate hata: ") + HataMetni(e));
     }
     try {
         TMatrixLogger::Info(QStringLiteral("[OT285.9h-DBG] Form: Visible=") + EvetHayir(isVisible()) +
@@ -159,7 +159,7 @@ void Tf_nuvra_webform::wb_nuvramInitialized() {
         wb_nuvram->LoadHTML(SplashSayfasi(1));
         TMatrixLogger::Info(QStringLiteral("[OT285.9O] Splash LoadHTML cagrildi - NavigateComplete bekleniyor"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT285.9O] OnInitialized splash LoadHTML hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT285.9O] OnInitialized splash LoadHTML hata: ") + HataMetni(e));
     }
     if (wb_nuvras) {
         try {
@@ -171,7 +171,7 @@ void Tf_nuvra_webform::wb_nuvramInitialized() {
             wb_nuvras->SetEnableContextMenu(false);
             wb_nuvrasInitialized();
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] handler cagrisi hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] handler cagrisi hata: ") + HataMetni(e));
         }
     }
 }
@@ -185,26 +185,26 @@ void Tf_nuvra_webform::wb_nuvrasInitialized() {
             wb_nuvras->AddBridge(QStringLiteral("qzNative"), kopru);
             TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] qzNative bridge eklendi (ayri instance)"));
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] AddBridge hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] AddBridge hata: ") + HataMetni(e));
             delete kopru;
         }
         try {
             IsleyicileriBagla(wb_nuvras, 2);
             TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] OnBeforeNavigate handler atandi"));
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] OnBeforeNavigate hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] OnBeforeNavigate hata: ") + HataMetni(e));
         }
         try {
             GorunumuBaslat(wb_nuvras);
             wb_nuvras->LoadHTML(SplashSayfasi(2));
             TMatrixLogger::Info(QStringLiteral("[OT317 NuvraS splash] LoadHTML cagrildi (KARA + AL NuvraS)"));
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT317 NuvraS splash] LoadHTML hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT317 NuvraS splash] LoadHTML hata: ") + HataMetni(e));
         }
         // Shown again by the next visibility pass.
         wb_nuvras->setVisible(false);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT290.8-NUVRAS-INIT] hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT290.8-NUVRAS-INIT] hata: ") + HataMetni(e));
     }
 }
 
@@ -217,14 +217,14 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
             wb_nuvra->AddBridge(QStringLiteral("qzNative"), kopru);
             TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] qzNative bridge eklendi (ayri instance)"));
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] AddBridge hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] AddBridge hata: ") + HataMetni(e));
             delete kopru;
         }
         try {
             IsleyicileriBagla(wb_nuvra, 0);
             TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] OnBeforeNavigate handler atandi"));
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] OnBeforeNavigate hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] OnBeforeNavigate hata: ") + HataMetni(e));
         }
         try {
             const QString onbellek = OnbellekKlasoru();
@@ -233,7 +233,7 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
             wb_nuvra->SetCacheFolderName(kOnbellekAdi);
             TMatrixLogger::Info(QStringLiteral("[OT389y3-NUVRA-CACHE] wb_nuvra CacheFolder paylasildi: ") + onbellek);
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT389y3-NUVRA-CACHE] hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT389y3-NUVRA-CACHE] hata: ") + HataMetni(e));
         }
         try {
             if (!wb_nuvra->parentWidget()) {
@@ -244,7 +244,7 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
             TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] Parent/Align OK Visible=False (splash bekliyor, Parent=") +
                                 EvetHayir(wb_nuvra->parentWidget() != nullptr) + QLatin1Char(')'));
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[OT352-NUVRA-INIT] Visible/Parent hata: ") + HataMesaji(e));
+            TMatrixLogger::Error(QStringLiteral("[OT352-NUVRA-INIT] Visible/Parent hata: ") + HataMetni(e));
         }
         try {
             TMatrixLogger::Info(
@@ -253,7 +253,7 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
             wb_nuvra->LoadHTML(SplashSayfasi(0));
             TMatrixLogger::Info(QStringLiteral("[OT365 Nuvra splash] LoadHTML cagrildi - NavigateComplete bekleniyor"));
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT365 Nuvra splash] LoadHTML hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT365 Nuvra splash] LoadHTML hata: ") + HataMetni(e));
         }
         // The fall-back for an engine that never reports the splash as loaded.
         auto canli = FCanli;
@@ -270,11 +270,11 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
                     TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-URL] gecikmeli Navigate tetiklendi (800ms fallback)"));
                 }
             } catch (const std::exception& e) {
-                TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-URL] gecikmeli hata: ") + HataMesaji(e));
+                TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-URL] gecikmeli hata: ") + HataMetni(e));
             }
         });
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT352-NUVRA-INIT] hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT352-NUVRA-INIT] hata: ") + HataMetni(e));
     }
 }
 
@@ -334,7 +334,7 @@ void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
             try {
                 UrlAyarla();
             } catch (const std::exception& e) {
-                TMatrixLogger::Error(QStringLiteral("[OT285.9O] UrlAyarla hata: ") + HataMesaji(e));
+                TMatrixLogger::Error(QStringLiteral("[OT285.9O] UrlAyarla hata: ") + HataMetni(e));
             }
         } else {
             TMatrixLogger::Info(
@@ -365,7 +365,7 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
             FOturum->SsoBekleyiciAdimi(1);
         } catch (const std::exception& e) {
             TMatrixLogger::Error(QStringLiteral("[OT317-NUVRAS-NAVCOMP] splash sonrasi SSO bekleyici hata: ") +
-                                 HataMesaji(e));
+                                 HataMetni(e));
         }
         return;
     }
@@ -376,7 +376,7 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
             try {
                 SosyalBosSayfaKontrolu(AUrl);
             } catch (const std::exception& e) {
-                TMatrixLogger::Error(QStringLiteral("[OT394g] bos-body reload guard hata: ") + HataMesaji(e));
+                TMatrixLogger::Error(QStringLiteral("[OT394g] bos-body reload guard hata: ") + HataMetni(e));
             }
         }
         WbGorunurlukUygula(QStringLiteral("nuvras-panel"));
@@ -402,7 +402,7 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
             FNuvrasBekleyenParam.clear();
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-NAVCOMP] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-NAVCOMP] hata: ") + HataMetni(e));
     }
 }
 
@@ -415,7 +415,7 @@ void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
         try {
             NuvraBaslangicUrlAyarla();
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[OT646-NUVRA-NAVCOMP] asil panel Navigate hata: ") + HataMesaji(e));
+            TMatrixLogger::Error(QStringLiteral("[OT646-NUVRA-NAVCOMP] asil panel Navigate hata: ") + HataMetni(e));
         }
         return;
     }
@@ -433,13 +433,13 @@ void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
         TMatrixLogger::Info(
             QStringLiteral("[OT437-NUVRA-NAVCOMP] Visible=True (Rectangle gizleme YOK - parent zinciri korunur)"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-NAVCOMP] Visible set hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-NAVCOMP] Visible set hata: ") + HataMetni(e));
     }
     try {
         wb_nuvra->ExecuteJavaScript(AnasayfaOrtamBetigi());
         TMatrixLogger::Info(QStringLiteral("[OT393e-NUVRA-INJECT] anasayfa JS env inject (surum=1.2.49)"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT393e-NUVRA-INJECT] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT393e-NUVRA-INJECT] hata: ") + HataMetni(e));
     }
     try {
         const QString kucuk = AUrl.toLower();
@@ -447,7 +447,7 @@ void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
             MatrixGlobal().PellanAccessToken.trimmed().isEmpty())
             FOturum->TokenPullSigorta();
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT647-TOKEN-PULL] baslatma hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT647-TOKEN-PULL] baslatma hata: ") + HataMetni(e));
     }
 }
 
@@ -471,7 +471,7 @@ void Tf_nuvra_webform::LoginDurumuUygula() {
             });
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT494-DURUM] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT494-DURUM] hata: ") + HataMetni(e));
     }
 }
 

@@ -7,20 +7,20 @@
 #include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 #include "bridge/KlavyeDurumu.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruZarfi.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 #include "session/EvSunucusu.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/FmxKontroller.h"
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/KopruGuvenligi.h"
 #include "shell/SayfaSiniflari.h"
 #include "shell/u_nuvra_webform.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <exception>
 
@@ -50,7 +50,7 @@ template <typename FIs, typename FHata> void Dene(FIs&& AIs, FHata&& AHata) {
     try {
         AIs();
     } catch (const std::exception& e) {
-        AHata(HataMesaji(e));
+        AHata(HataMetni(e));
     } catch (...) {
         AHata(QStringLiteral("bilinmeyen hata"));
     }
@@ -188,7 +188,7 @@ void Tf_nuvra_webform::wb_nuvramBeforeNavigate(QObject* Sender,
         const TKopruKomutu komut{zarf->Cmd, zarf->Params, zarf->Cb, Sender};
         it->second(*this, komut);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT137d-URLscheme] hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT137d-URLscheme] hata: ") + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Error(QStringLiteral("[OT137d-URLscheme] hata: bilinmeyen hata"));
     }
@@ -237,7 +237,7 @@ void Tf_nuvra_webform::WebKopruMesajBagla(TTMSFNCWebBrowser* AWb) {
         TMatrixLogger::Info(QStringLiteral("[OT647-KOPRU-PM] OnWebMessageReceived baglandi: ") +
                             AWb->objectName());
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT647-KOPRU-PM] bagla hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT647-KOPRU-PM] bagla hata: ") + HataMetni(e));
     }
 }
 
@@ -252,7 +252,7 @@ void Tf_nuvra_webform::WebKopruMesaji(QObject* Sender, TTMSFNCWebBrowserWebMessa
         TMatrixLogger::Info(QStringLiteral("[OT647-KOPRU-PM] postMessage cmd alindi: ") + L(*metin, 200));
         KopruKomutIsleKaynakli(Sender, *metin, kaynak);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT647-KOPRU-PM] komut isleme hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT647-KOPRU-PM] komut isleme hata: ") + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Error(QStringLiteral("[OT647-KOPRU-PM] komut isleme hata: bilinmeyen hata"));
     }
@@ -271,7 +271,7 @@ void Tf_nuvra_webform::KopruKomutIsleKaynakli(QObject* ASender, const QString& A
         p.KaynakCerceve = AKaynak;
         wb_nuvramBeforeNavigate(ASender, p);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT647-KOPRU-PM] komut isleme hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT647-KOPRU-PM] komut isleme hata: ") + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Error(QStringLiteral("[OT647-KOPRU-PM] komut isleme hata: bilinmeyen hata"));
     }
@@ -290,7 +290,7 @@ void Tf_nuvra_webform::JSCevapGonder(const QString& ACbId, const QString& AJson)
                             QStringLiteral(" json_len=") + QString::number(AJson.length()));
         JsCalistir(betik);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT156-CB] JSCevapGonder hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT156-CB] JSCevapGonder hata: ") + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Error(QStringLiteral("[OT156-CB] JSCevapGonder hata: bilinmeyen hata"));
     }
@@ -324,7 +324,7 @@ void Tf_nuvra_webform::GizliCevapla(const TKopruKomutu& AKomut, const QString& A
                             QStringLiteral(" (yalniz ") + wb->objectName() + QLatin1Char(')'));
         wb->ExecuteJavaScript(KopruCevapBetigi(AKomut.Cb, AJson));
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT156-CB] JSCevapGonder hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT156-CB] JSCevapGonder hata: ") + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Error(QStringLiteral("[OT156-CB] JSCevapGonder hata: bilinmeyen hata"));
     }
@@ -354,7 +354,7 @@ void Tf_nuvra_webform::WebviewNavigate(const QString& AHedef) {
         if (wb_nuvram)
             wb_nuvram->Navigate(*hedef);
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT285.3l] webview_navigate hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(QStringLiteral("[OT285.3l] webview_navigate hata: ") + HataMetni(e));
     }
 }
 

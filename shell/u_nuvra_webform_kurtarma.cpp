@@ -17,9 +17,9 @@
 #include "platform/Klasorler.h"
 #include "platform/YenidenBaslat.h"
 #include "session/uMatrixGlobal.h"
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/u_nuvra_webform.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QCoreApplication>
 
@@ -68,7 +68,7 @@ void Tf_nuvra_webform::WebBrowserProcessFailed(QObject* Sender,
                                QStringLiteral(" url=") + UrlLogFormu(sonUrl));
         RenderCokmeKurtar(wb, sonUrl);
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(kPf + QStringLiteral("handler hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(kPf + QStringLiteral("handler hata: ") + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Warning(kPf + QStringLiteral("handler hata: bilinmeyen hata"));
     }
@@ -91,7 +91,7 @@ void Tf_nuvra_webform::RenderCokmeKurtar(TTMSFNCWebBrowser* AWb, const QString& 
                                (dongu ? QStringLiteral(" (crash-loop -> OTO-reload DURDURULDU, elle ac)")
                                       : QStringLiteral(" -> ~2.5sn oto-reload: ") + UrlLogFormu(hedef)));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(kPf + QStringLiteral("LoadHTML hata: ") + HataMesaji(e) +
+        TMatrixLogger::Warning(kPf + QStringLiteral("LoadHTML hata: ") + HataMetni(e) +
                                QStringLiteral(" -> dogrudan Navigate"));
         Sessiz([&] { AWb->Navigate(hedef); });
     }
@@ -178,7 +178,7 @@ void Tf_nuvra_webform::SoketCurumesiTazele(const QString& AImzaSn) {
                 durum->FSoketTazeleAktif.exchange(0);
             } catch (const std::exception& e) {
                 durum->FSoketTazeleAktif.exchange(0);
-                TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: ") + HataMesaji(e));
+                TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: ") + HataMetni(e));
             } catch (...) {
                 durum->FSoketTazeleAktif.exchange(0);
                 TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: bilinmeyen hata"));
@@ -186,7 +186,7 @@ void Tf_nuvra_webform::SoketCurumesiTazele(const QString& AImzaSn) {
         });
     } catch (const std::exception& e) {
         durum->FSoketTazeleAktif.exchange(0);
-        TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: ") + HataMetni(e));
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "bridge/SayfaBetikleri.h"
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/NavBarKurallari.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -58,7 +58,7 @@ void Tf_nuvra_webform::GosterOrtak(int ATab, const QString& AEtiket, const QStri
         }
         JsCalistirKaynak(AKaynak, *betik);
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(AEtiket + QStringLiteral(" param ilet hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(AEtiket + QStringLiteral(" param ilet hata: ") + HataMetni(e));
     }
 }
 
@@ -69,7 +69,7 @@ void Tf_nuvra_webform::GosterBasla(int ATab, const QString& AEtiket, const QStri
         TabGec(ATab);
         TMatrixLogger::Info(AEtiket + QStringLiteral(" TabGec(%d) OK"), {ATab});
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(AEtiket + QStringLiteral(" tab gec hata: ") + HataMesaji(e));
+        TMatrixLogger::Error(AEtiket + QStringLiteral(" tab gec hata: ") + HataMetni(e));
     }
     Sessiz([&] { TabControlBoyutAyarla(QString::fromLatin1(kAdlar[ATab])); });
 }
@@ -106,7 +106,7 @@ void Tf_nuvra_webform::nuvras_goster(const QString& AParamJson) {
                                                    "param saklandi"));
             }
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(tag + QStringLiteral(" Navigate hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(tag + QStringLiteral(" Navigate hata: ") + HataMetni(e));
         }
     } else {
         Sessiz([this] {

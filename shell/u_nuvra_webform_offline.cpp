@@ -14,8 +14,8 @@
 #include "health/OfflineSayfasi.h"
 #include "health/UrlYoklama.h"
 #include "platform/Zaman.h"
-#include "shell/FormKorumasi.h"
-#include "shell/UrlLogFormu.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 
 #include <QPointer>
 
@@ -76,7 +76,7 @@ void Tf_nuvra_webform::OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString&
         TMatrixLogger::Info(QStringLiteral("[OT394s-OFFLINE] Offline ekran gosterildi (") + anahtar +
                             QStringLiteral("), sonUrl=") + UrlLogFormu(ASonUrl));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] LoadHTML hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] LoadHTML hata: ") + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] LoadHTML hata: bilinmeyen hata"));
     }
@@ -117,7 +117,7 @@ void Tf_nuvra_webform::OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QStri
                 });
             });
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] watchdog hata: ") + HataMesaji(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] watchdog hata: ") + HataMetni(e));
         }
     });
 }
@@ -139,7 +139,7 @@ void Tf_nuvra_webform::OfflineWatchdogKarar(int ATab, std::int64_t ANonce, TTMSF
                                UrlLogFormu(AUrl));
         OfflineEkranGoster(AWb, AUrl, false);
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] watchdog hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] watchdog hata: ") + HataMetni(e));
     }
 }
 
@@ -167,7 +167,7 @@ void Tf_nuvra_webform::OfflineKurtarmaYokla() {
         });
     } catch (const std::exception& e) {
         FOfflineKurtarma->FOfflineKurtarAktif.store(0);
-        TMatrixLogger::Warning(QStringLiteral("[OT644b-OFFLINE-KURTAR] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT644b-OFFLINE-KURTAR] hata: ") + HataMetni(e));
     }
 }
 
@@ -216,7 +216,7 @@ void Tf_nuvra_webform::SunucuHataKontrol(TTMSFNCWebBrowser* AWb, const QString& 
         AWb->ExecuteJavaScript(SunucuHataBetigi(AHedef, AnaWebKokeni(YerlesikAyarlar().EvSunucusu)));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT515] SunucuHataKontrol(") + AHedef + QStringLiteral(") hata: ") +
-                               HataMesaji(e));
+                               HataMetni(e));
     }
 }
 
@@ -227,7 +227,7 @@ void Tf_nuvra_webform::SosyalBosSayfaKontrolu(const QString&) {
     try {
         wb_nuvras->ExecuteJavaScript(SosyalHataVeBosBetigi(SosyalWebKokeni(YerlesikAyarlar().EvSunucusu)));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT394g] bos-body reload guard hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT394g] bos-body reload guard hata: ") + HataMetni(e));
     }
 }
 
@@ -303,7 +303,7 @@ void Tf_nuvra_webform::WebBrowserOnError(QObject* Sender, const TTMSFNCWebBrowse
         // security check's verdict back for the 10 s re-show window.
         OfflineEkranGoster(wb, url, AError.Type == QLatin1String("CertificateErrorDomain"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] OnError handler hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] OnError handler hata: ") + HataMetni(e));
     } catch (...) {
         TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] OnError handler hata: bilinmeyen hata"));
     }
@@ -343,7 +343,7 @@ void Tf_nuvra_webform::OfflineRetry(const QString& AHedef) {
         }
         TMatrixLogger::Info(QStringLiteral("[OT487-OFFLINE] son URL Navigate denendi (UI blok YOK)"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT487-OFFLINE] offline_retry hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT487-OFFLINE] offline_retry hata: ") + HataMetni(e));
     }
 }
 

@@ -1,7 +1,7 @@
 // The main window's side of the health watchdogs (health/): it starts them, names their timers and answers
 // what they ask of it.
 
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/u_nuvra_webform.h"
 
 namespace nuvra {

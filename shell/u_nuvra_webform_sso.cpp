@@ -3,10 +3,16 @@
 
 #include "bridge/BaslangicBetikleri.h"
 #include "bridge/FormKodlama.h"
-#include "bridge/JsonDeger.h"
+#include "base/JsonDeger.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/SayfaBetikleri.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
+#include "platform/Zaman.h"
+#include "session/JwtOmru.h"
+#include "session/uMatrixGlobal.h"
+#include "session/PellanOturum.h"
+#include "shell/BaslangicUrlleri.h"
+#include "base/HataKorumasi.h"
 #include "shell/u_nuvra_webform.h"
 
 namespace nuvra {

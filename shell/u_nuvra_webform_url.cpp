@@ -6,9 +6,9 @@
 #include "platform/Zaman.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/BaslangicUrlleri.h"
-#include "shell/FormKorumasi.h"
+#include "base/HataKorumasi.h"
 #include "shell/SayfaSiniflari.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QDateTime>
 
@@ -46,7 +46,7 @@ void Tf_nuvra_webform::UrlAyarla() {
     try {
         url = MesajlasmaBaslangicUrl(oturum, simdi, ayar);
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT748-URL] nuvra_at ekleme hatasi: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT748-URL] nuvra_at ekleme hatasi: ") + HataMetni(e));
         TOturumDegerleri tokensiz = oturum;
         tokensiz.PellanAccessToken.clear();
         url = MesajlasmaBaslangicUrl(tokensiz, simdi, ayar);
@@ -91,7 +91,7 @@ void Tf_nuvra_webform::NuvrasBaslangicUrlAyarla() {
         FOturum->SosyalGezinmeBasladi();
         wb_nuvras->Navigate(url.Url);
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate hata: ") + HataMetni(e));
     }
 }
 
@@ -107,7 +107,7 @@ void Tf_nuvra_webform::NuvraBaslangicUrlAyarla() {
                             (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
         wb_nuvra->Navigate(url.Url);
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT378.1-NUVRA-URL] Navigate hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT378.1-NUVRA-URL] Navigate hata: ") + HataMetni(e));
     }
 }
 
@@ -195,7 +195,7 @@ void Tf_nuvra_webform::KimlikdenEvSunucusuOgren(const QString& AUrl) {
                                 QStringLiteral(", gercek login/zaten dogru)"));
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT470-HS-TURET] hata: ") + HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT470-HS-TURET] hata: ") + HataMetni(e));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "bridge/KopruLogGizleme.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/KopruZarfi.h"
 

@@ -4,11 +4,11 @@
 // foreign sub-frame get no token; sign-out through the object clears the stored sign-in.
 
 #include "app/uIniHelper.h"
-#include "bridge/JsKacis.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "base/JsKacis.h"
+#include "bridge/KopruNesnesi.h"
 #include "engines/u_nuvra_web_cef.h"
-#include "engines/u_nuvra_web_cef_cekirdek.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/CefCekirdek.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/MotorTesti.h"
 #include "fixtures/TestAyarlari.h"
@@ -16,7 +16,7 @@
 #include "fixtures/TestWebProfili.h"
 #include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/KopruGuvenligi.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "bridge/KopruZarfi.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "bridge/SayfaBetikleri.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "bridge/WebUygulamaSozlesmesi.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestSayfasi.h"

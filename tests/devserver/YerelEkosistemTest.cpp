@@ -154,8 +154,9 @@ TEST_F(YerelEkosistemTest, TheForeignDomainServesItsOwnPagesOnTheSamePort) {
         const THttpSonuc s = istemci.Get(d.Url);
         ASSERT_TRUE(s) << d.Url.toStdString() << ": " << s.HataMetni().toStdString();
         EXPECT_EQ(s.Durum(), d.Kod) << d.Url.toStdString();
-        if (d.Icerir)
+        if (d.Icerir) {
             EXPECT_TRUE(s.Yanit().Govde.contains(d.Icerir)) << d.Url.toStdString();
+        }
     }
     EXPECT_EQ(
         Eko().IstekSayisi(QStringLiteral("yabanci"), QStringLiteral("GET"), QStringLiteral("/sayfa.html")),

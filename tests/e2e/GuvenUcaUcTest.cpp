@@ -13,7 +13,7 @@
 #include "fixtures/UcaUcOrtami.h"
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -151,8 +151,9 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     const QString nuvraAt = u"nuvra_at="_s + FormKodla(jwt);
     EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(eko.Url(u"t"_s, u"/panel/chat.html"_s)));
     EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));
-    if (f->wb_nuvras->GetURL().startsWith(u"http"_s))
+    if (f->wb_nuvras->GetURL().startsWith(u"http"_s)) {
         EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(eko.Url(u"s"_s, u"/x/xnuvras/web/panel/"_s)));
+    }
     for (const QString& satir : o.Log().Satirlar().mid(yeniden))
         EXPECT_FALSE(satir.contains(u"webBase=https://t.m.yabanci"_s) ||
                      satir.contains(u"-> https://s.yabanci"_s) || satir.contains(u"-> https://kim.yabanci"_s))

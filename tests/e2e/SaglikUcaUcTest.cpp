@@ -11,16 +11,16 @@
 // web view on the Chromium engine (fixtures/UcaUcOrtami.h).
 
 #include "engines/u_nuvra_web_cef.h"
-#include "engines/u_nuvra_web_cef_cekirdek.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/CefCekirdek.h"
+#include "engines/VarsayilanMotor.h"
 #include "engines/u_nuvrax_web_motor.h"
-#include "engines/uMotorSecimi.h"
+#include "engines/MotorSecimi.h"
 #include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 #include <QWebEnginePage>
 

@@ -2,7 +2,7 @@
 // rule both engines share.
 #include "engines/KendiBelgeleri.h"
 
-#include "engines/u_nuvra_web_sayfa.h"
+#include "engines/WebSayfasi.h"
 #include "fixtures/GeciciLog.h"
 
 #include <QUrl>

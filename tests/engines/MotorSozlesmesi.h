@@ -11,7 +11,7 @@
 //
 //     INSTANTIATE_TEST_SUITE_P(Mshtml, MotorSozlesmesi, ::testing::Values(&kMshtmlTarifi));
 
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "fixtures/MotorTesti.h"
 
 #include <QString>

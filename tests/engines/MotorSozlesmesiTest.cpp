@@ -5,9 +5,9 @@
 #include "engines/MotorSozlesmesi.h"
 
 #include "app/EkosistemHostlari.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 #include "engines/BetikSonucDurumlari.h"
 #include "fixtures/TestSunucusu.h"
 #include "fixtures/YerelHttp.h"

@@ -2,7 +2,7 @@
 // tells how it joins once it hosts a page.
 
 #include "engines/u_nuvra_web_mshtml.h"
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/QtUygulamasi.h"
 

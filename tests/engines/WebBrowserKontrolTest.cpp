@@ -1,4 +1,4 @@
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SahteMotor.h"

@@ -3,7 +3,7 @@
 
 #include "health/HataSayfasiBetikleri.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "fixtures/YerelHttp.h"
 #include "health/GezinmeTutanSayfa.h"
 

@@ -2,11 +2,11 @@
 // Chromium engines, offscreen: the URL an own page completes under, the way its retry reaches the
 // before-navigate hook, and the engine's real network error page being replaced.
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "bridge/KopruZarfi.h"
 #include "engines/u_nuvra_web_cef.h"
-#include "engines/u_nuvra_web_cef_cekirdek.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/CefCekirdek.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/MotorTesti.h"
 #include "fixtures/TestCefProfili.h"
 #include "fixtures/TestWebProfili.h"

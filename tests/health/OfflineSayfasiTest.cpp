@@ -3,7 +3,7 @@
 
 #include "health/OfflineSayfasi.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "bridge/YerelSayfaYazisi.h"
 #include "health/GezinmeTutanSayfa.h"
 

@@ -4,8 +4,8 @@
 
 #include "health/RenderKurtarmaSayfasi.h"
 
-#include "bridge/JsKacis.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "base/JsKacis.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/MotorTesti.h"
 #include "fixtures/TestWebProfili.h"
 #include "fixtures/YerelHttp.h"

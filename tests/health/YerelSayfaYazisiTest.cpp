@@ -3,7 +3,7 @@
 
 #include "bridge/YerelSayfaYazisi.h"
 
-#include "bridge/JsKacis.h"
+#include "base/JsKacis.h"
 #include "bridge/SayfaBetikleri.h"
 #include "health/GezinmeTutanSayfa.h"
 #include "health/OfflineSayfasi.h"

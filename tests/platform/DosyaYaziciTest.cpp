@@ -7,7 +7,7 @@
 #include "fixtures/DoluDisk.h"
 #include "fixtures/KopruOrtami.h"
 #include "session/Prefs.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "fixtures/OzelBus.h"
 #include "platform/KorumaAnahtari.h"
 #include "session/Prefs.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 #include <QDateTime>
 

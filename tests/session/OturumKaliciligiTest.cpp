@@ -6,7 +6,7 @@
 #include "fixtures/KopruOrtami.h"
 #include "platform/KorumaAnahtari.h"
 #include "session/Prefs.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 #include <QDateTime>
 #include <QDir>

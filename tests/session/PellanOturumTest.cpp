@@ -5,7 +5,7 @@
 #include "app/YerlesikAyarlar.h"
 #include "fixtures/KopruOrtami.h"
 #include "fixtures/QtUygulamasi.h"
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 
 namespace nuvra::test {
 namespace {

@@ -2,10 +2,13 @@
 // three views on pages of ecosystem hosts (t., s., kim. under localhost) served over loopback. Pages send
 // commands as bridge URLs and as posted messages; the replies are read back from the pages.
 
-#include "app/Utf8.h"
-#include "engines/u_nuvra_web_profil.h"
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "base/Utf8.h"
+#include "engines/WebProfili.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/PencereTesti.h"
+#include "fixtures/GeciciLog.h"
+#include "fixtures/KullaniciKlasorleri.h"
+#include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestAyarlari.h"
 #include "fixtures/TestWebProfili.h"

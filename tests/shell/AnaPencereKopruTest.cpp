@@ -1,12 +1,12 @@
 // The bridge command protocol of the main window over fake engines: the navigation rules, the command
 // table's replies, the source rule, the reply channel and what reaches the log. Time is virtual.
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruZarfi.h"
-#include "bridge/uNuvraMNativeBridge.h"
+#include "bridge/KopruNesnesi.h"
 #include "fixtures/TestAyarlari.h"
 #include "platform/DosyaSecici.h"
 #include "platform/KabukAc.h"

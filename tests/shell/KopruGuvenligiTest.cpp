@@ -1,6 +1,6 @@
 #include "shell/KopruGuvenligi.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The main window for bridge tests: its seams record what the dispatcher asked of them, and the test can
 // hand in a bridge object and read the per-view state.
 
-#include "engines/uWebBrowser.h"
+#include "engines/WebBrowser.h"
 #include "shell/u_nuvra_webform.h"
 
 #include <QStringList>

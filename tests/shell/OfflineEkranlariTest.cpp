@@ -2,13 +2,13 @@
 // scripted prober: the navigation gate, the watchdog, the page and its suppression, the recovery poll,
 // the checks after a completed load, the error event and the page commands.
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "fixtures/QtYazdir.h"
 #include "fixtures/SahteYoklayici.h"
 #include "health/UrlYoklama.h"
 #include "shell/OfflineTestErisimi.h"
 #include "shell/SahteMotorluPencere.h"
-#include "shell/UrlLogFormu.h"
+#include "base/UrlLogFormu.h"
 
 namespace nuvra::test {
 namespace {

@@ -1,7 +1,7 @@
 // The main window's wiring of sign-in recovery (the logic itself: tests/session/OturumKurtarmaTest.cpp) and
 // its one mapping between tabs and views, over fake engines on virtual time.
 
-#include "session/uPellanOturum.h"
+#include "session/PellanOturum.h"
 #include "shell/SahteMotorluPencere.h"
 
 #include <QDateTime>

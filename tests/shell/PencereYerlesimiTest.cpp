@@ -1,6 +1,6 @@
 #include "shell/PencereYerlesimi.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "fixtures/QtYazdir.h"
 
 #include <gtest/gtest.h>

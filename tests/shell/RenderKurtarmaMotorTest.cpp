@@ -2,8 +2,11 @@
 // view's render process is killed for real; the window answers with its recovery page, which reopens the
 // messaging page by itself.
 
-#include "engines/u_nuvra_web_varsayilan.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/PencereTesti.h"
+#include "fixtures/GeciciLog.h"
+#include "fixtures/KullaniciKlasorleri.h"
+#include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestAyarlari.h"
 #include "fixtures/TestWebProfili.h"

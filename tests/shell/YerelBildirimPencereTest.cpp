@@ -2,7 +2,7 @@
 // bus with a stand-in notification server: one notification per room, the suppression rule, the
 // parameters, the click that opens the room, and a desktop without a bus.
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "bridge/KopruCevaplari.h"
 #include "fixtures/BildirimSunucusu.h"
 #include "fixtures/OzelBus.h"

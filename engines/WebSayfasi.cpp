@@ -1,0 +1,111 @@
+#include "engines/WebSayfasi.h"
+
+#include "app/uMatrixLogger.h"
+#include "engines/VarsayilanMotorBetigi.h"
+#include "engines/WebBrowser.h"
+#include "base/UrlLogFormu.h"
+
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScriptCollection>
+
+namespace nuvra {
+
+TNuvraWebSayfasi::TNuvraWebSayfasi(QWebEngineProfile* AProfil, QObject* AParent)
+    : QWebEnginePage(AProfil, AParent) {
+    FPidBaglantisi =
+        connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { RenderSureciniBildir(); });
+    FYuklemeBaglantisi =
+        connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& AInfo) {
+            if (AInfo.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+                RenderSureciniBildir();
+        });
+}
+
+TNuvraWebSayfasi::~TNuvraWebSayfasi() {
+    // The base page still signals while it goes down, after this part of it is gone.
+    disconnect(FPidBaglantisi);
+    disconnect(FYuklemeBaglantisi);
+}
+
+void TNuvraWebSayfasi::RenderSureciniBildir() {
+    const qint64 pid = renderProcessPid();
+    if (pid <= 0 || pid == FBildirilenPid)
+        return;
+    FBildirilenPid = pid;
+    if (OnRenderSureci)
+        OnRenderSureci(pid);
+}
+
+TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki) {
+    TGezinmeOnKarari k;
+    k.Url = AUrl.toString(QUrl::FullyEncoded);
+    if (k.Url.isEmpty() || !AUrl.isValid())
+        return k;
+    k.Kopru = KopruUrlMu(k.Url);
+    if (AAnaCerceve) {
+        k.Karar = TGezinmeOnKarari::AnaCerceve;
+    } else if (!k.Kopru) {
+        k.Karar = TGezinmeOnKarari::Izin;
+    } else {
+        TMatrixLogger::Warning(
+            ALogOneki +
+            QStringLiteral("alt cercevede kopru URL'si reddedildi - gonderen cerceve bilinmiyor: ") +
+            UrlLogFormu(k.Url));
+    }
+    return k;
+}
+
+bool KopruNesnesiCagrisiIzni(TTMSFNCWebBrowser& AKontrol, const QString& ANesne, const QString& AUye,
+                             const QString& ACerceve) {
+    TKopruNesnesiCagrisiParams p;
+    p.Nesne = ANesne;
+    p.Uye = AUye;
+    p.KaynakCerceve = ACerceve;
+    return AKontrol.DoKopruNesnesiCagrisi(p);
+}
+
+bool AcilirPencereGezinmesiMi(const QUrl& AUrl, const QString& ALogOneki) {
+    const QString url = AUrl.toString(QUrl::FullyEncoded);
+    const QString sema = AUrl.scheme().toLower();
+    const bool web = AUrl.isValid() && !AUrl.host().isEmpty() &&
+                     (sema == QLatin1String("http") || sema == QLatin1String("https"));
+    if (web && !KopruUrlMu(url))
+        return true;
+    TMatrixLogger::Warning(ALogOneki + QStringLiteral("acilir pencere reddedildi (yalniz http/https): ") +
+                           (url.isEmpty() ? QStringLiteral("(bos)") : UrlLogFormu(url).left(160)));
+    return false;
+}
+
+void SayfaBetigiEkle(QWebEnginePage* ASayfa, const QString& AAd, quint32 ADunya, const QString& AKaynak) {
+    QWebEngineScript betik;
+    betik.setName(AAd);
+    betik.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    betik.setWorldId(ADunya);
+    betik.setRunsOnSubFrames(true);
+    betik.setSourceCode(AKaynak);
+    ASayfa->scripts().insert(betik);
+}
+
+TMotorKanali MotorKanaliniKur(QWebEnginePage* ASayfa, bool AChromeWebview, const QString& ALogOneki) {
+    TMotorKanali k;
+    k.Kanal = new QWebChannel(ASayfa);
+    k.Ic = new TNuvraIcKanal(k.Kanal);
+    k.Kanal->registerObject(QString::fromLatin1(kVarsayilanIcNesneAdi), k.Ic);
+    // Bound to the engine's own script world: no page script can reach the channel.
+    ASayfa->setWebChannel(k.Kanal, kMotorDunyasi);
+
+    const QString kutuphane = KanalKutuphanesi();
+    if (kutuphane.isEmpty())
+        TMatrixLogger::Warning(
+            ALogOneki + (AChromeWebview ? QStringLiteral("qwebchannel.js okunamadi - hostObjects calismaz")
+                                        : QStringLiteral("qwebchannel.js okunamadi - qzbridge: "
+                                                         "URL'leri yakalanamaz")));
+    SayfaBetigiEkle(ASayfa, QStringLiteral("nuvra-motor-sayfa"), QWebEngineScript::MainWorld,
+                    AChromeWebview ? VarsayilanSayfaBetigi() : KopruYakalamaBetigi());
+    SayfaBetigiEkle(ASayfa, QStringLiteral("nuvra-motor-ic"), kMotorDunyasi,
+                    VarsayilanMotorBetigi(kutuphane));
+    return k;
+}
+
+} // namespace nuvra
