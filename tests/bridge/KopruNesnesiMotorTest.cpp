@@ -17,7 +17,7 @@
 #include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
 #include "session/uPellanOturum.h"
-#include "shell/KopruGuvenligi.h"
+#include "bridge/KopruGuvenligi.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
