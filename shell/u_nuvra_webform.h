@@ -346,7 +346,6 @@ private:
     void FotoUygula(const QImage& AResim);
 
     // ---- bridge commands (internals) ----
-    friend struct TKopruTestErisimi;      // tests hand in a bridge object and read the per-view state
     friend struct TOturumKurtarmaErisimi; // tests drive the sign-in recovery directly
     int GorunumSekmesi(QObject* ASender) const override; // 1 messaging, 2 social, 0 otherwise
     void KopruBelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb) {
