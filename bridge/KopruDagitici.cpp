@@ -135,7 +135,7 @@ void TKopruDagitici::OnceGezinme(QObject* ASender, TTMSFNCCustomWebBrowserBefore
 
         // A bridge URL: the view never navigates to it.
         AParams.Cancel = true;
-        if (!KaynakKabul(ASender, AParams.KaynakCerceve))
+        if (!KopruKaynagiKabul(ASender, AParams.KaynakCerceve))
             return;
         TMatrixLogger::Info(QStringLiteral("[OT137j-URLscheme] BeforeNavigate yakalandi: ") + LU(url, 200));
         TMatrixLogger::Warning(QStringLiteral("[OT654e-KOPRU-GIRIS] mesaj ulasti, uzunluk=") +
@@ -169,7 +169,7 @@ void TKopruDagitici::OnceGezinme(QObject* ASender, TTMSFNCCustomWebBrowserBefore
     });
 }
 
-bool TKopruDagitici::KaynakKabul(QObject* ASender, const QString& AKaynak, const QString& ANe) {
+bool TKopruDagitici::KopruKaynagiKabul(QObject* ASender, const QString& AKaynak, const QString& ANe) {
     auto* wb = qobject_cast<TTMSFNCWebBrowser*>(ASender);
     QString kaynak = AKaynak;
     if (kaynak.isEmpty() && wb)
@@ -215,7 +215,7 @@ void TKopruDagitici::WebMesajBagla(TTMSFNCWebBrowser* AWb) {
         // The bridge object answers, tokens included, only to the documents commands are taken from; the
         // answer goes back to the calling frame alone.
         AWb->OnKopruNesnesiCagrisi = [this](TTMSFNCWebBrowser& ASender, TKopruNesnesiCagrisiParams& AParams) {
-            AParams.Izin = KaynakKabul(&ASender, AParams.KaynakCerceve,
+            AParams.Izin = KopruKaynagiKabul(&ASender, AParams.KaynakCerceve,
                                        AParams.Nesne + QLatin1Char('.') + AParams.Uye +
                                            QStringLiteral(" cagrisi"));
         };
@@ -232,7 +232,7 @@ void TKopruDagitici::WebMesaji(QObject* ASender, TTMSFNCWebBrowserWebMessageRece
         if (!metin)
             return;
         const QString kaynak = !AParams.KaynakCerceve.isEmpty() ? AParams.KaynakCerceve : AParams.Source;
-        if (!KaynakKabul(ASender, kaynak))
+        if (!KopruKaynagiKabul(ASender, kaynak))
             return;
         TMatrixLogger::Info(QStringLiteral("[OT647-KOPRU-PM] postMessage cmd alindi: ") + L(*metin, 200));
         KomutIsleKaynakli(ASender, *metin, kaynak);
