@@ -216,8 +216,8 @@ void TKopruDagitici::WebMesajBagla(TTMSFNCWebBrowser* AWb) {
         // answer goes back to the calling frame alone.
         AWb->OnKopruNesnesiCagrisi = [this](TTMSFNCWebBrowser& ASender, TKopruNesnesiCagrisiParams& AParams) {
             AParams.Izin = KopruKaynagiKabul(&ASender, AParams.KaynakCerceve,
-                                       AParams.Nesne + QLatin1Char('.') + AParams.Uye +
-                                           QStringLiteral(" cagrisi"));
+                                             AParams.Nesne + QLatin1Char('.') + AParams.Uye +
+                                                 QStringLiteral(" cagrisi"));
         };
         TMatrixLogger::Info(QStringLiteral("[OT647-KOPRU-PM] OnWebMessageReceived baglandi: ") +
                             AWb->objectName());

@@ -49,7 +49,8 @@ public:
     void JSCevapGonder(const QString& ACbId, const QString& AJson);
     // AKaynak as the engine vouched for it, else ASender's current document; logs one line when dropped,
     // naming ANe (a command, or the host-object member a page called).
-    bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak, const QString& ANe = QStringLiteral("komut"));
+    bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak,
+                           const QString& ANe = QStringLiteral("komut"));
     // Gives a bridge object published on AWb the question whether the calling document may have secrets.
     static void BelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb);
 

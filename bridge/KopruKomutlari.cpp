@@ -98,15 +98,14 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
 
     static const std::map<QString, TKomutSatiri> tablo = {
         // ---- navigation, screens and tabs
-        {QStringLiteral("splash_kapat"),
-         {[](W&, const K&) {
+        {QStringLiteral("splash_kapat"), {[](W&, const K&) {
              TMatrixLogger::Info(
                  QStringLiteral("[OT285.9h-URLscheme] -> splash_kapat NO-OP (HTML JS halleder)"));
          }}},
         {QStringLiteral("offline_retry"), {[](W& w, const K& k) { w.FPencere.OfflineRetry(k.Params); }}},
-        {QStringLiteral("soket_tazele"), {[](W& w, const K& k) { w.FPencere.SoketCurumesiTazele(k.Params); }}},
-        {QStringLiteral("offline_goster"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("soket_tazele"),
+         {[](W& w, const K& k) { w.FPencere.SoketCurumesiTazele(k.Params); }}},
+        {QStringLiteral("offline_goster"), {[](W& w, const K& k) {
              TMatrixLogger::Info(
                  QStringLiteral("[OT515-OFFLINE] offline_goster cmd (hata sayfasi tespit), hedef=") +
                  L(k.Params));
@@ -114,8 +113,9 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
              if (TTMSFNCWebBrowser* wb = w.HedefGorunum(k.Params, &sekme))
                  w.FPencere.OfflineEkranGoster(wb, w.FPencere.SekmeSonUrl(sekme), false);
          }}},
-        {QStringLiteral("paylasim_acildi"),
-         {[](W&, const K&) { TMatrixLogger::Info(QStringLiteral("[OT137d-URLscheme] -> paylasim_acildi")); }}},
+        {QStringLiteral("paylasim_acildi"), {[](W&, const K&) {
+             TMatrixLogger::Info(QStringLiteral("[OT137d-URLscheme] -> paylasim_acildi"));
+         }}},
         {QStringLiteral("dosya_paylas_b64"),
          {[](W& w, const K& k) {
               const auto o = ParamObjesi(k.Params);
@@ -152,8 +152,7 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
           {S::Hata, QStringLiteral("[OT941b-URLscheme] bildirim_one_gel hata: "), tamam}}},
         {QStringLiteral("nuvragoster"), nuvraGoster},
         {QStringLiteral("nuvra_goster"), nuvraGoster},
-        {QStringLiteral("geri_bos"),
-         {[](W& w, const K&) {
+        {QStringLiteral("geri_bos"), {[](W& w, const K&) {
              TMatrixLogger::Info(QStringLiteral("[OT509-GERI] web geri_bos -> native karar (tab=") +
                                  QString::number(w.FPencere.AktifTab()) + QStringLiteral(")"));
              if (w.FPencere.AktifTab() != 0)
@@ -188,7 +187,8 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
          {[](W& w, const K& k) {
               const auto o = ParamObjesi(k.Params);
               if (!o) {
-                  TMatrixLogger::Warning(QStringLiteral("[OT658-ROZET] params JSON degil: ") + L(k.Params, 80));
+                  TMatrixLogger::Warning(QStringLiteral("[OT658-ROZET] params JSON degil: ") +
+                                         L(k.Params, 80));
                   w.KomutCevapla(k, C::Tamam);
                   return;
               }
@@ -202,8 +202,7 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
          {[](W& w, const K& k) { w.KomutCevapla(k, PellanTokenYazKomutu(k.Params)); }, {S::Hata, {}, hata}}},
         {QStringLiteral("pellan_token_oku"),
          {[](W& w, const K& k) { w.GizliCevapla(k, PellanTokenOkuKomutu()); }, {S::Hata, {}, hata, true}}},
-        {QStringLiteral("auth_bilgi_yaz"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("auth_bilgi_yaz"), {[](W& w, const K& k) {
              const auto o = ParamObjesi(k.Params);
              const QString token = Uye(o, "token");
              const QString kullanici = Uye(o, "user_id");
@@ -234,8 +233,7 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
           {S::Hata, QStringLiteral("[OT437b-PROFIL-DURUM] hata: "), olmadi}}},
 
         // ---- local notifications and the desktop pipe
-        {QStringLiteral("masaustu_kopru_al"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("masaustu_kopru_al"), {[](W& w, const K& k) {
              if (k.Cb.isEmpty())
                  return;
              const std::optional<QString> gelenler = w.FPencere.MasaustuKopruGelenler();
@@ -244,37 +242,34 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
              else
                  w.KomutCevapla(k, C::MasaustuKopruYok);
          }}},
-        {QStringLiteral("masaustu_kopru_yaz"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("masaustu_kopru_yaz"), {[](W& w, const K& k) {
              if (k.Cb.isEmpty())
                  return;
-             w.KomutCevapla(k, w.FPencere.MasaustuKopruYaz(k.Params) ? C::MasaustuBagli : C::MasaustuBagliDegil);
+             w.KomutCevapla(k,
+                            w.FPencere.MasaustuKopruYaz(k.Params) ? C::MasaustuBagli : C::MasaustuBagliDegil);
          }}},
 
         // ---- files, sharing and links
-        {QStringLiteral("dosya_sec"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("dosya_sec"), {[](W& w, const K& k) {
              TMatrixLogger::Info(QStringLiteral("[OT156-URLscheme] -> dosya_sec cb=") + L(k.Cb));
              if (w.Kopru())
                  w.Kopru()->dosyaSec(k.Cb);
              else
                  w.KomutCevapla(k, C::KopruNesnesiYok);
          }}},
-        {QStringLiteral("foto_cek"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("foto_cek"), {[](W& w, const K& k) {
              if (w.Kopru())
                  w.Kopru()->fotoCek(k.Cb);
              else
                  w.KomutCevapla(k, C::KopruNesnesiYok);
          }}},
-        {QStringLiteral("dis_link_ac"),
-         {[](W& w, const K& k) {
-             TMatrixLogger::Info(QStringLiteral("[OT285.3b-URLscheme] -> disLinkAc url=") + LU(k.Params, 200));
+        {QStringLiteral("dis_link_ac"), {[](W& w, const K& k) {
+             TMatrixLogger::Info(QStringLiteral("[OT285.3b-URLscheme] -> disLinkAc url=") +
+                                 LU(k.Params, 200));
              if (w.Kopru())
                  w.Kopru()->disLinkAc(k.Params);
          }}},
-        {QStringLiteral("paylas"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("paylas"), {[](W& w, const K& k) {
              const auto o = ParamObjesi(k.Params);
              const QString metin = Uye(o, "metin");
              const QString url = o ? Uye(o, "url") : k.Params;
@@ -294,13 +289,11 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
               w.GizliCevapla(k, w.Kopru()->paylasilanIntentOku());
           },
           {S::Hata, {}, hata, true}}},
-        {QStringLiteral("paylasilan_intent_temizle"),
-         {[](W& w, const K&) {
+        {QStringLiteral("paylasilan_intent_temizle"), {[](W& w, const K&) {
              if (w.Kopru())
                  w.Kopru()->paylasilanIntentTemizle();
          }}},
-        {QStringLiteral("paylasim_dosya_oku"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("paylasim_dosya_oku"), {[](W& w, const K& k) {
              if (k.Cb.isEmpty())
                  return;
              if (w.Kopru())
@@ -310,8 +303,7 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
          }}},
 
         // ---- messaging cache and calls (fixed answers on the desktop)
-        {QStringLiteral("cagri_baslat_roomda"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("cagri_baslat_roomda"), {[](W& w, const K& k) {
              const auto o = ParamObjesi(k.Params);
              if (!o)
                  return;
@@ -319,15 +311,14 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
              const QString es = Uye(o, "peer_uid");
              const bool video = JsonDogru(o, "video");
              TMatrixLogger::Info(QStringLiteral("[OT137d-URLscheme] -> cagriBaslatRoomda(") + L(oda) +
-                                 QStringLiteral(", ") + L(es) + QStringLiteral(", video=") + EvetHayir(video) +
-                                 QStringLiteral(")"));
+                                 QStringLiteral(", ") + L(es) + QStringLiteral(", video=") +
+                                 EvetHayir(video) + QStringLiteral(")"));
              if (w.Kopru())
                  w.Kopru()->cagriBaslatRoomda(oda, es, video);
              else
                  TMatrixLogger::Error(QStringLiteral("[OT137d-URLscheme] FNativeBridge nil!"));
          }}},
-        {QStringLiteral("cagri_geliyor_jar"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("cagri_geliyor_jar"), {[](W& w, const K& k) {
              const auto o = ParamObjesi(k.Params);
              if (!o)
                  return;
@@ -341,32 +332,29 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
                  w.Kopru()->cagriGeliyorJar(Uye(o, "room_id"), cagri, teklif, gonderen, Uye(o, "party_id"),
                                             JsonDogru(o, "video"));
              else
-                 TMatrixLogger::Error(QStringLiteral("[OT137d-URLscheme] FNativeBridge nil! (cagri_geliyor_jar)"));
+                 TMatrixLogger::Error(
+                     QStringLiteral("[OT137d-URLscheme] FNativeBridge nil! (cagri_geliyor_jar)"));
          }}},
-        {QStringLiteral("cagri_baslat"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("cagri_baslat"), {[](W& w, const K& k) {
              const auto o = ParamObjesi(k.Params);
              if (o && w.Kopru())
                  w.Kopru()->cagriBaslat(Uye(o, "uid"), JsonDogru(o, "video"));
          }}},
-        {QStringLiteral("apk_guncelle"),
-         {[](W& w, const K&) {
-             TMatrixLogger::Info(QStringLiteral("[OT137d-URLscheme] -> apkGuncellemeKontrol (kullanici tetikledi)"));
+        {QStringLiteral("apk_guncelle"), {[](W& w, const K&) {
+             TMatrixLogger::Info(
+                 QStringLiteral("[OT137d-URLscheme] -> apkGuncellemeKontrol (kullanici tetikledi)"));
              if (w.Kopru())
                  w.Kopru()->apkGuncellemeKontrol();
          }}},
-        {QStringLiteral("apk_indir_ve_kur"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("apk_indir_ve_kur"), {[](W& w, const K& k) {
              if (w.Kopru())
                  w.Kopru()->apkIndirVeKur(k.Params);
          }}},
-        {QStringLiteral("unknown_source_ayar_ac"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("unknown_source_ayar_ac"), {[](W& w, const K& k) {
              if (w.Kopru())
                  w.Kopru()->unknownSourceAyarAc(k.Params);
          }}},
-        {QStringLiteral("izin_iste"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("izin_iste"), {[](W& w, const K& k) {
              TMatrixLogger::Info(QStringLiteral("[OT137d-URLscheme] -> izinIste tip=") + L(k.Params) +
                                  QStringLiteral(" cb=") + L(k.Cb));
              if (w.Kopru())
@@ -377,18 +365,17 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
              platform::Zaman().Gecikmeli(3000, [dagitici = &w, komut = k, canli = w.FCanli] {
                  if (!*canli)
                      return;
-                 static const THataKurali kural{
-                     S::Hata, {}, [](const QString& AM) {
-                         return C::SadeHata(AM, QStringLiteral("izin_durumlari exception: "));
-                     }};
+                 static const THataKurali kural{S::Hata, {}, [](const QString& AM) {
+                                                    return C::SadeHata(
+                                                        AM, QStringLiteral("izin_durumlari exception: "));
+                                                }};
                  dagitici->Korumali(komut, kural, [&] {
                      dagitici->KomutCevapla(komut, dagitici->Kopru() ? dagitici->Kopru()->izinDurumlariJSON()
                                                                      : C::IzinKopruNesnesiYok);
                  });
              });
          }}},
-        {QStringLiteral("activity_config_yaz"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("activity_config_yaz"), {[](W& w, const K& k) {
              const auto o = ParamObjesi(k.Params);
              const QString beyin = Uye(o, "beyin_url");
              const QString kullanici = Uye(o, "user_id");
@@ -396,11 +383,12 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
              const QString hs = Uye(o, "matrix_homeserver");
              const QString token = Uye(o, "matrix_token");
              TMatrixLogger::Info(QStringLiteral("[OT157-URLscheme] -> activityConfigYaz beyin=") + LU(beyin) +
-                                 QStringLiteral(" user=") + L(kullanici) + QStringLiteral(" dev=") + L(cihaz) +
-                                 QStringLiteral(" hs=") + L(hs) + QStringLiteral(" token_len=") +
+                                 QStringLiteral(" user=") + L(kullanici) + QStringLiteral(" dev=") +
+                                 L(cihaz) + QStringLiteral(" hs=") + L(hs) + QStringLiteral(" token_len=") +
                                  QString::number(token.length()));
              if (w.Kopru())
-                 w.Kopru()->activityConfigYazTokenli(beyin, kullanici, Uye(o, "display_name"), cihaz, hs, token);
+                 w.Kopru()->activityConfigYazTokenli(beyin, kullanici, Uye(o, "display_name"), cihaz, hs,
+                                                     token);
          }}},
         {QStringLiteral("konum_al"),
          {[](W& w, const K& k) {
@@ -410,16 +398,18 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
               }
               w.KomutCevapla(k, w.Kopru()->konumAl());
           },
-          {S::Hata, {}, [](const QString& AM) { return C::Hata(AM, QStringLiteral("konumAl exception: ")); }}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("konumAl exception: ")); }}}},
         {QStringLiteral("izin_durumlari"),
          {[](W& w, const K& k) {
               if (k.Cb.isEmpty())
                   return;
               w.KomutCevapla(k, w.Kopru() ? w.Kopru()->izinDurumlariJSON() : C::IzinKopruNesnesiYok);
           },
-          {S::Hata, {}, [](const QString& AM) {
-               return C::SadeHata(AM, QStringLiteral("izin_durumlari exception: "));
-           }}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::SadeHata(AM, QStringLiteral("izin_durumlari exception: ")); }}}},
         {QStringLiteral("fcm_token_al"),
          {[](W& w, const K& k) {
               if (k.Cb.isEmpty())
@@ -431,19 +421,19 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
               }
               w.GizliCevapla(k, cevap);
           },
-          {S::Hata, {},
-           [](const QString& AM) { return C::Hata(AM, QStringLiteral("fcmTokenAl exception: ")); }, true}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("fcmTokenAl exception: ")); },
+           true}}},
         {QStringLiteral("voip_token_al"), {[](W& w, const K& k) { w.KomutCevapla(k, C::VoipToken); }}},
         {QStringLiteral("voip_yerel_cagri"), {[](W& w, const K& k) { w.KomutCevapla(k, C::Olmadi); }}},
         {QStringLiteral("rtc_tani"), {[](W& w, const K& k) { w.KomutCevapla(k, C::RtcTani); }}},
         {QStringLiteral("voip_bekleyen_cagri"), {[](W& w, const K& k) { w.KomutCevapla(k, C::Olmadi); }}},
-        {QStringLiteral("voip_tani"),
-         {[](W& w, const K& k) {
+        {QStringLiteral("voip_tani"), {[](W& w, const K& k) {
              TMatrixLogger::Warning(QStringLiteral("[OT710-JS] ") + L(k.Params, 400));
              w.KomutCevapla(k, C::Tamam);
          }}},
-        {QStringLiteral("sync_tetikle"),
-         {[](W& w, const K&) {
+        {QStringLiteral("sync_tetikle"), {[](W& w, const K&) {
              if (w.Kopru())
                  w.Kopru()->syncTetikle();
          }}},
@@ -454,7 +444,10 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
                   return r.isEmpty() ? C::CacheBos : r;
               });
           },
-          {S::Hata, {}, [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheOdaListesi: ")); }, true}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheOdaListesi: ")); },
+           true}}},
         {QStringLiteral("cache_timeline"),
          {[](W& w, const K& k) {
               CacheSorgusu(w, k, C::KopruNesnesiYok, [&](TNuvraMNativeBridge& b) {
@@ -463,7 +456,10 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
                   return r.isEmpty() ? C::TimelineBos : r;
               });
           },
-          {S::Hata, {}, [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheTimeline: ")); }, true}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheTimeline: ")); },
+           true}}},
         {QStringLiteral("cache_members"),
          {[](W& w, const K& k) {
               CacheSorgusu(w, k, C::KopruNesnesiYok, [&](TNuvraMNativeBridge& b) {
@@ -471,7 +467,10 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
                   return r.isEmpty() ? C::MembersBos : r;
               });
           },
-          {S::Hata, {}, [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheMembers: ")); }, true}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheMembers: ")); },
+           true}}},
         {QStringLiteral("cagri_gecmisi"),
          {[](W& w, const K& k) {
               CacheSorgusu(w, k, C::BosDizi, [&](TNuvraMNativeBridge& b) {
@@ -479,7 +478,10 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
                   return r.isEmpty() ? C::BosDizi : r;
               });
           },
-          {S::Hata, {}, [](const QString& AM) { return C::Hata(AM, QStringLiteral("cagriGecmisi: ")); }, true}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("cagriGecmisi: ")); },
+           true}}},
         {QStringLiteral("cache_avatar_path"),
          {[](W& w, const K& k) {
               CacheSorgusu(w, k, C::KopruNesnesiYok, [&](TNuvraMNativeBridge& b) {
@@ -487,7 +489,10 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
                   return p.isEmpty() ? C::Olmadi : C::Deger("path", p);
               });
           },
-          {S::Hata, {}, [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheAvatarPath: ")); }, true}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheAvatarPath: ")); },
+           true}}},
         {QStringLiteral("cache_since_token"),
          {[](W& w, const K& k) {
               CacheSorgusu(w, k, C::KopruNesnesiYok, [](TNuvraMNativeBridge& b) {
@@ -495,7 +500,10 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
                   return s.isEmpty() ? C::Olmadi : C::Deger("since", s);
               });
           },
-          {S::Hata, {}, [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheSinceToken: ")); }, true}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("cacheSinceToken: ")); },
+           true}}},
         {QStringLiteral("acilis_intent_oku"),
          {[](W& w, const K& k) {
               CacheSorgusu(w, k, C::KopruNesnesiYok, [](TNuvraMNativeBridge& b) {
@@ -503,7 +511,10 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
                   return r.isEmpty() ? C::Olmadi : r;
               });
           },
-          {S::Hata, {}, [](const QString& AM) { return C::Hata(AM, QStringLiteral("acilisIntentOku: ")); }, true}}},
+          {S::Hata,
+           {},
+           [](const QString& AM) { return C::Hata(AM, QStringLiteral("acilisIntentOku: ")); },
+           true}}},
     };
     return tablo;
 }

@@ -17,9 +17,13 @@ int Tf_nuvra_webform::GorunumSekmesi(QObject* ASender) const {
     return 0;
 }
 
-bool Tf_nuvra_webform::KimlikSayfasiMi(const QString& AUrl) const { return KimlikUrlMi(AUrl); }
+bool Tf_nuvra_webform::KimlikSayfasiMi(const QString& AUrl) const {
+    return KimlikUrlMi(AUrl);
+}
 
-QString Tf_nuvra_webform::UrlGunlukFormu(const QString& AUrl) const { return UrlLogFormu(AUrl); }
+QString Tf_nuvra_webform::UrlGunlukFormu(const QString& AUrl) const {
+    return UrlLogFormu(AUrl);
+}
 
 void Tf_nuvra_webform::PencereyiOneGetir() {
     if (isMinimized())

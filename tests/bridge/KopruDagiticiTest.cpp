@@ -2,11 +2,12 @@
 // rules, the command table's replies, the source rule, the reply channel and what reaches the log. Time is
 // virtual.
 
+#include "bridge/KopruDagitici.h"
+
 #include "app/Utf8.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/KopruCevaplari.h"
-#include "bridge/KopruDagitici.h"
 #include "bridge/KopruZarfi.h"
 #include "bridge/uNuvraMNativeBridge.h"
 #include "fixtures/GeciciKlasor.h"
@@ -296,13 +297,15 @@ TEST_F(KopruDagitici, AFailingHandlerLogsItsLineAndRepliesItsError) {
         {Zarf(u"yerel_bildirim"_s, u"{}"_s, u"b1"_s), u"bildirim"_s,
          u"[OT942-BILDIRIM] yerel_bildirim hata: sahte hata"_s, KopruCevap::Olmadi},
         {Zarf(u"klavye_kapat"_s, {}, u"k1"_s), u"KlavyeKapat"_s,
-         u"[OT290-URLscheme] klavye_kapat hata: sahte hata"_s, KopruCevap::Hata(u"sahte hata"_s, u"klavyeKapat: "_s)},
-        {Zarf(u"rozet_yaz"_s, uR"({"sayi":2})"_s, u"r1"_s), u"rozet"_s, u"[OT658-ROZET] cmd hata: sahte hata"_s,
-         KopruCevap::Olmadi},
+         u"[OT290-URLscheme] klavye_kapat hata: sahte hata"_s,
+         KopruCevap::Hata(u"sahte hata"_s, u"klavyeKapat: "_s)},
+        {Zarf(u"rozet_yaz"_s, uR"({"sayi":2})"_s, u"r1"_s), u"rozet"_s,
+         u"[OT658-ROZET] cmd hata: sahte hata"_s, KopruCevap::Olmadi},
         {Zarf(u"bildirim_one_gel"_s, {}, u"o1"_s), u"TabGec"_s,
          u"[OT941b-URLscheme] bildirim_one_gel hata: sahte hata"_s, KopruCevap::Tamam},
         {Zarf(u"klavye_durum_degisti"_s, uR"({"acik":true,"klavye":300})"_s, u"d1"_s), u"KlavyeAcildi"_s,
-         u"[OT316_KALICI-URLscheme] klavye_durum_degisti hata: sahte hata"_s, KopruCevap::Hata(u"sahte hata"_s)},
+         u"[OT316_KALICI-URLscheme] klavye_durum_degisti hata: sahte hata"_s,
+         KopruCevap::Hata(u"sahte hata"_s)},
         {Zarf(u"nuvram_goster"_s, u"{}"_s, u"g1"_s), u"nuvram_goster"_s,
          u"[OT290.10-URLscheme] nuvram_goster hata: sahte hata"_s, std::nullopt},
         {Zarf(u"offline_retry"_s, u"nuvram"_s, u"x1"_s), u"retry"_s, u"[OT137d-URLscheme] hata: sahte hata"_s,
@@ -334,7 +337,8 @@ TEST_F(KopruDagitici, ReplyChannelSkipsAnEmptyReplyAndRunsInTheWindow) {
 
     FDagitici.JSCevapGonder(u"c2"_s, u"{\"ok\":true,\"ad\":\"\u00e7\"}"_s);
     EXPECT_EQ(FPencere.Bul(u"JSCalistirPublic"_s),
-              QStringList{u"JSCalistirPublic "_s + KopruCevapBetigi(u"c2"_s, u"{\"ok\":true,\"ad\":\"\u00e7\"}"_s)});
+              QStringList{u"JSCalistirPublic "_s +
+                          KopruCevapBetigi(u"c2"_s, u"{\"ok\":true,\"ad\":\"\u00e7\"}"_s)});
     EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder cb=c2 json_len=20"_s), 1);
 }
 
@@ -392,9 +396,10 @@ TEST_F(KopruDagitici, OfflineScreenCommandNamesItsTab) {
     Komut(Wb(1), Zarf(u"offline_goster"_s, u"baska"_s, {}));
     Komut(Wb(1), Zarf(u"soket_tazele"_s, u"75"_s, {}));
     Komut(Wb(1), Zarf(u"offline_retry"_s, u"nuvras"_s, {}));
-    EXPECT_EQ(FPencere.Cagrilar, (QStringList{u"offline wb_nuvras "_s + kSosyal, u"offline wb_nuvram "_s + kSohbet,
-                                              u"offline wb_nuvra https://kim.nuvra.localhost/a"_s,
-                                              u"soket 75"_s, u"retry nuvras"_s}));
+    EXPECT_EQ(
+        FPencere.Cagrilar,
+        (QStringList{u"offline wb_nuvras "_s + kSosyal, u"offline wb_nuvram "_s + kSohbet,
+                     u"offline wb_nuvra https://kim.nuvra.localhost/a"_s, u"soket 75"_s, u"retry nuvras"_s}));
 }
 
 TEST_F(KopruDagitici, CommandsFromForeignFramesAreDroppedWithOneLine) {
@@ -403,7 +408,8 @@ TEST_F(KopruDagitici, CommandsFromForeignFramesAreDroppedWithOneLine) {
 
     // A foreign sub-frame, by bridge URL (both forms) and by message; an opaque frame.
     EXPECT_TRUE(Komut(Wb(1), zarf, u"http://dis.localhost:1234"_s));
-    EXPECT_TRUE(Gezin(Wb(1), u"https://dis.localhost/__qz/?p="_s + FormKodla(zarf), u"https://dis.localhost"_s));
+    EXPECT_TRUE(
+        Gezin(Wb(1), u"https://dis.localhost/__qz/?p="_s + FormKodla(zarf), u"https://dis.localhost"_s));
     Mesaj(Wb(1), zarf, u"http://dis.localhost:1234"_s);
     Mesaj(Wb(1), zarf, u"null"_s);
     // A view whose own document is foreign.
@@ -411,9 +417,10 @@ TEST_F(KopruDagitici, CommandsFromForeignFramesAreDroppedWithOneLine) {
     EXPECT_TRUE(Komut(Wb(2), zarf));
     EXPECT_EQ(HepsininCevaplari(), once);
     EXPECT_TRUE(FAcilanlar.isEmpty()) << "a bridge URL is never handed to the browser";
-    EXPECT_EQ(Say(u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): http://dis.localhost:1234 "
-                  u"gorunum=wb_nuvram"_s),
-              2);
+    EXPECT_EQ(
+        Say(u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): http://dis.localhost:1234 "
+            u"gorunum=wb_nuvram"_s),
+        2);
     EXPECT_EQ(Say(u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): https://dis.localhost "
                   u"gorunum=wb_nuvram"_s),
               1);
@@ -427,7 +434,8 @@ TEST_F(KopruDagitici, CommandsFromForeignFramesAreDroppedWithOneLine) {
     EXPECT_TRUE(Komut(Wb(0), zarf, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s));
     EXPECT_TRUE(Komut(Wb(0), zarf, u"data:text/html,%3Cscript%3Ex%3C%2Fscript%3E"_s));
     EXPECT_EQ(
-        Say(u"komut reddedildi (ekosistem disi kaynak): data: (programin sayfasi degil) gorunum=wb_nuvra"_s), 2);
+        Say(u"komut reddedildi (ekosistem disi kaynak): data: (programin sayfasi degil) gorunum=wb_nuvra"_s),
+        2);
     // A look-alike of an ecosystem host.
     EXPECT_TRUE(Komut(Wb(1), zarf, u"https://kim.nuvra.localhost.dis.localhost"_s));
     EXPECT_EQ(HepsininCevaplari(), once);
@@ -454,12 +462,13 @@ TEST_F(KopruDagitici, BridgeObjectCallsPassTheCommandSourceRule) {
         TTMSFNCWebBrowser* wb = Wb(i);
         SCOPED_TRACE(Utf8(wb->objectName()));
         EXPECT_FALSE(cagri(wb, u"pellanTokenOku"_s, u"https://dis.localhost/sayfa?token=gizli"_s));
-        EXPECT_EQ(Say(u"[OT137s-KOPRU-KAYNAK] qzNative.pellanTokenOku cagrisi reddedildi (ekosistem disi kaynak): "
-                      u"https://dis.localhost gorunum="_s +
-                      wb->objectName()),
-                  1);
-        EXPECT_TRUE(
-            cagri(wb, u"pellanTokenOku"_s, u"https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s));
+        EXPECT_EQ(
+            Say(u"[OT137s-KOPRU-KAYNAK] qzNative.pellanTokenOku cagrisi reddedildi (ekosistem disi kaynak): "
+                u"https://dis.localhost gorunum="_s +
+                wb->objectName()),
+            1);
+        EXPECT_TRUE(cagri(wb, u"pellanTokenOku"_s,
+                          u"https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s));
         wb->LoadHTML(u"<p>kendi</p>"_s);
         EXPECT_TRUE(cagri(wb, u"versiyon"_s, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s));
         EXPECT_FALSE(cagri(wb, u"versiyon"_s, u"data:text/html;charset=UTF-8,%3Cp%3Ebaska%3C%2Fp%3E"_s));
@@ -475,7 +484,9 @@ TEST_F(KopruDagitici, SecretRepliesGoOnlyToAnEcosystemPageOfTheSender) {
     Wb(1)->Navigate(u"data:text/html,splash"_s);
     Komut(Wb(1), Zarf(u"pellan_token_oku"_s, {}, u"p1"_s), u"https://s.nuvra.localhost"_s);
     EXPECT_TRUE(GorunumCevaplari(Wb(1)).isEmpty());
-    EXPECT_EQ(Say(u"[OT156-CB] gizli cevap gonderilmedi (gorunum ekosistem sayfasi gostermiyor): cb=p1 kaynak=data:"_s), 1);
+    EXPECT_EQ(
+        Say(u"[OT156-CB] gizli cevap gonderilmedi (gorunum ekosistem sayfasi gostermiyor): cb=p1 kaynak=data:"_s),
+        1);
     Wb(1)->Navigate(kSohbet);
     Komut(Wb(1), Zarf(u"pellan_token_oku"_s, {}, u"p2"_s));
     ASSERT_EQ(GorunumCevaplari(Wb(1)).size(), 1);
@@ -495,8 +506,8 @@ TEST_F(KopruDagitici, CredentialsNeverReachTheLog) {
             uR"({"token":"sirdeger-1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f","refresh_token":"sirdeger-r","homeserver":"m.nuvra.localhost"})"_s,
             u"p1"_s));
     // As a string posted by the page, in the envelope's own JSON text.
-    Mesaj(Wb(1), Utf8Metin(nlohmann::json(
-                               Utf8(Zarf(u"auth_bilgi_yaz"_s, uR"({"token":"sirdeger-a","user_id":"@u:m"})"_s, {})))
+    Mesaj(Wb(1), Utf8Metin(nlohmann::json(Utf8(Zarf(u"auth_bilgi_yaz"_s,
+                                                    uR"({"token":"sirdeger-a","user_id":"@u:m"})"_s, {})))
                                .dump()));
     Komut(Wb(1), Zarf(u"activity_config_yaz"_s,
                       uR"({"beyin_url":"https://b.localhost/beyin","matrix_token":"sirdeger-m"})"_s, {}));
