@@ -5,9 +5,17 @@
 //
 // Thread rules: main thread only, like the window itself.
 
+#include <QRect>
 #include <QString>
 
+#include <optional>
+
+class QObject;
+
 namespace nuvra {
+
+class TNuvraMNativeBridge;
+class TTMSFNCWebBrowser;
 
 class IKopruPenceresi {
 public:
@@ -29,6 +37,45 @@ public:
     virtual void GuncelleIndirmeAktifAyarla(bool AAktif) = 0;
     virtual void GuncellemeProgressGuncelle(int AProgress, const QString& AStatus) = 0;
     virtual void GuncellemeProgressBitti(bool ABasarili, const QString& AStatus) = 0;
+
+    // ---- what the command dispatcher (bridge/KopruDagitici.h) asks of the window ----
+    // The views by tab (0 home, 1 messaging, 2 social) and the tab of a sender (0 for anything else).
+    virtual TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const = 0;
+    virtual int GorunumSekmesi(QObject* ASender) const = 0;
+    virtual QString SekmeSonUrl(int ATab) const = 0;
+    virtual void SonUrlAyarla(int ATab, const QString& AUrl) = 0;
+    // The messaging view's bridge object; nullptr before it is published.
+    virtual TNuvraMNativeBridge* KopruNesnesi() const = 0;
+    // How the window classifies a page: one for the user's browser, a sign-in page of the identity server.
+    virtual bool DisLinkMi(const QString& AUrl) const = 0;
+    virtual bool KimlikSayfasiMi(const QString& AUrl) const = 0;
+    // A URL as the log may show it (tokens cut).
+    virtual QString UrlGunlukFormu(const QString& AUrl) const = 0;
+    // Records a navigation of one of the web views (any other sender is ignored).
+    virtual void GezinmeBildir(QObject* ASender, const QString& AUrl) = 0;
+    // Connectivity and the offline screens of a view.
+    virtual bool InternetVarMi() = 0;
+    virtual void OfflineAktifAyarla(int ATab, bool AAktif) = 0;
+    virtual void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl, bool AGuvenlikHatasi) = 0;
+    virtual void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& ASonUrl) = 0;
+    virtual void SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl) = 0;
+    virtual void OfflineRetry(const QString& AHedef) = 0; // AHedef: the command's tab key
+    virtual void SoketCurumesiTazele(const QString& AImzaSn) = 0;
+    // Tabs, the window's place on the desktop, the back command without history.
+    virtual int AktifTab() const = 0;
+    virtual void TabGec(int AHedef) = 0;
+    virtual void PencereyiOneGetir() = 0; // restored when minimised, raised, activated
+    virtual void GeriMinimize() = 0;
+    // The keyboard as the page reports it.
+    virtual void KlavyeKapatGuvenli(const QString& AKaynak) = 0;
+    virtual void FormVirtualKeyboardShown(bool AKeyboardVisible, const QRect& ABounds) = 0;
+    virtual void FormVirtualKeyboardHidden(bool AKeyboardVisible, const QRect& ABounds) = 0;
+    // The reply of yerel_bildirim: {"ok":false} when nothing is shown.
+    virtual QString YerelMesajBildirimiGoster(const QString& AParamJson) = 0;
+    virtual void RozetGoster(const QString& AKaynak, int ASayi) = 0;
+    // The desktop pipe: nullopt / false while the pipe bridge does not exist.
+    virtual std::optional<QString> MasaustuKopruGelenler() = 0;
+    virtual bool MasaustuKopruYaz(const QString& ASatir) = 0;
 };
 
 // The registered main window, nullptr while there is none.

@@ -7,7 +7,7 @@
 #include "app/EkosistemHostlari.h"
 #include "app/YerlesikAyarlar.h"
 #include "shell/BaslangicUrlleri.h"
-#include "shell/KopruGuvenligi.h"
+#include "bridge/KopruGuvenligi.h"
 #include "shell/SayfaSiniflari.h"
 
 #include <QDateTime>

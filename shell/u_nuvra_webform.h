@@ -7,6 +7,7 @@
 // Thread rules: every operation runs on the main thread. Worker threads (the delayed guards, the profile
 // photo download) reach the window only through the time seam's queue or synchronous call.
 
+#include "bridge/KopruDagitici.h"
 #include "bridge/KopruPenceresi.h"
 #include "engines/WebBrowser.h"
 #include "health/BaglantiDurumu.h"
@@ -94,14 +95,14 @@ public:
 
     // ---- script runners ----
     void JsCalistir(const QString& ACode) override;
-    void JSCalistirPublic(const QString& ACode) { JsCalistir(ACode); }
+    void JSCalistirPublic(const QString& ACode) override { JsCalistir(ACode); }
     void JsCalistirKaynak(const QString& AKaynak, const QString& AJsCode);
 
     // ---- keyboard reported by the pages (shell/SayfaKlavyesi.h) ----
-    void FormVirtualKeyboardShown(bool, const QRect& ABounds) { FKlavye.Gosterildi(ABounds); }
-    void FormVirtualKeyboardHidden(bool, const QRect&) { FKlavye.Gizlendi(); }
-    void KlavyeKapatGuvenli(const QString& AKaynak) { FKlavye.KapatGuvenli(AKaynak); }
-    void GeriMinimize() {}             // no phone back button here
+    void FormVirtualKeyboardShown(bool, const QRect& ABounds) override { FKlavye.Gosterildi(ABounds); }
+    void FormVirtualKeyboardHidden(bool, const QRect&) override { FKlavye.Gizlendi(); }
+    void KlavyeKapatGuvenli(const QString& AKaynak) override { FKlavye.KapatGuvenli(AKaynak); }
+    void GeriMinimize() override {}    // no phone back button here
     void SystemBarsInsetsGuncelle() {} // no system bars to avoid
     void WebViewNativeBgSiyah() {}     // the views are black by construction
 
@@ -128,41 +129,44 @@ public:
     // ---- page state read by other parts of the shell ----
     bool PellanSayfasiMi() const override;
     QString AktifWebUrlAl() const override;
-    void SonUrlAyarla(int ATab, const QString& AUrl);
+    void SonUrlAyarla(int ATab, const QString& AUrl) override;
 
     // ---- start URLs and the sign-in state ----
     void UrlAyarla();
     void NuvrasBaslangicUrlAyarla();
     void NuvraBaslangicUrlAyarla();
     QString SplashUrlYap(const QString& AHarf) const;
-    bool DisLinkMi(const QString& AUrl) const;
+    bool DisLinkMi(const QString& AUrl) const override;
     bool MisafirSayfaMi(int ATab, const QString& AUrl) const;
     // Records a navigation of one of the web views (any other sender is ignored).
-    virtual void GezinmeBildir(QObject* ASender, const QString& AUrl);
+    void GezinmeBildir(QObject* ASender, const QString& AUrl) override;
     // Applies a changed sign-in state (the messaging and social views follow it).
     void LoginDurumuUygula();
     void SsoArkaPlanAcPellanToken(const QString& AToken) { FOturum->SsoArkaPlanAcPellanToken(AToken); }
     // The messaging start URL last built (it carries tokens: never log it as it stands).
     const QString& BaslangicURL() const { return FBaslangicURL; }
 
-    // ---- bridge commands ----
-    // The command dispatcher, OnBeforeNavigate of all three views: applies the navigation rules to an
-    // ordinary navigation and runs the command of a bridge URL (the view never navigates to one). Commands
-    // are taken only from frames of the ecosystem's hosts and from the program's own local pages. Sender is
-    // the web view, or the object KopruKomutIsle was given. Main thread.
-    void wb_nuvramBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams);
-    void wb_nuvrasBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams);
-    void wb_nuvraBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams);
-    // OnWebMessageReceived of all three views: a posted command (object or its JSON text) goes to the
-    // dispatcher through KopruKomutIsle.
-    void WebKopruMesaji(QObject* Sender, TTMSFNCWebBrowserWebMessageReceivedParams& AParams);
-    void WebKopruMesajBagla(TTMSFNCWebBrowser* AWb);
-    // Wraps a command JSON text into a bridge URL and runs the dispatcher with it; the command counts as
-    // coming from ASender's current document.
-    void KopruKomutIsle(QObject* ASender, const QString& AJson);
+    // ---- bridge commands: the dispatcher (bridge/KopruDagitici.h) does the work ----
+    // OnBeforeNavigate of all three views. Sender is the web view, or the object KopruKomutIsle was given.
+    void wb_nuvramBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams) {
+        FKopru->OnceGezinme(Sender, AParams);
+    }
+    void wb_nuvrasBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams) {
+        FKopru->OnceGezinme(Sender, AParams);
+    }
+    void wb_nuvraBeforeNavigate(QObject* Sender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams) {
+        FKopru->OnceGezinme(Sender, AParams);
+    }
+    // OnWebMessageReceived of all three views.
+    void WebKopruMesaji(QObject* Sender, TTMSFNCWebBrowserWebMessageReceivedParams& AParams) {
+        FKopru->WebMesaji(Sender, AParams);
+    }
+    void WebKopruMesajBagla(TTMSFNCWebBrowser* AWb) { FKopru->WebMesajBagla(AWb); }
+    // A command JSON text, as coming from ASender's current document.
+    void KopruKomutIsle(QObject* ASender, const QString& AJson) { FKopru->KomutIsle(ASender, AJson); }
     // The reply channel: window.qzCevap(cb, json) in the messaging, social and home views, once the window
     // has loaded. Replies are lost before that.
-    void JSCevapGonder(const QString& ACbId, const QString& AJson) override;
+    void JSCevapGonder(const QString& ACbId, const QString& AJson) override { FKopru->JSCevapGonder(ACbId, AJson); }
     void ProfilDurumUygula(const QString& AHarf, bool ALogin) override;
     // The native update card: filled in with the update prompts; no download runs until then.
     bool GuncelleIndirmeAktif() const override { return false; }
@@ -326,8 +330,8 @@ private:
     // The main-thread half of the recovery poll: navigates the offline tabs back.
     void OfflineKurtarmaUygula();
     std::int64_t& WdNonce(int ATab);
-    TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const { return Gorunum(AnasayfayaDus(ATab)); }
-    QString SekmeSonUrl(int ATab) const { return FSekmeler[AnasayfayaDus(ATab)].SonUrl; }
+    TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const override { return Gorunum(AnasayfayaDus(ATab)); }
+    QString SekmeSonUrl(int ATab) const override { return FSekmeler[AnasayfayaDus(ATab)].SonUrl; }
     // When the offline page was last shown per tab: a time-seam tick in ms, 0 = never (or since a real
     // page loaded).
     std::array<std::uint64_t, 3> FOfflineSonGosterim{};
@@ -379,42 +383,31 @@ private:
                      const QString& AParamJson, bool AOlayGonder);
 
     // ---- bridge commands (internals) ----
-    friend struct TKopruTestErisimi;      // tests hand in a bridge object and read the per-view state
-    struct TKopruKomutu;
-    using TKomutIsleyici = void (*)(Tf_nuvra_webform&, const TKopruKomutu&);
-    // Command name (lower case) -> handler, the rows of the command table.
-    static const std::map<QString, TKomutIsleyici>& KopruKomutTablosu();
-    void KopruKomutIsleKaynakli(QObject* ASender, const QString& AJson, const QString& AKaynak);
-    // AKaynak as the engine vouched for it, else ASender's current document; logs one line when dropped,
-    // naming ANe (a command, or the host-object member a page called). The one rule for every road by
-    // which a page reaches the program.
-    bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak,
-                           const QString& ANe = QStringLiteral("komut"));
     // 1 messaging, 2 social, 0 otherwise.
-    int GorunumSekmesi(QObject* ASender) const { return std::max(SekmeNo(ASender), 0); }
-    TTMSFNCWebBrowser* HedefGorunum(const QString& AHedef, int* ASekme = nullptr) const;
-    void KomutCevapla(const TKopruKomutu& AKomut, const QString& AJson);
-    // A reply that carries a secret (tokens, account or message data): to the sending view only.
-    void GizliCevapla(const TKopruKomutu& AKomut, const QString& AJson);
-    // Gives a bridge object published on AWb the question whether the calling document may have secrets.
-    void KopruBelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb);
-    void WebviewNavigate(const QString& AHedef);
-    // Seams filled in by the features they belong to; until then they keep today's behaviour. Virtual, so
-    // that tests can watch them.
-    // Virtual, so that tests of the bridge can watch them.
-    virtual bool InternetVarMi();
-    virtual void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl, bool AGuvenlikHatasi);
-    virtual void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& ASonUrl);
-    virtual void SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl);
-    virtual void OfflineRetry(const QString& AHedef); // AHedef: the command's tab key
-    virtual void SoketCurumesiTazele(const QString& AImzaSn);
+    int GorunumSekmesi(QObject* ASender) const override { return std::max(SekmeNo(ASender), 0); }
+    void KopruBelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb) {
+        TKopruDagitici::BelgeSorusuKur(AKopru, AWb);
+    }
+    // What the dispatcher asks of the window (bridge/KopruPenceresi.h).
+    TNuvraMNativeBridge* KopruNesnesi() const override { return FNativeBridge; }
+    bool KimlikSayfasiMi(const QString& AUrl) const override;
+    QString UrlGunlukFormu(const QString& AUrl) const override;
+    void OfflineAktifAyarla(int ATab, bool AAktif) override { FOfflineAktif.at(ATab) = AAktif; }
+    void PencereyiOneGetir() override;
+    // Seams filled in by the features they belong to; until then they keep today's behaviour.
+    bool InternetVarMi() override;
+    void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl, bool AGuvenlikHatasi) override;
+    void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& ASonUrl) override;
+    void SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl) override;
+    void OfflineRetry(const QString& AHedef) override; // AHedef: the command's tab key
+    void SoketCurumesiTazele(const QString& AImzaSn) override;
     // The reply of yerel_bildirim: {"ok":false} when nothing is shown.
-    virtual QString YerelMesajBildirimiGoster(const QString& AParamJson);
+    QString YerelMesajBildirimiGoster(const QString& AParamJson) override;
     // Filled in with the badges.
-    virtual void RozetGoster(const QString& AKaynak, int ASayi) {}
+    void RozetGoster(const QString& AKaynak, int ASayi) override {}
     // Filled in with the desktop pipe: nullopt / false while the pipe bridge does not exist.
-    virtual std::optional<QString> MasaustuKopruGelenler() { return std::nullopt; }
-    virtual bool MasaustuKopruYaz(const QString& ASatir) { return false; }
+    std::optional<QString> MasaustuKopruGelenler() override { return std::nullopt; }
+    bool MasaustuKopruYaz(const QString& ASatir) override { return false; }
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
     std::array<bool, 3> FOfflineAktif{};          // the offline screen is shown: home, messaging, social
@@ -439,6 +432,8 @@ private:
     QSet<TTMSFNCWebBrowser*> FBaslatilanGorunumler;
     // Lowered on destruction so that delayed steps queued by workers do nothing afterwards.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
+    // The command dispatcher of all three views.
+    std::unique_ptr<TKopruDagitici> FKopru = std::make_unique<TKopruDagitici>(*this);
 };
 
 } // namespace nuvra

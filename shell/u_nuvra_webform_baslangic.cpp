@@ -10,7 +10,7 @@
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FmxKontroller.h"
 #include "base/HataKorumasi.h"
-#include "shell/KopruGuvenligi.h"
+#include "bridge/KopruGuvenligi.h"
 #include "shell/u_nuvra_webform.h"
 #include "base/UrlLogFormu.h"
 
@@ -101,12 +101,6 @@ void Tf_nuvra_webform::baslat_tTimer() {
 }
 
 // ---- view initialisations ----
-
-void Tf_nuvra_webform::KopruBelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb) {
-    // The object answers secrets only to the view's current main-frame document, checked at call time.
-    AKopru.BelgeSorusuAyarla(
-        [wb = QPointer<TTMSFNCWebBrowser>(AWb)] { return wb && GizliBilgiAlabilir(wb->GetURL()); });
-}
 
 void Tf_nuvra_webform::wb_nuvramInitialized() {
     TMatrixLogger::Info(QStringLiteral("[OT136-INIT] TMS FNC WebBrowser OnInitialized tetiklendi"));

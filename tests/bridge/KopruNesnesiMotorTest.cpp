@@ -17,7 +17,7 @@
 #include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
 #include "session/PellanOturum.h"
-#include "shell/KopruGuvenligi.h"
+#include "bridge/KopruGuvenligi.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

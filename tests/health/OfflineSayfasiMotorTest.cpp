@@ -12,7 +12,7 @@
 #include "fixtures/TestWebProfili.h"
 #include "health/HataSayfasiBetikleri.h"
 #include "health/OfflineSayfasi.h"
-#include "shell/KopruGuvenligi.h"
+#include "bridge/KopruGuvenligi.h"
 #include "shell/OfflineTestErisimi.h"
 
 #include <gtest/gtest.h>

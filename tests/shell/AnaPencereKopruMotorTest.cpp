@@ -14,9 +14,11 @@
 #include "fixtures/TestWebProfili.h"
 #include "fixtures/VarsayilanMotorKapsami.h"
 #include "fixtures/YerelHttp.h"
+#include "health/UrlYoklama.h"
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
-#include "shell/KopruTestPenceresi.h"
+#include "fixtures/QtYazdir.h"
+#include "shell/u_nuvra_webform.h"
 
 #include <QTemporaryDir>
 
@@ -32,6 +34,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace nuvra::test {
 namespace {
 
+// Every probe of the window's watchdogs answers: the network and the test's own hosts are up. Never
+// destroyed, so that a worker still probing after the test is safe.
+IUrlYoklayici& HerSeyCanli() {
+    struct THerSeyCanli final : IUrlYoklayici {
+        bool UrlCanliMi(const QString&, int) override { return true; }
+    };
+    static auto* y = new THerSeyCanli();
+    return *y;
+}
+
 // Every page keeps the replies it hears and says when it is ready, through the bridge itself.
 const char* const kSayfa = R"(<!doctype html><title>sayfa</title><script>
 window.__cevaplar = [];
@@ -45,6 +57,7 @@ protected:
 
     void SetUp() override {
         TPencereTesti::SetUp();
+        UrlYoklayiciAyarla(&HerSeyCanli());
         FMotor.emplace();
         FOncekiAcici = platform::UrlAciciAyarla([this](const QUrl& AUrl) {
             FAcilanlar << AUrl.toString();
@@ -63,6 +76,7 @@ protected:
         F.reset();
         FMotor.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
+        UrlYoklayiciAyarla(nullptr);
         FAyarlar.reset();
         TPencereTesti::TearDown();
     }
@@ -85,8 +99,9 @@ protected:
 
     // The window up, each view on its page: messaging on t., social on s., home on kim.
     bool Kur() {
-        F = PencereAc<TGozlenenPencere>({396, 780});
-        if (!QtUygulamasi::Bekle([&] { return TKopruTestErisimi::Yuklendi(*F); }, std::chrono::seconds(60)))
+        F = PencereAc<Tf_nuvra_webform>({396, 780});
+        if (!QtUygulamasi::Bekle([&] { return SatirVar(u"[OT494-GATE] 1.NavComp splash hazir"_s); },
+                                 std::chrono::seconds(60)))
             return false;
         const std::pair<TTMSFNCWebBrowser*, const char*> gorunumler[] = {
             {F->wb_nuvram, "t.localhost"}, {F->wb_nuvras, "s.localhost"}, {F->wb_nuvra, "kim.localhost"}};
@@ -131,7 +146,7 @@ protected:
     std::optional<TTestAyarlari> FAyarlar;
     platform::TUrlAcici FOncekiAcici;
     QStringList FAcilanlar;
-    std::unique_ptr<TGozlenenPencere> F;
+    std::unique_ptr<Tf_nuvra_webform> F;
 };
 
 TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedInAllThreeViews) {
@@ -161,7 +176,6 @@ TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedInAllThreeVi
     Calistir(F->wb_nuvras, KopruKomutu("{cmd: 'rozet_yaz', params: {kaynak: 'nuvram', sayi: 3}, _cb: 'r1'}"));
     ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=r1"_s));
     EXPECT_EQ(Say(u"[OT658-ROZET] params JSON degil: "_s), 1);
-    EXPECT_EQ(F->Cagrilar.filter(u"rozet"_s), QStringList());
     EXPECT_EQ(Cevaplar(F->wb_nuvras).back(), nlohmann::json({"r1", "{\"ok\":true}"}));
 
     // The command name in capitals, in the "/__qz/?p=" form of the social page.
@@ -196,12 +210,12 @@ TEST_F(AnaPencereKopruMotor, PostedMessagesAreUnwrappedOrIgnored) {
     EXPECT_EQ(F->AktifTab(), 1);
     EXPECT_EQ(Say(u"command"_s), 0) << "not even taken in";
 
-    // masaustu_kopru_yaz writes to the pipe only when a callback id comes with it.
+    // masaustu_kopru_yaz answers only when a callback id comes with it (the writes: tests/bridge).
     Calistir(F->wb_nuvram,
              u"chrome.webview.postMessage({cmd: 'masaustu_kopru_yaz', params: 'satir1'});"
              u" chrome.webview.postMessage({cmd: 'masaustu_kopru_yaz', params: 'satir2', _cb: 'm2'}); 1"_s);
     ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=m2"_s));
-    EXPECT_EQ(F->Cagrilar.filter(u"yaz "_s), QStringList{u"yaz satir2"_s});
+    EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder cb=m"_s), 1);
     EXPECT_EQ(Cevaplar(F->wb_nuvram).back(), nlohmann::json({"m2", "{\"ok\":true,\"bagli\":false}"}));
 }
 
@@ -218,12 +232,12 @@ TEST_F(AnaPencereKopruMotor, ForeignLinksLeaveIdentityPagesAndAboutBlankStay) {
     EXPECT_EQ(FHttp.Sayi("/x"), 0);
     EXPECT_EQ(Utf8(Konum(F->wb_nuvram)), Utf8(u"\""_s + sohbet + u"\""_s));
 
-    // An identity page loads and only has its server checked.
+    // An identity page loads (which seam checks it: tests/bridge/KopruDagiticiTest.cpp) and is the tab's
+    // last URL.
     const QString kimlik = FHttp.Url(u"/oauth/authorize?client_id=x"_s, u"t.localhost"_s);
     Calistir(F->wb_nuvra, u"location.href = '"_s + kimlik + u"'; 1"_s);
     ASSERT_TRUE(SatirBekle(u"[OT710-JS] hazir "_s + FHttp.Host(u"t.localhost"_s) + u"/oauth/authorize"_s));
-    EXPECT_TRUE(F->Cagrilar.contains(u"ulasim wb_nuvra "_s + kimlik));
-    EXPECT_FALSE(F->Cagrilar.contains(u"bekci wb_nuvra "_s + kimlik));
+    EXPECT_EQ(static_cast<const IKopruPenceresi&>(*F).SekmeSonUrl(0), kimlik);
 
     // about:blank passes untouched. This engine does not even ask the shell about it (the dispatcher's
     // own answer is covered over the fake engine): the page simply goes blank.

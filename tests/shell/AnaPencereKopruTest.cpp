@@ -1,5 +1,6 @@
-// The bridge command protocol of the main window over fake engines: the navigation rules, the command
-// table's replies, the source rule, the reply channel and what reaches the log. Time is virtual.
+// The main window's wiring of the bridge over fake engines: every view's navigations and messages reach
+// the dispatcher, its replies reach the views, the window's handlers answer the commands. The dispatcher's
+// own rules are tested against a fake window (tests/bridge/KopruDagiticiTest.cpp). Time is virtual.
 
 #include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
@@ -7,10 +8,11 @@
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruZarfi.h"
 #include "bridge/KopruNesnesi.h"
+#include "session/uMatrixGlobal.h"
 #include "fixtures/TestAyarlari.h"
 #include "platform/DosyaSecici.h"
 #include "platform/KabukAc.h"
-#include "shell/KopruTestPenceresi.h"
+#include "fixtures/QtYazdir.h"
 #include "shell/SahteMotorluPencere.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +56,11 @@ protected:
 
     // A started window whose first content has loaded, the messaging and social views on pages of the
     // ecosystem (the home view still shows its local page).
-    TGozlenenPencere& Pencere() {
-        F = Baslat<TGozlenenPencere>();
+    Tf_nuvra_webform& Pencere() {
+        F = Baslat<Tf_nuvra_webform>();
         M(F->wb_nuvram).GezinmeTamam(u"data:text/html,splash"_s);
         F->wb_nuvram->Navigate(kSohbet);
         F->wb_nuvras->Navigate(kSosyal);
-        F->Cagrilar.clear();
         return *F;
     }
     // Raises OnBeforeNavigate as the engine would; returns Cancel.
@@ -107,160 +108,11 @@ protected:
     platform::TDosyaSecici FOncekiSecici;
     int FDiyalogSayisi = 0;
     QStringList FAcilanlar;
-    std::unique_ptr<TGozlenenPencere> F;
+    std::unique_ptr<Tf_nuvra_webform> F;
 };
 
-TEST_F(AnaPencereKopru, NavigationRulesForOrdinaryUrls) {
-    TGozlenenPencere& f = Pencere();
-    const QString oauth = u"https://t.nuvra.localhost/oauth/authorize?client_id=x"_s;
-    const QString cevrimdisi = kSohbet + u"?token=gizli"_s;
-    const QString yabanci = u"https://dis.localhost/x?token=gizli"_s;
-    const QString kullanicili = u"https://t.nuvra.localhost@dis.localhost/y"_s;
-    const QString benzer = u"https://kim.nuvra.localhost.dis.localhost/oauth/authorize"_s;
-    struct {
-        TTMSFNCWebBrowser* Wb;
-        QString Url;
-        bool Cevrimici;
-        bool Iptal;
-        QStringList Cagrilar;
-    } const durumlar[] = {
-        {f.wb_nuvram, u"about:blank"_s, true, false, {u"gezinme wb_nuvram about:blank"_s}},
-        {f.wb_nuvra, oauth, true, false, {u"ulasim wb_nuvra "_s + oauth, u"gezinme wb_nuvra "_s + oauth}},
-        // An identity page is never refused for being offline: only its server is checked.
-        {f.wb_nuvra, oauth, false, false, {u"ulasim wb_nuvra "_s + oauth, u"gezinme wb_nuvra "_s + oauth}},
-        {f.wb_nuvras,
-         kSosyal,
-         true,
-         false,
-         {u"bekci wb_nuvras "_s + kSosyal, u"gezinme wb_nuvras "_s + kSosyal}},
-        {f.wb_nuvram, cevrimdisi, false, true, {u"offline wb_nuvram "_s + cevrimdisi}},
-        // Foreign hosts go to the user's browser: no watchdog, not the tab's last URL.
-        {f.wb_nuvram, yabanci, true, true, {}},
-        {f.wb_nuvram, kullanicili, true, true, {}},
-        {f.wb_nuvra, benzer, true, true, {}},
-        {f.wb_nuvram,
-         u"mailto:a@dis.localhost"_s,
-         true,
-         false,
-         {u"gezinme wb_nuvram mailto:a@dis.localhost"_s}},
-    };
-    for (const auto& d : durumlar) {
-        const int sekme = d.Wb == f.wb_nuvram ? 1 : d.Wb == f.wb_nuvras ? 2 : 0;
-        TKopruTestErisimi::OfflineAktifAyarla(f, sekme);
-        f.Cevrimici = d.Cevrimici;
-        f.Cagrilar.clear();
-        EXPECT_EQ(Gezin(d.Wb, d.Url), d.Iptal) << Utf8(d.Url);
-        EXPECT_EQ(f.Cagrilar, d.Cagrilar) << Utf8(d.Url);
-        // A navigation that loads here is the tab's last URL; one sent to the user's browser is not.
-        if (d.Url.startsWith(u"http"_s) && !FAcilanlar.contains(d.Url)) {
-            EXPECT_EQ(Utf8(TKopruTestErisimi::SonUrl(f, sekme)), Utf8(d.Url));
-            EXPECT_FALSE(TKopruTestErisimi::OfflineAktif(f, sekme)) << Utf8(d.Url);
-        } else if (d.Url.startsWith(u"http"_s)) {
-            EXPECT_NE(Utf8(TKopruTestErisimi::SonUrl(f, sekme)), Utf8(d.Url));
-            EXPECT_TRUE(TKopruTestErisimi::OfflineAktif(f, sekme)) << Utf8(d.Url);
-        }
-    }
-    EXPECT_EQ(Say(u"[OT395k] Internet YOK -> navigate IPTAL + offline ekran. url="_s + kSohbet), 1);
-    EXPECT_EQ(Say(u"[OT329b-EKO] BeforeNavigate -> dis Chrome ac: https://dis.localhost/x?token=***"_s), 1);
-    EXPECT_EQ(Say(u"[OT329b-EKO] BeforeNavigate -> dis Chrome ac: "_s + kullanicili), 1);
-    EXPECT_EQ(Say(u"gizli"_s), 0);
-    EXPECT_EQ(Say(u"[OT137j-URLscheme]"_s), 0) << "ordinary navigations are no commands";
-}
-
-TEST_F(AnaPencereKopru, CommandRepliesWithAndWithoutTheBridgeObjectReachAllThreeViews) {
-    TGozlenenPencere& f = Pencere();
-    namespace C = KopruCevap;
-    struct TDurum {
-        QString Cmd;
-        QString Params;
-        std::optional<QString> Cevap;
-        bool Gizli = false; // the reply may carry a secret: to the sending view only
-    };
-    const TDurum kopruYok[] = {
-        {u"voip_yerel_cagri"_s, {}, C::Olmadi},
-        {u"VOIP_TOKEN_AL"_s, {}, C::VoipToken},
-        {u"rtc_tani"_s, {}, C::RtcTani},
-        {u"voip_bekleyen_cagri"_s, {}, C::Olmadi},
-        {u"voip_tani"_s, u"tani metni"_s, C::Tamam},
-        {u"fcm_token_al"_s, {}, C::FcmKopruNesnesiYok, true},
-        {u"izin_durumlari"_s, {}, C::IzinKopruNesnesiYok},
-        {u"cache_oda_listesi"_s, {}, C::KopruNesnesiYok},
-        {u"cagri_gecmisi"_s, {}, C::BosDizi},
-        {u"konum_al"_s, {}, C::KopruNesnesiYok},
-        {u"dosya_sec"_s, {}, C::KopruNesnesiYok},
-        {u"foto_cek"_s, {}, C::KopruNesnesiYok},
-        {u"paylasim_dosya_oku"_s, u"/tmp/a"_s, C::KopruNesnesiYok},
-        {u"masaustu_kopru_al"_s, {}, C::MasaustuKopruYok},
-        {u"masaustu_kopru_yaz"_s, u"satir"_s, C::MasaustuBagliDegil},
-        {u"yerel_bildirim"_s, uR"({"oda":"!a"})"_s, C::Olmadi},
-        {u"dosya_paylas_b64"_s, uR"({"b64":"QQ=="})"_s, uR"({"ok":false,"hata":"YOK"})"_s},
-        {u"klavye_kapat"_s, {}, C::Tamam},
-        {u"bildirim_one_gel"_s, u"!oda"_s, C::Tamam},
-        {u"profil_durum_guncelle"_s, uR"({"login":true})"_s, C::Tamam},
-        {u"rozet_yaz"_s, uR"({"kaynak":"nuvram","sayi":"x"})"_s, C::Tamam},
-        {u"geri_bos"_s, {}, std::nullopt},
-        {u"splash_kapat"_s, {}, std::nullopt},
-        {u"bilinmeyen_komut"_s, {}, std::nullopt},
-    };
-    TNuvraMNativeBridge kopru;
-    const TDurum kopruVar[] = {
-        {u"fcm_token_al"_s, {}, C::FcmTokenBos, true},
-        {u"cache_oda_listesi"_s, {}, u"{}"_s, true},
-        {u"cache_timeline"_s, uR"({"room_id":"!r","limit":"x"})"_s, u"[]"_s, true},
-        {u"cache_members"_s, uR"({"room_id":"!r"})"_s, u"{}"_s, true},
-        {u"cagri_gecmisi"_s, uR"({"limit":5})"_s, u"[]"_s, true},
-        {u"cache_avatar_path"_s, u"mxc://a/b"_s, C::Olmadi, true},
-        {u"cache_since_token"_s, {}, C::Olmadi, true},
-        {u"acilis_intent_oku"_s, {}, C::Olmadi, true},
-        {u"paylasilan_intent_oku"_s, {}, uR"({"ok":false,"bekliyor":false})"_s, true},
-        {u"konum_al"_s, {}, uR"({"ok":false,"hata":"sadece android"})"_s},
-        {u"izin_durumlari"_s,
-         {},
-         uR"({"kamera":1,"mikrofon":1,"konum":1,"depolama":1,"bildirim":1,"kontak":1,"accessibility":1,)"
-         uR"("ekran_kayit":1,"pil":1,"bildirim_dinleyici":1})"_s},
-    };
-    auto calistir = [&](const TDurum& ADurum, bool ACbIle) {
-        const auto once = HepsininCevaplari();
-        const QString cb = ACbIle ? u"cb-"_s + ADurum.Cmd : QString();
-        EXPECT_TRUE(Komut(f.wb_nuvram, Zarf(ADurum.Cmd, ADurum.Params, cb))) << Utf8(ADurum.Cmd);
-        const auto sonra = HepsininCevaplari();
-        for (int i = 0; i < 3; ++i) {
-            const QStringList yeni = sonra[i].mid(once[i].size());
-            if (ACbIle && ADurum.Cevap && (!ADurum.Gizli || i == 0))
-                EXPECT_EQ(yeni, QStringList{KopruCevapBetigi(cb, *ADurum.Cevap)})
-                    << Utf8(ADurum.Cmd) << " " << i;
-            else
-                EXPECT_TRUE(yeni.isEmpty()) << Utf8(ADurum.Cmd) << " " << i;
-        }
-    };
-    TKopruTestErisimi::KopruNesnesiVer(f, nullptr); // the window's own object is set aside
-    for (const TDurum& d : kopruYok)
-        calistir(d, true);
-    for (const TDurum& d : kopruYok)
-        calistir(d, false);
-    TKopruTestErisimi::KopruNesnesiVer(f, &kopru);
-    for (const TDurum& d : kopruVar)
-        calistir(d, true);
-    TKopruTestErisimi::KopruNesnesiVer(f, nullptr);
-
-    // Only the call with a callback id writes to the pipe; the badge count that is not a number is 0.
-    EXPECT_EQ(f.Cagrilar.filter(u"yaz "_s), QStringList{u"yaz satir"_s});
-    EXPECT_EQ(f.Cagrilar.filter(u"rozet "_s), (QStringList{u"rozet nuvram 0"_s, u"rozet nuvram 0"_s}));
-    EXPECT_EQ(Say(u"[OT710-JS] tani metni"_s), 2);
-    EXPECT_EQ(Say(u"[OT137d-URLscheme] Bilinmeyen cmd: bilinmeyen_komut"_s), 2);
-
-    // izin_iste answers the permission states after its pause.
-    const auto once = HepsininCevaplari();
-    Komut(f.wb_nuvram, Zarf(u"izin_iste"_s, u"kamera"_s, u"i1"_s));
-    FSaat->Ilerlet(2999);
-    EXPECT_EQ(HepsininCevaplari(), once);
-    FSaat->Ilerlet(1);
-    EXPECT_EQ(Cevaplar(f.wb_nuvras).mid(once[1].size()),
-              QStringList{KopruCevapBetigi(u"i1"_s, C::IzinKopruNesnesiYok)});
-}
-
 TEST_F(AnaPencereKopru, ReplyChannelWaitsForTheFirstLoadAndServesMessagingSocialHome) {
-    F = std::make_unique<TGozlenenPencere>();
+    F = std::make_unique<Tf_nuvra_webform>();
     F->show();
     FSaat->Ilerlet(50);
     QStringList sira;
@@ -289,7 +141,7 @@ TEST_F(AnaPencereKopru, ReplyChannelWaitsForTheFirstLoadAndServesMessagingSocial
 }
 
 TEST_F(AnaPencereKopru, KeyboardStateReachesTheWindowHandlers) {
-    TGozlenenPencere& f = Pencere();
+    Tf_nuvra_webform& f = Pencere();
     Komut(f.wb_nuvram,
           Zarf(u"klavye_durum_degisti"_s, uR"({"acik":true,"klavye":300,"dpr":1.5})"_s, u"k1"_s));
     EXPECT_EQ(Say(u"[OT316_KALICI-URLscheme] acik=True kbCss=300 ih=0 dpr=1.5"_s), 1);
@@ -306,87 +158,8 @@ TEST_F(AnaPencereKopru, KeyboardStateReachesTheWindowHandlers) {
     EXPECT_EQ(Say(u"[OT316_KALICI-URLscheme] acik="_s), 2);
 }
 
-TEST_F(AnaPencereKopru, BackWithoutHistoryAndWebviewNavigate) {
-    TGozlenenPencere& f = Pencere();
-    f.TabGec(1);
-    Mesaj(f.wb_nuvram, Zarf(u"geri_bos"_s, {}, {}));
-    EXPECT_EQ(f.AktifTab(), 0);
-    Mesaj(f.wb_nuvram, Zarf(u"geri_bos"_s, {}, {}));
-    EXPECT_EQ(f.AktifTab(), 0);
-    EXPECT_EQ(Say(u"[OT509-GERI] web geri_bos -> native karar (tab=1)"_s), 1);
-    EXPECT_EQ(Say(u"[OT509-GERI] web geri_bos -> native karar (tab=0)"_s), 1);
-
-    const QString koken = YerlesikAyarlar().SohbetKokeni;
-    struct {
-        QString Params;
-        std::optional<QString> Gidilen;
-    } const durumlar[] = {
-        {u"/panel/chat.html?x=1"_s, koken + u"/panel/chat.html?x=1"_s},
-        {u"https://s.nuvra.localhost/a"_s, u"https://s.nuvra.localhost/a"_s},
-        {u"javascript:alert(1)"_s, std::nullopt},
-        {u"file:///etc/passwd"_s, std::nullopt},
-        {u"@dis.localhost/x"_s, std::nullopt},
-    };
-    for (const auto& d : durumlar) {
-        const QStringList once = M(f.wb_nuvram).Gezinmeler();
-        Komut(f.wb_nuvram, Zarf(u"webview_navigate"_s, d.Params, {}));
-        const QStringList yeni = M(f.wb_nuvram).Gezinmeler().mid(once.size());
-        EXPECT_EQ(yeni, d.Gidilen ? QStringList{*d.Gidilen} : QStringList()) << Utf8(d.Params);
-    }
-    EXPECT_EQ(Say(u"[OT285.3l] webview_navigate reddedildi"_s), 3);
-}
-
-TEST_F(AnaPencereKopru, CommandsFromForeignFramesAreDroppedWithOneLine) {
-    TGozlenenPencere& f = Pencere();
-    const QString zarf = Zarf(u"voip_yerel_cagri"_s, {}, u"c1"_s);
-    const auto once = HepsininCevaplari();
-
-    // A foreign sub-frame, by bridge URL (both forms) and by message; an opaque frame.
-    EXPECT_TRUE(Komut(f.wb_nuvram, zarf, u"http://dis.localhost:1234"_s));
-    EXPECT_TRUE(Gezin(f.wb_nuvram, u"https://dis.localhost/__qz/?p="_s + FormKodla(zarf),
-                      u"https://dis.localhost"_s));
-    Mesaj(f.wb_nuvram, zarf, u"http://dis.localhost:1234"_s);
-    Mesaj(f.wb_nuvram, zarf, u"null"_s);
-    // A view whose own document is foreign.
-    f.wb_nuvras->Navigate(u"https://dis.localhost/sayfa?token=gizli"_s);
-    EXPECT_TRUE(Komut(f.wb_nuvras, zarf));
-    EXPECT_EQ(HepsininCevaplari(), once);
-    EXPECT_TRUE(FAcilanlar.isEmpty()) << "a bridge URL is never handed to the browser";
-    EXPECT_EQ(
-        Say(u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): http://dis.localhost:1234 "
-            u"gorunum=wb_nuvram"_s),
-        2);
-    EXPECT_EQ(Say(u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): https://dis.localhost "
-                  u"gorunum=wb_nuvram"_s),
-              1);
-    EXPECT_EQ(Say(u"komut reddedildi (ekosistem disi kaynak): null gorunum=wb_nuvram"_s), 1);
-    EXPECT_EQ(Say(u"komut reddedildi (ekosistem disi kaynak): https://dis.localhost gorunum=wb_nuvras"_s), 1);
-    EXPECT_EQ(Say(u"[OT137j-URLscheme]"_s) + Say(u"[OT647-KOPRU-PM] postMessage"_s), 0);
-    EXPECT_EQ(Say(u"gizli"_s), 0);
-
-    // A data: document the program did not load into that view: a popup's or another view's.
-    f.wb_nuvram->LoadHTML(u"<p>kendi</p>"_s);
-    EXPECT_TRUE(Komut(f.wb_nuvra, zarf, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s));
-    EXPECT_TRUE(Komut(f.wb_nuvra, zarf, u"data:text/html,%3Cscript%3Ex%3C%2Fscript%3E"_s));
-    EXPECT_EQ(
-        Say(u"komut reddedildi (ekosistem disi kaynak): data: (programin sayfasi degil) gorunum=wb_nuvra"_s),
-        2);
-    // A look-alike of an ecosystem host.
-    EXPECT_TRUE(Komut(f.wb_nuvram, zarf, u"https://kim.nuvra.localhost.dis.localhost"_s));
-    EXPECT_EQ(HepsininCevaplari(), once);
-
-    // An ecosystem sub-frame, the view's own page and the program's own page in that view are heard.
-    Komut(f.wb_nuvram, zarf, u"https://s.nuvra.localhost:9"_s);
-    Mesaj(f.wb_nuvram, zarf);
-    Komut(f.wb_nuvram, zarf, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s);
-    EXPECT_EQ(Cevaplar(f.wb_nuvram).mid(once[0].size()).size(), 3);
-}
-
-// The bridge object's calls pass the same rule in every view: a document of a foreign host is refused
-// with one line, the ecosystem's pages and the program's own local page of that view are let through, a
-// data: page the view did not load is refused.
 TEST_F(AnaPencereKopru, BridgeObjectCallsPassTheCommandSourceRule) {
-    TGozlenenPencere& f = Pencere();
+    Tf_nuvra_webform& f = Pencere();
     const auto cagri = [](TTMSFNCWebBrowser* AWb, const QString& AUye, const QString& AKaynak) {
         TKopruNesnesiCagrisiParams p;
         p.Nesne = u"qzNative"_s;
@@ -412,35 +185,35 @@ TEST_F(AnaPencereKopru, BridgeObjectCallsPassTheCommandSourceRule) {
     EXPECT_EQ(Say(u"gizli"_s), 0);
 }
 
-TEST_F(AnaPencereKopru, CredentialsNeverReachTheLog) {
-    TGozlenenPencere& f = Pencere();
-    TNuvraMNativeBridge kopru;
-    TKopruTestErisimi::KopruNesnesiVer(f, &kopru);
-    Mesaj(
-        f.wb_nuvram,
-        Zarf(
-            u"pellan_token_yaz"_s,
-            uR"({"token":"sirdeger-1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1c2d3e4f5a6b7c8d9e0f","refresh_token":"sirdeger-r","homeserver":"m.nuvra.localhost"})"_s,
-            u"p1"_s));
-    // As a string posted by the page, in the envelope's own JSON text.
-    Mesaj(f.wb_nuvram,
-          Utf8Metin(nlohmann::json(
-                        Utf8(Zarf(u"auth_bilgi_yaz"_s, uR"({"token":"sirdeger-a","user_id":"@u:m"})"_s, {})))
-                        .dump()));
-    Komut(f.wb_nuvram,
-          Zarf(u"activity_config_yaz"_s,
-               uR"({"beyin_url":"https://b.localhost/beyin","matrix_token":"sirdeger-m"})"_s, {}));
-    Gezin(f.wb_nuvram, KopruKomutUrl(Zarf(u"voip_tani"_s, uR"({"refresh_token":"sirdeger-v"})"_s, {})));
-    TKopruTestErisimi::KopruNesnesiVer(f, nullptr);
+// A command from any view, by bridge URL or posted message, reaches the dispatcher: a reply is heard in all
+// three views, a secret one only in the sending view; a foreign link leaves for the user's browser.
+TEST_F(AnaPencereKopru, EveryViewsCommandsReachTheDispatcherAndItsRepliesTheViews) {
+    Tf_nuvra_webform& f = Pencere();
+    for (TTMSFNCWebBrowser* wb : {f.wb_nuvra, f.wb_nuvram, f.wb_nuvras}) {
+        SCOPED_TRACE(Utf8(wb->objectName()));
+        const auto once = HepsininCevaplari();
+        const QString cb = u"c-"_s + wb->objectName();
+        if (wb == f.wb_nuvra)
+            Mesaj(wb, Zarf(u"voip_yerel_cagri"_s, {}, cb), u"https://kim.nuvra.localhost"_s);
+        else
+            EXPECT_TRUE(Komut(wb, Zarf(u"voip_yerel_cagri"_s, {}, cb)));
+        const auto sonra = HepsininCevaplari();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(sonra[i].mid(once[i].size()), QStringList{KopruCevapBetigi(cb, KopruCevap::Olmadi)});
+    }
 
-    for (const QString& s : FLog.Satirlar())
-        EXPECT_FALSE(s.contains(u"sirdeger"_s)) << Utf8(s);
-    EXPECT_EQ(Say(u"[OT647-KOPRU-PM] postMessage cmd alindi: "_s), 2);
-    EXPECT_EQ(Say(uR"(params={"token":"***","refresh_token":"***","homeserver":"m.nuvra.localhost"})"_s), 1);
-    EXPECT_EQ(Say(u"[OT285.7e-URLscheme] -> auth_bilgi_yaz user=@u:m hs= token_len=10"_s), 1);
-    EXPECT_EQ(
-        Say(u"[OT157-URLscheme] -> activityConfigYaz beyin=https://b.localhost/beyin user= dev= hs= token_len=10"_s),
-        1);
+    MatrixGlobal().PellanAccessToken = u"gizli-erisim"_s;
+    const auto once = HepsininCevaplari();
+    Komut(f.wb_nuvras, Zarf(u"pellan_token_oku"_s, {}, u"p1"_s));
+    const auto sonra = HepsininCevaplari();
+    EXPECT_EQ(sonra[0], once[0]);
+    EXPECT_EQ(sonra[2], once[2]);
+    ASSERT_EQ(sonra[1].size(), once[1].size() + 1);
+    EXPECT_TRUE(sonra[1].last().contains(u"gizli-erisim"_s));
+
+    EXPECT_TRUE(Gezin(f.wb_nuvram, u"https://dis.localhost/x"_s));
+    EXPECT_EQ(FAcilanlar, QStringList{u"https://dis.localhost/x"_s});
+    EXPECT_EQ(Say(u"gizli-erisim"_s), 0);
 }
 
 } // namespace

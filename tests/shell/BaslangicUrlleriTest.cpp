@@ -2,7 +2,7 @@
 
 #include "app/YerlesikAyarlar.h"
 #include "fixtures/QtYazdir.h"
-#include "shell/KopruGuvenligi.h"
+#include "bridge/KopruGuvenligi.h"
 
 #include <gtest/gtest.h>
 

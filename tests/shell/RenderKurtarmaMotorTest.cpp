@@ -12,9 +12,10 @@
 #include "fixtures/TestWebProfili.h"
 #include "fixtures/VarsayilanMotorKapsami.h"
 #include "fixtures/YerelHttp.h"
+#include "health/UrlYoklama.h"
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
-#include "shell/KopruTestPenceresi.h"
+#include "shell/u_nuvra_webform.h"
 
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -30,6 +31,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace nuvra::test {
 namespace {
 
+// Every probe of the window's watchdogs answers: the network and the test's own hosts are up. Never
+// destroyed, so that a worker still probing after the test is safe.
+IUrlYoklayici& HerSeyCanli() {
+    struct THerSeyCanli final : IUrlYoklayici {
+        bool UrlCanliMi(const QString&, int) override { return true; }
+    };
+    static auto* y = new THerSeyCanli();
+    return *y;
+}
+
 const char* const kSayfa = R"(<!doctype html><title>sohbet</title><script>
 chrome.webview.postMessage({cmd: 'voip_tani', params: 'hazir ' + location.host + location.pathname});
 </script>)";
@@ -40,6 +51,7 @@ protected:
 
     void SetUp() override {
         TPencereTesti::SetUp();
+        UrlYoklayiciAyarla(&HerSeyCanli());
         FMotor.emplace();
         FOncekiAcici = platform::UrlAciciAyarla([](const QUrl&) { return true; });
         FHttp.SayfaEkle("/sayfa", kSayfa);
@@ -52,6 +64,7 @@ protected:
         F.reset();
         FMotor.reset();
         platform::UrlAciciAyarla(FOncekiAcici);
+        UrlYoklayiciAyarla(nullptr);
         TPencereTesti::TearDown();
     }
 
@@ -71,13 +84,12 @@ protected:
     std::optional<TVarsayilanMotorKapsami> FMotor;
     std::optional<TTestAyarlari> FAyarlar;
     platform::TUrlAcici FOncekiAcici;
-    std::unique_ptr<TGozlenenPencere> F;
+    std::unique_ptr<Tf_nuvra_webform> F;
 };
 
 TEST_F(RenderKurtarmaMotor, AKilledRenderProcessBringsTheRecoveryPageWhichReopensTheChat) {
-    F = PencereAc<TGozlenenPencere>({396, 780});
-    ASSERT_TRUE(
-        QtUygulamasi::Bekle([&] { return TKopruTestErisimi::Yuklendi(*F); }, std::chrono::seconds(60)));
+    F = PencereAc<Tf_nuvra_webform>({396, 780});
+    ASSERT_TRUE(SatirBekle(u"[OT494-GATE] 1.NavComp splash hazir"_s));
     TTMSFNCWebBrowser* wb = F->wb_nuvram;
     ASSERT_TRUE(
         QtUygulamasi::Bekle([wb] { return wb->GetURL().startsWith(u"data:"_s); }, std::chrono::seconds(60)));
@@ -85,7 +97,7 @@ TEST_F(RenderKurtarmaMotor, AKilledRenderProcessBringsTheRecoveryPageWhichReopen
     wb->Navigate(sohbet);
     const QString hazir = u"[OT710-JS] hazir "_s + FHttp.Host(u"t.localhost"_s) + u"/sayfa"_s;
     ASSERT_TRUE(SatirBekle(hazir));
-    ASSERT_EQ(TKopruTestErisimi::SonUrl(*F, 1), sohbet);
+    ASSERT_EQ(static_cast<const IKopruPenceresi&>(*F).SekmeSonUrl(1), sohbet);
 
     auto* motor = dynamic_cast<TNuvraVarsayilanWebBrowser*>(wb->Motor());
     ASSERT_NE(motor, nullptr);

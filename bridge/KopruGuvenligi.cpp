@@ -1,4 +1,4 @@
-#include "shell/KopruGuvenligi.h"
+#include "bridge/KopruGuvenligi.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "shell/KopruGuvenligi.h"
+#include "bridge/KopruGuvenligi.h"
 
 #include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
