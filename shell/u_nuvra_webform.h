@@ -10,7 +10,9 @@
 #include "bridge/KopruPenceresi.h"
 #include "engines/uWebBrowser.h"
 #include "health/NetDurumu.h"
-#include "health/SoketTazeleme.h"
+#include "health/OfflineEkranlari.h"
+#include "health/RenderKurtarma.h"
+#include "health/SoketTazeleyici.h"
 #include "health/SunucuIzleme.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
@@ -40,7 +42,7 @@ class TFmxKatman;
 class TFmxYol;
 class TNuvraMNativeBridge;
 
-class Tf_nuvra_webform : public QWidget, public IKopruPenceresi {
+class Tf_nuvra_webform : public QWidget, public IKopruPenceresi, public IOfflinePenceresi {
     Q_OBJECT
 public:
     explicit Tf_nuvra_webform(QWidget* AParent = nullptr);
@@ -270,49 +272,26 @@ private:
     std::uint32_t FCizimSonKurtarTick = 0;
     QString FCizimSonOlcum;
 
-    // ---- offline, error and security screens (u_nuvra_webform_offline.cpp) ----
-    friend struct TOfflineTestErisimi;
+    // ---- offline, error and security screens (health/OfflineEkranlari.h; u_nuvra_webform_offline.cpp) ----
+    TOfflineEkranlari FOfflineEkranlari{*this};
     void OfflineKurtarmaYokla();
-    static bool HataEkraniUrluMu(const QString& AUrl);
-    void SunucuHataKontrol(TTMSFNCWebBrowser* AWb, const QString& AHedef);
-    void GuvenlikKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl);
     void WebBrowserOnError(QObject* Sender, const TTMSFNCWebBrowserError& AError);
     // The checks after a completed load of a tab, once its start-up phase is over.
     void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl);
     // The social tab's fused error-and-blank script (once per start).
     void SosyalBosSayfaKontrolu(const QString& AUrl);
-    // The recovery probe's flag: written by its worker, which may outlive the window.
-    struct TOfflineKurtarma {
-        std::atomic<std::int32_t> FOfflineKurtarAktif{0};
-    };
-    // The main-thread half of the watchdog, after its 25 s: decides with the probes' answers.
-    void OfflineWatchdogKarar(int ATab, std::int64_t ANonce, TTMSFNCWebBrowser* AWb, const QString& AUrl,
-                              bool ANetVar, bool ASrvVar);
-    // The main-thread half of the recovery poll: navigates the offline tabs back.
-    void OfflineKurtarmaUygula();
-    std::int64_t& WdNonce(int ATab);
-    TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const;
-    QString SekmeSonUrl(int ATab) const;
-    // When the offline page was last shown per tab: a time-seam tick in ms, 0 = never (or since a real
-    // page loaded).
-    std::array<std::uint64_t, 3> FOfflineSonGosterim{};
-    std::shared_ptr<TOfflineKurtarma> FOfflineKurtarma = std::make_shared<TOfflineKurtarma>();
-    std::uint32_t FSonOfflineRetryTick = 0; // when the last offline_retry was accepted
+    // IOfflinePenceresi
+    TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const override;
+    QString SekmeSonUrl(int ATab) const override;
+    bool BaglantiVarMi() override;
+    bool BaglantiVarMiOnbellekten() override;
+    std::shared_ptr<TNetDurumu> NetDurumu() override;
+    void EvBaslangicinaDon() override;
 
-    // ---- render-crash recovery and socket-staleness restart (u_nuvra_webform_kurtarma.cpp) ----
-    friend struct TKurtarmaTestErisimi;
+    // ---- render-crash recovery and socket-staleness restart (health/; u_nuvra_webform_kurtarma.cpp) ----
+    TRenderKurtarma FRenderKurtarma{*this};
+    TSoketTazeleyici FSoketTazeleyici;
     void WebViewProcessFailedBagla(TTMSFNCWebBrowser* AWb);
-    void WebBrowserProcessFailed(QObject* Sender, TTMSFNCWebBrowserProcessFailedParams& Params);
-    void RenderCokmeKurtar(TTMSFNCWebBrowser* AWb, const QString& ASonUrl);
-    // A second recovery page within this many milliseconds of the previous one is a crash loop.
-    static constexpr std::uint32_t kRenderKurtarDonguMs = 15000;
-    std::uint32_t FRenderKurtarSonTick = 0; // when the last recovery page was shown (0 = never)
-    std::shared_ptr<TSoketTazeleDurumu> FSoketTazele = std::make_shared<TSoketTazeleDurumu>();
-    // The start of a new copy (returns its process id, <= 0 when it did not start; ANeden goes to the new
-    // copy's log) and the normal end of this one; empty: the platform's own. Tests put watchers here.
-    // Copied into the worker, which never reaches the window.
-    std::function<long(const QString& AProgram, const QString& ANeden)> FYenidenBaslatici;
-    std::function<void()> FSonlandirici;
 
     // ---- local notifications (u_nuvra_webform_bildirim.cpp) ----
     friend struct TBildirimTestErisimi;
@@ -380,7 +359,6 @@ private:
     virtual bool MasaustuKopruYaz(const QString& ASatir) { return false; }
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
-    std::array<bool, 3> FOfflineAktif{};          // the offline screen is shown: home, messaging, social
 
     int FAktifTab = 0;
     std::array<QString, 3> FGezinenUrl;
@@ -415,9 +393,6 @@ private:
     int FNuvrasSplashStrike = 0;
     std::uint32_t FNuvrasSplashKurtarTick = 0;
     bool FSsoNavTamam = false;
-    std::int64_t FWdNonceNuvra = 0;
-    std::int64_t FWdNonceNuvram = 0;
-    std::int64_t FWdNonceNuvras = 0;
     QString FRetryUrlM;
     QString FRetryUrlS;
     QSet<TTMSFNCWebBrowser*> FBaslatilanGorunumler;

@@ -318,7 +318,7 @@ void Tf_nuvra_webform::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab
 // ---- completions ----
 
 void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
-    ++FWdNonceNuvram;
+    FOfflineEkranlari.WatchdogSustur(1);
     Sessiz([&] { GezinmeBildir(wb_nuvram, AUrl); });
     FSsoNavTamam = true;
     Sessiz([this] {
@@ -349,7 +349,7 @@ void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
 }
 
 void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
-    ++FWdNonceNuvras;
+    FOfflineEkranlari.WatchdogSustur(2);
     TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-NAVCOMP] URL=") + UrlLogFormu(AUrl));
     Sessiz([&] { GezinmeBildir(wb_nuvras, AUrl); });
     Sessiz([this] {
@@ -490,7 +490,7 @@ void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
         }
         return;
     }
-    ++FWdNonceNuvra;
+    FOfflineEkranlari.WatchdogSustur(0);
     TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-NAVCOMP] URL=") + UrlLogFormu(AUrl));
     Sessiz([&] { GezinmeBildir(wb_nuvra, AUrl); });
     Sessiz([&] { SayfaSonrasiKontroller(0, wb_nuvra, AUrl); });

@@ -133,7 +133,7 @@ void Tf_nuvra_webform::wb_nuvramBeforeNavigate(QObject* Sender,
             !url.contains(QLatin1String("qzbridge"), Qt::CaseInsensitive)) {
             const int sekme = GorunumSekmesi(Sender);
             SonUrlAyarla(sekme, url);
-            FOfflineAktif[sekme] = false;
+            FOfflineEkranlari.OfflineAktifAyarla(sekme, false);
             if (wb) {
                 if (!KimlikUrlMi(url)) {
                     bool cevrimici = true;

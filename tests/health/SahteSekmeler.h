@@ -1,0 +1,106 @@
+#pragma once
+// The three tabs of the window as the health watchdogs see them: three views over fake engines, their
+// last URLs and the connectivity answers in the test's hands, on virtual time with held workers, in
+// per-user folders of their own. No window.
+
+#include "fixtures/GeciciKlasor.h"
+#include "fixtures/GeciciLog.h"
+#include "fixtures/KullaniciKlasorleri.h"
+#include "fixtures/OrtamKoru.h"
+#include "fixtures/QtUygulamasi.h"
+#include "fixtures/SahteMotor.h"
+#include "fixtures/SanalZaman.h"
+#include "health/OfflineEkranlari.h"
+#include "health/UrlYoklama.h"
+#include "session/uMatrixGlobal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace nuvra::test {
+
+using namespace Qt::Literals::StringLiterals;
+
+// What the window answers the screens: views home, messaging, social.
+class TSahteSekmeler final : public IOfflinePenceresi {
+public:
+    TSahteSekmeler() {
+        const char* const adlar[] = {"wb_nuvra", "wb_nuvram", "wb_nuvras"};
+        for (int i = 0; i < 3; ++i) {
+            Gorunumler[i] = std::make_unique<TTMSFNCWebBrowser>();
+            Gorunumler[i]->setObjectName(QString::fromLatin1(adlar[i]));
+            SahteMotoru(*Gorunumler[i])->Hazir(); // scripts reach the engine at once
+        }
+    }
+    TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const override { return Gorunumler.at(ATab).get(); }
+    QString SekmeSonUrl(int ATab) const override { return SonUrl.at(ATab); }
+    bool BaglantiVarMi() override { return Cevrimici; }
+    bool BaglantiVarMiOnbellekten() override { return OnbellekCevrimici; }
+    std::shared_ptr<TNetDurumu> NetDurumu() override { return Net; }
+    void EvBaslangicinaDon() override { ++BaslangicaDonus; }
+
+    TTMSFNCWebBrowser* Ev() const { return SekmeGorunumu(0); }
+    TTMSFNCWebBrowser* Sohbet() const { return SekmeGorunumu(1); }
+    TTMSFNCWebBrowser* Sosyal() const { return SekmeGorunumu(2); }
+
+    std::array<std::unique_ptr<TTMSFNCWebBrowser>, 3> Gorunumler;
+    std::array<QString, 3> SonUrl;
+    bool Cevrimici = true;
+    bool OnbellekCevrimici = true;
+    std::shared_ptr<TNetDurumu> Net = std::make_shared<TNetDurumu>();
+    int BaslangicaDonus = 0;
+};
+
+class SahteSekmeTesti : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("USERPROFILE", FEv.Yol().toUtf8());
+        QtUygulamasi::Hazirla();
+        MatrixGlobal() = TMatrixGlobal();
+        FKapsam.Servis().InitializeIleHazir = true;
+        FKapsam.Servis().Yanitlayici = [](const QString&) -> std::optional<QString> { return u"null"_s; };
+        FSaat->IscileriTut(true);
+        FSekmeler = std::make_unique<TSahteSekmeler>();
+    }
+    void TearDown() override {
+        FSaat->IscileriBirak();
+        UrlYoklayiciAyarla(nullptr);
+        MatrixGlobal() = TMatrixGlobal();
+    }
+
+    static TSahteMotor& M(TTMSFNCWebBrowser* AWb) { return *SahteMotoru(*AWb); }
+    // Page requests of a view: Navigate and SetURL arguments, in order.
+    static QStringList Istekler(TTMSFNCWebBrowser* AWb) {
+        QStringList s;
+        for (const QString& i : M(AWb).Islemler())
+            if (i.startsWith(u"Navigate "_s) || i.startsWith(u"SetURL "_s))
+                s << i.section(QLatin1Char(' '), 1);
+        return s;
+    }
+    static int Say(const QStringList& ASatirlar, const QString& AParca) {
+        return static_cast<int>(std::count_if(ASatirlar.begin(), ASatirlar.end(),
+                                              [&](const QString& S) { return S.contains(AParca); }));
+    }
+    static int ScriptSay(TTMSFNCWebBrowser* AWb, const QString& AParca) {
+        return Say(M(AWb).ScriptMetinleri(), AParca);
+    }
+    int LogSay(const QString& AParca) const { return Say(FLog.Satirlar(), AParca); }
+    // Runs the held workers and what they queued.
+    void Isciler() {
+        FSaat->IscileriCalistir();
+        FSaat->KuyruguCalistir();
+    }
+
+    TOrtamKoru FOrtam{"USERPROFILE"};
+    TGeciciKlasor FEv;
+    TKullaniciKlasorleri FKullanici;
+    TGeciciLog FLog;
+    SanalZamanKapsami FSaat;
+    TSahteServisKapsami FKapsam;
+    std::unique_ptr<TSahteSekmeler> FSekmeler;
+};
+
+} // namespace nuvra::test
