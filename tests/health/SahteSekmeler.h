@@ -9,6 +9,7 @@
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SahteMotor.h"
+#include "fixtures/SahteMotorSorgulari.h"
 #include "fixtures/SanalZaman.h"
 #include "health/OfflineEkranlari.h"
 #include "health/UrlYoklama.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -54,7 +54,7 @@ public:
     int BaslangicaDonus = 0;
 };
 
-class SahteSekmeTesti : public ::testing::Test {
+class SahteSekmeTesti : public ::testing::Test, protected TSahteMotorSorgulari {
 protected:
     void SetUp() override {
         qputenv("USERPROFILE", FEv.Yol().toUtf8());
@@ -71,22 +71,6 @@ protected:
         MatrixGlobal() = TMatrixGlobal();
     }
 
-    static TSahteMotor& M(TTMSFNCWebBrowser* AWb) { return *SahteMotoru(*AWb); }
-    // Page requests of a view: Navigate and SetURL arguments, in order.
-    static QStringList Istekler(TTMSFNCWebBrowser* AWb) {
-        QStringList s;
-        for (const QString& i : M(AWb).Islemler())
-            if (i.startsWith(u"Navigate "_s) || i.startsWith(u"SetURL "_s))
-                s << i.section(QLatin1Char(' '), 1);
-        return s;
-    }
-    static int Say(const QStringList& ASatirlar, const QString& AParca) {
-        return static_cast<int>(std::count_if(ASatirlar.begin(), ASatirlar.end(),
-                                              [&](const QString& S) { return S.contains(AParca); }));
-    }
-    static int ScriptSay(TTMSFNCWebBrowser* AWb, const QString& AParca) {
-        return Say(M(AWb).ScriptMetinleri(), AParca);
-    }
     int LogSay(const QString& AParca) const { return Say(FLog.Satirlar(), AParca); }
     // Runs the held workers and what they queued.
     void Isciler() {

@@ -8,6 +8,7 @@
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SahteMotor.h"
+#include "fixtures/SahteMotorSorgulari.h"
 #include "fixtures/SanalZaman.h"
 #include "health/UrlYoklama.h"
 #include "session/uMatrixGlobal.h"
@@ -15,8 +16,6 @@
 #include "shell/u_nuvra_webform.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace nuvra::test {
 
@@ -28,7 +27,7 @@ inline const QString kSosyal = u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?emb
 inline constexpr quint32 kBarRengi = 0xFF141414u;
 inline const QString kSplash = u"data:text/html;charset=UTF-8,splash"_s;
 
-class SahteMotorluPencere : public ::testing::Test {
+class SahteMotorluPencere : public ::testing::Test, protected TSahteMotorSorgulari {
 protected:
     void SetUp() override {
         qputenv("USERPROFILE", FEv.Yol().toUtf8());
@@ -59,22 +58,6 @@ protected:
         f->show();
         FSaat->Ilerlet(50);
         return f;
-    }
-    static TSahteMotor& M(TTMSFNCWebBrowser* AWb) { return *SahteMotoru(*AWb); }
-    // Page requests of a view: Navigate and SetURL arguments, in order.
-    static QStringList Istekler(TTMSFNCWebBrowser* AWb) {
-        QStringList s;
-        for (const QString& i : M(AWb).Islemler())
-            if (i.startsWith(u"Navigate "_s) || i.startsWith(u"SetURL "_s))
-                s << i.section(QLatin1Char(' '), 1);
-        return s;
-    }
-    static int Say(const QStringList& ASatirlar, const QString& AParca) {
-        return static_cast<int>(std::count_if(ASatirlar.begin(), ASatirlar.end(),
-                                              [&](const QString& S) { return S.contains(AParca); }));
-    }
-    static int ScriptSay(TTMSFNCWebBrowser* AWb, const QString& AParca) {
-        return Say(M(AWb).ScriptMetinleri(), AParca);
     }
 
     TOrtamKoru FOrtam{"USERPROFILE"};
