@@ -130,7 +130,7 @@ void TOfflineEkranlari::OfflineWatchdogKarar(int ATab, std::int64_t ANonce, TTMS
         TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] 25sn + ") + EvetHayir(ANetVar) + QStringLiteral("/net ") +
                                EvetHayir(ASrvVar) + QStringLiteral("/srv -> offline ekran. url=") +
                                UrlLogFormu(AUrl));
-        OfflineEkranGoster(AWb, AUrl, false);
+        FPencere.OfflineEkranGoster(AWb, AUrl, false);
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] watchdog hata: ") + HataMesaji(e));
     }
@@ -198,7 +198,7 @@ void TOfflineEkranlari::SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb,
         const QString kucuk = AUrl.toLower();
         if (kucuk.contains(QLatin1String("//kim.")) || kucuk.contains(QLatin1String("/oauth/")) ||
             kucuk.contains(QLatin1String("splash")))
-            Korumali(QStringLiteral("[OT531n] hata: "), [&] { SunucuUlasimKontrolAsync(AWb, AUrl); });
+            Korumali(QStringLiteral("[OT531n] hata: "), [&] { FPencere.SunucuUlasimKontrolAsync(AWb, AUrl); });
     }
 }
 
@@ -239,7 +239,7 @@ void TOfflineEkranlari::SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const Q
             Korumali(QStringLiteral("[OT531n] hata: "), [&] {
                 TMatrixLogger::Warning(QStringLiteral("[OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url=") +
                                        UrlLogFormu(url));
-                OfflineEkranGoster(wb, url, false);
+                FPencere.OfflineEkranGoster(wb, url, false);
             });
         });
     });
@@ -275,7 +275,7 @@ void TOfflineEkranlari::GuvenlikKontrolAsync(TTMSFNCWebBrowser* AWb, const QStri
                         QStringLiteral("[OT641-GUVENLIK] HTTPS hedef ulasilamiyor (TLS disi hata) -> offline ekran. url=") +
                         UrlLogFormu(url));
                 }
-                OfflineEkranGoster(wb, url, tls);
+                FPencere.OfflineEkranGoster(wb, url, tls);
             });
         });
     });
@@ -294,7 +294,7 @@ void TOfflineEkranlari::WebBrowserOnError(QObject* ASender, const TTMSFNCWebBrow
                                UrlLogFormu(url));
         // The engine names a certificate failure itself: showing the offline variant first would hold the
         // security check's verdict back for the 10 s re-show window.
-        OfflineEkranGoster(wb, url, AError.Type == QLatin1String("CertificateErrorDomain"));
+        FPencere.OfflineEkranGoster(wb, url, AError.Type == QLatin1String("CertificateErrorDomain"));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] OnError handler hata: ") + HataMesaji(e));
     } catch (...) {
@@ -321,7 +321,7 @@ void TOfflineEkranlari::OfflineRetry(const QString& AHedef) {
             TTMSFNCWebBrowser* wb = FPencere.SekmeGorunumu(ATab);
             const QString url = FPencere.SekmeSonUrl(ATab);
             wb->Navigate(url);
-            OfflineWatchdogBaslat(wb, url);
+            FPencere.OfflineWatchdogBaslat(wb, url);
         };
         const auto hazir = [this](int ATab) {
             return FPencere.SekmeGorunumu(ATab) && !FPencere.SekmeSonUrl(ATab).isEmpty();

@@ -28,6 +28,12 @@ public:
     virtual std::shared_ptr<TNetDurumu> NetDurumu() = 0;
     // Sends the home tab to its start page (offline_retry while the home tab has no last URL).
     virtual void EvBaslangicinaDon() = 0;
+    // The window's operations of the same names, which forward to TOfflineEkranlari: the screens reach
+    // their own operations through them too, so that every show, reachability check and watchdog of the
+    // program passes the window's one seam.
+    virtual void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl, bool AGuvenlikHatasi) = 0;
+    virtual void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& ASonUrl) = 0;
+    virtual void SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl) = 0;
 };
 
 // The program's own pages (splash, offline and recovery pages, blank): empty, "data:", "about:", "edge:"

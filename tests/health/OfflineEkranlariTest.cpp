@@ -25,6 +25,7 @@ protected:
         FYoklayici.VarsayilanAyarla(false); // a URL the test has not scripted is dead
         FYoklayici.Kur();
         FEkranlar = std::make_unique<TOfflineEkranlari>(*FSekmeler);
+        FSekmeler->Ekranlar = FEkranlar.get();
     }
     void TearDown() override {
         FEkranlar.reset();
@@ -38,6 +39,7 @@ protected:
         FEkranlar.reset();
         FSekmeler = std::make_unique<TSahteSekmeler>();
         FEkranlar = std::make_unique<TOfflineEkranlari>(*FSekmeler);
+        FSekmeler->Ekranlar = FEkranlar.get();
     }
     TTMSFNCWebBrowser* Ev() const { return FSekmeler->Ev(); }
     TTMSFNCWebBrowser* Sohbet() const { return FSekmeler->Sohbet(); }
@@ -175,6 +177,7 @@ TEST_F(OfflineEkranlari, CompletionOrNewerWatchdogDisarmsTheOlderOne) {
 
     // Once the object is gone, a running watchdog does nothing.
     E().OfflineWatchdogBaslat(Ev(), a);
+    FSekmeler->Ekranlar = nullptr;
     FEkranlar.reset();
     FSaat->Ilerlet(30000);
     EXPECT_EQ(LogSay(u"[OT395j2-WD]"_s), 1);
@@ -353,6 +356,7 @@ TEST_F(OfflineEkranlari, RecoveryPollNavigatesTabsBackOnceTheServerAnswers) {
     FSaat->Ilerlet(10000);
     E().OfflineEkranGoster(Sohbet(), kSohbetSayfasi, false);
     E().OfflineKurtarmaYokla();
+    FSekmeler->Ekranlar = nullptr;
     FEkranlar.reset();
     Isciler();
     EXPECT_EQ(Istekler(Sohbet()).size(), 1);

@@ -41,6 +41,19 @@ public:
     bool BaglantiVarMiOnbellekten() override { return OnbellekCevrimici; }
     std::shared_ptr<TNetDurumu> NetDurumu() override { return Net; }
     void EvBaslangicinaDon() override { ++BaslangicaDonus; }
+    // As the window does: back to the screens' own operations.
+    void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& AUrl, bool AGuvenlik) override {
+        if (Ekranlar)
+            Ekranlar->OfflineEkranGoster(AWb, AUrl, AGuvenlik);
+    }
+    void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& AUrl) override {
+        if (Ekranlar)
+            Ekranlar->OfflineWatchdogBaslat(AWb, AUrl);
+    }
+    void SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl) override {
+        if (Ekranlar)
+            Ekranlar->SunucuUlasimKontrolAsync(AWb, AUrl);
+    }
 
     TTMSFNCWebBrowser* Ev() const { return SekmeGorunumu(0); }
     TTMSFNCWebBrowser* Sohbet() const { return SekmeGorunumu(1); }
@@ -52,6 +65,7 @@ public:
     bool OnbellekCevrimici = true;
     std::shared_ptr<TNetDurumu> Net = std::make_shared<TNetDurumu>();
     int BaslangicaDonus = 0;
+    TOfflineEkranlari* Ekranlar = nullptr; // the screens under test, when there are any
 };
 
 class SahteSekmeTesti : public ::testing::Test, protected TSahteMotorSorgulari {
