@@ -42,7 +42,8 @@ TOfflineEkranlari::~TOfflineEkranlari() {
 
 // ---- the offline page ----
 
-void TOfflineEkranlari::OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl, bool AGuvenlikHatasi) {
+void TOfflineEkranlari::OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl,
+                                           bool AGuvenlikHatasi) {
     if (!AWb)
         return;
     const int tab = GorunumunSekmesi(FPencere, AWb);
@@ -122,14 +123,15 @@ void TOfflineEkranlari::OfflineWatchdogKarar(int ATab, std::int64_t ANonce, TTMS
             return;
         if (ANetVar && ASrvVar) {
             TMatrixLogger::Info(
-                QStringLiteral("[OT395j2-WD] 25sn doldu ama INTERNET+SUNUCU VAR -> yavas sayfa, offline GOSTERILMEDI "
-                               "(kesme yok). url=") +
+                QStringLiteral(
+                    "[OT395j2-WD] 25sn doldu ama INTERNET+SUNUCU VAR -> yavas sayfa, offline GOSTERILMEDI "
+                    "(kesme yok). url=") +
                 UrlLogFormu(AUrl));
             return;
         }
-        TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] 25sn + ") + EvetHayir(ANetVar) + QStringLiteral("/net ") +
-                               EvetHayir(ASrvVar) + QStringLiteral("/srv -> offline ekran. url=") +
-                               UrlLogFormu(AUrl));
+        TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] 25sn + ") + EvetHayir(ANetVar) +
+                               QStringLiteral("/net ") + EvetHayir(ASrvVar) +
+                               QStringLiteral("/srv -> offline ekran. url=") + UrlLogFormu(AUrl));
         FPencere.OfflineEkranGoster(AWb, AUrl, false);
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT395j2-WD] watchdog hata: ") + HataMesaji(e));
@@ -172,7 +174,8 @@ void TOfflineEkranlari::OfflineKurtarmaUygula() {
             continue;
         FOfflineAktif[i] = false;
         TMatrixLogger::Warning(QStringLiteral("[OT644b-OFFLINE-KURTAR] webview#") + QString::number(i) +
-                               QStringLiteral(" sunucu geri geldi -> NATIVE navigate: ") + UrlLogFormu(url).left(70));
+                               QStringLiteral(" sunucu geri geldi -> NATIVE navigate: ") +
+                               UrlLogFormu(url).left(70));
         Sessiz([&] { wb->Navigate(url); });
     }
 }
@@ -183,8 +186,9 @@ void TOfflineEkranlari::SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb,
     const QString anahtar = OfflineSekmeAnahtari(ATab);
     // The program's own pages (splash, offline page) are not examined, and do not end the suppression.
     if (HataEkraniUrluMu(AUrl)) {
-        TMatrixLogger::Info(QStringLiteral("[OT650-DONGU] NavComp kendi hata ekranimiz (data:) -> hata-tespit ATLANDI (") +
-                            anahtar + QLatin1Char(')'));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT650-DONGU] NavComp kendi hata ekranimiz (data:) -> hata-tespit ATLANDI (") +
+            anahtar + QLatin1Char(')'));
         return;
     }
     // A real page has loaded: the next failure may show the offline page at once.
@@ -193,12 +197,14 @@ void TOfflineEkranlari::SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb,
     // handler once per start.
     if (ATab != 2)
         SunucuHataKontrol(AWb, anahtar);
-    Korumali(QStringLiteral("[OT641-GUVENLIK] hata: "), [&] { GuvenlikKontrolAsync(AWb, FPencere.SekmeSonUrl(ATab)); });
+    Korumali(QStringLiteral("[OT641-GUVENLIK] hata: "),
+             [&] { GuvenlikKontrolAsync(AWb, FPencere.SekmeSonUrl(ATab)); });
     if (ATab == 0) {
         const QString kucuk = AUrl.toLower();
         if (kucuk.contains(QLatin1String("//kim.")) || kucuk.contains(QLatin1String("/oauth/")) ||
             kucuk.contains(QLatin1String("splash")))
-            Korumali(QStringLiteral("[OT531n] hata: "), [&] { FPencere.SunucuUlasimKontrolAsync(AWb, AUrl); });
+            Korumali(QStringLiteral("[OT531n] hata: "),
+                     [&] { FPencere.SunucuUlasimKontrolAsync(AWb, AUrl); });
     }
 }
 
@@ -208,8 +214,8 @@ void TOfflineEkranlari::SunucuHataKontrol(TTMSFNCWebBrowser* AWb, const QString&
     try {
         AWb->ExecuteJavaScript(SunucuHataBetigi(AHedef, AnaWebKokeni(YerlesikAyarlar().EvSunucusu)));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[OT515] SunucuHataKontrol(") + AHedef + QStringLiteral(") hata: ") +
-                               HataMesaji(e));
+        TMatrixLogger::Warning(QStringLiteral("[OT515] SunucuHataKontrol(") + AHedef +
+                               QStringLiteral(") hata: ") + HataMesaji(e));
     }
 }
 
@@ -237,8 +243,9 @@ void TOfflineEkranlari::SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const Q
             if (!*canli || !wb)
                 return;
             Korumali(QStringLiteral("[OT531n] hata: "), [&] {
-                TMatrixLogger::Warning(QStringLiteral("[OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url=") +
-                                       UrlLogFormu(url));
+                TMatrixLogger::Warning(
+                    QStringLiteral("[OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url=") +
+                    UrlLogFormu(url));
                 FPencere.OfflineEkranGoster(wb, url, false);
             });
         });
@@ -267,13 +274,14 @@ void TOfflineEkranlari::GuvenlikKontrolAsync(TTMSFNCWebBrowser* AWb, const QStri
             Korumali(QStringLiteral("[OT641-GUVENLIK] hata: "), [&] {
                 if (tls) {
                     TMatrixLogger::Warning(
-                        QStringLiteral("[OT641-GUVENLIK] HTTPS hedef guvenli ulasilamiyor (cert/SSL olasi) -> "
-                                       "guvenlik ekrani. url=") +
+                        QStringLiteral(
+                            "[OT641-GUVENLIK] HTTPS hedef guvenli ulasilamiyor (cert/SSL olasi) -> "
+                            "guvenlik ekrani. url=") +
                         UrlLogFormu(url));
                 } else {
-                    TMatrixLogger::Warning(
-                        QStringLiteral("[OT641-GUVENLIK] HTTPS hedef ulasilamiyor (TLS disi hata) -> offline ekran. url=") +
-                        UrlLogFormu(url));
+                    TMatrixLogger::Warning(QStringLiteral("[OT641-GUVENLIK] HTTPS hedef ulasilamiyor (TLS "
+                                                          "disi hata) -> offline ekran. url=") +
+                                           UrlLogFormu(url));
                 }
                 FPencere.OfflineEkranGoster(wb, url, tls);
             });
@@ -289,9 +297,9 @@ void TOfflineEkranlari::WebBrowserOnError(QObject* ASender, const TTMSFNCWebBrow
         if (!wb)
             return;
         const QString url = FPencere.SekmeSonUrl(GorunumunSekmesi(FPencere, wb));
-        TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] WebBrowser OnError: ") + KopruLogMetni(AError.Message) +
-                               QStringLiteral(" (tip=") + KopruLogMetni(AError.Type) + QStringLiteral(") url=") +
-                               UrlLogFormu(url));
+        TMatrixLogger::Warning(QStringLiteral("[OT394s-OFFLINE] WebBrowser OnError: ") +
+                               KopruLogMetni(AError.Message) + QStringLiteral(" (tip=") +
+                               KopruLogMetni(AError.Type) + QStringLiteral(") url=") + UrlLogFormu(url));
         // The engine names a certificate failure itself: showing the offline variant first would hold the
         // security check's verdict back for the 10 s re-show window.
         FPencere.OfflineEkranGoster(wb, url, AError.Type == QLatin1String("CertificateErrorDomain"));
@@ -312,8 +320,8 @@ void TOfflineEkranlari::OfflineRetry(const QString& AHedef) {
         FSonOfflineRetryTick = simdi;
         bool cevrimici = true;
         Sessiz([&] { cevrimici = FPencere.BaglantiVarMiOnbellekten(); });
-        TMatrixLogger::Info(QStringLiteral("[OT487-OFFLINE] offline_retry cmd, hedef=") + KopruLogMetni(AHedef) +
-                            QStringLiteral(" (net cache=") + EvetHayir(cevrimici) +
+        TMatrixLogger::Info(QStringLiteral("[OT487-OFFLINE] offline_retry cmd, hedef=") +
+                            KopruLogMetni(AHedef) + QStringLiteral(" (net cache=") + EvetHayir(cevrimici) +
                             QStringLiteral(", kosulsuz Navigate)"));
         // Unconditionally: the navigation passes the gate, which shows the offline page again while the
         // internet is still down.
@@ -335,8 +343,8 @@ void TOfflineEkranlari::OfflineRetry(const QString& AHedef) {
             if (FPencere.SekmeGorunumu(0))
                 git(0);
         } else {
-            TMatrixLogger::Warning(
-                QStringLiteral("[OT572i] offline_retry: FSonUrlNuvra BOS - NuvraBaslangicUrlAyarla fallback"));
+            TMatrixLogger::Warning(QStringLiteral(
+                "[OT572i] offline_retry: FSonUrlNuvra BOS - NuvraBaslangicUrlAyarla fallback"));
             FPencere.EvBaslangicinaDon();
         }
         TMatrixLogger::Info(QStringLiteral("[OT487-OFFLINE] son URL Navigate denendi (UI blok YOK)"));

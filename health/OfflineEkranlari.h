@@ -47,7 +47,8 @@ public:
     TOfflineEkranlari(const TOfflineEkranlari&) = delete;
     TOfflineEkranlari& operator=(const TOfflineEkranlari&) = delete;
 
-    // Shows the offline page (the security variant when AGuvenlikHatasi) in AWb, at most once per 10 s per tab.
+    // Shows the offline page (the security variant when AGuvenlikHatasi) in AWb, at most once per 10 s per
+    // tab.
     void OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl, bool AGuvenlikHatasi);
     // Watches a navigation of AWb: after 25 s without its completion, decides with the probes.
     void OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QString& ASonUrl);

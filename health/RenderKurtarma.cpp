@@ -31,7 +31,8 @@ void TRenderKurtarma::WebViewProcessFailedBagla(TTMSFNCWebBrowser* AWb) {
     };
 }
 
-void TRenderKurtarma::WebBrowserProcessFailed(QObject* ASender, TTMSFNCWebBrowserProcessFailedParams& AParams) {
+void TRenderKurtarma::WebBrowserProcessFailed(QObject* ASender,
+                                              TTMSFNCWebBrowserProcessFailedParams& AParams) {
     try {
         TTMSFNCWebBrowser* wb = nullptr;
         QString sonUrl;

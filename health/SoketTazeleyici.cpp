@@ -43,10 +43,11 @@ void TSoketTazeleyici::SoketCurumesiTazele(const QString& AImzaSn) {
         // The page's own figure, as page text reaches the log.
         const QString imza = KopruLogMetni(AImzaSn, 40);
         const QString varsayilanHost = YerlesikAyarlar().EvSunucusu;
-        TYenidenBaslatici yenidenBaslat =
-            FYenidenBaslatici ? FYenidenBaslatici : TYenidenBaslatici([](const QString& AP, const QString& AN) {
-                return platform::GecikmeliYenidenBaslat(AP, AN);
-            });
+        TYenidenBaslatici yenidenBaslat = FYenidenBaslatici
+                                              ? FYenidenBaslatici
+                                              : TYenidenBaslatici([](const QString& AP, const QString& AN) {
+                                                    return platform::GecikmeliYenidenBaslat(AP, AN);
+                                                });
         std::function<void()> sonlandir = FSonlandirici ? FSonlandirici : std::function<void()>([] {
             if (QCoreApplication::instance())
                 QCoreApplication::quit();

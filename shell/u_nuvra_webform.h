@@ -280,7 +280,7 @@ private:
     void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl);
     // The social tab's fused error-and-blank script (once per start).
     void SosyalBosSayfaKontrolu(const QString& AUrl);
-    // IOfflinePenceresi
+    // IOfflinePenceresi (with OfflineEkranGoster, OfflineWatchdogBaslat and SunucuUlasimKontrolAsync below)
     TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const override;
     QString SekmeSonUrl(int ATab) const override;
     bool BaglantiVarMi() override;

@@ -7,7 +7,8 @@ namespace nuvra {
 
 // ---- forwarders ----
 
-void Tf_nuvra_webform::OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl, bool AGuvenlikHatasi) {
+void Tf_nuvra_webform::OfflineEkranGoster(TTMSFNCWebBrowser* AWb, const QString& ASonUrl,
+                                          bool AGuvenlikHatasi) {
     FOfflineEkranlari.OfflineEkranGoster(AWb, ASonUrl, AGuvenlikHatasi);
 }
 

@@ -15,7 +15,8 @@ const QString kSohbetSayfasi = u"https://t.nuvrabiz.com/panel/chat.html?embed=ap
 const QString kSohbetLog = u"https://t.nuvrabiz.com/panel/chat.html"_s;
 const QString kSosyal = u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s;
 const QString kSosyalLog = u"https://s.nuvrabiz.com/x/xnuvras/web/panel/"_s;
-const QString kAnasayfa = u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb="_s;
+const QString kAnasayfa =
+    u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb="_s;
 const QString kSurumler = u"https://m.nuvrabiz.com/_matrix/client/versions"_s;
 
 class OfflineEkranlari : public SahteSekmeTesti {
@@ -79,7 +80,8 @@ TEST_F(OfflineEkranlari, ThePageNamesItsTabAndTheHostToReturnTo) {
     EXPECT_TRUE(sayfa.contains(u"var _qzHost=\"https://t.nuvrabiz.com\";var _qzSekme=\"nuvram\";"_s));
     EXPECT_TRUE(E().OfflineAktif(1));
     EXPECT_FALSE(E().OfflineAktif(0) || E().OfflineAktif(2));
-    EXPECT_EQ(LogSay(u"INFO - [OT394s-OFFLINE] Offline ekran gosterildi (nuvram), sonUrl="_s + kSohbetLog), 1);
+    EXPECT_EQ(LogSay(u"INFO - [OT394s-OFFLINE] Offline ekran gosterildi (nuvram), sonUrl="_s + kSohbetLog),
+              1);
     EXPECT_EQ(LogSay(u"gizli.jwt"_s), 0);
     // A view that is none of the tabs' is the home tab's business; no view, nothing.
     E().OfflineEkranGoster(nullptr, kSohbetSayfasi, false);
@@ -87,7 +89,8 @@ TEST_F(OfflineEkranlari, ThePageNamesItsTabAndTheHostToReturnTo) {
 }
 
 TEST_F(OfflineEkranlari, ShowsWithin10SecondsAreSuppressedPerTab) {
-    const QString satir = u"INFO - [OT650-DONGU] offline ekran GERI-CEKILME: 10 sn icinde tekrar basim atlandi (wb=1)"_s;
+    const QString satir =
+        u"INFO - [OT650-DONGU] offline ekran GERI-CEKILME: 10 sn icinde tekrar basim atlandi (wb=1)"_s;
     E().OfflineEkranGoster(Sohbet(), kSohbetSayfasi, false);
     FSaat->Ilerlet(5000);
     E().OfflineEkranGoster(Sosyal(), kSosyal, false); // another tab: shown
@@ -116,12 +119,18 @@ TEST_F(OfflineEkranlari, WatchdogAfter25SecondsDecidesOnInternetAndIdentityServe
         QString Baslik; // of the offline page; empty: none shown
         int SrvSonDurum;
     } const durumlar[] = {
-        {"slow page", true, true, 1,
+        {"slow page",
+         true,
+         true,
+         1,
          u"INFO - [OT395j2-WD] 25sn doldu ama INTERNET+SUNUCU VAR -> yavas sayfa, offline GOSTERILMEDI (kesme yok). url="_s,
-         {}, 1},
-        {"server down", true, false, 1, u"WARN - [OT395j2-WD] 25sn + True/net False/srv -> offline ekran. url="_s,
+         {},
+         1},
+        {"server down", true, false, 1,
+         u"WARN - [OT395j2-WD] 25sn + True/net False/srv -> offline ekran. url="_s,
          u"Sunucuya ulasilamiyor"_s, 2},
-        {"internet down", false, true, 2, u"WARN - [OT395j2-WD] 25sn + False/net True/srv -> offline ekran. url="_s,
+        {"internet down", false, true, 2,
+         u"WARN - [OT395j2-WD] 25sn + False/net True/srv -> offline ekran. url="_s,
          u"Internet baglantisi yok"_s, 0},
     };
     for (const auto& d : durumlar) {
@@ -138,7 +147,8 @@ TEST_F(OfflineEkranlari, WatchdogAfter25SecondsDecidesOnInternetAndIdentityServe
         FSaat->Ilerlet(1);
         EXPECT_EQ(FSaat->TutulanIsciSayisi(), d.Net ? 1u : 0u);
         Isciler();
-        EXPECT_EQ(FYoklayici.Yoklananlar(), d.Net ? QStringList{KimlikYoklamaUrl() + u" 2500"_s} : QStringList());
+        EXPECT_EQ(FYoklayici.Yoklananlar(),
+                  d.Net ? QStringList{KimlikYoklamaUrl() + u" 2500"_s} : QStringList());
         EXPECT_EQ(FSekmeler->Net->FSrvSonDurum.load(), d.SrvSonDurum);
         EXPECT_EQ(LogSay(d.Satir + kSohbetLog) - satir0, 1);
         ASSERT_EQ(Sayfalar(Sohbet()).size(), d.Baslik.isEmpty() ? 0 : 1);
@@ -154,7 +164,7 @@ TEST_F(OfflineEkranlari, CompletionOrNewerWatchdogDisarmsTheOlderOne) {
     E().OfflineWatchdogBaslat(Sohbet(), kSohbetSayfasi);
     EXPECT_EQ(E().WdNonce(1), nonce + 1);
     FSaat->Ilerlet(10000);
-    E().WatchdogSustur(1); // the page completed
+    E().WatchdogSustur(1);        // the page completed
     FSekmeler->Cevrimici = false; // the network drops after the page has loaded
     FSaat->Ilerlet(30000);
     EXPECT_EQ(LogSay(u"[OT395j2-WD]"_s), 0);
@@ -191,7 +201,8 @@ TEST_F(OfflineEkranlari, SecurityScreenOnlyForATlsFailureWhileTheInternetWorks) 
         u"WARN - [OT641-GUVENLIK] HTTPS hedef guvenli ulasilamiyor (cert/SSL olasi) -> guvenlik ekrani. url="_s +
         kSohbetLog;
     const QString offlineSatiri =
-        u"WARN - [OT641-GUVENLIK] HTTPS hedef ulasilamiyor (TLS disi hata) -> offline ekran. url="_s + kSohbetLog;
+        u"WARN - [OT641-GUVENLIK] HTTPS hedef ulasilamiyor (TLS disi hata) -> offline ekran. url="_s +
+        kSohbetLog;
     struct {
         const char* Ad;
         bool Internet;
@@ -202,9 +213,17 @@ TEST_F(OfflineEkranlari, SecurityScreenOnlyForATlsFailureWhileTheInternetWorks) 
     } const durumlar[] = {
         {"all well", true, TYoklamaSonucu::ysCanli, {ilk, sayfa}, {}, {}},
         {"no internet: no verdict", false, TYoklamaSonucu::ysTls, {ilk}, {}, {}},
-        {"certificate failure", true, TYoklamaSonucu::ysTls, {ilk, sayfa}, u"Guvenli baglanti yenileniyor"_s,
+        {"certificate failure",
+         true,
+         TYoklamaSonucu::ysTls,
+         {ilk, sayfa},
+         u"Guvenli baglanti yenileniyor"_s,
          guvenlikSatiri},
-        {"server down: no certificate talk", true, TYoklamaSonucu::ysOlu, {ilk, sayfa}, u"Sunucuya ulasilamiyor"_s,
+        {"server down: no certificate talk",
+         true,
+         TYoklamaSonucu::ysOlu,
+         {ilk, sayfa},
+         u"Sunucuya ulasilamiyor"_s,
          offlineSatiri},
     };
     for (const auto& d : durumlar) {
@@ -223,7 +242,8 @@ TEST_F(OfflineEkranlari, SecurityScreenOnlyForATlsFailureWhileTheInternetWorks) 
         EXPECT_EQ(FYoklayici.Yoklananlar(), d.Sorulan);
         ASSERT_EQ(Sayfalar(Sohbet()).size(), d.Baslik.isEmpty() ? 0 : 1);
         if (!d.Baslik.isEmpty()) {
-            EXPECT_TRUE(Sayfalar(Sohbet()).first().contains(u"<div class=\"bas\">"_s + d.Baslik + u"</div>"_s));
+            EXPECT_TRUE(
+                Sayfalar(Sohbet()).first().contains(u"<div class=\"bas\">"_s + d.Baslik + u"</div>"_s));
         }
         EXPECT_EQ(E().OfflineAktif(1), !d.Baslik.isEmpty());
         EXPECT_EQ(LogSay(guvenlikSatiri) - guvenlik0, d.Satir == guvenlikSatiri ? 1 : 0);
@@ -249,7 +269,8 @@ TEST_F(OfflineEkranlari, AnIdentityServerThatDoesNotAnswerGetsTheOfflinePage) {
         EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kimlik + u" 3500"_s});
         EXPECT_EQ(Sayfalar(Ev()).size(), canli ? 0 : 1) << canli;
     }
-    EXPECT_EQ(LogSay(u"WARN - [OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url="_s + kimlikLog), 1);
+    EXPECT_EQ(LogSay(u"WARN - [OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url="_s + kimlikLog),
+              1);
     EXPECT_EQ(LogSay(u"INFO - [OT394s-OFFLINE] Offline ekran gosterildi (nuvra), sonUrl="_s + kimlikLog), 1);
     EXPECT_TRUE(Sayfalar(Ev()).first().contains(u"var _qzHost=\"https://kim.nuvrabiz.com\";"_s));
     // Nothing to probe without a view or a web URL.
@@ -272,14 +293,18 @@ TEST_F(OfflineEkranlari, OfflineRetryTwiceWithin2SecondsNavigatesOnce) {
     FSekmeler->OnbellekCevrimici = false;
     E().OfflineRetry(u" nuvram "_s);
     EXPECT_EQ(Istekler(Sohbet()).size(), 2);
-    EXPECT_EQ(LogSay(u"INFO - [OT487-OFFLINE] offline_retry cmd, hedef=nuvram (net cache=True, kosulsuz Navigate)"_s), 1);
+    EXPECT_EQ(
+        LogSay(
+            u"INFO - [OT487-OFFLINE] offline_retry cmd, hedef=nuvram (net cache=True, kosulsuz Navigate)"_s),
+        1);
     EXPECT_EQ(LogSay(u"(net cache=False, kosulsuz Navigate)"_s), 1);
     EXPECT_EQ(LogSay(u"INFO - [OT487-OFFLINE] son URL Navigate denendi (UI blok YOK)"_s), 2);
 }
 
 TEST_F(OfflineEkranlari, OfflineRetryWithoutTheTabsLastUrlRetriesTheHomeTab) {
     const QString ev = u"https://m.nuvrabiz.com/anasayfa"_s;
-    const QString yedekSatiri = u"WARN - [OT572i] offline_retry: FSonUrlNuvra BOS - NuvraBaslangicUrlAyarla fallback"_s;
+    const QString yedekSatiri =
+        u"WARN - [OT572i] offline_retry: FSonUrlNuvra BOS - NuvraBaslangicUrlAyarla fallback"_s;
     struct {
         const char* Ad;
         QString Hedef;
@@ -373,7 +398,10 @@ TEST_F(OfflineEkranlari, OwnPagesCompletingRunNoChecksAndKeepTheSuppression) {
         E().SayfaSonrasiKontroller(1, Sohbet(), url);
         EXPECT_EQ(E().SonGosterim(1), damga) << Utf8(url);
     }
-    EXPECT_EQ(LogSay(u"INFO - [OT650-DONGU] NavComp kendi hata ekranimiz (data:) -> hata-tespit ATLANDI (nuvram)"_s), 3);
+    EXPECT_EQ(
+        LogSay(
+            u"INFO - [OT650-DONGU] NavComp kendi hata ekranimiz (data:) -> hata-tespit ATLANDI (nuvram)"_s),
+        3);
     EXPECT_EQ(ScriptSay(Sohbet(), u"offline_goster"_s), 0);
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 0u);
     FSaat->Ilerlet(1000);
@@ -430,17 +458,22 @@ TEST_F(OfflineEkranlari, ChecksPerTab) {
 
 TEST_F(OfflineEkranlari, ErrorEventShowsTheTabsPage) {
     FSekmeler->SonUrl[2] = kSosyal;
-    E().WebBrowserOnError(Sosyal(), TTMSFNCWebBrowserError{u"net::ERR_CONNECTION_REFUSED"_s, u"Connection"_s});
-    EXPECT_EQ(LogSay(u"WARN - [OT394s-OFFLINE] WebBrowser OnError: net::ERR_CONNECTION_REFUSED (tip=Connection) url="_s +
-                     kSosyalLog),
-              1);
+    E().WebBrowserOnError(Sosyal(),
+                          TTMSFNCWebBrowserError{u"net::ERR_CONNECTION_REFUSED"_s, u"Connection"_s});
+    EXPECT_EQ(
+        LogSay(
+            u"WARN - [OT394s-OFFLINE] WebBrowser OnError: net::ERR_CONNECTION_REFUSED (tip=Connection) url="_s +
+            kSosyalLog),
+        1);
     ASSERT_EQ(Sayfalar(Sosyal()).size(), 1);
-    EXPECT_TRUE(Sayfalar(Sosyal()).first().contains(u"var _qzHost=\"https://s.nuvrabiz.com\";var _qzSekme=\"nuvras\";"_s));
+    EXPECT_TRUE(Sayfalar(Sosyal()).first().contains(
+        u"var _qzHost=\"https://s.nuvrabiz.com\";var _qzSekme=\"nuvras\";"_s));
     EXPECT_TRUE(E().OfflineAktif(2));
 
     // A certificate failure named by the engine shows the security variant at once.
     FSekmeler->SonUrl[0] = kAnasayfa;
-    E().WebBrowserOnError(Ev(), TTMSFNCWebBrowserError{u"net::ERR_CERT_AUTHORITY_INVALID"_s, u"CertificateErrorDomain"_s});
+    E().WebBrowserOnError(
+        Ev(), TTMSFNCWebBrowserError{u"net::ERR_CERT_AUTHORITY_INVALID"_s, u"CertificateErrorDomain"_s});
     ASSERT_EQ(Sayfalar(Ev()).size(), 1);
     EXPECT_TRUE(Sayfalar(Ev()).first().contains(u"<div class=\"bas\">Guvenli baglanti yenileniyor"_s));
 

@@ -58,13 +58,16 @@ TEST_F(RenderKurtarmaGercekMotor, AKilledRenderProcessBringsTheRecoveryPageWhich
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
 
-    ASSERT_TRUE(Bekle([&] { return Say(u"WARN - [OT610-PF] RENDER COKTU (OOM olasi) kind=1 url="_s + sekme.Url) == 1; },
-                      std::chrono::seconds(60)));
-    EXPECT_EQ(Say(u"WARN - [OT610-PF] toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload: "_s + sekme.Url), 1);
+    ASSERT_TRUE(Bekle(
+        [&] { return Say(u"WARN - [OT610-PF] RENDER COKTU (OOM olasi) kind=1 url="_s + sekme.Url) == 1; },
+        std::chrono::seconds(60)));
+    EXPECT_EQ(Say(u"WARN - [OT610-PF] toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload: "_s + sekme.Url),
+              1);
     // The recovery page is shown, and after its count the last page is back in the same view.
     EXPECT_TRUE(Bekle(
         [&] {
-            return Calistir(u"document.querySelector('.bas') ? document.querySelector('.bas').textContent : ''"_s) ==
+            return Calistir(
+                       u"document.querySelector('.bas') ? document.querySelector('.bas').textContent : ''"_s) ==
                    u"\"Uygulama tazeleniyor\""_s;
         },
         std::chrono::seconds(30)));

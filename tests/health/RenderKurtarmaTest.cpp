@@ -2,8 +2,9 @@
 // failures count, the recovery page's target and crash-loop rule, and the staleness check with a scripted
 // prober, held workers and watched restart and termination. No window.
 
-#include "app/uWebViewCacheTemizle.h"
 #include "health/RenderKurtarma.h"
+
+#include "app/uWebViewCacheTemizle.h"
 #include "health/SahteSekmeler.h"
 #include "health/SoketTazeleyici.h"
 #include "platform/Klasorler.h"
@@ -71,7 +72,8 @@ TEST_F(RenderKurtarma, OnlyRenderFailuresShowTheRecoveryPage) {
                 << n;
     }
     // The page reopens the full last URL; the log shows only its part before the query.
-    EXPECT_TRUE(Sayfalar(wb).last().contains(u"var _u=\"https://t.nuvrabiz.com/panel/chat.html?t=gizli\";"_s));
+    EXPECT_TRUE(
+        Sayfalar(wb).last().contains(u"var _u=\"https://t.nuvrabiz.com/panel/chat.html?t=gizli\";"_s));
     EXPECT_EQ(FLog.Satirlar().filter(u"gizli"_s), QStringList());
 }
 

@@ -21,8 +21,12 @@ struct TKopruTestErisimi {
     static void KopruNesnesiVer(Tf_nuvra_webform& AW, TNuvraMNativeBridge* AKopru) {
         AW.FNativeBridge = AKopru;
     }
-    static bool OfflineAktif(const Tf_nuvra_webform& AW, int ASekme) { return AW.FOfflineEkranlari.OfflineAktif(ASekme); }
-    static void OfflineAktifAyarla(Tf_nuvra_webform& AW, int ASekme) { AW.FOfflineEkranlari.OfflineAktifAyarla(ASekme, true); }
+    static bool OfflineAktif(const Tf_nuvra_webform& AW, int ASekme) {
+        return AW.FOfflineEkranlari.OfflineAktif(ASekme);
+    }
+    static void OfflineAktifAyarla(Tf_nuvra_webform& AW, int ASekme) {
+        AW.FOfflineEkranlari.OfflineAktifAyarla(ASekme, true);
+    }
     static bool Yuklendi(const Tf_nuvra_webform& AW) { return AW.FYuklendi; }
     static QString SonUrl(const Tf_nuvra_webform& AW, int ASekme) {
         return ASekme == 1 ? AW.FSonUrlNuvram : ASekme == 2 ? AW.FSonUrlNuvras : AW.FSonUrlNuvra;

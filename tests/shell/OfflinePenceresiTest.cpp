@@ -73,8 +73,10 @@ TEST_F(OfflinePenceresi, GateRefusesWhileOfflineAndLetsIdentityPagesThroughWithA
     EXPECT_TRUE(sayfa.contains(u"<div class=\"bas\">Internet baglantisi yok</div>"_s));
     EXPECT_TRUE(sayfa.contains(u"var _qzHost=\"https://t.nuvrabiz.com\";var _qzSekme=\"nuvram\";"_s));
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 0u);
-    EXPECT_EQ(LogSay(u"WARN - [OT395k] Internet YOK -> navigate IPTAL + offline ekran. url="_s + kSohbetLog), 1);
-    EXPECT_EQ(LogSay(u"INFO - [OT394s-OFFLINE] Offline ekran gosterildi (nuvram), sonUrl="_s + kSohbetLog), 1);
+    EXPECT_EQ(LogSay(u"WARN - [OT395k] Internet YOK -> navigate IPTAL + offline ekran. url="_s + kSohbetLog),
+              1);
+    EXPECT_EQ(LogSay(u"INFO - [OT394s-OFFLINE] Offline ekran gosterildi (nuvram), sonUrl="_s + kSohbetLog),
+              1);
     EXPECT_EQ(LogSay(u"gizli.jwt"_s), 0);
 
     // An identity page proceeds; only its server is probed, in the background.
@@ -89,7 +91,8 @@ TEST_F(OfflinePenceresi, GateRefusesWhileOfflineAndLetsIdentityPagesThroughWithA
         EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kimlik + u" 3500"_s});
         EXPECT_EQ(Sayfalar(f->wb_nuvra).size(), canli ? 0 : 1) << canli;
     }
-    EXPECT_EQ(LogSay(u"WARN - [OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url="_s + kimlikLog), 1);
+    EXPECT_EQ(LogSay(u"WARN - [OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url="_s + kimlikLog),
+              1);
     // Neither the refused navigation nor the identity page is watched.
     FSaat->Ilerlet(30000);
     EXPECT_EQ(LogSay(u"[OT395j2-WD]"_s), 0);
@@ -149,16 +152,22 @@ TEST_F(OfflinePenceresi, CompletionsRunTheChecksAndTheSocialTabsFusedScriptOnceP
         FYoklayici.Temizle();
     }
     ASSERT_EQ(ScriptSay(f->wb_nuvras, u"offline_goster"_s), 1);
-    EXPECT_TRUE(M(f->wb_nuvras).ScriptMetinleri().filter(u"offline_goster"_s).first().contains(u"params:\"nuvras\""_s));
+    EXPECT_TRUE(M(f->wb_nuvras)
+                    .ScriptMetinleri()
+                    .filter(u"offline_goster"_s)
+                    .first()
+                    .contains(u"params:\"nuvras\""_s));
 }
 
 TEST_F(OfflinePenceresi, ErrorEventAndPageCommandsReachTheScreens) {
     auto f = Ac();
     f->SonUrlAyarla(2, kSosyal);
     M(f->wb_nuvras).Hata(u"net::ERR_CONNECTION_REFUSED"_s, u"Connection"_s);
-    EXPECT_EQ(LogSay(u"WARN - [OT394s-OFFLINE] WebBrowser OnError: net::ERR_CONNECTION_REFUSED (tip=Connection) url="_s +
-                     kSosyalLog),
-              1);
+    EXPECT_EQ(
+        LogSay(
+            u"WARN - [OT394s-OFFLINE] WebBrowser OnError: net::ERR_CONNECTION_REFUSED (tip=Connection) url="_s +
+            kSosyalLog),
+        1);
     ASSERT_EQ(Sayfalar(f->wb_nuvras).size(), 1);
 
     // The error-text script's command, from the engine's error page of the messaging view.
@@ -176,7 +185,10 @@ TEST_F(OfflinePenceresi, ErrorEventAndPageCommandsReachTheScreens) {
     f->KopruKomutIsle(f->wb_nuvram, komut);
     ASSERT_EQ(Istekler(f->wb_nuvram).size(), once + 1);
     EXPECT_EQ(Istekler(f->wb_nuvram).last(), kSohbetSayfasi);
-    EXPECT_EQ(LogSay(u"INFO - [OT487-OFFLINE] offline_retry cmd, hedef=nuvram (net cache=True, kosulsuz Navigate)"_s), 1);
+    EXPECT_EQ(
+        LogSay(
+            u"INFO - [OT487-OFFLINE] offline_retry cmd, hedef=nuvram (net cache=True, kosulsuz Navigate)"_s),
+        1);
 
     // Without the home tab's last URL the home tab goes to its start page.
     FSaat->Ilerlet(2000);
@@ -185,7 +197,8 @@ TEST_F(OfflinePenceresi, ErrorEventAndPageCommandsReachTheScreens) {
     f->KopruKomutIsle(f->wb_nuvram, uR"({"cmd":"offline_retry","params":"baska"})"_s);
     ASSERT_EQ(Istekler(f->wb_nuvra).size(), ev0 + 1);
     EXPECT_TRUE(Istekler(f->wb_nuvra).last().startsWith(kAnasayfa)) << Utf8(Istekler(f->wb_nuvra).last());
-    EXPECT_EQ(LogSay(u"WARN - [OT572i] offline_retry: FSonUrlNuvra BOS - NuvraBaslangicUrlAyarla fallback"_s), 1);
+    EXPECT_EQ(LogSay(u"WARN - [OT572i] offline_retry: FSonUrlNuvra BOS - NuvraBaslangicUrlAyarla fallback"_s),
+              1);
 }
 
 TEST_F(OfflinePenceresi, ARenderCrashOfAViewShowsItsRecoveryPage) {
