@@ -16,6 +16,10 @@
 #include "health/NetDurumu.h"
 #include "health/SoketTazeleme.h"
 #include "health/SunucuBekcisi.h"
+#include "health/OfflineEkranlari.h"
+#include "health/RenderKurtarma.h"
+#include "health/SoketTazeleyici.h"
+#include "health/SunucuIzleme.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
 #include "services/YerelBildirimler.h"
@@ -54,6 +58,7 @@ class Tf_nuvra_webform : public QWidget,
                          public IYerelBildirimPenceresi,
                          public ISayfaKlavyesiPenceresi,
                          public INavBarPenceresi,
+                         public IOfflinePenceresi,
                          private IOturumPenceresi,
                          private ISunucuBekciPenceresi,
                          private IBosDokPenceresi,
@@ -309,49 +314,26 @@ private:
     void SplashKontrol(const QString& ANeden, int AEsik) override { NuvrasSplashKontrol(ANeden, AEsik); }
     void SplashStrikeSifirla() override { NuvrasSplashStrikeSifirla(); }
 
-    // ---- offline, error and security screens (u_nuvra_webform_offline.cpp) ----
-    friend struct TOfflineTestErisimi;
+    // ---- offline, error and security screens (health/OfflineEkranlari.h; u_nuvra_webform_offline.cpp) ----
+    TOfflineEkranlari FOfflineEkranlari{*this};
     void OfflineKurtarmaYokla();
-    static bool HataEkraniUrluMu(const QString& AUrl);
-    void SunucuHataKontrol(TTMSFNCWebBrowser* AWb, const QString& AHedef);
-    void GuvenlikKontrolAsync(TTMSFNCWebBrowser* AWb, const QString& AUrl);
     void WebBrowserOnError(QObject* Sender, const TTMSFNCWebBrowserError& AError);
     // The checks after a completed load of a tab, once its start-up phase is over.
     void SayfaSonrasiKontroller(int ATab, TTMSFNCWebBrowser* AWb, const QString& AUrl);
     // The social tab's fused error-and-blank script (once per start).
     void SosyalBosSayfaKontrolu(const QString& AUrl);
-    // The recovery probe's flag: written by its worker, which may outlive the window.
-    struct TOfflineKurtarma {
-        std::atomic<std::int32_t> FOfflineKurtarAktif{0};
-    };
-    // The main-thread half of the watchdog, after its 25 s: decides with the probes' answers.
-    void OfflineWatchdogKarar(int ATab, std::int64_t ANonce, TTMSFNCWebBrowser* AWb, const QString& AUrl,
-                              bool ANetVar, bool ASrvVar);
-    // The main-thread half of the recovery poll: navigates the offline tabs back.
-    void OfflineKurtarmaUygula();
-    std::int64_t& WdNonce(int ATab);
+    // IOfflinePenceresi (with OfflineEkranGoster, OfflineWatchdogBaslat and SunucuUlasimKontrolAsync below)
     TTMSFNCWebBrowser* SekmeGorunumu(int ATab) const override { return Gorunum(AnasayfayaDus(ATab)); }
     QString SekmeSonUrl(int ATab) const override { return FSekmeler[AnasayfayaDus(ATab)].SonUrl; }
-    // When the offline page was last shown per tab: a time-seam tick in ms, 0 = never (or since a real
-    // page loaded).
-    std::array<std::uint64_t, 3> FOfflineSonGosterim{};
-    std::shared_ptr<TOfflineKurtarma> FOfflineKurtarma = std::make_shared<TOfflineKurtarma>();
-    std::uint32_t FSonOfflineRetryTick = 0; // when the last offline_retry was accepted
+    bool BaglantiVarMi() override;
+    bool BaglantiVarMiOnbellekten() override;
+    std::shared_ptr<TNetDurumu> NetDurumu() override;
+    void EvBaslangicinaDon() override;
 
-    // ---- render-crash recovery and socket-staleness restart (u_nuvra_webform_kurtarma.cpp) ----
-    friend struct TKurtarmaTestErisimi;
+    // ---- render-crash recovery and socket-staleness restart (health/; u_nuvra_webform_kurtarma.cpp) ----
+    TRenderKurtarma FRenderKurtarma{*this};
+    TSoketTazeleyici FSoketTazeleyici;
     void WebViewProcessFailedBagla(TTMSFNCWebBrowser* AWb);
-    void WebBrowserProcessFailed(QObject* Sender, TTMSFNCWebBrowserProcessFailedParams& Params);
-    void RenderCokmeKurtar(TTMSFNCWebBrowser* AWb, const QString& ASonUrl);
-    // A second recovery page within this many milliseconds of the previous one is a crash loop.
-    static constexpr std::uint32_t kRenderKurtarDonguMs = 15000;
-    std::uint32_t FRenderKurtarSonTick = 0; // when the last recovery page was shown (0 = never)
-    std::shared_ptr<TSoketTazeleDurumu> FSoketTazele = std::make_shared<TSoketTazeleDurumu>();
-    // The start of a new copy (returns its process id, <= 0 when it did not start; ANeden goes to the new
-    // copy's log) and the normal end of this one; empty: the platform's own. Tests put watchers here.
-    // Copied into the worker, which never reaches the window.
-    std::function<long(const QString& AProgram, const QString& ANeden)> FYenidenBaslatici;
-    std::function<void()> FSonlandirici;
 
     // The silent sign-in when the token is missing or about to expire, and the stuck-splash probe.
     void SessizSsoGerekirseTetikle(const QString& ANeden) { FOturum->SessizSsoGerekirseTetikle(ANeden); }
@@ -392,7 +374,7 @@ private:
     TNuvraMNativeBridge* KopruNesnesi() const override { return FNativeBridge; }
     bool KimlikSayfasiMi(const QString& AUrl) const override;
     QString UrlGunlukFormu(const QString& AUrl) const override;
-    void OfflineAktifAyarla(int ATab, bool AAktif) override { FOfflineAktif.at(ATab) = AAktif; }
+    void OfflineAktifAyarla(int ATab, bool AAktif) override { FOfflineEkranlari.OfflineAktifAyarla(ATab, AAktif); }
     void PencereyiOneGetir() override;
     // Seams filled in by the features they belong to; until then they keep today's behaviour.
     bool InternetVarMi() override;
@@ -410,7 +392,6 @@ private:
     bool MasaustuKopruYaz(const QString& ASatir) override { return false; }
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
-    std::array<bool, 3> FOfflineAktif{};          // the offline screen is shown: home, messaging, social
 
     int FAktifTab = 0;
     bool FYuklendi = false;
@@ -426,9 +407,6 @@ private:
     int FSonWbGorLogTab = -999;
     QString FBaslangicURL;
     bool FNuvrasBosReloadDenendi = false;
-    std::int64_t FWdNonceNuvra = 0;
-    std::int64_t FWdNonceNuvram = 0;
-    std::int64_t FWdNonceNuvras = 0;
     QSet<TTMSFNCWebBrowser*> FBaslatilanGorunumler;
     // Lowered on destruction so that delayed steps queued by workers do nothing afterwards.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);

@@ -311,7 +311,7 @@ void Tf_nuvra_webform::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab
 // ---- completions ----
 
 void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
-    ++FWdNonceNuvram;
+    FOfflineEkranlari.WatchdogSustur(1);
     Sessiz([&] { GezinmeBildir(wb_nuvram, AUrl); });
     FOturum->MesajlasmaYuklendi();
     Sessiz([this] {
@@ -342,7 +342,7 @@ void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
 }
 
 void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
-    ++FWdNonceNuvras;
+    FOfflineEkranlari.WatchdogSustur(2);
     TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-NAVCOMP] URL=") + UrlLogFormu(AUrl));
     Sessiz([&] { GezinmeBildir(wb_nuvras, AUrl); });
     Sessiz([this] {
@@ -413,7 +413,7 @@ void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
         }
         return;
     }
-    ++FWdNonceNuvra;
+    FOfflineEkranlari.WatchdogSustur(0);
     TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-NAVCOMP] URL=") + UrlLogFormu(AUrl));
     Sessiz([&] { GezinmeBildir(wb_nuvra, AUrl); });
     Sessiz([&] { SayfaSonrasiKontroller(0, wb_nuvra, AUrl); });

@@ -11,9 +11,9 @@
 #include "fixtures/TestCefProfili.h"
 #include "fixtures/TestWebProfili.h"
 #include "health/HataSayfasiBetikleri.h"
+#include "health/OfflineEkranlari.h"
 #include "health/OfflineSayfasi.h"
 #include "bridge/KopruGuvenligi.h"
-#include "shell/OfflineTestErisimi.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_P(OfflineMotorda, OwnPageCompletesUnderAnOwnScreenUrlAndItsRetryReachesTheH
     ASSERT_TRUE(Yukle(OfflineSayfasiHtml(OfflineMetni(false, 1), u"nuvram"_s, u"https://t.nuvra.localhost"_s)));
     const QString tamam = FTamamlanan.back().Url;
     EXPECT_TRUE(tamam.startsWith(u"data:text/html"_s)) << Y(tamam);
-    EXPECT_TRUE(TOfflineTestErisimi::HataEkraniUrluMu(tamam)) << Y(tamam);
+    EXPECT_TRUE(HataEkraniUrluMu(tamam)) << Y(tamam);
     EXPECT_EQ(Y(Calistir(u"document.querySelector('.bas').textContent"_s)), Y(u"\"Sunucuya ulasilamiyor\""_s));
 
     Calistir(u"td(); 1"_s);

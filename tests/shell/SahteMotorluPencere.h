@@ -4,6 +4,7 @@
 
 #include "fixtures/PencereTesti.h"
 #include "fixtures/SahteMotor.h"
+#include "fixtures/SahteMotorSorgulari.h"
 #include "fixtures/SanalZaman.h"
 #include "health/UrlYoklama.h"
 #include "session/uMatrixGlobal.h"
@@ -11,8 +12,6 @@
 #include "shell/u_nuvra_webform.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace nuvra::test {
 
@@ -24,7 +23,7 @@ inline const QString kSosyal = u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?emb
 inline constexpr quint32 kBarRengi = 0xFF141414u;
 inline const QString kSplash = u"data:text/html;charset=UTF-8,splash"_s;
 
-class SahteMotorluPencere : public TPencereTesti {
+class SahteMotorluPencere : public TPencereTesti, protected TSahteMotorSorgulari {
 protected:
     void SetUp() override {
         TPencereTesti::SetUp();
@@ -53,22 +52,6 @@ protected:
         auto f = PencereAc<TPencere>();
         FSaat->Ilerlet(50);
         return f;
-    }
-    static TSahteMotor& M(TTMSFNCWebBrowser* AWb) { return *SahteMotoru(*AWb); }
-    // Page requests of a view: Navigate and SetURL arguments, in order.
-    static QStringList Istekler(TTMSFNCWebBrowser* AWb) {
-        QStringList s;
-        for (const QString& i : M(AWb).Islemler())
-            if (i.startsWith(u"Navigate "_s) || i.startsWith(u"SetURL "_s))
-                s << i.section(QLatin1Char(' '), 1);
-        return s;
-    }
-    static int Say(const QStringList& ASatirlar, const QString& AParca) {
-        return static_cast<int>(std::count_if(ASatirlar.begin(), ASatirlar.end(),
-                                              [&](const QString& S) { return S.contains(AParca); }));
-    }
-    static int ScriptSay(TTMSFNCWebBrowser* AWb, const QString& AParca) {
-        return Say(M(AWb).ScriptMetinleri(), AParca);
     }
 
     SanalZamanKapsami FSaat;

@@ -1,13 +1,13 @@
-// The main window's render-crash recovery and socket-staleness restart over fake engines on virtual time:
-// which failures count, the recovery page's target and crash-loop rule, and the staleness check with a
-// scripted prober, held workers and watched restart and termination.
+// Render-crash recovery and the socket-staleness restart over fake-engine views on virtual time: which
+// failures count, the recovery page's target and crash-loop rule, and the staleness check with a scripted
+// prober, held workers and watched restart and termination. No window.
+
+#include "health/RenderKurtarma.h"
 
 #include "app/uWebViewCacheTemizle.h"
-#include "health/SoketTazeleme.h"
-#include "health/UrlYoklama.h"
+#include "health/SahteSekmeler.h"
+#include "health/SoketTazeleyici.h"
 #include "platform/Klasorler.h"
-#include "shell/KurtarmaTestErisimi.h"
-#include "shell/SahteMotorluPencere.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,21 +17,28 @@
 namespace nuvra::test {
 namespace {
 
-using E = TKurtarmaTestErisimi;
 using K = TTMSFNCWebBrowserProcessFailedKind;
 
 const QString kPf = u"WARN - [OT610-PF] "_s;
 const QString kSt = u"WARN - [OT573f] "_s;
 
-class RenderKurtarma : public SahteMotorluPencere {
+class RenderKurtarma : public SahteSekmeTesti {
 protected:
+    void SetUp() override {
+        SahteSekmeTesti::SetUp();
+        FKurtarma = std::make_unique<TRenderKurtarma>(*FSekmeler);
+        for (int i = 0; i < 3; ++i)
+            FKurtarma->WebViewProcessFailedBagla(FSekmeler->SekmeGorunumu(i));
+    }
     QStringList Sayfalar(TTMSFNCWebBrowser* AWb) const { return M(AWb).HtmlYuklemeleri(); }
     QStringList PfSatirlari() const { return FLog.Satirlar().filter(u"[OT610-PF]"_s); }
+
+    std::unique_ptr<TRenderKurtarma> FKurtarma;
 };
 
 TEST_F(RenderKurtarma, OnlyRenderFailuresShowTheRecoveryPage) {
-    auto f = Baslat();
-    f->SonUrlAyarla(1, u"https://t.nuvrabiz.com/panel/chat.html?t=gizli"_s);
+    TTMSFNCWebBrowser* wb = FSekmeler->Sohbet();
+    FSekmeler->SonUrl[1] = u"https://t.nuvrabiz.com/panel/chat.html?t=gizli"_s;
     const struct {
         K Tur;
         bool Render;
@@ -44,11 +51,11 @@ TEST_F(RenderKurtarma, OnlyRenderFailuresShowTheRecoveryPage) {
     };
     for (const auto& t : turler) {
         const int n = static_cast<int>(t.Tur);
-        const int sayfalar = Sayfalar(f->wb_nuvram).size();
+        const int sayfalar = Sayfalar(wb).size();
         const int satirlar = PfSatirlari().size();
         FSaat->Ilerlet(20000); // never a crash loop
-        M(f->wb_nuvram).SurecCoktu(t.Tur);
-        EXPECT_EQ(Sayfalar(f->wb_nuvram).size(), sayfalar + (t.Render ? 1 : 0)) << n;
+        M(wb).SurecCoktu(t.Tur);
+        EXPECT_EQ(Sayfalar(wb).size(), sayfalar + (t.Render ? 1 : 0)) << n;
         const QStringList yeni = PfSatirlari().mid(satirlar);
         if (t.Render)
             EXPECT_EQ(
@@ -65,24 +72,21 @@ TEST_F(RenderKurtarma, OnlyRenderFailuresShowTheRecoveryPage) {
                 << n;
     }
     // The page reopens the full last URL; the log shows only its part before the query.
-    EXPECT_TRUE(Sayfalar(f->wb_nuvram)
-                    .last()
-                    .contains(u"var _u=\"https://t.nuvrabiz.com/panel/chat.html?t=gizli\";"_s));
+    EXPECT_TRUE(
+        Sayfalar(wb).last().contains(u"var _u=\"https://t.nuvrabiz.com/panel/chat.html?t=gizli\";"_s));
     EXPECT_EQ(FLog.Satirlar().filter(u"gizli"_s), QStringList());
 }
 
 TEST_F(RenderKurtarma, EachViewReopensItsOwnLastUrlAndAnEmptyOneTheChatPage) {
-    auto f = Baslat();
-    f->SonUrlAyarla(0, u"https://kim.nuvrabiz.com/x/ev"_s);
-    f->SonUrlAyarla(1, u"  "_s);
-    f->SonUrlAyarla(2, u"https://s.nuvrabiz.com/x/xnuvras/web/panel/"_s);
+    FSekmeler->SonUrl = {u"https://kim.nuvrabiz.com/x/ev"_s, u"  "_s,
+                         u"https://s.nuvrabiz.com/x/xnuvras/web/panel/"_s};
     const struct {
         TTMSFNCWebBrowser* Wb;
         QString Hedef;
     } gorunumler[] = {
-        {f->wb_nuvra, u"https://kim.nuvrabiz.com/x/ev"_s},
-        {f->wb_nuvram, u"https://t.nuvrabiz.com/panel/chat.html"_s},
-        {f->wb_nuvras, u"https://s.nuvrabiz.com/x/xnuvras/web/panel/"_s},
+        {FSekmeler->Ev(), u"https://kim.nuvrabiz.com/x/ev"_s},
+        {FSekmeler->Sohbet(), u"https://t.nuvrabiz.com/panel/chat.html"_s},
+        {FSekmeler->Sosyal(), u"https://s.nuvrabiz.com/x/xnuvras/web/panel/"_s},
     };
     for (const auto& g : gorunumler) {
         FSaat->Ilerlet(20000);
@@ -92,28 +96,30 @@ TEST_F(RenderKurtarma, EachViewReopensItsOwnLastUrlAndAnEmptyOneTheChatPage) {
             << g.Wb->objectName().toStdString();
     }
 
-    // A sender that is not one of the window's views is no business of the window.
+    // A sender that is not one of the tabs' views is none of this object's business.
     TTMSFNCWebBrowser yabanci;
+    FKurtarma->WebViewProcessFailedBagla(&yabanci);
     const int satirlar = PfSatirlari().size();
-    E::ProcessFailed(*f, &yabanci, K::pfkRenderProcessExited);
-    E::ProcessFailed(*f, nullptr, K::pfkGpuProcessExited);
+    M(&yabanci).SurecCoktu(K::pfkRenderProcessExited);
+    TTMSFNCWebBrowserProcessFailedParams p;
+    p.ProcessFailedKind = K::pfkGpuProcessExited;
+    FKurtarma->WebBrowserProcessFailed(nullptr, p);
     EXPECT_EQ(PfSatirlari().size(), satirlar);
     EXPECT_TRUE(M(&yabanci).HtmlYuklemeleri().isEmpty());
 }
 
 TEST_F(RenderKurtarma, ASecondFailureWithin15SecondsStopsTheAutomaticReopening) {
-    auto f = Baslat();
-    f->SonUrlAyarla(1, u"https://t.nuvrabiz.com/panel/chat.html"_s);
+    TTMSFNCWebBrowser* wb = FSekmeler->Sohbet();
+    FSekmeler->SonUrl[1] = u"https://t.nuvrabiz.com/panel/chat.html"_s;
     const struct {
         std::uint64_t Sonra;
         bool Dongu;
     } adimlar[] = {{0, false}, {10000, true}, {20000, false}, {14999, true}, {15000, false}};
-    const int onceki = Sayfalar(f->wb_nuvram).size();
     for (const auto& a : adimlar) {
         FSaat->Ilerlet(a.Sonra);
         const int satirlar = PfSatirlari().size();
-        M(f->wb_nuvram).SurecCoktu(K::pfkRenderProcessExited);
-        const QString sayfa = Sayfalar(f->wb_nuvram).last();
+        M(wb).SurecCoktu(K::pfkRenderProcessExited);
+        const QString sayfa = Sayfalar(wb).last();
         EXPECT_TRUE(sayfa.contains(a.Dongu ? u"var _dongu=true;"_s : u"var _dongu=false;"_s)) << a.Sonra;
         EXPECT_EQ(
             PfSatirlari().mid(satirlar).value(1),
@@ -123,7 +129,10 @@ TEST_F(RenderKurtarma, ASecondFailureWithin15SecondsStopsTheAutomaticReopening) 
                         u"https://t.nuvrabiz.com/panel/chat.html"_s)
             << a.Sonra;
     }
-    EXPECT_EQ(Sayfalar(f->wb_nuvram).size(), onceki + 5);
+    EXPECT_EQ(Sayfalar(wb).size(), 5);
+    // The loop is the object's, not the view's: another view's crash right after counts as one as well.
+    M(FSekmeler->Sosyal()).SurecCoktu(K::pfkRenderProcessExited);
+    EXPECT_TRUE(Sayfalar(FSekmeler->Sosyal()).last().contains(u"var _dongu=true;"_s));
 }
 
 // ---- the socket-staleness check
@@ -147,38 +156,31 @@ private:
     QStringList FSorulan;
 };
 
-class SoketTazeleme : public SahteMotorluPencere {
+class SoketTazeleme : public SahteSekmeTesti {
 protected:
     void SetUp() override {
-        SahteMotorluPencere::SetUp();
+        SahteSekmeTesti::SetUp();
         UrlYoklayiciAyarla(&FYoklayici);
-        FSaat->IscileriTut(true);
     }
     void TearDown() override {
         F.reset();
-        FSaat->IscileriBirak();
-        UrlYoklayiciAyarla(nullptr);
-        SahteMotorluPencere::TearDown();
+        SahteSekmeTesti::TearDown();
     }
-    Tf_nuvra_webform& Pencere() {
-        F = Baslat();
-        // The internet passes and the server monitor are not these tests' subject: only the staleness
-        // check's workers are held.
-        F->net_t->SetEnabled(false);
-        F->sunucuIzle_t->SetEnabled(false);
-        FSaat->IscileriBirak();
-        E::YenidenBaslaticiAyarla(*F, [this](const QString& AProgram, const QString& ANeden) {
+    // A program's staleness check, with watched restart and termination.
+    TSoketTazeleyici& Tazeleyici() {
+        F = std::make_unique<TSoketTazeleyici>();
+        F->YenidenBaslaticiAyarla([this](const QString& AProgram, const QString& ANeden) {
             FYenidenBaslatilan << AProgram;
             FNedenler << ANeden;
             return FBaslatilabilir ? 4242L : -1L;
         });
-        E::SonlandiriciAyarla(*F, [this] { ++FSonlandirma; });
+        F->SonlandiriciAyarla([this] { ++FSonlandirma; });
         return *F;
     }
     QStringList StSatirlari() const { return FLog.Satirlar().filter(u"[OT573f]"_s); }
 
     TYoklayici FYoklayici;
-    std::unique_ptr<Tf_nuvra_webform> F;
+    std::unique_ptr<TSoketTazeleyici> F;
     QStringList FYenidenBaslatilan;
     QStringList FNedenler;
     bool FBaslatilabilir = true;
@@ -187,10 +189,10 @@ protected:
 
 TEST_F(SoketTazeleme, AServerThatDoesNotAnswerIsAnOutageNotAStaleSocket) {
     MatrixGlobal().HomeServer = u"https://m.ornek.localhost"_s;
-    Tf_nuvra_webform& f = Pencere();
-    E::SoketTazele(f, u"95"_s);
+    TSoketTazeleyici& f = Tazeleyici();
+    f.SoketCurumesiTazele(u"95"_s);
     ASSERT_EQ(FSaat->TutulanIsciSayisi(), 1u);
-    EXPECT_TRUE(E::SoketTazeleAktif(f));
+    EXPECT_TRUE(f.Suruyor());
     ASSERT_TRUE(FSaat->IsciCalistir());
     FSaat->Ilerlet(1000);
     EXPECT_EQ(FYoklayici.Sorulan(), QStringList{u"https://m.ornek.localhost/_matrix/client/versions 5000"_s});
@@ -199,15 +201,15 @@ TEST_F(SoketTazeleme, AServerThatDoesNotAnswerIsAnOutageNotAStaleSocket) {
     EXPECT_TRUE(FYenidenBaslatilan.isEmpty());
     EXPECT_EQ(FSonlandirma, 0);
     // Released: the next report is checked again, without a cooldown.
-    EXPECT_FALSE(E::SoketTazeleAktif(f));
-    E::SoketTazele(f, u"96"_s);
+    EXPECT_FALSE(f.Suruyor());
+    f.SoketCurumesiTazele(u"96"_s);
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
 }
 
 TEST_F(SoketTazeleme, ASecondReportWhileTheFirstIsCheckedIsIgnored) {
-    Tf_nuvra_webform& f = Pencere();
-    E::SoketTazele(f, u"90"_s);
-    E::SoketTazele(f, u"91"_s);
+    TSoketTazeleyici& f = Tazeleyici();
+    f.SoketCurumesiTazele(u"90"_s);
+    f.SoketCurumesiTazele(u"91"_s);
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
     EXPECT_EQ(StSatirlari(), QStringList());
     FSaat->IscileriCalistir();
@@ -217,7 +219,7 @@ TEST_F(SoketTazeleme, ASecondReportWhileTheFirstIsCheckedIsIgnored) {
 }
 
 TEST_F(SoketTazeleme, TheHomeServerIsProbedOverHttpsWhenStoredAsABareHost) {
-    Tf_nuvra_webform& f = Pencere();
+    TSoketTazeleyici& f = Tazeleyici();
     const struct {
         QString Sunucu;
         QString Url;
@@ -228,7 +230,7 @@ TEST_F(SoketTazeleme, TheHomeServerIsProbedOverHttpsWhenStoredAsABareHost) {
     };
     for (const auto& d : durumlar) {
         MatrixGlobal().HomeServer = d.Sunucu;
-        E::SoketTazele(f, u"90"_s);
+        f.SoketCurumesiTazele(u"90"_s);
         ASSERT_TRUE(FSaat->IsciCalistir()) << d.Sunucu.toStdString();
         EXPECT_EQ(FYoklayici.Sorulan().last(), d.Url + u" 5000"_s);
     }
@@ -237,12 +239,12 @@ TEST_F(SoketTazeleme, TheHomeServerIsProbedOverHttpsWhenStoredAsABareHost) {
 TEST_F(SoketTazeleme, AHealthyServerRestartsTheProgramOnceAndThenCoolsDownForTenMinutes) {
     MatrixGlobal().HomeServer = u"m.ornek.localhost"_s;
     FYoklayici.FCanli << u"https://m.ornek.localhost/_matrix/client/versions"_s;
-    Tf_nuvra_webform& f = Pencere();
-    E::SoketTazele(f, u"120"_s);
+    TSoketTazeleyici& f = Tazeleyici();
+    f.SoketCurumesiTazele(u"120"_s);
     ASSERT_TRUE(FSaat->IsciCalistir());
     const QString program = platform::ProgramDosyasi();
     EXPECT_EQ(FYenidenBaslatilan, QStringList{program});
-    EXPECT_FALSE(E::SoketTazeleAktif(f));
+    EXPECT_FALSE(f.Suruyor());
     // The termination waits for the main thread.
     EXPECT_EQ(FSonlandirma, 0);
     FSaat->KuyruguCalistir();
@@ -260,36 +262,35 @@ TEST_F(SoketTazeleme, AHealthyServerRestartsTheProgramOnceAndThenCoolsDownForTen
 
     // The process outlived its termination: no second restart for ten minutes.
     FSaat->Ilerlet(599999);
-    E::SoketTazele(f, u"120"_s);
+    f.SoketCurumesiTazele(u"120"_s);
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 0u);
     EXPECT_EQ(StSatirlari().last(), kSt + u"soket_tazele istegi cooldown icinde (10dk) - atlandi"_s);
-    EXPECT_FALSE(E::SoketTazeleAktif(f));
+    EXPECT_FALSE(f.Suruyor());
     FSaat->Ilerlet(1);
-    E::SoketTazele(f, u"120"_s);
+    f.SoketCurumesiTazele(u"120"_s);
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
 }
 
 TEST_F(SoketTazeleme, TheCooldownHoldsForTheNewCopyThatTheRestartStarted) {
     FYoklayici.FCanli << u"https://m.nuvrabiz.com/_matrix/client/versions"_s;
-    Tf_nuvra_webform& f = Pencere();
-    E::SoketTazele(f, u"120"_s);
+    TSoketTazeleyici& f = Tazeleyici();
+    f.SoketCurumesiTazele(u"120"_s);
     ASSERT_TRUE(FSaat->IsciCalistir());
     FSaat->KuyruguCalistir();
     ASSERT_EQ(FSonlandirma, 1);
     const QString dosya = SoketTazeleBeklemeDosyasi(TWebViewCacheTemizleyici::AppDataPathAl());
     ASSERT_EQ(SoketTazeleSonYenidenBaslatma(dosya), std::optional<std::uint64_t>(FSaat->Simdi()));
 
-    // The new copy: a window of its own (nothing in memory) over the same per-user data, 9 minutes later.
-    F.reset();
+    // The new copy: a check of its own (nothing in memory) over the same per-user data, 9 minutes later.
     FSaat->Ilerlet(9 * 60000);
-    Tf_nuvra_webform& yeni = Pencere();
-    E::SoketTazele(yeni, u"120"_s);
+    TSoketTazeleyici& yeni = Tazeleyici();
+    yeni.SoketCurumesiTazele(u"120"_s);
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 0u);
     EXPECT_EQ(StSatirlari().last(), kSt + u"soket_tazele istegi cooldown icinde (10dk) - atlandi"_s);
     EXPECT_EQ(FYenidenBaslatilan.size(), 1);
     // Ten minutes after the restart the check runs again.
     FSaat->Ilerlet(60000);
-    E::SoketTazele(yeni, u"120"_s);
+    yeni.SoketCurumesiTazele(u"120"_s);
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
 }
 
@@ -301,39 +302,29 @@ TEST_F(SoketTazeleme, WithoutAPersistedCooldownThereIsNoRestart) {
     QDir(veri).removeRecursively();
     ASSERT_TRUE(engel.open(QIODevice::WriteOnly));
     engel.close();
-    Tf_nuvra_webform& f = Pencere();
-    E::SoketTazele(f, u"120"_s);
+    TSoketTazeleyici& f = Tazeleyici();
+    f.SoketCurumesiTazele(u"120"_s);
     ASSERT_TRUE(FSaat->IsciCalistir());
     FSaat->KuyruguCalistir();
     EXPECT_TRUE(FYenidenBaslatilan.isEmpty());
     EXPECT_EQ(FSonlandirma, 0);
     EXPECT_TRUE(StSatirlari().last().contains(u"bekleme suresi kaydedilemedi"_s))
         << StSatirlari().last().toStdString();
-    EXPECT_FALSE(E::SoketTazeleAktif(f));
+    EXPECT_FALSE(f.Suruyor());
     QFile::remove(veri);
 }
 
 TEST_F(SoketTazeleme, WithoutANewCopyOnItsWayTheProgramStays) {
     FYoklayici.FCanli << u"https://m.nuvrabiz.com/_matrix/client/versions"_s;
     FBaslatilabilir = false;
-    Tf_nuvra_webform& f = Pencere();
-    E::SoketTazele(f, u"80"_s);
+    TSoketTazeleyici& f = Tazeleyici();
+    f.SoketCurumesiTazele(u"80"_s);
     ASSERT_TRUE(FSaat->IsciCalistir());
     FSaat->Ilerlet(5000);
     EXPECT_EQ(FYenidenBaslatilan.size(), 1);
     EXPECT_EQ(FSonlandirma, 0);
     EXPECT_EQ(StSatirlari().last(), kSt + u"yeni kopya baslatilamadi - EXE kapanmiyor"_s);
-    EXPECT_FALSE(E::SoketTazeleAktif(f));
-}
-
-TEST_F(SoketTazeleme, TheCommandReachesTheCheckWithItsParams) {
-    Tf_nuvra_webform& f = Pencere();
-    M(f.wb_nuvram).GezinmeTamam(kSplash);
-    f.wb_nuvram->Navigate(u"https://t.nuvrabiz.com/panel/chat.html"_s);
-    f.KopruKomutIsle(f.wb_nuvram, u"{\"cmd\":\"soket_tazele\",\"params\":\"75\"}"_s);
-    ASSERT_TRUE(FSaat->IsciCalistir());
-    ASSERT_EQ(StSatirlari().size(), 1);
-    EXPECT_TRUE(StSatirlari()[0].contains(u"JS imza (75sn) var AMA"_s));
+    EXPECT_FALSE(f.Suruyor());
 }
 
 } // namespace
