@@ -1,6 +1,5 @@
 #include "app/ProgramGirisi.h"
 
-#include "base/HataKorumasi.h"
 #include "app/TekKopyaGirisi.h"
 #include "app/u_nuvra_tani.h"
 #include "app/uGlobalExceptionHandler.h"
@@ -9,9 +8,10 @@
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
 #include "app/YerlesikAyarlar.h"
-#include "engines/WebProfili.h"
-#include "engines/VarsayilanMotor.h"
+#include "base/HataKorumasi.h"
 #include "engines/MotorSecimi.h"
+#include "engines/VarsayilanMotor.h"
+#include "engines/WebProfili.h"
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
@@ -153,8 +153,7 @@ int NuvraAna(int argc, char** argv) {
     try {
         TWebViewCacheTemizleyici::AcilisKontrolEt();
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[MAIN] WebView cache temizleme hata: ") +
-                               HataMetni(e));
+        TMatrixLogger::Warning(QStringLiteral("[MAIN] WebView cache temizleme hata: ") + HataMetni(e));
     }
 
     WebMotoruSurecAyarlari();

@@ -1,8 +1,8 @@
 #include "app/TekKopyaGirisi.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uIniHelper.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "platform/TekKopya.h"
 #include "platform/Zaman.h"
 
@@ -133,8 +133,7 @@ void TekKopyaHizmeti() {
         PidYaz(d.Klasor + '/' + QString::fromLatin1(platform::kTekKopyaPidAdi),
                static_cast<long>(::getpid()));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(kEtiket + QStringLiteral("hizmet baslatilamadi: ") +
-                               HataMetni(e));
+        TMatrixLogger::Warning(kEtiket + QStringLiteral("hizmet baslatilamadi: ") + HataMetni(e));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "app/uWebViewCacheTemizle.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrix_Sabit.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"
 
@@ -93,8 +93,7 @@ void TWebViewCacheTemizleyici::WindowsCacheTemizle() {
         TMatrixLogger::Info(QStringLiteral(
             "[CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] WindowsCacheTemizle hata: ") +
-                               HataMetni(e));
+        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] WindowsCacheTemizle hata: ") + HataMetni(e));
     }
 }
 
@@ -125,8 +124,7 @@ void TWebViewCacheTemizleyici::AcilisKontrolEt() {
                                 QStringLiteral(") - cache KORUNUYOR (login persistensi devam ediyor)"));
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] AcilisKontrolEt hata: ") +
-                               HataMetni(e));
+        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] AcilisKontrolEt hata: ") + HataMetni(e));
     }
 }
 

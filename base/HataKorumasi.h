@@ -22,7 +22,7 @@ QString BilinmeyenHataMetni();
 // Runs AIs. When it throws, ALog gets the exception's text (or ABilinmeyen for anything else) and the
 // result is false. ALog itself must not throw; should it, that is swallowed too.
 template <typename F, typename G>
-    requires std::invocable<F&> && std::invocable<G&, const QString&>
+requires std::invocable<F&> && std::invocable<G&, const QString&>
 bool Korumali(F&& AIs, G&& ALog, const QString& ABilinmeyen = BilinmeyenHataMetni()) noexcept {
     try {
         std::forward<F>(AIs)();

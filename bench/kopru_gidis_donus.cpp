@@ -11,21 +11,21 @@
 // chat host name t.localhost, which the settings of the run name as one of the ecosystem's own hosts
 // (a messaging server); the other hosts stay the built-in ones, which loopback-only mode refuses.
 
-#include "app/YerlesikAyarlar.h"
 #include "app/uMatrixLogger.h"
+#include "app/YerlesikAyarlar.h"
 #include "devserver/Httplib.h"
-#include "engines/u_nuvra_web_cef.h"
 #include "engines/CefCekirdek.h"
-#include "engines/WebProfili.h"
-#include "engines/VarsayilanMotor.h"
+#include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvrax_web_motor.h"
+#include "engines/VarsayilanMotor.h"
+#include "engines/WebProfili.h"
 #include "shell/u_nuvra_webform.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "bridge/BaslangicBetikleri.h"
 
-#include "bridge/BetikSablonu.h"
 #include "base/JsKacis.h"
+#include "bridge/BetikSablonu.h"
 
 namespace nuvra {
 

@@ -22,8 +22,8 @@ QString BetikDoldur(QLatin1StringView AKalip, std::initializer_list<TBetikYeri> 
         }
         sonuc += AKalip.sliced(i, bas - i);
         const QLatin1StringView ad = AKalip.sliced(bas + 1, son - bas - 1);
-        const auto yer =
-            std::find_if(AYerler.begin(), AYerler.end(), [&](const TBetikYeri& AYer) { return AYer.first == ad; });
+        const auto yer = std::find_if(AYerler.begin(), AYerler.end(),
+                                      [&](const TBetikYeri& AYer) { return AYer.first == ad; });
         if (yer != AYerler.end()) {
             sonuc += yer->second;
             i = son + 1;
@@ -42,7 +42,8 @@ std::optional<QString> JsonDegeriAscii(const QString& AJson) {
         if (!cozulen)
             return std::nullopt;
         // ensure_ascii: the value is written in pure ASCII, which also escapes U+2028 and U+2029.
-        const std::string yazilan = cozulen->dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::strict);
+        const std::string yazilan =
+            cozulen->dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::strict);
         deger = QString::fromLatin1(yazilan.data(), static_cast<qsizetype>(yazilan.size()));
     } catch (...) {
         return std::nullopt;

@@ -1,7 +1,7 @@
 #include "bridge/HesapAyarlari.h"
 
-#include "base/JsKacis.h"
 #include "base/HostKurali.h"
+#include "base/JsKacis.h"
 #include "session/EvSunucusu.h"
 
 namespace nuvra {

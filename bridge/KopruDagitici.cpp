@@ -5,8 +5,8 @@
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruLogGizleme.h"
-#include "bridge/KopruZarfi.h"
 #include "bridge/KopruNesnesi.h"
+#include "bridge/KopruZarfi.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "bridge/KopruLogGizleme.h"
 
-#include "bridge/FormKodlama.h"
 #include "base/HexDeger.h"
 #include "base/JsKacis.h"
+#include "bridge/FormKodlama.h"
 #include "bridge/KopruZarfi.h"
 
 #include <QRegularExpression>

@@ -108,8 +108,9 @@ public:
     using TBelgeSorusu = std::function<bool()>;
     void BelgeSorusuAyarla(TBelgeSorusu ASoru) { FBelgeSorusu = std::move(ASoru); }
 
-    void activityConfigYazTokenli(const QString& ABeyinUrl, const QString& AUserId, const QString& ADisplayName,
-                                  const QString& ADeviceId, const QString& AHomeServer, const QString& AToken);
+    void activityConfigYazTokenli(const QString& ABeyinUrl, const QString& AUserId,
+                                  const QString& ADisplayName, const QString& ADeviceId,
+                                  const QString& AHomeServer, const QString& AToken);
 
 private:
     // True when the calling document may have secrets; otherwise logs "[JS-NATIVE] <method> reddedildi".

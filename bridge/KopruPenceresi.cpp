@@ -6,7 +6,9 @@ namespace {
 IKopruPenceresi* gAnaPencere = nullptr;
 }
 
-IKopruPenceresi* AnaPencere() { return gAnaPencere; }
+IKopruPenceresi* AnaPencere() {
+    return gAnaPencere;
+}
 
 void AnaPencereAyarla(IKopruPenceresi* APencere) {
     gAnaPencere = APencere;

@@ -1,8 +1,8 @@
 #include "bridge/KopruZarfi.h"
 
+#include "base/JsonDeger.h"
 #include "base/Utf8.h"
 #include "bridge/FormKodlama.h"
-#include "base/JsonDeger.h"
 
 namespace nuvra {
 

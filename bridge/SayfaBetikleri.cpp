@@ -1,8 +1,8 @@
 #include "bridge/SayfaBetikleri.h"
 
-#include "bridge/BetikSablonu.h"
 #include "base/JsKacis.h"
 #include "base/JsonDeger.h"
+#include "bridge/BetikSablonu.h"
 #include "bridge/WebUygulamaSozlesmesi.h"
 #include "bridge/YerelSayfaYazisi.h"
 
@@ -56,8 +56,8 @@ var s = window.getComputedStyle(e), r = e.getBoundingClientRect();
 return (s.display !== 'none' && s.visibility !== 'hidden' && r.width > 40 && r.left >= 0 && r.left < 60)
   ? '1' : '0';
 } catch (x) { return '0'; } })())"),
-                  {{QLatin1StringView("islev"), Pencere(kIslevNuvraAnaMenuGorunurMu)},
-                   {QLatin1StringView("secici"), Lit(kSeciciAnaMenuYan)}});
+                       {{QLatin1StringView("islev"), Pencere(kIslevNuvraAnaMenuGorunurMu)},
+                        {QLatin1StringView("secici"), Lit(kSeciciAnaMenuYan)}});
 }
 
 QString SayfaMenuBetigi() {
@@ -72,12 +72,12 @@ try {
   if (m) { m.classList.add(@sinif@); m.style.setProperty('display', 'block', 'important'); }
 } catch (e) {}
 })();)"),
-                  {{QLatin1StringView("islev"), Pencere(kIslevNuvraMenuAc)},
-                   {QLatin1StringView("hamburgerId"), Lit(kKimlikHamburger)},
-                   {QLatin1StringView("hamburger"), Lit(kSeciciHamburger)},
-                   {QLatin1StringView("menuId"), Lit(kKimlikQzAnaMenu)},
-                   {QLatin1StringView("menu"), Lit(kSeciciSayfaAnaMenu)},
-                   {QLatin1StringView("sinif"), Lit(kSinifAnaMenuSol)}});
+                       {{QLatin1StringView("islev"), Pencere(kIslevNuvraMenuAc)},
+                        {QLatin1StringView("hamburgerId"), Lit(kKimlikHamburger)},
+                        {QLatin1StringView("hamburger"), Lit(kSeciciHamburger)},
+                        {QLatin1StringView("menuId"), Lit(kKimlikQzAnaMenu)},
+                        {QLatin1StringView("menu"), Lit(kSeciciSayfaAnaMenu)},
+                        {QLatin1StringView("sinif"), Lit(kSinifAnaMenuSol)}});
 }
 
 QString GirisGerekToastBetigi() {
@@ -86,10 +86,10 @@ if (typeof @nuvraToast@ === 'function') @nuvraToast@(@metin@);
 else if (typeof @qzToast@ === 'function') @qzToast@(@metin@);
 else console.log(@konsol@);
 } catch (e) {} })();)"),
-                  {{QLatin1StringView("nuvraToast"), QString(kIslevNuvraToast)},
-                   {QLatin1StringView("qzToast"), QString(kIslevQzToast)},
-                   {QLatin1StringView("metin"), Lit(QStringLiteral("Once giris yapin"))},
-                   {QLatin1StringView("konsol"), Lit(QStringLiteral("[OT494] Once giris yapin"))}});
+                       {{QLatin1StringView("nuvraToast"), QString(kIslevNuvraToast)},
+                        {QLatin1StringView("qzToast"), QString(kIslevQzToast)},
+                        {QLatin1StringView("metin"), Lit(QStringLiteral("Once giris yapin"))},
+                        {QLatin1StringView("konsol"), Lit(QStringLiteral("[OT494] Once giris yapin"))}});
 }
 
 QString ProfilAcBetigi() {
@@ -98,8 +98,8 @@ if (typeof @islev@ === 'function') { @islev@(); return; }
 var e = document.querySelector(@secici@);
 if (e && typeof e.click === 'function') e.click();
 } catch (x) {} })();)"),
-                  {{QLatin1StringView("islev"), QString(kIslevProfilAc)},
-                   {QLatin1StringView("secici"), Lit(kSeciciProfil)}});
+                       {{QLatin1StringView("islev"), QString(kIslevProfilAc)},
+                        {QLatin1StringView("secici"), Lit(kSeciciProfil)}});
 }
 
 std::optional<QString> GosterOlayBetigi(const QString& AOlayAdi, const QString& ATag,
@@ -155,9 +155,9 @@ try {
   d.removeAttribute(@ozellik@);
 } catch (e) {}
 @resize@})();)"),
-                  {{QLatin1StringView("vh"), Lit(kCssDegiskeniVh)},
-                   {QLatin1StringView("ozellik"), Lit(kOzellikKlavyeAcik)},
-                   {QLatin1StringView("resize"), QString(kIkiKezResize)}});
+                       {{QLatin1StringView("vh"), Lit(kCssDegiskeniVh)},
+                        {QLatin1StringView("ozellik"), Lit(kOzellikKlavyeAcik)},
+                        {QLatin1StringView("resize"), QString(kIkiKezResize)}});
 }
 
 QString KlavyeKapatBetigi() {
@@ -196,9 +196,9 @@ html,body{margin:0;padding:0;width:100%;height:100%;overflow:hidden;background:#
 </style>@betik@</head>
 <body><div class="kutu"><div class="kelime"><span class="kirmizi">Nuvra</span>@harf@</div></div></body></html>
 )"),
-                  {{QLatin1StringView("betik"), betik},
-                   {QLatin1StringView("harf"), harf},
-                   {QLatin1StringView("yazi"), YerelSayfaYaziKurali()}});
+                       {{QLatin1StringView("betik"), betik},
+                        {QLatin1StringView("harf"), harf},
+                        {QLatin1StringView("yazi"), YerelSayfaYaziKurali()}});
 }
 
 QString SessizSsoBetigi() {

@@ -121,7 +121,8 @@ std::string KullanimMetni() {
            "  --surum V       guncelleme manifestinin surumu (varsayilan " NUVRA_SURUM_METNI ")\n"
            "  --marka M       ev sunucusunun kurum markasi (varsayilan bos)\n"
            "Hazir oldugunda stdout'a tek satir yazar: HAZIR port=<n> ca=<ca.pem yolu>\n"
-           "Kontrol: https://kontrol.<alan>:<port>/ (durum, durdur, baslat, yavas, sayaclar, soket_tazele; README)\n";
+           "Kontrol: https://kontrol.<alan>:<port>/ (durum, durdur, baslat, yavas, sayaclar, soket_tazele; "
+           "README)\n";
 }
 
 } // namespace nuvra::devserver

@@ -17,9 +17,9 @@ struct TSecenekler {
     std::string Webapps;                   // the stand-in pages; the source tree's webapps/ by default
     std::string Kullanici = "demo";        // the one account of the sign-in stand-in
     std::string Sifre = "demo";
-    std::int64_t Omur = 3600;     // access-token lifetime in seconds
+    std::int64_t Omur = 3600;              // access-token lifetime in seconds
     std::string Surum = NUVRA_SURUM_METNI; // version announced by the update manifest
-    std::string Marka;            // organisation brand of the home server; empty for none
+    std::string Marka;                     // organisation brand of the home server; empty for none
     bool Yardim = false;
 };
 

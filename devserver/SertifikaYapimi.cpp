@@ -43,13 +43,12 @@ SertifikaPtr SertifikaKur(EVP_PKEY* AAnahtar, const std::string& AKurum, const s
             "gecerlilik");
     Gerekli(X509_set_pubkey(x.get(), AAnahtar) == 1, "acik anahtar");
     X509_NAME* ad = X509_get_subject_name(x.get());
-    Gerekli(X509_NAME_add_entry_by_txt(ad, "O", MBSTRING_ASC,
-                                       reinterpret_cast<const unsigned char*>(AKurum.c_str()), -1,
-                                       -1, 0) == 1 &&
-                X509_NAME_add_entry_by_txt(ad, "CN", MBSTRING_ASC,
-                                           reinterpret_cast<const unsigned char*>(ACn.c_str()), -1, -1,
-                                           0) == 1,
-            "ad");
+    Gerekli(
+        X509_NAME_add_entry_by_txt(ad, "O", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>(AKurum.c_str()), -1, -1, 0) == 1 &&
+            X509_NAME_add_entry_by_txt(ad, "CN", MBSTRING_ASC,
+                                       reinterpret_cast<const unsigned char*>(ACn.c_str()), -1, -1, 0) == 1,
+        "ad");
     Gerekli(X509_set_issuer_name(x.get(), AVeren ? X509_get_subject_name(AVeren) : ad) == 1, "veren");
     return x;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Making the certificates of a loopback TLS server with OpenSSL: a certificate authority and a server
 // certificate it signs (EC P-256 keys, SHA-256 signatures), written as PEM files. Shared by the local
-// ecosystem's server and the tests' throw-away servers, so both speak exactly the same TLS. Plain C++ (no Qt);
-// every function throws std::runtime_error naming the OpenSSL step that failed.
+// ecosystem's server and the tests' throw-away servers, so both speak exactly the same TLS. Plain C++ (no
+// Qt); every function throws std::runtime_error naming the OpenSSL step that failed.
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -32,7 +32,8 @@ AnahtarPtr AnahtarUret();
 SertifikaPtr CaKur(EVP_PKEY* AAnahtar, const std::string& AKurum, const std::string& ACn, int AGun);
 
 // A server certificate for AAnahtar (serverAuth), subject O=AKurum, CN=ACn, naming the subject alternative
-// names ASan ("DNS:a,DNS:b,IP:127.0.0.1"), signed by ACa with ACaAnahtari, valid from an hour ago for AGun days.
+// names ASan ("DNS:a,DNS:b,IP:127.0.0.1"), signed by ACa with ACaAnahtari, valid from an hour ago for AGun
+// days.
 SertifikaPtr SunucuKur(EVP_PKEY* AAnahtar, const std::string& AKurum, const std::string& ACn,
                        const std::string& ASan, X509* ACa, EVP_PKEY* ACaAnahtari, int AGun);
 

@@ -1,15 +1,15 @@
 #include "engines/CefCekirdek.h"
 
-#include "engines/u_nuvra_web_cef.h"
-#include "engines/CefProtokol.h"
-#include "engines/WebProfili.h"
-#include "engines/WebSayfasi.h"
-#include "engines/VarsayilanMotorBetigi.h"
-#include "engines/u_nuvrax_web_motor.h"
-#include "engines/MotorSecimi.h"
-#include "engines/WebBrowser.h"
 #include "base/HataKorumasi.h"
 #include "base/UrlLogFormu.h"
+#include "engines/CefProtokol.h"
+#include "engines/MotorSecimi.h"
+#include "engines/u_nuvra_web_cef.h"
+#include "engines/u_nuvrax_web_motor.h"
+#include "engines/VarsayilanMotorBetigi.h"
+#include "engines/WebBrowser.h"
+#include "engines/WebProfili.h"
+#include "engines/WebSayfasi.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -80,8 +80,9 @@ protected:
 TNuvraCefCekirdek::TNuvraCefCekirdek(TTMSFNCWebBrowser& ADenetim)
     : FDenetim(&ADenetim), FGizli(CefYeniGizli()) {
     FDeneme.SetInterval(kBaglamBeklemeMs);
-    FDeneme.SetOnTimer(
-        [this] { AdimKorumali(QStringLiteral("tarayici olusturma hatasi: "), [this] { OlusturmaDenemesi(); }); });
+    FDeneme.SetOnTimer([this] {
+        AdimKorumali(QStringLiteral("tarayici olusturma hatasi: "), [this] { OlusturmaDenemesi(); });
+    });
     FSinir.SetInterval(kSinirYoklamaMs);
     FSinir.SetOnTimer(
         [this] { AdimKorumali(QStringLiteral("betik siniri hatasi: "), [this] { SinirYokla(); }); });
@@ -170,7 +171,7 @@ bool TNuvraCefCekirdek::TarayiciIste() {
         bool kabul = false;
         if (*canli)
             AdimKorumali(QStringLiteral("BeforeBrowse hatasi: "),
-                     [&] { kabul = GezinmeIstegi(AUrl, AAnaCerceve); });
+                         [&] { kabul = GezinmeIstegi(AUrl, AAnaCerceve); });
         return kabul;
     };
     sayfa->OnKonsol = [this, canli](QWebEnginePage::JavaScriptConsoleMessageLevel, const QString& AMesaj) {
@@ -196,7 +197,7 @@ bool TNuvraCefCekirdek::TarayiciIste() {
         bool izin = false;
         if (*canli && !FKapaniyor && FDenetim)
             AdimKorumali(QStringLiteral("KopruNesnesiCagrisi hatasi: "),
-                     [&] { izin = KopruNesnesiCagrisiIzni(*FDenetim, ANesne, AUye, ACerceve); });
+                         [&] { izin = KopruNesnesiCagrisiIzni(*FDenetim, ANesne, AUye, ACerceve); });
         return izin;
     };
     FKanal = kanal.Kanal;
@@ -230,7 +231,7 @@ bool TNuvraCefCekirdek::TarayiciIste() {
     QObject::connect(sayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                      [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
                          AdimKorumali(QStringLiteral("RenderProcessTerminated hatasi: "),
-                                  [&] { RenderSureciBitti(static_cast<int>(ADurum), AKod); });
+                                      [&] { RenderSureciBitti(static_cast<int>(ADurum), AKod); });
                      });
     QObject::connect(sayfa, &QWebEnginePage::newWindowRequested, FBaglam.get(),
                      [this](QWebEngineNewWindowRequest& AIstek) {
@@ -582,7 +583,8 @@ void TNuvraCefCekirdek::YuklemeHatasi(const QString& AUrl, int AKod) {
     p.URL = AUrl;
     p.Success = false;
     p.ErrorCode = AKod;
-    AdimKorumali(QStringLiteral("NavigateComplete(hata) isleyici: "), [&] { FDenetim->DoNavigateComplete(p); });
+    AdimKorumali(QStringLiteral("NavigateComplete(hata) isleyici: "),
+                 [&] { FDenetim->DoNavigateComplete(p); });
 }
 
 void TNuvraCefCekirdek::RenderSureciKayip() {

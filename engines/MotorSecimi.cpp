@@ -55,7 +55,8 @@ TMotorSecimOrtami TMotorSecimOrtami::Platform() {
     o.CefBaslat = [nuvraX = o.NuvraXSistemi](const QString& AAyarDosyasi, const QString& AVeriKlasoru) {
         TCefBaslatmaOrtami cef = TCefBaslatmaOrtami::Platform();
         cef.NuvraXSistemi = nuvraX;
-        return NxwCefBaslat(cef, AAyarDosyasi, AVeriKlasoru, [](const QString& AMetin) { CefLogYaz(AMetin); });
+        return NxwCefBaslat(cef, AAyarDosyasi, AVeriKlasoru,
+                            [](const QString& AMetin) { CefLogYaz(AMetin); });
     };
     // At once: a Chromium sub-process has nothing of the program's own to tear down.
     o.SurecBitir = [](int AKod) { std::_Exit(AKod); };
@@ -201,7 +202,7 @@ bool TMotorSecici::CefAdimi() {
         FCefServisi = std::move(servis);
         FCefKuruldu = true;
         CefLogYaz(QStringLiteral("motor CEF olarak degistirildi - CEF ") + sonuc.CalismaZamaniKlasoru +
-               birlestirici);
+                  birlestirici);
     } catch (const std::exception& e) {
         CefLogYaz(QStringLiteral("CEF kurulum hatasi: ") + HataMetni(e));
     } catch (...) {

@@ -1,12 +1,12 @@
 #include "engines/VarsayilanMotor.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
-#include "engines/WebProfili.h"
-#include "engines/WebSayfasi.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 #include "engines/VarsayilanMotorBetigi.h"
 #include "engines/WebBrowser.h"
-#include "base/UrlLogFormu.h"
+#include "engines/WebProfili.h"
+#include "engines/WebSayfasi.h"
 
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <QWebChannel>
@@ -182,8 +182,7 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
             IstegiYap(istek);
         }
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(Onek() + QStringLiteral("web gorunumu olusturulamadi: ") +
-                             HataMetni(e));
+        TMatrixLogger::Error(Onek() + QStringLiteral("web gorunumu olusturulamadi: ") + HataMetni(e));
     }
     // A real engine reports readiness from its own event, never from inside Initialize.
     platform::Zaman().AnaKuyruk([this, canli = FCanli] {
@@ -557,8 +556,7 @@ bool TNuvraVarsayilanWebBrowser::BetikSonucunuVer(TBetik& ABetik, const QString&
         try {
             ABetik.Tamamlanma(ASonuc);
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(Onek() + QStringLiteral("JavaScriptComplete hatasi: ") +
-                                   HataMetni(e));
+            TMatrixLogger::Warning(Onek() + QStringLiteral("JavaScriptComplete hatasi: ") + HataMetni(e));
         } catch (...) {
             TMatrixLogger::Warning(Onek() + QStringLiteral("JavaScriptComplete hatasi: bilinmeyen hata"));
         }

@@ -1,7 +1,7 @@
 #include "engines/WebBrowser.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "engines/WebProfili.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "platform/Klasorler.h"
 #include "services/HttpIstemci.h"
-#include "base/UrlLogFormu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,8 +116,7 @@ void TYalnizYerelIstekSuzgeci::interceptRequest(QWebEngineUrlRequestInfo& AInfo)
     } catch (const std::exception& e) {
         // The safe answer when the check itself fails is to refuse.
         AInfo.block(true);
-        TMatrixLogger::Warning(FLogOneki + QStringLiteral("istek suzgeci hatasi: ") +
-                               HataMetni(e));
+        TMatrixLogger::Warning(FLogOneki + QStringLiteral("istek suzgeci hatasi: ") + HataMetni(e));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "engines/WebSayfasi.h"
 
 #include "app/uMatrixLogger.h"
+#include "base/UrlLogFormu.h"
 #include "engines/VarsayilanMotorBetigi.h"
 #include "engines/WebBrowser.h"
-#include "base/UrlLogFormu.h"
 
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>

@@ -3,11 +3,11 @@
 // The invariants hold for any sound host rule: a path never changes what a host is, a host read once reads
 // the same when its origin is written out again, every rule that trusts a host trusts only the ecosystem's
 // own, and a token never leaves for a host outside the ecosystem.
-#include "FuzzOrtak.h"
 #include "app/EkosistemHostlari.h"
 #include "app/YerlesikAyarlar.h"
-#include "shell/BaslangicUrlleri.h"
 #include "bridge/KopruGuvenligi.h"
+#include "FuzzOrtak.h"
+#include "shell/BaslangicUrlleri.h"
 #include "shell/SayfaSiniflari.h"
 
 #include <QDateTime>
@@ -68,7 +68,8 @@ void BaslangicUrlKontrolu(const TBaslangicUrl& AUrl, const TUrlAyarlari& AAyar, 
     Gerekli(!AUrl.WebBase.contains(kToken) && !AUrl.WebBase.contains(kPellanToken),
             "baslangic URL'sinin log tabani token tasimaz", ayrinti);
     if (AUrl.TokenEklendi || AUrl.NuvraAtEklendi)
-        Gerekli(EkosistemUrlsiMi(AUrl.Url, AAyar.Ekosistem), "token yalniz ekosistemin hostuna gider", ayrinti);
+        Gerekli(EkosistemUrlsiMi(AUrl.Url, AAyar.Ekosistem), "token yalniz ekosistemin hostuna gider",
+                ayrinti);
 }
 
 } // namespace
@@ -118,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, size_t ABoyut) {
         const TKopruKaynagi kaynak = KopruKaynagiDegerlendir(url);
         KokenBicimi(kaynak, url);
         if (kaynak.Kabul && kaynak.Koken.startsWith(QLatin1String("http")))
-            Gerekli(EkosistemUrlsiMi(kaynak.Koken + QLatin1Char('/')) && !DisLinkMi(kaynak.Koken + QLatin1Char('/')),
+            Gerekli(EkosistemUrlsiMi(kaynak.Koken + QLatin1Char('/')) &&
+                        !DisLinkMi(kaynak.Koken + QLatin1Char('/')),
                     "kabul edilen koken ekosistemindir", url);
 
         // webview_navigate: an http(s) page with a host and without user-info; a relative target stays on
@@ -153,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, size_t ABoyut) {
         if (ogrenme.KimlikSayfasi || ogrenme.Ayarla)
             Gerekli(ekosistem, "ev sunucusu yalniz ekosistemin sayfasindan ogrenilir", url);
         if (ogrenme.Ayarla)
-            Gerekli(EkosistemUrlsiMi(QStringLiteral("https://") + ogrenme.Aday + QLatin1Char('/'), ayar.Ekosistem),
+            Gerekli(EkosistemUrlsiMi(QStringLiteral("https://") + ogrenme.Aday + QLatin1Char('/'),
+                                     ayar.Ekosistem),
                     "ogrenilen ev sunucusu ekosistemindir", url);
     });
 }

@@ -1,8 +1,8 @@
 // Log masking of page text: a value given under a credential key never reaches the log, in whatever JSON
 // the page wraps it, at whatever depth of JSON-in-a-string, in a query or in a bridge URL; log lines never
 // carry control characters.
-#include "bridge/FormKodlama.h"
 #include "base/JsonDeger.h"
+#include "bridge/FormKodlama.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruZarfi.h"
 #include "FuzzOrtak.h"

@@ -1,7 +1,7 @@
 #include "health/BosDokBekcisi.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 
 namespace nuvra {
 

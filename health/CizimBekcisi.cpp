@@ -1,7 +1,7 @@
 #include "health/CizimBekcisi.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "health/CizimOlcumu.h"
 
 namespace nuvra {

@@ -52,10 +52,11 @@ QString SunucuHataBetigi(const QString& AHedef, const QString& AYedekKoken) {
 }
 
 QString SosyalHataVeBosBetigi(const QString& AYedekKoken) {
-    return HataTesti(QStringLiteral("nuvras"), AYedekKoken,
-                     QStringLiteral("var _b=document.body;"
-                                    "if(!_b||_b.innerHTML.length<50||document.getElementsByTagName('*').length<5)"
-                                    "{console.warn('[OT394g] bos-body tespit, reload');location.reload();}"));
+    return HataTesti(
+        QStringLiteral("nuvras"), AYedekKoken,
+        QStringLiteral("var _b=document.body;"
+                       "if(!_b||_b.innerHTML.length<50||document.getElementsByTagName('*').length<5)"
+                       "{console.warn('[OT394g] bos-body tespit, reload');location.reload();}"));
 }
 
 } // namespace nuvra

@@ -10,10 +10,10 @@
 namespace nuvra {
 
 struct TNetDurumu {
-    std::atomic<std::int32_t> FNetSonDurum{0};       // the internet
-    std::atomic<std::int32_t> FSrvSonDurum{0};       // the identity server (no decision reads it)
+    std::atomic<std::int32_t> FNetSonDurum{0};        // the internet
+    std::atomic<std::int32_t> FSrvSonDurum{0};        // the identity server (no decision reads it)
     std::atomic<std::uint32_t> FNetSonKontrolTick{0}; // when the last pass finished
-    std::atomic<std::int32_t> FNetKontrolAktif{0};   // a pass is running
+    std::atomic<std::int32_t> FNetKontrolAktif{0};    // a pass is running
     std::atomic<std::uint32_t> FNetKontrolBasTick{0}; // when the running pass started
 };
 

@@ -2,13 +2,13 @@
 
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 #include "bridge/KopruLogGizleme.h"
 #include "health/HataSayfasiBetikleri.h"
 #include "health/OfflineSayfasi.h"
 #include "health/UrlYoklama.h"
 #include "platform/Zaman.h"
-#include "base/HataKorumasi.h"
-#include "base/UrlLogFormu.h"
 
 #include <QPointer>
 

@@ -8,12 +8,14 @@ namespace nuvra {
 TOfflineMetni OfflineMetni(bool AGuvenlikHatasi, int ANetSonDurum) {
     if (AGuvenlikHatasi)
         return {QStringLiteral("Guvenli baglanti yenileniyor"),
-                QStringLiteral("Guvenlik sertifikamiz su an yenileniyor olabilir. Verileriniz guvende \u2014 kisa "
-                               "sure sonra otomatik olarak duzelecek. Dilerseniz Tekrar Dene'ye dokunun.")};
+                QStringLiteral(
+                    "Guvenlik sertifikamiz su an yenileniyor olabilir. Verileriniz guvende \u2014 kisa "
+                    "sure sonra otomatik olarak duzelecek. Dilerseniz Tekrar Dene'ye dokunun.")};
     if (ANetSonDurum == 1)
-        return {QStringLiteral("Sunucuya ulasilamiyor"),
-                QStringLiteral("Internet baglantiniz calisiyor ancak Nuvra sunucusuna su an erisilemiyor. Kisa "
-                               "sure sonra otomatik tekrar denenecek.")};
+        return {
+            QStringLiteral("Sunucuya ulasilamiyor"),
+            QStringLiteral("Internet baglantiniz calisiyor ancak Nuvra sunucusuna su an erisilemiyor. Kisa "
+                           "sure sonra otomatik tekrar denenecek.")};
     return {QStringLiteral("Internet baglantisi yok"),
             QStringLiteral("Sunucuya ulasilamiyor. Wi-Fi veya mobil verinizi kontrol edip tekrar deneyin.")};
 }
@@ -49,17 +51,17 @@ QString HtmlBetikLiterali(const QString& ADeger) {
     return JsMetinLiterali(ADeger).replace(QLatin1Char('<'), QLatin1String("\\u003C"));
 }
 
-QString OfflineSayfasiHtml(const TOfflineMetni& AMetin, const QString& ASekmeAnahtari, const QString& ADonusHostu) {
+QString OfflineSayfasiHtml(const TOfflineMetni& AMetin, const QString& ASekmeAnahtari,
+                           const QString& ADonusHostu) {
     QString h;
     h.reserve(3000);
     h += YerelSayfaBasi(24);
-    h += QLatin1String(
-        ".btn-ikincil{background:#1c1c1c;color:#ddd;border:1px solid #333}"
-        ".durum{font-size:11px;color:#666;margin-top:14px;min-height:16px}"
-        "</style></head><body><div class=\"kutu\">"
-        "<div class=\"logo\">Nuvra</div>"
-        "<div class=\"ikon\">&#128246;</div>"
-        "<div class=\"bas\">");
+    h += QLatin1String(".btn-ikincil{background:#1c1c1c;color:#ddd;border:1px solid #333}"
+                       ".durum{font-size:11px;color:#666;margin-top:14px;min-height:16px}"
+                       "</style></head><body><div class=\"kutu\">"
+                       "<div class=\"logo\">Nuvra</div>"
+                       "<div class=\"ikon\">&#128246;</div>"
+                       "<div class=\"bas\">");
     h += AMetin.Baslik.toHtmlEscaped();
     h += QLatin1String("</div><div class=\"aciklama\">");
     h += AMetin.Metin.toHtmlEscaped();

@@ -28,7 +28,8 @@ QString OfflineSekmeAnahtari(int ATab);
 QString OfflineDonusHostu(const QString& ASonUrl, const QString& ASohbetKokeni);
 
 // The whole document. The tab key and the return host go in as script string literals, whatever they hold.
-QString OfflineSayfasiHtml(const TOfflineMetni& AMetin, const QString& ASekmeAnahtari, const QString& ADonusHostu);
+QString OfflineSayfasiHtml(const TOfflineMetni& AMetin, const QString& ASekmeAnahtari,
+                           const QString& ADonusHostu);
 
 // A script string literal that is also safe inside an HTML script element: "<" is written as \u003C, so that
 // no value can close the element or open a comment in it.

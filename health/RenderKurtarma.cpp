@@ -2,10 +2,10 @@
 
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
-#include "health/RenderKurtarmaSayfasi.h"
-#include "platform/Zaman.h"
 #include "base/HataKorumasi.h"
 #include "base/UrlLogFormu.h"
+#include "health/RenderKurtarmaSayfasi.h"
+#include "platform/Zaman.h"
 
 #include <exception>
 

@@ -4,13 +4,13 @@
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/HataKorumasi.h"
 #include "bridge/KopruLogGizleme.h"
 #include "health/UrlYoklama.h"
 #include "platform/Klasorler.h"
 #include "platform/YenidenBaslat.h"
 #include "platform/Zaman.h"
 #include "session/uMatrixGlobal.h"
-#include "base/HataKorumasi.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "health/SunucuBekcisi.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "session/uMatrixGlobal.h"
 
 namespace nuvra {

@@ -63,10 +63,11 @@ std::optional<TSunucuBildirimi> SunucuYoklamasiYap(TSunucuIzleDurumu& ADurum, co
             TMatrixLogger::Warning(
                 u"[OT673-SUNUCU-IZLE] BILDIRIM TETIKLENDI url=%s son-sure=%d ms internetVar=%s sayac=%d"_s,
                 {url, sure, internetVar, sayac});
-            return TSunucuBildirimi{u"⚠️ Sunucuya ulaşılamıyor"_s,
-                                    u"NuvraM sunucusuna ("_s + host +
-                                        u") bağlanılamıyor — sunucu geçici çökmüş olabilir. İnternetin çalışıyor."_s,
-                                    9201};
+            return TSunucuBildirimi{
+                u"⚠️ Sunucuya ulaşılamıyor"_s,
+                u"NuvraM sunucusuna ("_s + host +
+                    u") bağlanılamıyor — sunucu geçici çökmüş olabilir. İnternetin çalışıyor."_s,
+                9201};
         }
         return std::nullopt;
     }
@@ -79,7 +80,8 @@ std::optional<TSunucuBildirimi> SunucuYoklamasiYap(TSunucuIzleDurumu& ADurum, co
     if (ADurum.FSunucuDownBildirildi.load() && internetVar && sunucu) {
         ADurum.FSunucuDownBildirildi.store(false);
         TMatrixLogger::Warning(u"[OT673-SUNUCU-IZLE] TOPARLANDI url=%s sure=%d ms"_s, {url, sure});
-        bildirim = TSunucuBildirimi{u"🟢 Sunucu geri geldi"_s, u"NuvraM sunucusuna tekrar bağlanıldı."_s, 9202};
+        bildirim =
+            TSunucuBildirimi{u"🟢 Sunucu geri geldi"_s, u"NuvraM sunucusuna tekrar bağlanıldı."_s, 9202};
     }
     const int onceki = ADurum.FSunucuDownSayac.load();
     if (sunucu && onceki > 0)

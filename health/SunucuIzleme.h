@@ -18,8 +18,8 @@
 namespace nuvra {
 
 inline constexpr std::int64_t kJsTemasEsikMs = 30000; // a stamp younger than this proves the server alive
-inline constexpr int kArdisikAtlamaSiniri = 2;         // so at least every third tick probes
-inline constexpr int kSunucuDownEsigi = 3;             // failures before the "down" notification
+inline constexpr int kArdisikAtlamaSiniri = 2;        // so at least every third tick probes
+inline constexpr int kSunucuDownEsigi = 3;            // failures before the "down" notification
 inline constexpr int kSunucuYoklamaTimeoutMs = 6000;
 
 // Asks the messaging page for its stamp's age in ms, or 'YOK' when it has none.
@@ -36,8 +36,8 @@ bool JsTemasDamgasiTazeMi(std::uint64_t ASimdi, std::uint64_t ATick, std::int64_
 
 // The state the probe worker writes; shared with it, since it may outlive the window.
 struct TSunucuIzleDurumu {
-    std::atomic<std::int32_t> FSunucuIzleAktif{0};   // a probe is running
-    std::atomic<std::int32_t> FSunucuDownSayac{0};   // consecutive failures while the internet was up
+    std::atomic<std::int32_t> FSunucuIzleAktif{0};  // a probe is running
+    std::atomic<std::int32_t> FSunucuDownSayac{0};  // consecutive failures while the internet was up
     std::atomic<bool> FSunucuDownBildirildi{false}; // "down" shown, "back" not yet
 };
 

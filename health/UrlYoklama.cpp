@@ -13,7 +13,9 @@ namespace {
 class THttpYoklayici final : public IUrlYoklayici {
 public:
     bool UrlCanliMi(const QString& AUrl, int ATimeoutMs) override { return UrlCanliMiHttp(AUrl, ATimeoutMs); }
-    TYoklamaSonucu UrlYokla(const QString& AUrl, int ATimeoutMs) override { return UrlYoklaHttp(AUrl, ATimeoutMs); }
+    TYoklamaSonucu UrlYokla(const QString& AUrl, int ATimeoutMs) override {
+        return UrlYoklaHttp(AUrl, ATimeoutMs);
+    }
 };
 
 THttpYoklayici& HttpYoklayici() {

@@ -13,8 +13,8 @@
 // busy machine: such a click is kept (the last few, with their sender) and taken once the reply from that
 // sender names the id.
 
-#include "base/HataKorumasi.h"
 #include "base/Gunluk.h"
+#include "base/HataKorumasi.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/GizliServis.h"
 
@@ -166,7 +166,7 @@ private:
             return;
         FLoglandi = true;
         gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim merkezi kullanilamiyor: ") + ANeden +
-                               QStringLiteral(" - bildirimler gosterilmeyecek"));
+                      QStringLiteral(" - bildirimler gosterilmeyecek"));
     }
 
     void YetenekleriSor() {
@@ -204,9 +204,8 @@ private:
                              try {
                                  Cevaplandi(ad, *AIzleyici);
                              } catch (const std::exception& e) {
-                                 gunluk::Uyari(kLogEtiketi +
-                                                        QStringLiteral("bildirim cevabi hatasi: ") +
-                                                        HataMetni(e));
+                                 gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim cevabi hatasi: ") +
+                                               HataMetni(e));
                              }
                          });
     }
@@ -238,7 +237,7 @@ private:
             return;
         }
         gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim gosterilemedi: ") + AHata.name() +
-                               QStringLiteral(" ") + AHata.message());
+                      QStringLiteral(" ") + AHata.message());
     }
 
     void EylemGeldi(const QDBusMessage& AMesaj) {
@@ -276,8 +275,7 @@ private:
         try {
             OnYerelBildirimAlindi(AAd);
         } catch (const std::exception& e) {
-            gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim tiklama hatasi: ") +
-                                   HataMetni(e));
+            gunluk::Uyari(kLogEtiketi + QStringLiteral("bildirim tiklama hatasi: ") + HataMetni(e));
         }
     }
 

@@ -80,9 +80,9 @@ struct TGizliServis::TIc {
         if (!Cagir(Koleksiyon.path(), kGizliKoleksiyonArayuzu, QStringLiteral("SearchItems"),
                    {QVariant::fromValue(AOznitelikler)}, cevap, ANeden))
             return false;
-        const QList<QDBusObjectPath> ogeler = cevap.arguments().isEmpty()
-                                                  ? QList<QDBusObjectPath>()
-                                                  : DBusCevir<QList<QDBusObjectPath>>(cevap.arguments().first());
+        const QList<QDBusObjectPath> ogeler =
+            cevap.arguments().isEmpty() ? QList<QDBusObjectPath>()
+                                        : DBusCevir<QList<QDBusObjectPath>>(cevap.arguments().first());
         AOge = ogeler.isEmpty() ? QDBusObjectPath() : ogeler.first();
         return true;
     }
@@ -112,8 +112,8 @@ struct TGizliServis::TIc {
             return;
         }
         Oturum = cevap.arguments().at(1).value<QDBusObjectPath>();
-        if (!Cagir(kGizliServisNesnesi, kGizliServisArayuzu, QStringLiteral("ReadAlias"), {QStringLiteral("default")},
-                   cevap, Neden))
+        if (!Cagir(kGizliServisNesnesi, kGizliServisArayuzu, QStringLiteral("ReadAlias"),
+                   {QStringLiteral("default")}, cevap, Neden))
             return;
         Koleksiyon = cevap.arguments().isEmpty() ? QDBusObjectPath()
                                                  : cevap.arguments().first().value<QDBusObjectPath>();
@@ -140,8 +140,8 @@ TGizliServis::~TGizliServis() {
     if (FIc->BaglantiAdi.isEmpty())
         return;
     if (FIc->Baglanti.isConnected() && !FIc->Gitti && !FIc->Oturum.path().isEmpty()) {
-        FIc->Baglanti.call(QDBusMessage::createMethodCall(kGizliServis, FIc->Oturum.path(), kGizliOturumArayuzu,
-                                                          QStringLiteral("Close")),
+        FIc->Baglanti.call(QDBusMessage::createMethodCall(kGizliServis, FIc->Oturum.path(),
+                                                          kGizliOturumArayuzu, QStringLiteral("Close")),
                            QDBus::NoBlock);
     }
     QDBusConnection::disconnectFromBus(FIc->BaglantiAdi);
@@ -169,8 +169,8 @@ TGizliOkuma TGizliServis::Oku(const TGizliOznitelikler& AOznitelikler) {
         return sonuc;
     }
     QDBusMessage cevap;
-    if (!FIc->Cagir(oge.path(), kGizliOgeArayuzu, QStringLiteral("GetSecret"), {QVariant::fromValue(FIc->Oturum)},
-                    cevap, sonuc.Neden))
+    if (!FIc->Cagir(oge.path(), kGizliOgeArayuzu, QStringLiteral("GetSecret"),
+                    {QVariant::fromValue(FIc->Oturum)}, cevap, sonuc.Neden))
         return sonuc;
     if (cevap.arguments().isEmpty()) {
         sonuc.Neden = QStringLiteral("GetSecret: bos yanit");

@@ -270,9 +270,9 @@ TKorumaAnahtari DosyaHazirla() {
                           QStringLiteral("): ") + neden;
             return sonuc;
         }
-        gunluk::Uyari(QStringLiteral("[OT647-PREFS] bozuk anahtar dosyasi kenara alindi (") +
-                               okuma.Neden + QStringLiteral("): ") + yol + QStringLiteral(" -> ") + kenar +
-                               QStringLiteral("; yeni anahtar olusturuluyor"));
+        gunluk::Uyari(QStringLiteral("[OT647-PREFS] bozuk anahtar dosyasi kenara alindi (") + okuma.Neden +
+                      QStringLiteral("): ") + yol + QStringLiteral(" -> ") + kenar +
+                      QStringLiteral("; yeni anahtar olusturuluyor"));
     }
     okuma = DosyaOlustur(yol);
     if (okuma.Durum != TDosyaDurumu::Var) {
@@ -343,9 +343,8 @@ TKorumaAnahtari AnahtarlikHazirla() {
             sonuc.Neden = QStringLiteral("anahtarliktaki bozuk anahtar kenara alinamadi: ") + neden;
             return sonuc;
         }
-        gunluk::Uyari(
-            QStringLiteral("[OT647-PREFS] anahtarliktaki bozuk token anahtari kenara alindi (") +
-            okuma.Anahtar.Neden + QStringLiteral("); yeni anahtar olusturuluyor"));
+        gunluk::Uyari(QStringLiteral("[OT647-PREFS] anahtarliktaki bozuk token anahtari kenara alindi (") +
+                      okuma.Anahtar.Neden + QStringLiteral("); yeni anahtar olusturuluyor"));
     }
     const QByteArray anahtar = RastgeleAnahtar(sonuc.Neden);
     if (anahtar.isEmpty())
@@ -380,9 +379,8 @@ TAnahtarKaynagi KorumaKaynagi() {
         gunluk::Bilgi(QStringLiteral("[OT647-PREFS] token anahtari: Secret Service"));
     } else {
         d.Kaynak = TAnahtarKaynagi::Dosya;
-        gunluk::Bilgi(
-            QStringLiteral("[OT647-PREFS] token anahtari: anahtar dosyasi (Secret Service yok: ") +
-            servis->Neden() + QStringLiteral(")"));
+        gunluk::Bilgi(QStringLiteral("[OT647-PREFS] token anahtari: anahtar dosyasi (Secret Service yok: ") +
+                      servis->Neden() + QStringLiteral(")"));
     }
     return *d.Kaynak;
 }

@@ -159,8 +159,7 @@ public:
                 AnaKuyruk(std::move(adim));
             }).detach();
         } catch (const std::exception& e) {
-            gunluk::Hata(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") +
-                                 HataMetni(e));
+            gunluk::Hata(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") + HataMetni(e));
         }
     }
 
@@ -174,8 +173,7 @@ private:
         try {
             QCoreApplication* uygulama = QCoreApplication::instance();
             if (!uygulama || !AnaIplikte(uygulama)) {
-                gunluk::Hata(
-                    QStringLiteral("[ZAMAN] zamanlayici ana iplik disinda istendi, kurulmadi"));
+                gunluk::Hata(QStringLiteral("[ZAMAN] zamanlayici ana iplik disinda istendi, kurulmadi"));
                 return 0;
             }
             const ZamanlayiciNo no = ++FSonNo;
@@ -189,8 +187,7 @@ private:
             zamanlayici->start();
             return no;
         } catch (const std::exception& e) {
-            gunluk::Hata(QStringLiteral("[ZAMAN] zamanlayici kurulamadi: ") +
-                                 HataMetni(e));
+            gunluk::Hata(QStringLiteral("[ZAMAN] zamanlayici kurulamadi: ") + HataMetni(e));
             return 0;
         }
     }

@@ -1,9 +1,9 @@
 #include "services/HttpIstemci.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
-#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/HataKorumasi.h"
+#include "base/Utf8.h"
 #include "platform/Klasorler.h"
 
 #include <QSet>
@@ -747,8 +747,8 @@ THttpSonuc THttpIstemci::Gonder(THttpYontem AYontem, const QString& AUrl, const 
     try {
         return GonderIc(FAyarlar, AYontem, AUrl, AGovde, ABasliklar);
     } catch (const std::exception& e) {
-        return THttpHata{THttpHataTuru::htDiger,
-                         QStringLiteral("HTTP istemci hatasi: ") + HataMetni(e), 0, true};
+        return THttpHata{THttpHataTuru::htDiger, QStringLiteral("HTTP istemci hatasi: ") + HataMetni(e), 0,
+                         true};
     } catch (...) {
         return THttpHata{THttpHataTuru::htDiger, QStringLiteral("HTTP istemci hatasi"), 0, true};
     }

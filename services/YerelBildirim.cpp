@@ -1,8 +1,9 @@
 #include "services/YerelBildirim.h"
 
-#include "base/Utf8.h"
-#include <nlohmann/json.hpp>
 #include "base/JsonDeger.h"
+#include "base/Utf8.h"
+
+#include <nlohmann/json.hpp>
 
 #include <stdexcept>
 

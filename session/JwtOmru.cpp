@@ -55,8 +55,8 @@ bool JwtSuresiDoldu(const QString& AToken, std::int64_t APaySn, std::int64_t ASi
         std::int64_t iat = 0;
         if (Tamsayi64(json, "iat", iat) && iat > ASimdi + 300) {
             TMatrixLogger::Warning(QStringLiteral("[OT654f-JWT] saat kaymasi suphesi (iat gelecekte: iat=") +
-                                   QString::number(iat) + QStringLiteral(" simdi=") + QString::number(ASimdi) +
-                                   QStringLiteral(") -> omur karari VERILMEDI"));
+                                   QString::number(iat) + QStringLiteral(" simdi=") +
+                                   QString::number(ASimdi) + QStringLiteral(") -> omur karari VERILMEDI"));
             return false;
         }
         return ASimdi + APaySn >= exp;

@@ -5,8 +5,8 @@
 #include "app/YerlesikAyarlar.h"
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
-#include "session/uMatrixGlobal.h"
 #include "session/PellanOturum.h"
+#include "session/uMatrixGlobal.h"
 
 #include <QDateTime>
 

@@ -2,13 +2,13 @@
 
 #include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
-#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/HataKorumasi.h"
+#include "base/HostKurali.h"
 #include "base/JsKacis.h"
 #include "base/JsonDeger.h"
-#include "base/HataKorumasi.h"
+#include "base/Utf8.h"
 #include "platform/Zaman.h"
-#include "base/HostKurali.h"
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
 #include "session/Prefs.h"
@@ -137,7 +137,8 @@ void YeniOturumIsleyicisiKaldir(const void* ASahip) {
         YeniOturumIsleyicisi() = {};
 }
 
-void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken, const QString& AHomeServer) {
+void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken,
+                       const QString& AHomeServer) {
     try {
         if (AAccessToken.trimmed().isEmpty())
             return;
@@ -181,7 +182,8 @@ void PellanTokenOnYukle() {
         KayitliTokenlariOku(t, refresh);
         if (!t.isEmpty() && JwtSuresiDoldu(t, kJwtPayiSn)) {
             TMatrixLogger::Error(
-                QStringLiteral("[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS -> temizleniyor (len=") +
+                QStringLiteral(
+                    "[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS -> temizleniyor (len=") +
                 QString::number(t.length()) + QLatin1Char(')'));
             try {
                 PrefsSil(kAnahtarPellanAccess);
@@ -198,11 +200,12 @@ void PellanTokenOnYukle() {
             g.PellanAccessToken = t;
             if (!refresh.isEmpty())
                 g.PellanRefreshToken = refresh;
-            TMatrixLogger::Info(QStringLiteral("[OT647-PELLAN-ONYUKLE-MASAUSTU] Pellan token prefs->RAM (len=") +
-                                QString::number(t.length()) + QStringLiteral(") -> M/S acilista login'li"));
-        } else {
             TMatrixLogger::Info(
-                QStringLiteral("[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS (ilk acilis / cikis)"));
+                QStringLiteral("[OT647-PELLAN-ONYUKLE-MASAUSTU] Pellan token prefs->RAM (len=") +
+                QString::number(t.length()) + QStringLiteral(") -> M/S acilista login'li"));
+        } else {
+            TMatrixLogger::Info(QStringLiteral(
+                "[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS (ilk acilis / cikis)"));
         }
 
         const QString homeServer = PrefsOku(kAnahtarHomeServer);
@@ -212,7 +215,8 @@ void PellanTokenOnYukle() {
         if (!userId.isEmpty() && g.UserId.isEmpty())
             g.UserId = userId;
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs okuma hata: ") + HataMetni(e));
+        TMatrixLogger::Error(QStringLiteral("[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs okuma hata: ") +
+                             HataMetni(e));
     }
 }
 

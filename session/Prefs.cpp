@@ -1,8 +1,8 @@
 #include "session/Prefs.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uIniHelper.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "base/Utf8.h"
 #include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"

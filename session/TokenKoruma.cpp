@@ -1,7 +1,7 @@
 #include "session/TokenKoruma.h"
 
-#include "base/HataKorumasi.h"
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "platform/KorumaAnahtari.h"
 
 #include <openssl/crypto.h>

@@ -12,7 +12,9 @@ namespace {
 
 const QString kSurum = QString::fromLatin1(kProgramSurumu);
 
-QString Kodla(const QString& AMetin) { return QString::fromLatin1(QUrl::toPercentEncoding(AMetin)); }
+QString Kodla(const QString& AMetin) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(AMetin));
+}
 
 // "host[:port]" of a URL as a browser reads it.
 QString Otorite(const QString& AUrl) {
@@ -49,8 +51,8 @@ QString SohbetHostu(const QString& AEvHostu, const TUrlAyarlari& AAyar) {
 }
 
 QString UygulamaAlani(const QString& AEvHostu, const TUrlAyarlari& AAyar, QString* AMHost) {
-    const QString m = (AEvHostu.isEmpty() || !AEvHostu.startsWith(QLatin1String("m."))) ? AAyar.EvSunucusu
-                                                                                        : AEvHostu;
+    const QString m =
+        (AEvHostu.isEmpty() || !AEvHostu.startsWith(QLatin1String("m."))) ? AAyar.EvSunucusu : AEvHostu;
     if (AMHost)
         *AMHost = m;
     return m.mid(2);
@@ -134,12 +136,13 @@ TBaslangicUrl SosyalBaslangicUrl(const TOturumDegerleri& AOturum, const TUrlAyar
 }
 
 TBaslangicUrl AnasayfaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateTime& AYerelSimdi,
-                                    const TUrlAyarlari& AAyar) {
+                                   const TUrlAyarlari& AAyar) {
     TBaslangicUrl s;
     QString mHost;
     const QString alan = GuvenliUygulamaAlani(AOturum.HomeServer, AAyar, &mHost, s.EvSunucusuYabanci);
     s.WebBase = QStringLiteral("https://kim.") + alan + QString(sozlesme::kYolAnasayfa);
-    s.Url = s.WebBase + QStringLiteral("?embed=apk&_cb=") + AYerelSimdi.toString(QStringLiteral("yyyyMMddhhmmss"));
+    s.Url = s.WebBase + QStringLiteral("?embed=apk&_cb=") +
+            AYerelSimdi.toString(QStringLiteral("yyyyMMddhhmmss"));
     NuvraAtEkle(s, AOturum, mHost);
     return s;
 }
@@ -163,7 +166,9 @@ bool DisLinkMi(const QString& AUrl, const TUrlAyarlari& AAyar) {
     return !EkosistemHostuMu(a, AAyar.Ekosistem) && !YerelAgHostuMu(a);
 }
 
-bool DisLinkMi(const QString& AUrl) { return DisLinkMi(AUrl, TUrlAyarlari::Yerlesik()); }
+bool DisLinkMi(const QString& AUrl) {
+    return DisLinkMi(AUrl, TUrlAyarlari::Yerlesik());
+}
 
 bool MisafirSayfaMi(int ATab, const QString& AUrl) {
     QString u = AUrl.trimmed().toLower();
@@ -179,7 +184,8 @@ bool MisafirSayfaMi(int ATab, const QString& AUrl) {
         return false;
     bool kendi = false;
     if (ATab == 1)
-        kendi = u.contains(QLatin1String("/panel/chat.html")) || u.contains(QLatin1String("/panel/index.html")) ||
+        kendi = u.contains(QLatin1String("/panel/chat.html")) ||
+                u.contains(QLatin1String("/panel/index.html")) ||
                 u.contains(QLatin1String("/panel/share.html")) || u.endsWith(QLatin1String("/panel/")) ||
                 u.endsWith(QLatin1String("/panel"));
     else if (ATab == 2)
@@ -189,7 +195,8 @@ bool MisafirSayfaMi(int ATab, const QString& AUrl) {
     return !kendi;
 }
 
-TEvSunucusuOgrenme EvSunucusuOgren(const QString& AUrl, const QString& AHomeServer, const TUrlAyarlari& AAyar) {
+TEvSunucusuOgrenme EvSunucusuOgren(const QString& AUrl, const QString& AHomeServer,
+                                   const TUrlAyarlari& AAyar) {
     TEvSunucusuOgrenme s;
     const TWebAdresi a = WebAdresiOku(AUrl);
     if (!a.Web() || a.Tur != TWebAdresi::THostTuru::Ad || !a.Host.startsWith(QLatin1String("kim.")) ||

@@ -41,9 +41,9 @@ qint64 YerelSaniye(const QDateTime& AYerel);
 // A built start URL and its log text (the log text never carries a token).
 struct TBaslangicUrl {
     QString Url;
-    QString WebBase; // messaging: the base before "?"
-    bool TokenEklendi = false;      // messaging: the Matrix token was added
-    bool NuvraAtEklendi = false;    // nuvra_at was added
+    QString WebBase;             // messaging: the base before "?"
+    bool TokenEklendi = false;   // messaging: the Matrix token was added
+    bool NuvraAtEklendi = false; // nuvra_at was added
     int NuvraAtUzunlugu = 0;
     // HomeServer leads to no host of the ecosystem: the URL was built from the built-in home server instead,
     // so no token goes to a foreign host.
@@ -51,10 +51,10 @@ struct TBaslangicUrl {
 };
 
 TBaslangicUrl MesajlasmaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateTime& AYerelSimdi,
-                                      const TUrlAyarlari& AAyar);
+                                     const TUrlAyarlari& AAyar);
 TBaslangicUrl SosyalBaslangicUrl(const TOturumDegerleri& AOturum, const TUrlAyarlari& AAyar);
 TBaslangicUrl AnasayfaBaslangicUrl(const TOturumDegerleri& AOturum, const QDateTime& AYerelSimdi,
-                                    const TUrlAyarlari& AAyar);
+                                   const TUrlAyarlari& AAyar);
 QString SplashUrl(const QString& AHarf, const QString& AHomeServer, const TUrlAyarlari& AAyar);
 
 // True when an http or https URL is to be opened outside the program: its host is neither the ecosystem's
@@ -74,6 +74,7 @@ struct TEvSunucusuOgrenme {
     QString Mevcut;             // the lower-cased current home-server host
     bool Ayarla = false;        // HomeServer is to be set to Aday
 };
-TEvSunucusuOgrenme EvSunucusuOgren(const QString& AUrl, const QString& AHomeServer, const TUrlAyarlari& AAyar);
+TEvSunucusuOgrenme EvSunucusuOgren(const QString& AUrl, const QString& AHomeServer,
+                                   const TUrlAyarlari& AAyar);
 
 } // namespace nuvra

@@ -1,12 +1,12 @@
 #include "shell/NavBar.h"
 
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
 #include "bridge/SayfaBetikleri.h"
 #include "platform/Zaman.h"
 #include "services/HttpIstemci.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
-#include "base/HataKorumasi.h"
 #include "shell/NavBarKurallari.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "shell/SayfaKlavyesi.h"
 
 #include "app/uMatrixLogger.h"
-#include "bridge/SayfaBetikleri.h"
 #include "base/HataKorumasi.h"
 #include "base/UrlLogFormu.h"
+#include "bridge/SayfaBetikleri.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,16 +1,16 @@
 #include "shell/u_nuvra_webform.h"
 
 #include "app/uMatrixLogger.h"
-#include "bridge/SayfaBetikleri.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 #include "bridge/JsKosucu.h"
+#include "bridge/SayfaBetikleri.h"
 #include "platform/Klasorler.h"
-#include "session/uMatrixGlobal.h"
 #include "session/PellanOturum.h"
+#include "session/uMatrixGlobal.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
-#include "base/HataKorumasi.h"
 #include "shell/SayfaSiniflari.h"
-#include "base/UrlLogFormu.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

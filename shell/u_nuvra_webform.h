@@ -14,11 +14,11 @@
 #include "health/BosDokBekcisi.h"
 #include "health/CizimBekcisi.h"
 #include "health/NetDurumu.h"
-#include "health/SoketTazeleme.h"
-#include "health/SunucuBekcisi.h"
 #include "health/OfflineEkranlari.h"
 #include "health/RenderKurtarma.h"
+#include "health/SoketTazeleme.h"
 #include "health/SoketTazeleyici.h"
+#include "health/SunucuBekcisi.h"
 #include "health/SunucuIzleme.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
@@ -171,7 +171,9 @@ public:
     void KopruKomutIsle(QObject* ASender, const QString& AJson) { FKopru->KomutIsle(ASender, AJson); }
     // The reply channel: window.qzCevap(cb, json) in the messaging, social and home views, once the window
     // has loaded. Replies are lost before that.
-    void JSCevapGonder(const QString& ACbId, const QString& AJson) override { FKopru->JSCevapGonder(ACbId, AJson); }
+    void JSCevapGonder(const QString& ACbId, const QString& AJson) override {
+        FKopru->JSCevapGonder(ACbId, AJson);
+    }
     void ProfilDurumUygula(const QString& AHarf, bool ALogin) override;
     // The native update card: filled in with the update prompts; no download runs until then.
     bool GuncelleIndirmeAktif() const override { return false; }
@@ -299,7 +301,9 @@ private:
     void SaglikBekcileriniKapat();
     bool InternetVarMiHizli() { return FBaglanti->InternetVarMiHizli(); }
     void SunucuIzleKontrol() { FSunucuBekci->SunucuIzleKontrol(); }
-    TTMSFNCWebBrowser* BekciGorunumu(int AIdx) const { return Gorunum(AIdx); } // 0 home, 1 messaging, 2 social
+    TTMSFNCWebBrowser* BekciGorunumu(int AIdx) const {
+        return Gorunum(AIdx);
+    } // 0 home, 1 messaging, 2 social
     // What the watchdogs ask of the window.
     int AktifSekme() const override { return FAktifTab; }
     bool BildirimSun(const platform::TYerelBildirim& ABildirim) override {
@@ -374,7 +378,9 @@ private:
     TNuvraMNativeBridge* KopruNesnesi() const override { return FNativeBridge; }
     bool KimlikSayfasiMi(const QString& AUrl) const override;
     QString UrlGunlukFormu(const QString& AUrl) const override;
-    void OfflineAktifAyarla(int ATab, bool AAktif) override { FOfflineEkranlari.OfflineAktifAyarla(ATab, AAktif); }
+    void OfflineAktifAyarla(int ATab, bool AAktif) override {
+        FOfflineEkranlari.OfflineAktifAyarla(ATab, AAktif);
+    }
     void PencereyiOneGetir() override;
     // Seams filled in by the features they belong to; until then they keep today's behaviour.
     bool InternetVarMi() override;

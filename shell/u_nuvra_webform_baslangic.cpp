@@ -2,17 +2,17 @@
 // completions, and the sign-in state that moves the messaging and social views off their splash pages.
 
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 #include "bridge/BaslangicBetikleri.h"
-#include "bridge/SayfaBetikleri.h"
+#include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruNesnesi.h"
+#include "bridge/SayfaBetikleri.h"
 #include "platform/Klasorler.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FmxKontroller.h"
-#include "base/HataKorumasi.h"
-#include "bridge/KopruGuvenligi.h"
 #include "shell/u_nuvra_webform.h"
-#include "base/UrlLogFormu.h"
 
 #include <QDir>
 
@@ -20,7 +20,9 @@ namespace nuvra {
 
 namespace {
 
-QString EvetHayir(bool A) { return A ? QStringLiteral("True") : QStringLiteral("False"); }
+QString EvetHayir(bool A) {
+    return A ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 // The views share one cache folder under the user's profile folder.
 QString OnbellekKlasoru() {
@@ -49,7 +51,8 @@ void Tf_nuvra_webform::baslat_tTimer() {
     try {
         FOturum->PellanTokenOnYukle();
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT498-B-PELLAN-ONYUKLE] baslat_tTimer cagri hata: ") + HataMetni(e));
+        TMatrixLogger::Error(QStringLiteral("[OT498-B-PELLAN-ONYUKLE] baslat_tTimer cagri hata: ") +
+                             HataMetni(e));
     }
     TMatrixLogger::Warning(QStringLiteral("[OT136-FALLBACK] OnInitialized fallback init (timer based)"));
     try {
@@ -71,7 +74,8 @@ void Tf_nuvra_webform::baslat_tTimer() {
             TMatrixLogger::Info(QStringLiteral("[OT365-DEFAULT-TAB] login VAR (Pellan) -> TabGec(1) NuvraM"));
         } else {
             TabGec(0);
-            TMatrixLogger::Info(QStringLiteral("[OT365-DEFAULT-TAB] login YOK (Pellan) -> TabGec(0) Nuvra anasayfa"));
+            TMatrixLogger::Info(
+                QStringLiteral("[OT365-DEFAULT-TAB] login YOK (Pellan) -> TabGec(0) Nuvra anasayfa"));
         }
         Sessiz([this] { NavbarAktifGoster(); });
     } catch (const std::exception& e) {
@@ -85,10 +89,11 @@ void Tf_nuvra_webform::baslat_tTimer() {
             try {
                 WbGorunurlukUygula(QStringLiteral("OT394L-siyah-guard"));
                 TabGec(FAktifTab);
-                // Web views are always opaque here: making sure the active one is shown is all there is to do.
+                // Web views are always opaque here: making sure the active one is shown is all there is to
+                // do.
                 if (AktifWebBrowser()) {
-                    TMatrixLogger::Info(
-                        QStringLiteral("[OT394L-SIYAH-GUARD] 3 WebView Visible=True zorlandi, aktif tab garanti"));
+                    TMatrixLogger::Info(QStringLiteral(
+                        "[OT394L-SIYAH-GUARD] 3 WebView Visible=True zorlandi, aktif tab garanti"));
                 }
                 TabControlBoyutAyarla(QStringLiteral("OT394L-siyah-guard"));
             } catch (const std::exception& e) {
@@ -129,8 +134,8 @@ void Tf_nuvra_webform::wb_nuvramInitialized() {
     }
     try {
         TMatrixLogger::Info(QStringLiteral("[OT285.9h-DBG] Form: Visible=") + EvetHayir(isVisible()) +
-                            QStringLiteral(" Width=") + QString::number(width()) + QStringLiteral(" Height=") +
-                            QString::number(height()));
+                            QStringLiteral(" Width=") + QString::number(width()) +
+                            QStringLiteral(" Height=") + QString::number(height()));
         if (TabanRect)
             TMatrixLogger::Info(QStringLiteral("[OT285.9h-DBG] TabanRect: Visible=") +
                                 EvetHayir(TabanRect->isVisible()) + QStringLiteral(" HitTest=") +
@@ -139,21 +144,25 @@ void Tf_nuvra_webform::wb_nuvramInitialized() {
             TMatrixLogger::Warning(QStringLiteral("[OT285.9h-DBG] TabanRect NIL!"));
         if (!wb_nuvram->parentWidget()) {
             wb_nuvram->setParent(this);
-            TMatrixLogger::Warning(QStringLiteral("[OT285.9h-DBG] WebBrowser Parent NIL idi -> Self atandi!"));
+            TMatrixLogger::Warning(
+                QStringLiteral("[OT285.9h-DBG] WebBrowser Parent NIL idi -> Self atandi!"));
         }
-        TMatrixLogger::Info(QStringLiteral("[OT285.9P-DBG] WebBrowser: ParentAssigned=") +
-                            EvetHayir(wb_nuvram->parentWidget() != nullptr) + QStringLiteral(" Visible=") +
-                            EvetHayir(wb_nuvram->isVisible()) +
-                            QStringLiteral(" (Visible=False - splash LoadHTML sonrasi NavigateComplete'te True)") +
-                            QStringLiteral(" Size=(") + QString::number(wb_nuvram->width()) + QLatin1Char(',') +
-                            QString::number(wb_nuvram->height()) + QLatin1Char(')'));
         TMatrixLogger::Info(
-            QStringLiteral("[OT317 NuvraM splash] OnInitialized -> SPLASH LoadHTML (KARA + AL NuvraM, fixed center)"));
+            QStringLiteral("[OT285.9P-DBG] WebBrowser: ParentAssigned=") +
+            EvetHayir(wb_nuvram->parentWidget() != nullptr) + QStringLiteral(" Visible=") +
+            EvetHayir(wb_nuvram->isVisible()) +
+            QStringLiteral(" (Visible=False - splash LoadHTML sonrasi NavigateComplete'te True)") +
+            QStringLiteral(" Size=(") + QString::number(wb_nuvram->width()) + QLatin1Char(',') +
+            QString::number(wb_nuvram->height()) + QLatin1Char(')'));
+        TMatrixLogger::Info(QStringLiteral(
+            "[OT317 NuvraM splash] OnInitialized -> SPLASH LoadHTML (KARA + AL NuvraM, fixed center)"));
         GorunumuBaslat(wb_nuvram);
         wb_nuvram->LoadHTML(SplashSayfasi(1));
-        TMatrixLogger::Info(QStringLiteral("[OT285.9O] Splash LoadHTML cagrildi - NavigateComplete bekleniyor"));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT285.9O] Splash LoadHTML cagrildi - NavigateComplete bekleniyor"));
     } catch (const std::exception& e) {
-        TMatrixLogger::Error(QStringLiteral("[OT285.9O] OnInitialized splash LoadHTML hata: ") + HataMetni(e));
+        TMatrixLogger::Error(QStringLiteral("[OT285.9O] OnInitialized splash LoadHTML hata: ") +
+                             HataMetni(e));
     }
     if (wb_nuvras) {
         try {
@@ -165,7 +174,8 @@ void Tf_nuvra_webform::wb_nuvramInitialized() {
             wb_nuvras->SetEnableContextMenu(false);
             wb_nuvrasInitialized();
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] handler cagrisi hata: ") + HataMetni(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] handler cagrisi hata: ") +
+                                   HataMetni(e));
         }
     }
 }
@@ -177,7 +187,8 @@ void Tf_nuvra_webform::wb_nuvrasInitialized() {
         KopruBelgeSorusuKur(*kopru, wb_nuvras);
         try {
             wb_nuvras->AddBridge(QStringLiteral("qzNative"), kopru);
-            TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] qzNative bridge eklendi (ayri instance)"));
+            TMatrixLogger::Info(
+                QStringLiteral("[OT290.8-NUVRAS-INIT] qzNative bridge eklendi (ayri instance)"));
         } catch (const std::exception& e) {
             TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] AddBridge hata: ") + HataMetni(e));
             delete kopru;
@@ -186,7 +197,8 @@ void Tf_nuvra_webform::wb_nuvrasInitialized() {
             IsleyicileriBagla(wb_nuvras, 2);
             TMatrixLogger::Info(QStringLiteral("[OT290.8-NUVRAS-INIT] OnBeforeNavigate handler atandi"));
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] OnBeforeNavigate hata: ") + HataMetni(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-INIT] OnBeforeNavigate hata: ") +
+                                   HataMetni(e));
         }
         try {
             GorunumuBaslat(wb_nuvras);
@@ -218,34 +230,39 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
             IsleyicileriBagla(wb_nuvra, 0);
             TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] OnBeforeNavigate handler atandi"));
         } catch (const std::exception& e) {
-            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] OnBeforeNavigate hata: ") + HataMetni(e));
+            TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] OnBeforeNavigate hata: ") +
+                                   HataMetni(e));
         }
         try {
             const QString onbellek = OnbellekKlasoru();
             QDir().mkpath(onbellek);
             wb_nuvra->SetCacheFolder(onbellek);
             wb_nuvra->SetCacheFolderName(kOnbellekAdi);
-            TMatrixLogger::Info(QStringLiteral("[OT389y3-NUVRA-CACHE] wb_nuvra CacheFolder paylasildi: ") + onbellek);
+            TMatrixLogger::Info(QStringLiteral("[OT389y3-NUVRA-CACHE] wb_nuvra CacheFolder paylasildi: ") +
+                                onbellek);
         } catch (const std::exception& e) {
             TMatrixLogger::Warning(QStringLiteral("[OT389y3-NUVRA-CACHE] hata: ") + HataMetni(e));
         }
         try {
             if (!wb_nuvra->parentWidget()) {
                 wb_nuvra->setParent(nuvrakulu);
-                TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-INIT] wb_nuvra Parent NIL idi -> nuvrakulu atandi"));
+                TMatrixLogger::Warning(
+                    QStringLiteral("[OT352-NUVRA-INIT] wb_nuvra Parent NIL idi -> nuvrakulu atandi"));
             }
             WbGorunurlukUygula(QStringLiteral("nuvra-init"));
-            TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-INIT] Parent/Align OK Visible=False (splash bekliyor, Parent=") +
-                                EvetHayir(wb_nuvra->parentWidget() != nullptr) + QLatin1Char(')'));
+            TMatrixLogger::Info(
+                QStringLiteral("[OT352-NUVRA-INIT] Parent/Align OK Visible=False (splash bekliyor, Parent=") +
+                EvetHayir(wb_nuvra->parentWidget() != nullptr) + QLatin1Char(')'));
         } catch (const std::exception& e) {
             TMatrixLogger::Error(QStringLiteral("[OT352-NUVRA-INIT] Visible/Parent hata: ") + HataMetni(e));
         }
         try {
-            TMatrixLogger::Info(
-                QStringLiteral("[OT365 Nuvra splash] OnInitialized -> SPLASH LoadHTML (KARA + AL Nuvra, fixed center)"));
+            TMatrixLogger::Info(QStringLiteral(
+                "[OT365 Nuvra splash] OnInitialized -> SPLASH LoadHTML (KARA + AL Nuvra, fixed center)"));
             GorunumuBaslat(wb_nuvra);
             wb_nuvra->LoadHTML(SplashSayfasi(0));
-            TMatrixLogger::Info(QStringLiteral("[OT365 Nuvra splash] LoadHTML cagrildi - NavigateComplete bekleniyor"));
+            TMatrixLogger::Info(
+                QStringLiteral("[OT365 Nuvra splash] LoadHTML cagrildi - NavigateComplete bekleniyor"));
         } catch (const std::exception& e) {
             TMatrixLogger::Warning(QStringLiteral("[OT365 Nuvra splash] LoadHTML hata: ") + HataMetni(e));
         }
@@ -257,11 +274,12 @@ void Tf_nuvra_webform::wb_nuvraInitialized() {
             try {
                 Sessiz([this] { FOturum->PellanTokenOnYukle(); });
                 if (FNuvraSplashGosterildi) {
-                    TMatrixLogger::Info(
-                        QStringLiteral("[OT646-NUVRA-URL] gecikmeli Navigate ATLANDI (splash NavComp zaten yapti)"));
+                    TMatrixLogger::Info(QStringLiteral(
+                        "[OT646-NUVRA-URL] gecikmeli Navigate ATLANDI (splash NavComp zaten yapti)"));
                 } else {
                     NuvraBaslangicUrlAyarla();
-                    TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-URL] gecikmeli Navigate tetiklendi (800ms fallback)"));
+                    TMatrixLogger::Info(
+                        QStringLiteral("[OT352-NUVRA-URL] gecikmeli Navigate tetiklendi (800ms fallback)"));
                 }
             } catch (const std::exception& e) {
                 TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-URL] gecikmeli hata: ") + HataMetni(e));
@@ -280,7 +298,8 @@ void Tf_nuvra_webform::GorunumuBaslat(TTMSFNCWebBrowser* AWb) {
 }
 
 void Tf_nuvra_webform::IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab) {
-    AWb->OnNavigateComplete = [this, ATab](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
+    AWb->OnNavigateComplete = [this, ATab](TTMSFNCWebBrowser&,
+                                           TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
         if (ATab == 1)
             wb_nuvramNavigateComplete(AP.URL);
         else if (ATab == 2)
@@ -293,7 +312,8 @@ void Tf_nuvra_webform::IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab) {
 
 void Tf_nuvra_webform::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab) {
     // Every navigation passes the command dispatcher; posted messages reach it through the intake.
-    AWb->OnBeforeNavigate = [this, ATab](TTMSFNCWebBrowser& ASender, TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
+    AWb->OnBeforeNavigate = [this, ATab](TTMSFNCWebBrowser& ASender,
+                                         TTMSFNCCustomWebBrowserBeforeNavigateParams& AP) {
         if (ATab == 1)
             wb_nuvramBeforeNavigate(&ASender, AP);
         else if (ATab == 2)
@@ -324,19 +344,21 @@ void Tf_nuvra_webform::wb_nuvramNavigateComplete(const QString& AUrl) {
         FYuklendi = true;
         WbGorunurlukUygula(QStringLiteral("nuvram-splash"));
         if (LoginVarMi()) {
-            TMatrixLogger::Info(QStringLiteral("[OT494-GATE] 1.NavComp splash hazir + login VAR -> UrlAyarla(chat.html)"));
+            TMatrixLogger::Info(
+                QStringLiteral("[OT494-GATE] 1.NavComp splash hazir + login VAR -> UrlAyarla(chat.html)"));
             try {
                 UrlAyarla();
             } catch (const std::exception& e) {
                 TMatrixLogger::Error(QStringLiteral("[OT285.9O] UrlAyarla hata: ") + HataMetni(e));
             }
         } else {
-            TMatrixLogger::Info(
-                QStringLiteral("[OT494-GATE] 1.NavComp splash hazir + login YOK -> chat.html preload ATLANDI (splash kal)"));
+            TMatrixLogger::Info(QStringLiteral(
+                "[OT494-GATE] 1.NavComp splash hazir + login YOK -> chat.html preload ATLANDI (splash kal)"));
         }
         return;
     }
-    TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] Sayfa yuklendi (NavigateComplete) - chat.html hazir, JS env inject"));
+    TMatrixLogger::Info(
+        QStringLiteral("[OT135-WEBFORM] Sayfa yuklendi (NavigateComplete) - chat.html hazir, JS env inject"));
     Sessiz([&] { SayfaSonrasiKontroller(1, wb_nuvram, AUrl); });
     JsCalistir(MesajlasmaOrtamBetigi());
 }
@@ -353,13 +375,14 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
 
     if (!FNuvrasSplashGosterildi) {
         FNuvrasSplashGosterildi = true;
-        TMatrixLogger::Info(QStringLiteral("[OT317-NUVRAS-NAVCOMP] 1.NavComp (splash hazir) -> SSO bekleyici basliyor"));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT317-NUVRAS-NAVCOMP] 1.NavComp (splash hazir) -> SSO bekleyici basliyor"));
         WbGorunurlukUygula(QStringLiteral("nuvras-splash"));
         try {
             FOturum->SsoBekleyiciAdimi(1);
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[OT317-NUVRAS-NAVCOMP] splash sonrasi SSO bekleyici hata: ") +
-                                 HataMetni(e));
+            TMatrixLogger::Error(
+                QStringLiteral("[OT317-NUVRAS-NAVCOMP] splash sonrasi SSO bekleyici hata: ") + HataMetni(e));
         }
         return;
     }
@@ -391,7 +414,8 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
                         Sessiz([&] { wb_nuvras->ExecuteJavaScript(metin); });
                 });
             } else {
-                TMatrixLogger::Warning(QStringLiteral("[OT290.8-NUVRAS-GOSTER-GEC] parametre JSON degil, atlandi"));
+                TMatrixLogger::Warning(
+                    QStringLiteral("[OT290.8-NUVRAS-GOSTER-GEC] parametre JSON degil, atlandi"));
             }
             FNuvrasBekleyenParam.clear();
         }
@@ -403,13 +427,14 @@ void Tf_nuvra_webform::wb_nuvrasNavigateComplete(const QString& AUrl) {
 void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
     if (!FNuvraSplashGosterildi) {
         FNuvraSplashGosterildi = true;
-        TMatrixLogger::Info(
-            QStringLiteral("[OT646-NUVRA-NAVCOMP] 1.NavComp (splash hazir) -> PellanToken + asil panel Navigate"));
+        TMatrixLogger::Info(QStringLiteral(
+            "[OT646-NUVRA-NAVCOMP] 1.NavComp (splash hazir) -> PellanToken + asil panel Navigate"));
         Sessiz([this] { FOturum->PellanTokenOnYukle(); });
         try {
             NuvraBaslangicUrlAyarla();
         } catch (const std::exception& e) {
-            TMatrixLogger::Error(QStringLiteral("[OT646-NUVRA-NAVCOMP] asil panel Navigate hata: ") + HataMetni(e));
+            TMatrixLogger::Error(QStringLiteral("[OT646-NUVRA-NAVCOMP] asil panel Navigate hata: ") +
+                                 HataMetni(e));
         }
         return;
     }
@@ -424,8 +449,8 @@ void Tf_nuvra_webform::wb_nuvraNavigateComplete(const QString& AUrl) {
             TMatrixLogger::Info(QStringLiteral("[OT437b-TABANRECT] ilk NavComp -> TabanRect.Visible=True"));
         }
         WbGorunurlukUygula(QStringLiteral("nuvra-navcomp"));
-        TMatrixLogger::Info(
-            QStringLiteral("[OT437-NUVRA-NAVCOMP] Visible=True (Rectangle gizleme YOK - parent zinciri korunur)"));
+        TMatrixLogger::Info(QStringLiteral(
+            "[OT437-NUVRA-NAVCOMP] Visible=True (Rectangle gizleme YOK - parent zinciri korunur)"));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-NAVCOMP] Visible set hata: ") + HataMetni(e));
     }
@@ -454,7 +479,8 @@ void Tf_nuvra_webform::LoginDurumuUygula() {
             TMatrixLogger::Info(QStringLiteral("[OT494-DURUM] login VAR -> M/S gercek icerik navigate"));
             Sessiz([this] { SsoArkaPlanAcPellanToken(MatrixGlobal().PellanAccessToken); });
         } else {
-            TMatrixLogger::Info(QStringLiteral("[OT494-DURUM] login YOK -> M/S splash (gercek icerik preload YOK)"));
+            TMatrixLogger::Info(
+                QStringLiteral("[OT494-DURUM] login YOK -> M/S splash (gercek icerik preload YOK)"));
             Sessiz([this] {
                 if (wb_nuvram)
                     wb_nuvram->Navigate(SplashUrlYap(QStringLiteral("M")));

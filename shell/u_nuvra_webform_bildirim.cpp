@@ -1,8 +1,8 @@
 // The main window's side of the local notifications (services/YerelBildirimler.h): the command's reply, and
 // what the notifications need of the window.
 
-#include "base/JsKacis.h"
 #include "app/uMatrixLogger.h"
+#include "base/JsKacis.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruLogGizleme.h"
 #include "shell/u_nuvra_webform.h"

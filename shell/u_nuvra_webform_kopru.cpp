@@ -1,11 +1,11 @@
 // The main window's side of the bridge: what the command dispatcher (bridge/KopruDagitici.h) and the
 // bridge object ask of the window through bridge/KopruPenceresi.h.
 
-#include "shell/FmxKontroller.h"
 #include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
+#include "shell/FmxKontroller.h"
 #include "shell/SayfaSiniflari.h"
 #include "shell/u_nuvra_webform.h"
-#include "base/UrlLogFormu.h"
 
 namespace nuvra {
 

@@ -2,8 +2,8 @@
 // with parameters for its page.
 
 #include "app/uMatrixLogger.h"
-#include "bridge/SayfaBetikleri.h"
 #include "base/HataKorumasi.h"
+#include "bridge/SayfaBetikleri.h"
 #include "shell/NavBarKurallari.h"
 #include "shell/u_nuvra_webform.h"
 

@@ -1,18 +1,18 @@
 // The main window's side of sign-in recovery (session/OturumKurtarma.h): the views by tab, the page
 // scripts, and the messaging view's bridge object.
 
+#include "base/HataKorumasi.h"
+#include "base/JsonDeger.h"
 #include "bridge/BaslangicBetikleri.h"
 #include "bridge/FormKodlama.h"
-#include "base/JsonDeger.h"
 #include "bridge/KopruLogGizleme.h"
-#include "bridge/SayfaBetikleri.h"
 #include "bridge/KopruNesnesi.h"
+#include "bridge/SayfaBetikleri.h"
 #include "platform/Zaman.h"
 #include "session/JwtOmru.h"
-#include "session/uMatrixGlobal.h"
 #include "session/PellanOturum.h"
+#include "session/uMatrixGlobal.h"
 #include "shell/BaslangicUrlleri.h"
-#include "base/HataKorumasi.h"
 #include "shell/u_nuvra_webform.h"
 
 namespace nuvra {

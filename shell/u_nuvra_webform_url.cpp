@@ -1,14 +1,13 @@
 // The main window's start URLs and the state of the pages its views show.
 
-#include "shell/u_nuvra_webform.h"
-
 #include "app/uMatrixLogger.h"
+#include "base/HataKorumasi.h"
+#include "base/UrlLogFormu.h"
 #include "platform/Zaman.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/BaslangicUrlleri.h"
-#include "base/HataKorumasi.h"
 #include "shell/SayfaSiniflari.h"
-#include "base/UrlLogFormu.h"
+#include "shell/u_nuvra_webform.h"
 
 #include <QDateTime>
 
@@ -56,8 +55,8 @@ void Tf_nuvra_webform::UrlAyarla() {
                         QStringLiteral(" -> webBase=") + url.WebBase);
     const QString t = QString::number(YerelSaniye(simdi));
     if (url.TokenEklendi)
-        TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] URL hazir: ") + url.WebBase + QStringLiteral("?embed=apk&t=") +
-                            t + QStringLiteral(" (token gizlendi)"));
+        TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] URL hazir: ") + url.WebBase +
+                            QStringLiteral("?embed=apk&t=") + t + QStringLiteral(" (token gizlendi)"));
     else
         TMatrixLogger::Warning(QStringLiteral("[OT135-WEBFORM] Token bos - login yapilmamis"));
     if (url.NuvraAtEklendi)
@@ -69,8 +68,9 @@ void Tf_nuvra_webform::UrlAyarla() {
         return;
     FSekmeler[1].SonUrl = url.Url;
     if (!InternetVarMi()) {
-        TMatrixLogger::Warning(QStringLiteral("[OT395L] Internet YOK -> chat.html Navigate YAPILMADI, offline ekran. url=") +
-                               UrlLogFormu(url.Url));
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT395L] Internet YOK -> chat.html Navigate YAPILMADI, offline ekran. url=") +
+            UrlLogFormu(url.Url));
         OfflineEkranGoster(wb_nuvram, url.Url, false);
         return;
     }
@@ -85,9 +85,10 @@ void Tf_nuvra_webform::NuvrasBaslangicUrlAyarla() {
     try {
         const TBaslangicUrl url = SosyalBaslangicUrl(OturumDegerleri(), TUrlAyarlari::Yerlesik());
         YabanciEvSunucusuLogu(url);
-        TMatrixLogger::Info(QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate -> ") + url.WebBase +
-                            QStringLiteral("?embed=apk") +
-                            (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate -> ") + url.WebBase +
+            QStringLiteral("?embed=apk") +
+            (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
         FOturum->SosyalGezinmeBasladi();
         wb_nuvras->Navigate(url.Url);
     } catch (const std::exception& e) {
@@ -102,9 +103,9 @@ void Tf_nuvra_webform::NuvraBaslangicUrlAyarla() {
         const TBaslangicUrl url =
             AnasayfaBaslangicUrl(OturumDegerleri(), QDateTime::currentDateTime(), TUrlAyarlari::Yerlesik());
         YabanciEvSunucusuLogu(url);
-        TMatrixLogger::Info(QStringLiteral("[OT378.1-NUVRA-URL] Navigate -> ") + url.WebBase +
-                            QStringLiteral("?embed=apk") +
-                            (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT378.1-NUVRA-URL] Navigate -> ") + url.WebBase + QStringLiteral("?embed=apk") +
+            (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
         wb_nuvra->Navigate(url.Url);
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT378.1-NUVRA-URL] Navigate hata: ") + HataMetni(e));
@@ -136,9 +137,13 @@ int Tf_nuvra_webform::HedefSekmesi(const QString& AHedef) {
 
 // ---- classification ----
 
-bool Tf_nuvra_webform::DisLinkMi(const QString& AUrl) const { return nuvra::DisLinkMi(AUrl); }
+bool Tf_nuvra_webform::DisLinkMi(const QString& AUrl) const {
+    return nuvra::DisLinkMi(AUrl);
+}
 
-bool Tf_nuvra_webform::MisafirSayfaMi(int ATab, const QString& AUrl) const { return nuvra::MisafirSayfaMi(ATab, AUrl); }
+bool Tf_nuvra_webform::MisafirSayfaMi(int ATab, const QString& AUrl) const {
+    return nuvra::MisafirSayfaMi(ATab, AUrl);
+}
 
 bool Tf_nuvra_webform::PellanSayfasiMi() const {
     for (const QString& url :
@@ -187,8 +192,8 @@ void Tf_nuvra_webform::KimlikdenEvSunucusuOgren(const QString& AUrl) {
         if (o.Ayarla) {
             g.HomeServer = o.Aday;
             TMatrixLogger::Info(QStringLiteral("[OT470-HS-TURET] Kimlik kim.") + o.Alan +
-                                QStringLiteral(" -> HomeServer set=") + o.Aday + QStringLiteral(" (eski=") + o.Mevcut +
-                                QStringLiteral(", arka plan M/S dogru sunucuya gidecek)"));
+                                QStringLiteral(" -> HomeServer set=") + o.Aday + QStringLiteral(" (eski=") +
+                                o.Mevcut + QStringLiteral(", arka plan M/S dogru sunucuya gidecek)"));
         } else {
             TMatrixLogger::Info(QStringLiteral("[OT470-HS-TURET] Kimlik kim.") + o.Alan +
                                 QStringLiteral(" ama HomeServer korundu (mevcut=") + o.Mevcut +

@@ -25,8 +25,9 @@ window.qzBildirimOdaKontrol = function (n) { kayit.push("oda:" + n); };
     EXPECT_EQ(sayfa.Calistir(u"[qzApkAktif, qzApkPlatform, qzOS, qzApkSurum, qzApkPaket, qzPlayKurulum, "
                              u"qzNativeCallerHazir].join('|')"_s),
               u"true|linux|linux|1.2.49||false|false"_s);
-    EXPECT_EQ(sayfa.Calistir(u"kayit.join(',') + '/' + document.getElementById('qz-surum-apk').textContent"_s),
-              u"hazir,oda:navcomp/1.2.49"_s);
+    EXPECT_EQ(
+        sayfa.Calistir(u"kayit.join(',') + '/' + document.getElementById('qz-surum-apk').textContent"_s),
+        u"hazir,oda:navcomp/1.2.49"_s);
 }
 
 TEST(BaslangicBetikleri, MessagingEnvironmentSurvivesAPageWithoutAnyOfItsNames) {
@@ -45,7 +46,8 @@ function _surumGuncelle() { sayac++; }
 setTimeout(function () { var f = document.createElement("div"); f.id = "footer-surum"; document.body.appendChild(f); }, 500);
 </script></body></html>)"_s));
     sayfa.Calistir(AnasayfaOrtamBetigi());
-    EXPECT_EQ(sayfa.Calistir(u"sayac + '/' + document.getElementById('nuvra-surum-apk').textContent"_s), u"1/1.2.49"_s);
+    EXPECT_EQ(sayfa.Calistir(u"sayac + '/' + document.getElementById('nuvra-surum-apk').textContent"_s),
+              u"1/1.2.49"_s);
     EXPECT_EQ(sayfa.Bekle(u"(document.getElementById('footer-surum') || {}).textContent || ''"_s,
                           u"\U0001F4F1 Nuvra v1.2.49 \u00b7 Linux"_s),
               u"\U0001F4F1 Nuvra v1.2.49 \u00b7 Linux"_s);
@@ -68,9 +70,10 @@ window.addEventListener("nuvras_sso_hazir", function (e) { gelen = e.detail; });
     const QString koken = sayfa.Calistir(u"location.origin"_s);
     sayfa.Calistir(NuvrasSsoBetigi(u"@ali\";alert(1);//:x"_s, u"syt"_s, u"m.x"_s, QString(),
                                    u"https://kim.x/oauth/sso-session"_s, koken));
-    EXPECT_EQ(sayfa.Calistir(u"[gelen.matrix_user, gelen.matrix_token, gelen.matrix_homeserver, gelen.kaynak, "
-                             u"window.__nuvras_sso === gelen, qzApkAktif, qzApkOS].join('|')"_s),
-              u"@ali\";alert(1);//:x|syt|m.x|nuvram_apk|true|true|linux"_s);
+    EXPECT_EQ(
+        sayfa.Calistir(u"[gelen.matrix_user, gelen.matrix_token, gelen.matrix_homeserver, gelen.kaynak, "
+                       u"window.__nuvras_sso === gelen, qzApkAktif, qzApkOS].join('|')"_s),
+        u"@ali\";alert(1);//:x|syt|m.x|nuvram_apk|true|true|linux"_s);
     EXPECT_EQ(sayfa.Calistir(u"String(window.__pellan_token_for_sso)"_s), u"undefined"_s);
 }
 
@@ -83,8 +86,10 @@ window.addEventListener("nuvras_goster", function (e) { gelen.push(JSON.stringif
     const std::optional<QString> betik = GecikmisParamBetigi(uR"({"a":"</script>\u2028","b":[1,2]})"_s);
     ASSERT_TRUE(betik.has_value());
     sayfa.Calistir(*betik);
-    EXPECT_EQ(sayfa.Calistir(u"String(gelen.length === 1 && gelen[0] === JSON.stringify({a: '</script>\\u2028', b: [1, 2]}))"_s),
-              u"true"_s);
+    EXPECT_EQ(
+        sayfa.Calistir(
+            u"String(gelen.length === 1 && gelen[0] === JSON.stringify({a: '</script>\\u2028', b: [1, 2]}))"_s),
+        u"true"_s);
     EXPECT_FALSE(GecikmisParamBetigi(u"1);alert(2"_s).has_value());
 }
 

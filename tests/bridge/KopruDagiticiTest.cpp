@@ -4,12 +4,12 @@
 
 #include "bridge/KopruDagitici.h"
 
-#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/Utf8.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/KopruCevaplari.h"
-#include "bridge/KopruZarfi.h"
 #include "bridge/KopruNesnesi.h"
+#include "bridge/KopruZarfi.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/KullaniciKlasorleri.h"

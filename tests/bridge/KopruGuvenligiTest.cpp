@@ -1,7 +1,7 @@
 #include "bridge/KopruGuvenligi.h"
 
-#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -5,19 +5,19 @@
 
 #include "app/uIniHelper.h"
 #include "base/JsKacis.h"
+#include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruNesnesi.h"
-#include "engines/u_nuvra_web_cef.h"
 #include "engines/CefCekirdek.h"
+#include "engines/u_nuvra_web_cef.h"
 #include "engines/VarsayilanMotor.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/MotorTesti.h"
 #include "fixtures/TestAyarlari.h"
 #include "fixtures/TestCefProfili.h"
 #include "fixtures/TestWebProfili.h"
+#include "session/PellanOturum.h"
 #include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
-#include "session/PellanOturum.h"
-#include "bridge/KopruGuvenligi.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

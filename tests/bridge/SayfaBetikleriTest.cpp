@@ -291,9 +291,10 @@ TEST(SayfaBetikleri, SplashSayfalari) {
 TEST(SayfaBetikleri, SessizGirisVeTokenCekme) {
     TTestSayfasi sayfa;
     // The page's clock is driven by the test so that "30 s later" needs no waiting.
-    ASSERT_TRUE(sayfa.Yukle(u"<html><body><script>var saat = 1000000; Date.now = function () { return saat; };"
-                            u"var yetki = 0, cekme = []; function _pkceYeniAuthorize() { yetki++; }"
-                            u"window._nuvraTokenGonderZorla = function (k) { cekme.push(k); };</script></body></html>"_s));
+    ASSERT_TRUE(sayfa.Yukle(
+        u"<html><body><script>var saat = 1000000; Date.now = function () { return saat; };"
+        u"var yetki = 0, cekme = []; function _pkceYeniAuthorize() { yetki++; }"
+        u"window._nuvraTokenGonderZorla = function (k) { cekme.push(k); };</script></body></html>"_s));
     EXPECT_EQ(sayfa.Calistir(SessizSsoBetigi()), u"tetik"_s);
     sayfa.Calistir(u"saat += 30000"_s);
     EXPECT_EQ(sayfa.Calistir(SessizSsoBetigi()), u"cooldown"_s);
@@ -314,8 +315,9 @@ TEST(SayfaBetikleri, SessizGirisVeTokenCekme) {
     EXPECT_EQ(sayfa.Calistir(SplashYoklamaBetigi()), u"1"_s);
 
     // A re-authorisation that throws answers its message.
-    ASSERT_TRUE(sayfa.Yukle(u"<html><body><script>function _pkceYeniAuthorize() { throw new Error('pkce bozuk'); }"
-                            u"</script></body></html>"_s));
+    ASSERT_TRUE(
+        sayfa.Yukle(u"<html><body><script>function _pkceYeniAuthorize() { throw new Error('pkce bozuk'); }"
+                    u"</script></body></html>"_s));
     EXPECT_EQ(sayfa.Calistir(SessizSsoBetigi()), u"hata:pkce bozuk"_s);
 }
 

@@ -12,8 +12,8 @@
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
 #include "platform/KabukAc.h"
-#include "session/uMatrixGlobal.h"
 #include "session/PellanOturum.h"
+#include "session/uMatrixGlobal.h"
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
 

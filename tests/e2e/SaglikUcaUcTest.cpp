@@ -10,17 +10,17 @@
 // process of its own, as CTest gives every test. With NUVRA_UCAUC_MOTORU=cef the same run goes with every
 // web view on the Chromium engine (fixtures/UcaUcOrtami.h).
 
-#include "engines/u_nuvra_web_cef.h"
+#include "base/UrlLogFormu.h"
 #include "engines/CefCekirdek.h"
-#include "engines/VarsayilanMotor.h"
-#include "engines/u_nuvrax_web_motor.h"
 #include "engines/MotorSecimi.h"
+#include "engines/u_nuvra_web_cef.h"
+#include "engines/u_nuvrax_web_motor.h"
+#include "engines/VarsayilanMotor.h"
 #include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
-#include "base/UrlLogFormu.h"
 
 #include <QWebEnginePage>
 

@@ -1,24 +1,24 @@
 // End to end on the real engine against the local ecosystem: the signed-out start, signing in on the home
 // page, the messaging and social apps opening signed in, a restart that keeps the sign-in, and a restart
-// with an expired sign-in that the shell renews without user input, and signing out on the home page, after which
-// the next start is signed out. The log of the whole run never shows a token.
+// with an expired sign-in that the shell renews without user input, and signing out on the home page, after
+// which the next start is signed out. The log of the whole run never shows a token.
 //
 // The web engine must start after the isolated home (with its NSS trust) is in place, so this test needs a
 // process of its own, as CTest gives every test. With NUVRA_UCAUC_MOTORU=cef the same run goes with every
 // web view on the Chromium engine (fixtures/UcaUcOrtami.h).
 
 #include "bridge/FormKodlama.h"
-#include "engines/u_nuvra_web_cef.h"
 #include "engines/CefCekirdek.h"
-#include "engines/u_nuvrax_web_motor.h"
 #include "engines/MotorSecimi.h"
+#include "engines/u_nuvra_web_cef.h"
+#include "engines/u_nuvrax_web_motor.h"
 #include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
 #include "session/JwtOmru.h"
+#include "session/PellanOturum.h"
 #include "session/Prefs.h"
 #include "session/uMatrixGlobal.h"
-#include "session/PellanOturum.h"
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -44,10 +44,11 @@ constexpr quint32 kBeyaz = 0xFFFFFFFFu;
 // A JWT of the demo user whose lifetime ended an hour ago (the shell does not check signatures).
 QString BayatJwt() {
     const qint64 simdi = QDateTime::currentSecsSinceEpoch();
-    const QByteArray govde = "{\"sub\":\"demo\",\"iat\":" + QByteArray::number(simdi - 7200) + ",\"exp\":" +
-                             QByteArray::number(simdi - 3600) + "}";
+    const QByteArray govde = "{\"sub\":\"demo\",\"iat\":" + QByteArray::number(simdi - 7200) +
+                             ",\"exp\":" + QByteArray::number(simdi - 3600) + "}";
     const auto b64 = [](const QByteArray& A) {
-        return QString::fromLatin1(A.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        return QString::fromLatin1(
+            A.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     };
     return b64("{\"alg\":\"HS256\",\"typ\":\"JWT\"}") + u'.' + b64(govde) + u".bayat-imza-0123456789"_s;
 }
@@ -76,10 +77,11 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s,
                              u"\"girissiz\""_s))
         << f->wb_nuvra->GetURL().left(80).toStdString();
-    EXPECT_TRUE(f->wb_nuvra->GetURL().startsWith(eko.Url(u"kim"_s, u"/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s)));
+    EXPECT_TRUE(
+        f->wb_nuvra->GetURL().startsWith(eko.Url(u"kim"_s, u"/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s)));
     EXPECT_EQ(f->AktifTab(), 0);
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi"_s); },
-                                    40s));
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return o.LogdaVar(u"[OT317-NUVRAS-NAVCOMP] SSO token 15sn bekledi"_s); }, 40s));
     EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(u"data:"_s));
     EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(u"data:"_s));
     EXPECT_EQ(f->lblHarfM->YaziRengi(), kBarRengi);
@@ -94,7 +96,8 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     const QString refresh = MatrixGlobal().PellanRefreshToken;
     EXPECT_EQ(jwt.count(u'.'), 2);
     EXPECT_FALSE(refresh.isEmpty());
-    EXPECT_TRUE(SayfadaBekle(f->wb_nuvra, u"JSON.stringify(window.__girisSonucu || null)"_s, uR"("{\"ok\":true}")"_s));
+    EXPECT_TRUE(SayfadaBekle(f->wb_nuvra, u"JSON.stringify(window.__girisSonucu || null)"_s,
+                             uR"("{\"ok\":true}")"_s));
 
     const QString nuvraAt = u"nuvra_at="_s + FormKodla(jwt);
     ASSERT_TRUE(QtUygulamasi::Bekle(
@@ -103,8 +106,9 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
                    f->wb_nuvras->GetURL().contains(u"/x/xnuvras/web/panel/"_s);
         },
         60s))
-        << f->wb_nuvram->GetURL().left(60).toStdString() << " / " << f->wb_nuvras->GetURL().left(60).toStdString()
-        << "\n" << o.LogSonu();
+        << f->wb_nuvram->GetURL().left(60).toStdString() << " / "
+        << f->wb_nuvras->GetURL().left(60).toStdString() << "\n"
+        << o.LogSonu();
     EXPECT_TRUE(f->wb_nuvram->GetURL().startsWith(eko.Url(u"t"_s, u"/panel/chat.html"_s)));
     EXPECT_TRUE(f->wb_nuvras->GetURL().startsWith(eko.Url(u"s"_s, u"/x/xnuvras/web/panel/"_s)));
     EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));
@@ -116,7 +120,8 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     // its sign-in hand-over.
     ASSERT_TRUE(QtUygulamasi::Bekle([] { return !MatrixGlobal().AccessToken.isEmpty(); }, 60s));
     const QString matrix = MatrixGlobal().AccessToken;
-    EXPECT_TRUE(SayfadaBekle(f->wb_nuvras, u"(document.body && document.body.dataset.sso) || ''"_s, u"\"1\""_s));
+    EXPECT_TRUE(
+        SayfadaBekle(f->wb_nuvras, u"(document.body && document.body.dataset.sso) || ''"_s, u"\"1\""_s));
 
     // Quit and start again: the stored sign-in opens the messaging tab first, its start URL carrying the
     // token; the prefs file holds neither token in the clear.
@@ -127,26 +132,29 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         EXPECT_FALSE(prefs.contains(gizli.toUtf8())) << "token acik halde prefs dosyasinda";
     MatrixGlobal() = TMatrixGlobal();
     f = PencereAc();
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT365-DEFAULT-TAB] login VAR (Pellan)"_s); }, 30s))
+    ASSERT_TRUE(
+        QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT365-DEFAULT-TAB] login VAR (Pellan)"_s); }, 30s))
         << o.LogSonu();
     EXPECT_EQ(f->AktifTab(), 1);
     EXPECT_EQ(MatrixGlobal().PellanAccessToken, jwt);
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return f->wb_nuvram->GetURL().contains(u"/panel/chat.html"_s); }, 60s))
+    ASSERT_TRUE(
+        QtUygulamasi::Bekle([&] { return f->wb_nuvram->GetURL().contains(u"/panel/chat.html"_s); }, 60s))
         << o.LogSonu();
     EXPECT_TRUE(f->wb_nuvram->GetURL().contains(nuvraAt));
 
     // An expired sign-in at start, in the shell and in the home page alike, while the home page's own
     // session can still be renewed: the shell is signed in again without any user input.
     const QString bayat = BayatJwt();
-    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s, u"\"girisli\""_s));
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s,
+                             u"\"girisli\""_s));
     Deger(f->wb_nuvra, u"localStorage.setItem('nuvra_access_token', '"_s + bayat + u"'); 1"_s);
     f.reset();
     TokenKalicilastir(bayat, refresh, QString());
     MatrixGlobal() = TMatrixGlobal();
     const int yolOncesi = log.Satirlar().size();
     f = PencereAc();
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.LogdaVar(u"[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS"_s); },
-                                    30s));
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return o.LogdaVar(u"[OT667-MASAUSTU] prefs pellan_access_token SURESI DOLMUS"_s); }, 30s));
     ASSERT_TRUE(QtUygulamasi::Bekle(
         [&] {
             const QString t = MatrixGlobal().PellanAccessToken;
@@ -156,9 +164,10 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         << o.LogSonu();
     const QString yeni = MatrixGlobal().PellanAccessToken;
     const QStringList yol = log.Satirlar().mid(yolOncesi);
-    EXPECT_FALSE(yol.filter(u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s).isEmpty()) << o.LogSonu();
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return f->wb_nuvram->GetURL().contains(u"nuvra_at="_s + FormKodla(yeni)); },
-                                    60s))
+    EXPECT_FALSE(yol.filter(u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s).isEmpty())
+        << o.LogSonu();
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return f->wb_nuvram->GetURL().contains(u"nuvra_at="_s + FormKodla(yeni)); }, 60s))
         << o.LogSonu();
     EXPECT_FALSE(JwtSuresiDoldu(yeni, kJwtPayiSn));
 
@@ -176,7 +185,8 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
     const int cikisSonrasi = o.SatirSayisi();
     f = PencereAc();
     ASSERT_TRUE(QtUygulamasi::Bekle(
-        [&] { return o.LogdaVar(u"prefs pellan_access_token BOS (ilk acilis / cikis)"_s, cikisSonrasi); }, 30s))
+        [&] { return o.LogdaVar(u"prefs pellan_access_token BOS (ilk acilis / cikis)"_s, cikisSonrasi); },
+        30s))
         << o.LogSonu();
     ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, durum, u"\"girissiz\""_s)) << o.LogSonu();
     EXPECT_EQ(f->AktifTab(), 0);
@@ -204,7 +214,8 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         ASSERT_GE(gizli.size(), 16);
         EXPECT_FALSE(tum.contains(gizli)) << "token degeri logda";
         EXPECT_FALSE(tum.contains(FormKodla(gizli))) << "kodlanmis token degeri logda";
-        EXPECT_FALSE(tum.contains(QString::fromLatin1(QUrl::toPercentEncoding(gizli)))) << "yuzde kodlu token logda";
+        EXPECT_FALSE(tum.contains(QString::fromLatin1(QUrl::toPercentEncoding(gizli))))
+            << "yuzde kodlu token logda";
     }
 }
 

@@ -1,6 +1,7 @@
 // Finding the Chromium runtime: the five candidates in order, the registry value with its %NAME%
 // expansion, and the two failure texts.
 #include "engines/CefCalismaZamani.h"
+
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtYazdir.h"

@@ -1,6 +1,7 @@
 // The launch plan of Chromium: the GPU mode, the GPU settings of ek_bayraklar and the mode, the exact
 // switches in their order, the environment handed to Qt WebEngine, and the step that applies it.
 #include "engines/CefPlani.h"
+
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtYazdir.h"
 

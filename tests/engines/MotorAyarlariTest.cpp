@@ -1,5 +1,6 @@
 // The engine settings file nuvra_motor.ini: every key of [motor], its reading rule and its default.
 #include "engines/MotorAyarlari.h"
+
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/QtYazdir.h"
 

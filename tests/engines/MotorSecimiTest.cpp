@@ -1,7 +1,8 @@
+#include "engines/MotorSecimi.h"
+
 #include "app/uWebViewCacheTemizle.h"
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_mshtml.h"
-#include "engines/MotorSecimi.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"

@@ -5,8 +5,8 @@
 #include "engines/MotorSozlesmesi.h"
 
 #include "app/EkosistemHostlari.h"
-#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/Utf8.h"
 #include "bridge/KopruNesnesi.h"
 #include "engines/BetikSonucDurumlari.h"
 #include "fixtures/TestSunucusu.h"

@@ -50,10 +50,11 @@ public:
         QtUygulamasi::Hazirla();
         FGorunum = std::make_unique<QWebEngineView>();
         FSayfa = new TGezinmeTutanSayfa(FGorunum.get());
-        QObject::connect(FSayfa, &QWebEnginePage::loadingChanged, [s = FSayfa](const QWebEngineLoadingInfo& AB) {
-            if (AB.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-                ++s->Yuklemeler;
-        });
+        QObject::connect(FSayfa, &QWebEnginePage::loadingChanged,
+                         [s = FSayfa](const QWebEngineLoadingInfo& AB) {
+                             if (AB.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+                                 ++s->Yuklemeler;
+                         });
         FGorunum->setPage(FSayfa);
         FGorunum->resize(400, 800);
         FGorunum->show();
@@ -64,7 +65,8 @@ public:
     // Loads a complete document / a page of the allowed origin and forgets what the previous one did; true
     // when it loaded.
     bool Yukle(const QString& AHtml) {
-        return Bekle([&] { FSayfa->setHtml(AHtml); }, [](const QUrl& AUrl) { return AUrl.scheme() == QLatin1String("data"); });
+        return Bekle([&] { FSayfa->setHtml(AHtml); },
+                     [](const QUrl& AUrl) { return AUrl.scheme() == QLatin1String("data"); });
     }
     bool Git(const QString& AUrl) {
         return Bekle([&] { FSayfa->load(QUrl(AUrl)); }, [AUrl](const QUrl& AU) { return AU == QUrl(AUrl); });
@@ -109,12 +111,11 @@ private:
     }
     template <typename FYukle, typename FUrl> bool BirKezYukle(FYukle& AYukle, FUrl& ABizimMi) {
         auto bitti = std::make_shared<std::optional<bool>>();
-        const auto b = QObject::connect(FSayfa, &QWebEnginePage::loadingChanged,
-                                        [bitti, ABizimMi](const QWebEngineLoadingInfo& AB) {
-                                            if (AB.status() != QWebEngineLoadingInfo::LoadStartedStatus &&
-                                                ABizimMi(AB.url()))
-                                                *bitti = AB.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-                                        });
+        const auto b = QObject::connect(
+            FSayfa, &QWebEnginePage::loadingChanged, [bitti, ABizimMi](const QWebEngineLoadingInfo& AB) {
+                if (AB.status() != QWebEngineLoadingInfo::LoadStartedStatus && ABizimMi(AB.url()))
+                    *bitti = AB.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+            });
         AYukle();
         QtUygulamasi::Bekle([&] { return bitti->has_value(); });
         QObject::disconnect(b);

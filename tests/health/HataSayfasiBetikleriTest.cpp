@@ -62,8 +62,8 @@ TEST_F(HataSayfasiBelgede, EngineErrorTextSendsOfflineGosterForTheTab) {
     };
     for (const auto& d : durumlar) {
         SCOPED_TRACE(d.Ad);
-        // A view of its own per case: a view that has just refused a navigation was seen to drop the next page's
-        // identical request.
+        // A view of its own per case: a view that has just refused a navigation was seen to drop the next
+        // page's identical request.
         TGezinmeTutanGorunum g;
         ASSERT_TRUE(g.Yukle(d.Belge));
         g.Calistir(SunucuHataBetigi(u"nuvram"_s, u"https://nuvra.localhost:8443"_s) + u"1"_s);
@@ -77,7 +77,8 @@ TEST_F(HataSayfasiBelgede, EngineErrorTextSendsOfflineGosterForTheTab) {
         const QString hedef = g.Sayfa().Gezinmeler.first();
         EXPECT_TRUE(hedef.startsWith(u"https://nuvra.localhost:8443/__qz/?p="_s)) << Utf8(hedef);
         EXPECT_EQ(Utf8(TGezinmeTutanGorunum::Komut(hedef)), R"({"cmd":"offline_goster","params":"nuvram"})");
-        EXPECT_EQ(Utf8(g.Sayfa().Konsol.join(u"|"_s)), "[OT515] sunucu hata sayfasi -> offline ekran (nuvram)");
+        EXPECT_EQ(Utf8(g.Sayfa().Konsol.join(u"|"_s)),
+                  "[OT515] sunucu hata sayfasi -> offline ekran (nuvram)");
     }
 }
 
@@ -109,7 +110,8 @@ TEST_F(HataSayfasiBelgede, PageWithAnOriginUsesItsOwn) {
 // The social script acts on the social app's pages (never on the program's own data: pages, which a page
 // script could not reload anyway), so its pages come from a server here.
 TEST_F(HataSayfasiBelgede, SocialScriptReplacesErrorPagesAndReloadsBlankOnes) {
-    const std::string dolu = "<body><div><p>Akis</p><p>Profil ve gonderiler burada</p><p>son</p></div></body>";
+    const std::string dolu =
+        "<body><div><p>Akis</p><p>Profil ve gonderiler burada</p><p>son</p></div></body>";
     struct {
         const char* Yol;
         std::string Belge;

@@ -15,7 +15,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString kDevralindi = u"WARN - [OT572i] net-kontrol thread 15sn+ asili - devralindi (hung TNetHTTPClient)"_s;
+const QString kDevralindi =
+    u"WARN - [OT572i] net-kontrol thread 15sn+ asili - devralindi (hung TNetHTTPClient)"_s;
 const QString kBayat = u"WARN - [OT572i] net cache=YOK ama 30sn+ bayat - iyimser navigate"_s;
 // Starts where the 32-bit tick wraps a few seconds later, and where it does not.
 constexpr std::uint64_t kSarmaOncesi = 0x1'0000'0000ull - 10000;

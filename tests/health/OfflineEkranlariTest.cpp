@@ -2,11 +2,11 @@
 // prober: the page and its suppression, the watchdog, the recovery poll, the checks after a completed
 // load, the error event and the retry command. No window.
 
+#include "base/UrlLogFormu.h"
 #include "base/Utf8.h"
 #include "fixtures/QtYazdir.h"
 #include "fixtures/SahteYoklayici.h"
 #include "health/SahteSekmeler.h"
-#include "base/UrlLogFormu.h"
 
 namespace nuvra::test {
 namespace {

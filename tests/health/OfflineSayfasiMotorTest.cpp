@@ -3,9 +3,10 @@
 // before-navigate hook, and the engine's real network error page being replaced.
 
 #include "base/Utf8.h"
+#include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruZarfi.h"
-#include "engines/u_nuvra_web_cef.h"
 #include "engines/CefCekirdek.h"
+#include "engines/u_nuvra_web_cef.h"
 #include "engines/VarsayilanMotor.h"
 #include "fixtures/MotorTesti.h"
 #include "fixtures/TestCefProfili.h"
@@ -13,7 +14,6 @@
 #include "health/HataSayfasiBetikleri.h"
 #include "health/OfflineEkranlari.h"
 #include "health/OfflineSayfasi.h"
-#include "bridge/KopruGuvenligi.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ protected:
         TMotorTesti::SetUp();
         if (Cef()) {
             TestCefDurumuAyarla(u"/opt/nuvra/cef/nuvra_cef_alt"_s);
-            TTMSFNCWebBrowserPlatformServices::Current()->AddPlatformService(std::make_shared<TNuvraCefServis>());
+            TTMSFNCWebBrowserPlatformServices::Current()->AddPlatformService(
+                std::make_shared<TNuvraCefServis>());
         } else {
             TestWebProfiliHazirla();
             VarsayilanWebMotorunuKaydet();
@@ -60,17 +61,20 @@ protected:
 };
 
 TEST_P(OfflineMotorda, OwnPageCompletesUnderAnOwnScreenUrlAndItsRetryReachesTheHook) {
-    ASSERT_TRUE(Yukle(OfflineSayfasiHtml(OfflineMetni(false, 1), u"nuvram"_s, u"https://t.nuvra.localhost"_s)));
+    ASSERT_TRUE(
+        Yukle(OfflineSayfasiHtml(OfflineMetni(false, 1), u"nuvram"_s, u"https://t.nuvra.localhost"_s)));
     const QString tamam = FTamamlanan.back().Url;
     EXPECT_TRUE(tamam.startsWith(u"data:text/html"_s)) << Y(tamam);
     EXPECT_TRUE(HataEkraniUrluMu(tamam)) << Y(tamam);
-    EXPECT_EQ(Y(Calistir(u"document.querySelector('.bas').textContent"_s)), Y(u"\"Sunucuya ulasilamiyor\""_s));
+    EXPECT_EQ(Y(Calistir(u"document.querySelector('.bas').textContent"_s)),
+              Y(u"\"Sunucuya ulasilamiyor\""_s));
 
     Calistir(u"td(); 1"_s);
     ASSERT_TRUE(Bekle([&] { return KopruUrlsi().has_value(); }));
     const QString url = *KopruUrlsi();
     EXPECT_TRUE(url.startsWith(u"https://t.nuvra.localhost/__qz/?p="_s)) << Y(url);
-    EXPECT_EQ(Y(KopruKomutMetni(url).value_or(QString())), Y(uR"({"cmd":"offline_retry","params":"nuvram"})"_s));
+    EXPECT_EQ(Y(KopruKomutMetni(url).value_or(QString())),
+              Y(uR"({"cmd":"offline_retry","params":"nuvram"})"_s));
     // The command comes from the program's own page in this view, as the engine names the document: the
     // dispatcher accepts commands from it, and from no other data: document.
     const QString kaynak = FGezinmeKaynaklari.at(FOnceGezinme.indexOf(url));
@@ -92,7 +96,8 @@ TEST_P(OfflineMotorda, EnginesNetworkErrorPageIsReplacedWithOfflineGoster) {
     const QString url = *KopruUrlsi();
     // Chromium's error page has an opaque origin: the fall-back origin serves.
     EXPECT_TRUE(url.startsWith(u"https://nuvra.localhost/__qz/?p="_s)) << Y(url);
-    EXPECT_EQ(Y(KopruKomutMetni(url).value_or(QString())), Y(uR"({"cmd":"offline_goster","params":"nuvra"})"_s));
+    EXPECT_EQ(Y(KopruKomutMetni(url).value_or(QString())),
+              Y(uR"({"cmd":"offline_goster","params":"nuvra"})"_s));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motorlar, OfflineMotorda, ::testing::Values("varsayilan", "cef"),

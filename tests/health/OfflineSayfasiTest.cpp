@@ -25,12 +25,14 @@ TEST(OfflineSayfasi, WordingPerCase) {
         QString MetinBasi;
     } const durumlar[] = {
         // The security variant wins whatever the internet state.
-        {true, 0, guvenlik, u"Guvenlik sertifikamiz su an yenileniyor olabilir. Verileriniz guvende \u2014 kisa"_s},
+        {true, 0, guvenlik,
+         u"Guvenlik sertifikamiz su an yenileniyor olabilir. Verileriniz guvende \u2014 kisa"_s},
         {true, 1, guvenlik, u"Guvenlik sertifikamiz"_s},
         {true, 2, guvenlik, u"Guvenlik sertifikamiz"_s},
         // Only a measured, reachable internet blames the server.
         {false, 1, sunucu, u"Internet baglantiniz calisiyor ancak Nuvra sunucusuna su an erisilemiyor."_s},
-        {false, 2, internet, u"Sunucuya ulasilamiyor. Wi-Fi veya mobil verinizi kontrol edip tekrar deneyin."_s},
+        {false, 2, internet,
+         u"Sunucuya ulasilamiyor. Wi-Fi veya mobil verinizi kontrol edip tekrar deneyin."_s},
         {false, 0, internet, u"Sunucuya ulasilamiyor. Wi-Fi"_s},
     };
     for (const auto& d : durumlar) {
@@ -38,12 +40,14 @@ TEST(OfflineSayfasi, WordingPerCase) {
         EXPECT_EQ(Utf8(m.Baslik), Utf8(d.Baslik)) << d.Guvenlik << " " << d.Net;
         EXPECT_TRUE(m.Metin.startsWith(d.MetinBasi)) << Utf8(m.Metin);
     }
-    EXPECT_EQ(Utf8(OfflineMetni(true, 0).Metin),
-              Utf8(u"Guvenlik sertifikamiz su an yenileniyor olabilir. Verileriniz guvende \u2014 kisa sure sonra "
-                   u"otomatik olarak duzelecek. Dilerseniz Tekrar Dene'ye dokunun."_s));
-    EXPECT_EQ(Utf8(OfflineMetni(false, 1).Metin),
-              Utf8(u"Internet baglantiniz calisiyor ancak Nuvra sunucusuna su an erisilemiyor. Kisa sure sonra "
-                   u"otomatik tekrar denenecek."_s));
+    EXPECT_EQ(
+        Utf8(OfflineMetni(true, 0).Metin),
+        Utf8(u"Guvenlik sertifikamiz su an yenileniyor olabilir. Verileriniz guvende \u2014 kisa sure sonra "
+             u"otomatik olarak duzelecek. Dilerseniz Tekrar Dene'ye dokunun."_s));
+    EXPECT_EQ(
+        Utf8(OfflineMetni(false, 1).Metin),
+        Utf8(u"Internet baglantiniz calisiyor ancak Nuvra sunucusuna su an erisilemiyor. Kisa sure sonra "
+             u"otomatik tekrar denenecek."_s));
 }
 
 TEST(OfflineSayfasi, TabKeys) {
@@ -62,7 +66,7 @@ TEST(OfflineSayfasi, ReturnHost) {
         {u"https://t.nuvra.localhost/panel/chat.html?embed=apk&t=1"_s, u"https://t.nuvra.localhost"_s},
         {u"https://kim.nuvra.localhost:8443/oauth/authorize"_s, u"https://kim.nuvra.localhost:8443"_s},
         {u"HTTP://S.Nuvra.Localhost/x"_s, u"HTTP://S.Nuvra.Localhost"_s},
-        {u"http://127.0.0.1:9"_s, u"http://127.0.0.1:9"_s},              // no path: the whole URL
+        {u"http://127.0.0.1:9"_s, u"http://127.0.0.1:9"_s},                // no path: the whole URL
         {u"https://s.nuvra.localhost/"_s, u"https://s.nuvra.localhost"_s}, // the trailing slash goes
         {u"https://s.nuvra.localhost//a"_s, u"https://s.nuvra.localhost"_s},
         // A query or fragment right after the host is not part of it (it may carry a token).
@@ -85,23 +89,25 @@ TEST(OfflineSayfasi, ReturnHost) {
 
 TEST(OfflineSayfasi, DocumentParts) {
     const QString h = OfflineSayfasiHtml(OfflineMetni(false, 1), u"nuvram"_s, u"https://t.nuvra.localhost"_s);
-    for (const QString& parca : {
-             u"<meta charset=\"UTF-8\">"_s,
-             u"<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,maximum-scale=1\">"_s,
-             u"background:#0a0a0a"_s,
-             YerelSayfaYaziKurali(),
-             u".logo{font-size:46px;font-weight:900;letter-spacing:-2px;color:#E30A17;margin-bottom:18px}"_s,
-             u".btn-ikincil{background:#1c1c1c;color:#ddd;border:1px solid #333}"_s,
-             u"<div class=\"logo\">Nuvra</div><div class=\"ikon\">&#128246;</div>"
-             u"<div class=\"bas\">Sunucuya ulasilamiyor</div><div class=\"aciklama\">Internet baglantiniz calisiyor"_s,
-             u"</div>  <button class=\"btn btn-al\" onclick=\" td()\">&#128260; Tekrar Dene</button>"
-             u"<div class=\"durum\" id=\"durum\"></div>"_s,
-             u"var _retrySayac=0;var _qzHost=\"https://t.nuvra.localhost\";"_s,
-             u"setInterval( td, 30000);"_s,
-         })
+    for (
+        const QString& parca : {
+            u"<meta charset=\"UTF-8\">"_s,
+            u"<meta name=\"viewport\" content=\"width=device-width,initial-scale=1,maximum-scale=1\">"_s,
+            u"background:#0a0a0a"_s,
+            YerelSayfaYaziKurali(),
+            u".logo{font-size:46px;font-weight:900;letter-spacing:-2px;color:#E30A17;margin-bottom:18px}"_s,
+            u".btn-ikincil{background:#1c1c1c;color:#ddd;border:1px solid #333}"_s,
+            u"<div class=\"logo\">Nuvra</div><div class=\"ikon\">&#128246;</div>"
+            u"<div class=\"bas\">Sunucuya ulasilamiyor</div><div class=\"aciklama\">Internet baglantiniz calisiyor"_s,
+            u"</div>  <button class=\"btn btn-al\" onclick=\" td()\">&#128260; Tekrar Dene</button>"
+            u"<div class=\"durum\" id=\"durum\"></div>"_s,
+            u"var _retrySayac=0;var _qzHost=\"https://t.nuvra.localhost\";"_s,
+            u"setInterval( td, 30000);"_s,
+        })
         EXPECT_TRUE(h.contains(parca)) << Utf8(parca);
     // Values are script literals: a quote, a backslash or markup cannot leave them.
-    const QString kotu = OfflineSayfasiHtml(OfflineMetni(true, 0), u"nuv\"ram"_s, u"https://a\"b\\c</script>"_s);
+    const QString kotu =
+        OfflineSayfasiHtml(OfflineMetni(true, 0), u"nuv\"ram"_s, u"https://a\"b\\c</script>"_s);
     EXPECT_TRUE(kotu.contains(u"var _qzHost=\"https://a\\\"b\\\\c\\u003C/script>\";"_s)) << Utf8(kotu);
     EXPECT_TRUE(kotu.contains(u"var _qzSekme=\"nuv\\\"ram\";"_s));
     EXPECT_EQ(kotu.count(u"</script>"_s), 1);
@@ -121,7 +127,8 @@ protected:
 };
 
 TEST_F(OfflineSayfasiBelgede, RetrySendsTheCommandForTheTabToTheReturnHost) {
-    ASSERT_TRUE(Yukle(OfflineSayfasiHtml(OfflineMetni(false, 2), u"nuvras"_s, u"https://s.nuvra.localhost:8443"_s)));
+    ASSERT_TRUE(
+        Yukle(OfflineSayfasiHtml(OfflineMetni(false, 2), u"nuvras"_s, u"https://s.nuvra.localhost:8443"_s)));
     EXPECT_EQ(Utf8(Calistir(u"document.querySelector('.bas').textContent"_s)), "Internet baglantisi yok");
     EXPECT_EQ(Utf8(Calistir(u"document.getElementById('durum').textContent"_s)), "");
     Calistir(u"td(); 1"_s);

@@ -1,9 +1,9 @@
 // The server monitor's pure pieces: the page's liveness stamp and the home server's host.
 
 #include "health/SunucuIzleme.h"
-#include "health/UrlYoklama.h"
 
 #include "fixtures/TestSayfasi.h"
+#include "health/UrlYoklama.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,12 @@ TEST(JsTemasDamgasi, AnswersOfThePageAreParsedStrictly) {
     };
     const TDurum durumlar[] = {
         {u"12345"_s, 12345},
-        {u"\"12345\""_s, 12345},           // a string result as the engine serialises it
-        {u"  \"42\"\n"_s, 42},             // trimmed first
+        {u"\"12345\""_s, 12345}, // a string result as the engine serialises it
+        {u"  \"42\"\n"_s, 42},   // trimmed first
         {u"'500'"_s, 500},
-        {u"\"'700'\""_s, 700},             // double quotes, then single ones
-        {u"'\"5\"'"_s, std::nullopt},      // ... not the other way round
-        {u"\"\"12\"\""_s, std::nullopt},   // one pair only
+        {u"\"'700'\""_s, 700},           // double quotes, then single ones
+        {u"'\"5\"'"_s, std::nullopt},    // ... not the other way round
+        {u"\"\"12\"\""_s, std::nullopt}, // one pair only
         {u"0"_s, 0},
         {u"+8"_s, 8},
         {u"9223372036854775807"_s, INT64_C(9223372036854775807)},
@@ -53,8 +53,8 @@ TEST(JsTemasDamgasi, FreshnessAgesTheReadingByTheTimeSince) {
         std::int64_t Efektif;
     };
     const TDurum durumlar[] = {
-        {t, 0, 100, false, -1},             // never read
-        {t - 1, t, 100, false, -1},         // a clock behind the reading
+        {t, 0, 100, false, -1},              // never read
+        {t - 1, t, 100, false, -1},          // a clock behind the reading
         {t + 25000, t, 10000, false, 35000}, // read 25 s ago, 10 s old then
         {t + 5000, t, 10000, true, 15000},
         {t, t, 0, true, 0},
@@ -78,13 +78,14 @@ TEST(JsTemasDamgasi, TheScriptReportsTheStampsAgeInARealPage) {
     const TDurum durumlar[] = {
         {"window.__qzSonBasari = 1;", INT64_C(1'600'000'000'000)}, // a stamp of 1970: very old
         {"window.__qzSonBasari = Date.now() - 3600000;", 3'600'000},
-        {"", -1},                                                  // no stamp: 'YOK'
-        {"window.__qzSonBasari = Date.now() + 3600000;", -1},       // a stamp from the future
+        {"", -1},                                             // no stamp: 'YOK'
+        {"window.__qzSonBasari = Date.now() + 3600000;", -1}, // a stamp from the future
         {"Object.defineProperty(window, '__qzSonBasari', {get() { throw new Error('x'); }});", -1},
     };
     for (const TDurum& d : durumlar) {
         SCOPED_TRACE(d.Kurulum);
-        ASSERT_TRUE(sayfa.Yukle(u"<html><body><script>"_s + QString::fromUtf8(d.Kurulum) + u"</script></body></html>"_s));
+        ASSERT_TRUE(sayfa.Yukle(u"<html><body><script>"_s + QString::fromUtf8(d.Kurulum) +
+                                u"</script></body></html>"_s));
         const std::optional<std::int64_t> yas = JsTemasCevabiCoz(sayfa.Calistir(JsTemasDamgaBetigi()));
         if (d.EnAz < 0) {
             EXPECT_FALSE(yas.has_value());
@@ -96,8 +97,8 @@ TEST(JsTemasDamgasi, TheScriptReportsTheStampsAgeInARealPage) {
 }
 
 TEST(SunucuHostu, SchemeAndTrailingSlashesGo) {
-    for (const QString& hs : {u"m.nuvra.localhost"_s, u"HTTPS://m.nuvra.localhost/"_s, u"Http://m.nuvra.localhost//"_s,
-                              u"https://m.nuvra.localhost"_s})
+    for (const QString& hs : {u"m.nuvra.localhost"_s, u"HTTPS://m.nuvra.localhost/"_s,
+                              u"Http://m.nuvra.localhost//"_s, u"https://m.nuvra.localhost"_s})
         EXPECT_EQ(SunucuHostu(hs), u"m.nuvra.localhost"_s) << hs.toStdString();
     EXPECT_EQ(SunucuHostu(u"ftp://m.x/"_s), u"ftp://m.x"_s);
 }

@@ -11,13 +11,12 @@
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <thread>
+#include <unistd.h>
 
 namespace nuvra::test {
 namespace {
@@ -57,7 +56,8 @@ public:
         FBaglam = SSL_CTX_new(TLS_server_method());
         if (!FBaglam ||
             SSL_CTX_use_certificate_chain_file(FBaglam, ASertifika.SunucuPem.toUtf8().constData()) != 1 ||
-            SSL_CTX_use_PrivateKey_file(FBaglam, ASertifika.SunucuKey.toUtf8().constData(), SSL_FILETYPE_PEM) != 1)
+            SSL_CTX_use_PrivateKey_file(FBaglam, ASertifika.SunucuKey.toUtf8().constData(),
+                                        SSL_FILETYPE_PEM) != 1)
             return;
         FSoket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in adres{};
@@ -153,8 +153,8 @@ protected:
     }
     // The settings file of this test: the server's CA and the given [sunucu] lines.
     void Ayarla(const QByteArray& ASatirlar) {
-        const QString ayar = FKlasor.Yaz(u"nuvra_ayar.ini"_s, "[sunucu]\nca_dosyasi=" +
-                                                              FSunucu->CaDosyasi().toUtf8() + "\n" + ASatirlar);
+        const QString ayar = FKlasor.Yaz(
+            u"nuvra_ayar.ini"_s, "[sunucu]\nca_dosyasi=" + FSunucu->CaDosyasi().toUtf8() + "\n" + ASatirlar);
         qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
         YerlesikAyarlariYukle(FKlasor.Yol());
     }
@@ -177,7 +177,8 @@ TEST_F(UrlYoklamaHttp, AnyAnswerBelow500IsAliveOnlyTlsFailuresAreTlsAndEverythin
     ASSERT_GT(bosYanit.Port(), 0);
     // A server whose certificate comes from a CA this client does not trust.
     TTestSunucusu yabanci;
-    yabanci.Sunucu().Get("/", [](const httplib::Request&, httplib::Response& AYanit) { AYanit.status = 200; });
+    yabanci.Sunucu().Get("/",
+                         [](const httplib::Request&, httplib::Response& AYanit) { AYanit.status = 200; });
     ASSERT_TRUE(yabanci.Baslat()) << yabanci.Hata().toStdString();
 
     using enum TYoklamaSonucu;
@@ -194,8 +195,8 @@ TEST_F(UrlYoklamaHttp, AnyAnswerBelow500IsAliveOnlyTlsFailuresAreTlsAndEverythin
         {Url(u"/durum/499"_s), 5000, ysCanli},
         {Url(u"/durum/500"_s), 5000, ysOlu},
         {Url(u"/durum/503"_s), 5000, ysOlu},
-        {yabanci.Url(u"/"_s), 5000, ysTls},                                                 // untrusted certificate
-        {KapaliUrl(u"/durum/200"_s), 5000, ysOlu},                                          // refused
+        {yabanci.Url(u"/"_s), 5000, ysTls},        // untrusted certificate
+        {KapaliUrl(u"/durum/200"_s), 5000, ysOlu}, // refused
         {u"https://127.0.0.1:"_s + QString::number(bosYanit.Port()) + u"/"_s, 5000, ysOlu}, // empty reply
         {u"https://127.0.0.1:"_s + QString::number(sessiz.Port()) + u"/"_s, 300, ysOlu},    // no handshake
         {Url(u"/asili"_s), 300, ysOlu},                                                     // no answer
@@ -219,7 +220,8 @@ TEST_F(UrlYoklamaHttp, TheInternetTestStopsAtTheFirstEndpointThatAnswers) {
     const QString kapali204 = KapaliUrl(u"/generate_204"_s);
     const QString sunucuHostu = u"127.0.0.1:"_s + QString::number(FSunucu->Port());
     const TDurum durumlar[] = {
-        {"primary refused, secondary answers 204", kapali204, Url(u"/durum/204"_s), FKapali.Host(), true, 1, 0},
+        {"primary refused, secondary answers 204", kapali204, Url(u"/durum/204"_s), FKapali.Host(), true, 1,
+         0},
         {"primary answers 204", Url(u"/durum/204"_s), Url(u"/durum/204"_s), sunucuHostu, true, 1, 0},
         {"only the identity server answers", Url(u"/durum/503"_s), kapali204, sunucuHostu, true, 1, 1},
         {"nothing answers", kapali204, Url(u"/durum/503"_s), FKapali.Host(), false, 1, 0},

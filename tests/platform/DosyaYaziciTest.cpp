@@ -6,8 +6,8 @@
 #include "app/uWebViewCacheTemizle.h"
 #include "fixtures/DoluDisk.h"
 #include "fixtures/KopruOrtami.h"
-#include "session/Prefs.h"
 #include "session/PellanOturum.h"
+#include "session/Prefs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -59,8 +59,9 @@ TEST_F(GercekZamanTest, AWorkerRunsOffTheMainThreadAndAnExceptionInItIsLoggedNot
     });
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return bitti.load(); }));
     EXPECT_NE(iplik, FAnaIplik);
-    EXPECT_TRUE(QtUygulamasi::Bekle(
-        [&] { return !log.Satirlar().filter(QStringLiteral("[ZAMAN] isci hatasi: isci patladi")).isEmpty(); }));
+    EXPECT_TRUE(QtUygulamasi::Bekle([&] {
+        return !log.Satirlar().filter(QStringLiteral("[ZAMAN] isci hatasi: isci patladi")).isEmpty();
+    }));
 }
 
 TEST_F(GercekZamanTest, AnaSenkronFromAWorkerReturnsAfterTheMainThreadRanTheStep) {

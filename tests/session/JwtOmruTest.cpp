@@ -1,8 +1,9 @@
 // The expiry rule of the identity service's access token: only an empty token or a JWT within the margin
 // of its "exp" counts as expired; everything the rule cannot judge is kept.
 
-#include "fixtures/GeciciLog.h"
 #include "session/JwtOmru.h"
+
+#include "fixtures/GeciciLog.h"
 
 #include <QByteArray>
 
@@ -15,7 +16,8 @@ constexpr std::int64_t kSimdi = 1'800'000'000;
 
 QString Jwt(const QByteArray& AGovde) {
     return QStringLiteral("eyJhbGciOiJIUzI1NiJ9.") +
-           QString::fromLatin1(AGovde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
+           QString::fromLatin1(
+               AGovde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
            QStringLiteral(".imza");
 }
 QString ExpJwt(std::int64_t AExp) {
@@ -43,7 +45,8 @@ TEST(JwtOmru, JudgesOnlyWhatItCanRead) {
         {"ondalik_exp", Jwt("{\"exp\":" + QByteArray::number(kSimdi + 30) + ".5}"), true},
         {"iki_parca_yeter", QStringLiteral("x.") + ExpJwt(kSimdi).section(QLatin1Char('.'), 1, 1), true},
         {"iat_5_dk_ileride_yargilanir",
-         Jwt("{\"iat\":" + QByteArray::number(kSimdi + 300) + ",\"exp\":" + QByteArray::number(kSimdi) + "}"), true},
+         Jwt("{\"iat\":" + QByteArray::number(kSimdi + 300) + ",\"exp\":" + QByteArray::number(kSimdi) + "}"),
+         true},
     };
     for (const TDurum& d : durumlar)
         EXPECT_EQ(JwtSuresiDoldu(d.Token, kJwtPayiSn, kSimdi), d.Doldu) << d.Ad;
@@ -51,12 +54,13 @@ TEST(JwtOmru, JudgesOnlyWhatItCanRead) {
 
 TEST(JwtOmru, ATokenIssuedInTheFutureIsNotJudgedAndTheClockIsSuspected) {
     TGeciciLog log;
-    const QString token = Jwt("{\"iat\":" + QByteArray::number(kSimdi + 600) + ",\"exp\":" +
-                              QByteArray::number(kSimdi - 10) + "}");
+    const QString token = Jwt("{\"iat\":" + QByteArray::number(kSimdi + 600) +
+                              ",\"exp\":" + QByteArray::number(kSimdi - 10) + "}");
     EXPECT_FALSE(JwtSuresiDoldu(token, kJwtPayiSn, kSimdi));
-    EXPECT_TRUE(log.Govde().contains(QStringLiteral("WARN - [OT654f-JWT] saat kaymasi suphesi (iat gelecekte: iat=") +
-                                     QString::number(kSimdi + 600) + QStringLiteral(" simdi=") +
-                                     QString::number(kSimdi) + QStringLiteral(") -> omur karari VERILMEDI")))
+    EXPECT_TRUE(
+        log.Govde().contains(QStringLiteral("WARN - [OT654f-JWT] saat kaymasi suphesi (iat gelecekte: iat=") +
+                             QString::number(kSimdi + 600) + QStringLiteral(" simdi=") +
+                             QString::number(kSimdi) + QStringLiteral(") -> omur karari VERILMEDI")))
         << log.Govde().join('\n').toStdString();
 }
 

@@ -7,8 +7,8 @@
 #include "fixtures/KopruOrtami.h"
 #include "fixtures/OzelBus.h"
 #include "platform/KorumaAnahtari.h"
-#include "session/Prefs.h"
 #include "session/PellanOturum.h"
+#include "session/Prefs.h"
 
 #include <QDateTime>
 

@@ -5,8 +5,8 @@
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/KopruOrtami.h"
 #include "platform/KorumaAnahtari.h"
-#include "session/Prefs.h"
 #include "session/PellanOturum.h"
+#include "session/Prefs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,7 +22,8 @@ QString Jwt(std::int64_t AExp, std::optional<std::int64_t> AIat = std::nullopt) 
         govde += ",\"iat\":" + QByteArray::number(*AIat);
     govde += "}";
     return u"eyJhbGciOiJIUzI1NiJ9."_s +
-           QString::fromLatin1(govde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
+           QString::fromLatin1(
+               govde.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) +
            u".gizli-erisim-imza"_s;
 }
 std::int64_t Simdi() {
@@ -52,8 +53,9 @@ TEST_F(OturumKaliciligi, PrefsLiveInTheRoamingFolderAndHoldTheTokensProtected) {
     EXPECT_EQ(PrefsYolu(), FKullanici.Yol(u"config/Nuvra/nuvram_prefs.ini"_s));
     const QString access = Jwt(Simdi() + 3600);
     G().HomeServer = u"m.ornek.localhost"_s;
-    ASSERT_EQ(PellanTokenYazKomutu(u"{\"token\":\""_s + access + u"\",\"refresh_token\":\"gizli-yenileme-1\"}"_s),
-              u"{\"ok\":true}"_s);
+    ASSERT_EQ(
+        PellanTokenYazKomutu(u"{\"token\":\""_s + access + u"\",\"refresh_token\":\"gizli-yenileme-1\"}"_s),
+        u"{\"ok\":true}"_s);
 
     const QByteArray icerik = DosyaIcerigi();
     EXPECT_FALSE(icerik.contains("gizli-")) << icerik.toStdString();
@@ -79,8 +81,8 @@ TEST_F(OturumKaliciligi, StartUpRestoreDropsOnlyWhatHasExpired) {
         const char* Ad;
         QString Access;
         QString Refresh;
-        bool Geri;           // the access token is restored
-        bool RefreshKalir;   // the refresh-token key is still in the file afterwards
+        bool Geri;            // the access token is restored
+        bool RefreshKalir;    // the refresh-token key is still in the file afterwards
         const char* LogParca; // a line that must appear
     };
     const std::int64_t t = Simdi();
@@ -105,8 +107,9 @@ TEST_F(OturumKaliciligi, StartUpRestoreDropsOnlyWhatHasExpired) {
         if (!d.Geri) {
             // The stored refresh token is kept for the silent renewal, but the user starts signed out.
             EXPECT_FALSE(G().LoginVarMi());
-            EXPECT_TRUE(SatirVar(u"INFO"_s,
-                                 u"[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS (ilk acilis / cikis)"_s));
+            EXPECT_TRUE(SatirVar(
+                u"INFO"_s,
+                u"[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS (ilk acilis / cikis)"_s));
         }
     }
 }
@@ -146,13 +149,14 @@ TEST_F(OturumKaliciligi, SignOutThenRestartIsSignedOut) {
     Cikis();
     EXPECT_FALSE(G().LoginVarMi());
     EXPECT_TRUE(SatirVar(u"INFO"_s, u"[OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI"_s));
-    EXPECT_TRUE(Ini().Anahtarlar(u"nuvram_auth"_s).isEmpty()) << Ini().Anahtarlar(u"nuvram_auth"_s).join(',').toStdString();
+    EXPECT_TRUE(Ini().Anahtarlar(u"nuvram_auth"_s).isEmpty())
+        << Ini().Anahtarlar(u"nuvram_auth"_s).join(',').toStdString();
 
     YenidenBaslat();
     EXPECT_FALSE(G().LoginVarMi());
     EXPECT_TRUE(G().UserId.isEmpty());
-    EXPECT_TRUE(SatirVar(u"INFO"_s,
-                         u"[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS (ilk acilis / cikis)"_s));
+    EXPECT_TRUE(SatirVar(
+        u"INFO"_s, u"[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS (ilk acilis / cikis)"_s));
 }
 
 TEST_F(OturumKaliciligi, StoredHomeServerAndUserIdFillOnlyEmptyValues) {

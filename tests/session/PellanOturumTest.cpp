@@ -2,10 +2,11 @@
 // and the bridge methods pellanTokenYaz, pellanTokenOku, authBilgiYaz and cikis. Tokens live in the
 // session holder; no token value may ever reach the log.
 
+#include "session/PellanOturum.h"
+
 #include "app/YerlesikAyarlar.h"
 #include "fixtures/KopruOrtami.h"
 #include "fixtures/QtUygulamasi.h"
-#include "session/PellanOturum.h"
 
 namespace nuvra::test {
 namespace {

@@ -3,13 +3,14 @@
 // commands as bridge URLs and as posted messages; the replies are read back from the pages.
 
 #include "base/Utf8.h"
-#include "engines/WebProfili.h"
 #include "engines/VarsayilanMotor.h"
-#include "fixtures/PencereTesti.h"
+#include "engines/WebProfili.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"
+#include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
+#include "fixtures/QtYazdir.h"
 #include "fixtures/TestAyarlari.h"
 #include "fixtures/TestWebProfili.h"
 #include "fixtures/VarsayilanMotorKapsami.h"
@@ -17,7 +18,6 @@
 #include "health/UrlYoklama.h"
 #include "platform/KabukAc.h"
 #include "session/uMatrixGlobal.h"
-#include "fixtures/QtYazdir.h"
 #include "shell/u_nuvra_webform.h"
 
 #include <QTemporaryDir>

@@ -2,17 +2,17 @@
 // the dispatcher, its replies reach the views, the window's handlers answer the commands. The dispatcher's
 // own rules are tested against a fake window (tests/bridge/KopruDagiticiTest.cpp). Time is virtual.
 
-#include "base/Utf8.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/Utf8.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/KopruCevaplari.h"
-#include "bridge/KopruZarfi.h"
 #include "bridge/KopruNesnesi.h"
-#include "session/uMatrixGlobal.h"
+#include "bridge/KopruZarfi.h"
+#include "fixtures/QtYazdir.h"
 #include "fixtures/TestAyarlari.h"
 #include "platform/DosyaSecici.h"
 #include "platform/KabukAc.h"
-#include "fixtures/QtYazdir.h"
+#include "session/uMatrixGlobal.h"
 #include "shell/SahteMotorluPencere.h"
 
 #include <gtest/gtest.h>

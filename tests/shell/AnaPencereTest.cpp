@@ -47,8 +47,7 @@ TEST_F(AnaPencere, StartStepBringsUpViewsInOrderWithTheirSplashAndShowsHomeWhenS
     const QStringList log = FLog.Satirlar();
     EXPECT_EQ(Say(log, QStringLiteral("[OT144-FORMSHOW] InitTimer enabled - web init basliyor")), 1);
     EXPECT_EQ(
-        Say(log, QStringLiteral("[OT666-TABAN] FormShow -> TabanRect.Visible=True (NavComp beklenmedi)")),
-        1);
+        Say(log, QStringLiteral("[OT666-TABAN] FormShow -> TabanRect.Visible=True (NavComp beklenmedi)")), 1);
     EXPECT_EQ(Say(log, QStringLiteral("[OT438-TABGEC] FAktifTab=0")), 1);
 }
 
@@ -98,9 +97,9 @@ TEST_F(AnaPencere, VisibilityGuardFindsAHiddenChainAndForcesItUnlessAnOverlayIsS
     f->ParentZinciriZorla(QStringLiteral("deneme"));
     EXPECT_FALSE(f->icerikLA->isHidden());
     EXPECT_FALSE(f->NativeGorunmezMi());
-    EXPECT_EQ(Say(FLog.Satirlar(),
-                     QStringLiteral("[OT666-TABAN] boot emniyet: parent zinciri ZORLANDI (deneme)")),
-              1);
+    EXPECT_EQ(
+        Say(FLog.Satirlar(), QStringLiteral("[OT666-TABAN] boot emniyet: parent zinciri ZORLANDI (deneme)")),
+        1);
     // Nothing to force: no line.
     f->ParentZinciriZorla(QStringLiteral("ikinci"));
     EXPECT_EQ(Say(FLog.Satirlar(), QStringLiteral("ZORLANDI (ikinci)")), 0);
@@ -114,8 +113,7 @@ TEST_F(AnaPencere, BootSafetyFiveSecondsAfterShowRestoresAHiddenBase) {
     FSaat->Ilerlet(1600);
     EXPECT_FALSE(f->TabanRect->isHidden());
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(Say(log, QStringLiteral("[OT394m-SIYAH-GUARD] FormShow 3 WebView Visible=True zorlandi")),
-              1);
+    EXPECT_EQ(Say(log, QStringLiteral("[OT394m-SIYAH-GUARD] FormShow 3 WebView Visible=True zorlandi")), 1);
     EXPECT_EQ(Say(log, QStringLiteral("ZORLANDI (OT666-boot-emniyet-5sn)")), 1);
 }
 
@@ -182,7 +180,7 @@ TEST_F(AnaPencere, ShowingATabWithAnActionHandsTheParsedParametersToItsPage) {
     f->nuvra_goster(QStringLiteral(R"({"baska":1})"));
     EXPECT_EQ(f->AktifTab(), 0);
     EXPECT_EQ(Say(FLog.Satirlar(),
-                     QStringLiteral("[OT352-NUVRA-GOSTER] sade tab gecisi (aksiyon yok), JS event atlandi")),
+                  QStringLiteral("[OT352-NUVRA-GOSTER] sade tab gecisi (aksiyon yok), JS event atlandi")),
               1);
 
     // An action key in text that is not JSON: no script reaches the page, one warning.
@@ -239,7 +237,7 @@ TEST_F(AnaPencere, KeyboardOnAnIdentityPageLeavesTheLayoutAlone) {
     const QStringList log = FLog.Satirlar();
     EXPECT_EQ(
         Say(log, QStringLiteral(
-                        "[OT437+OT337h] Pellan/discover aktif - klavye Shown TabControl resize ATLANDI: ")),
+                     "[OT437+OT337h] Pellan/discover aktif - klavye Shown TabControl resize ATLANDI: ")),
         1);
     EXPECT_EQ(Say(log, QStringLiteral("gizli")), 0);
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})

@@ -35,10 +35,14 @@ TEST_F(BaslangicKoreografisi, SignedOutHomeLoadsItsPageWhileMessagingAndSocialKe
     EXPECT_EQ(f->lblHarfM->YaziRengi(), kBarRengi);
     EXPECT_EQ(f->lblHarfS->YaziRengi(), kBarRengi);
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(Say(log, u"[OT494-GATE] 1.NavComp splash hazir + login YOK -> chat.html preload ATLANDI (splash kal)"_s), 1);
+    EXPECT_EQ(
+        Say(log,
+            u"[OT494-GATE] 1.NavComp splash hazir + login YOK -> chat.html preload ATLANDI (splash kal)"_s),
+        1);
     EXPECT_EQ(Say(log, u"[OT646-NUVRA-URL] gecikmeli Navigate ATLANDI (splash NavComp zaten yapti)"_s), 1);
     EXPECT_EQ(Say(log, u"[OT378.1-NUVRA-URL] Navigate -> https://kim.nuvrabiz.com/x/x2kimlik/web/panel/"
-                       u"nuvra_anasayfa.html?embed=apk (token yok)"_s), 1);
+                       u"nuvra_anasayfa.html?embed=apk (token yok)"_s),
+              1);
 }
 
 TEST_F(BaslangicKoreografisi, HomeFallBackNavigatesWhenTheSplashNeverCompletes) {
@@ -65,8 +69,10 @@ TEST_F(BaslangicKoreografisi, SignedInStartOpensMessagingAndSocialWithTheTokenWi
     ASSERT_EQ(Istekler(f->wb_nuvras).size(), 1);
     EXPECT_EQ(Istekler(f->wb_nuvras).first(), kSosyal + u"&nuvra_at=jwt.govde.imza&server=m.nuvrabiz.com"_s);
     const QStringList log = FLog.Satirlar();
-    EXPECT_EQ(Say(log, u"[OT373.1a-NUVRAS-URL] Navigate -> https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk "
-                       u"(nuvra_at gizlendi)"_s), 1);
+    EXPECT_EQ(Say(log,
+                  u"[OT373.1a-NUVRAS-URL] Navigate -> https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk "
+                  u"(nuvra_at gizlendi)"_s),
+              1);
     EXPECT_EQ(Say(log, u"jwt.govde.imza"_s), 0);
 }
 
@@ -109,7 +115,7 @@ TEST_F(BaslangicKoreografisi, SocialSignInHandOverOnlyOnTheAppsOwnPage) {
     auto f = Baslat();
     M(f->wb_nuvras).GezinmeTamam(kSplash);
     M(f->wb_nuvras).GezinmeTamam(u"https://s.nuvrabiz.com/profil/ali"_s); // a guest page
-    M(f->wb_nuvras).GezinmeTamam(u"data:text/html,hata"_s);                // an error page
+    M(f->wb_nuvras).GezinmeTamam(u"data:text/html,hata"_s);               // an error page
     EXPECT_EQ(ScriptSay(f->wb_nuvras, u"__nuvras_sso"_s), 0);
     M(f->wb_nuvras).GezinmeTamam(kSosyal);
     ASSERT_EQ(ScriptSay(f->wb_nuvras, u"__nuvras_sso"_s), 1);
@@ -150,7 +156,9 @@ TEST_F(BaslangicKoreografisi, HomeCompletionOnAnotherInstallationsIdentityHostLe
     MatrixGlobal().HomeServer = u"m.kendi.test"_s;
     M(f->wb_nuvra).GezinmeTamam(u"https://kim.ucuncu.test/"_s);
     EXPECT_EQ(MatrixGlobal().HomeServer, u"m.kendi.test"_s);
-    EXPECT_EQ(Say(FLog.Satirlar(), u"[OT470-HS-TURET] Kimlik kim.ucuncu.test ama HomeServer korundu (mevcut=m.kendi.test"_s), 1);
+    EXPECT_EQ(Say(FLog.Satirlar(),
+                  u"[OT470-HS-TURET] Kimlik kim.ucuncu.test ama HomeServer korundu (mevcut=m.kendi.test"_s),
+              1);
 }
 
 TEST_F(BaslangicKoreografisi, SignInStateMovesMessagingAndSocialOnAndSignOutParksThemOnTheHostedSplash) {
@@ -160,7 +168,8 @@ TEST_F(BaslangicKoreografisi, SignInStateMovesMessagingAndSocialOnAndSignOutPark
     MatrixGlobal().PellanAccessToken = u"j w"_s;
     f->LoginDurumuUygula();
     ASSERT_EQ(Istekler(f->wb_nuvram).size(), 1);
-    EXPECT_TRUE(Istekler(f->wb_nuvram).first().startsWith(u"https://t.nuvrabiz.com/panel/chat.html?embed=apk&t="_s));
+    EXPECT_TRUE(
+        Istekler(f->wb_nuvram).first().startsWith(u"https://t.nuvrabiz.com/panel/chat.html?embed=apk&t="_s));
     EXPECT_TRUE(Istekler(f->wb_nuvram).first().endsWith(u"&nuvra_at=j+w&server=m.nuvrabiz.com"_s));
     ASSERT_EQ(Istekler(f->wb_nuvras).size(), 1);
     EXPECT_EQ(Istekler(f->wb_nuvras).first(), u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?nuvra_at=j+w"_s);
@@ -175,8 +184,10 @@ TEST_F(BaslangicKoreografisi, SignInStateMovesMessagingAndSocialOnAndSignOutPark
 
     MatrixGlobal().PellanAccessToken.clear();
     f->LoginDurumuUygula();
-    EXPECT_EQ(Istekler(f->wb_nuvram).last(), u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_splash.html?h=M"_s);
-    EXPECT_EQ(Istekler(f->wb_nuvras).last(), u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_splash.html?h=S"_s);
+    EXPECT_EQ(Istekler(f->wb_nuvram).last(),
+              u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_splash.html?h=M"_s);
+    EXPECT_EQ(Istekler(f->wb_nuvras).last(),
+              u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_splash.html?h=S"_s);
     EXPECT_EQ(f->lblHarfM->YaziRengi(), kBarRengi);
 }
 

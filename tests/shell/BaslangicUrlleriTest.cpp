@@ -1,8 +1,8 @@
 #include "shell/BaslangicUrlleri.h"
 
 #include "app/YerlesikAyarlar.h"
-#include "fixtures/QtYazdir.h"
 #include "bridge/KopruGuvenligi.h"
+#include "fixtures/QtYazdir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,9 @@ TEST(BaslangicUrlleri, HomeServerBicimleriAlanlariBelirler) {
     struct {
         const char* Ad;
         QString HomeServer;
-        QString Sohbet;  // messaging URL up to "?"
-        QString Sosyal;  // social URL
-        QString AnaKok;  // home URL up to "&_cb="
+        QString Sohbet; // messaging URL up to "?"
+        QString Sosyal; // social URL
+        QString AnaKok; // home URL up to "&_cb="
     } const durumlar[] = {
         {"m. hostu semali", u"https://m.ornek.test/"_s, u"https://t.ornek.test/panel/chat.html"_s,
          u"https://s.ornek.test/x/xnuvras/web/panel/?embed=apk"_s,
@@ -77,14 +77,18 @@ TEST(BaslangicUrlleri, MesajlasmaSorgusuTokenlaraGore) {
     EXPECT_EQ(MesajlasmaBaslangicUrl(Oturum(u"m.ornek.test"_s), kSimdi, kAyar).Url, kok);
 
     // Identity token only: nuvra_at (trimmed, encoded) and the home-server host.
-    TBaslangicUrl p = MesajlasmaBaslangicUrl(Oturum(u"https://m.ornek.test/"_s, {}, u" a+b/c= "_s), kSimdi, kAyar);
+    TBaslangicUrl p =
+        MesajlasmaBaslangicUrl(Oturum(u"https://m.ornek.test/"_s, {}, u" a+b/c= "_s), kSimdi, kAyar);
     EXPECT_EQ(p.Url, kok + u"&nuvra_at=a%2Bb%2Fc%3D&server=m.ornek.test"_s);
     EXPECT_TRUE(p.NuvraAtEklendi);
     EXPECT_EQ(p.NuvraAtUzunlugu, 6);
 
     // Both: the Matrix credentials with the unchanged HomeServer, and no second "server".
-    TBaslangicUrl b = MesajlasmaBaslangicUrl(Oturum(u"https://m.ornek.test/"_s, u"syt_x"_s, u"jwt"_s), kSimdi, kAyar);
-    EXPECT_EQ(b.Url, kok + u"&token=syt_x&user=%40ali%3Aornek.test&server=https%3A%2F%2Fm.ornek.test%2F&nuvra_at=jwt"_s);
+    TBaslangicUrl b =
+        MesajlasmaBaslangicUrl(Oturum(u"https://m.ornek.test/"_s, u"syt_x"_s, u"jwt"_s), kSimdi, kAyar);
+    EXPECT_EQ(
+        b.Url,
+        kok + u"&token=syt_x&user=%40ali%3Aornek.test&server=https%3A%2F%2Fm.ornek.test%2F&nuvra_at=jwt"_s);
     EXPECT_TRUE(b.TokenEklendi);
 }
 
@@ -111,9 +115,10 @@ TEST(BaslangicUrlleri, SosyalVeAnasayfaNuvraAtVeSunucu) {
     EXPECT_EQ(SosyalBaslangicUrl(Oturum(u"m.ornek.test"_s, {}, u"j w"_s), kAyar).Url,
               u"https://s.ornek.test/x/xnuvras/web/panel/?embed=apk&nuvra_at=j%20w&server=m.ornek.test"_s);
     // A home server without "m." sends the default host along with the default domain.
-    EXPECT_EQ(AnasayfaBaslangicUrl(Oturum(u"matrix.ornek.test"_s, {}, u"jwt"_s), kSimdi, kAyar).Url,
-              u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb=20261224090507"
-              u"&nuvra_at=jwt&server=m.nuvrabiz.com"_s);
+    EXPECT_EQ(
+        AnasayfaBaslangicUrl(Oturum(u"matrix.ornek.test"_s, {}, u"jwt"_s), kSimdi, kAyar).Url,
+        u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb=20261224090507"
+        u"&nuvra_at=jwt&server=m.nuvrabiz.com"_s);
 }
 
 // The external-link test and the command-source rule read the host as the browser does: an IPv4 short form,

@@ -3,10 +3,10 @@
 // messaging page by itself.
 
 #include "engines/VarsayilanMotor.h"
-#include "fixtures/PencereTesti.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"
+#include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/TestAyarlari.h"
 #include "fixtures/TestWebProfili.h"

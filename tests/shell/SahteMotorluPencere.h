@@ -17,7 +17,8 @@ namespace nuvra::test {
 
 using namespace Qt::Literals::StringLiterals;
 
-inline const QString kAnasayfa = u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb="_s;
+inline const QString kAnasayfa =
+    u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?embed=apk&_cb="_s;
 inline const QString kSohbet = u"https://t.nuvrabiz.com/panel/chat.html?embed=apk&v=1.2.49&t="_s;
 inline const QString kSosyal = u"https://s.nuvrabiz.com/x/xnuvras/web/panel/?embed=apk"_s;
 inline constexpr quint32 kBarRengi = 0xFF141414u;
