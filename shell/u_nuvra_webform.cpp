@@ -39,6 +39,12 @@ Tf_nuvra_webform::~Tf_nuvra_webform() {
     // The watchdogs go first: nothing of theirs may reach the window while it is taken down.
     SaglikBekcileriniKapat();
     FormDestroy();
+    // The views go while the objects their handlers reach are still whole: a view taken down later, as a
+    // child widget, could still report to them.
+    for (TSekme& s : FSekmeler) {
+        delete s.Gorunum;
+        s.Gorunum = nullptr;
+    }
 }
 
 // ---- creation ----
@@ -425,7 +431,7 @@ bool Tf_nuvra_webform::LoginVarMi() {
 // ---- script runners ----
 
 void Tf_nuvra_webform::JsCalistir(const QString& ACode) {
-    nuvra::JsCalistir({wb_nuvra, wb_nuvram, wb_nuvras}, FYuklendi, ACode);
+    nuvra::JsCalistir({wb_nuvra, wb_nuvram, wb_nuvras}, FBaslangic->Yuklendi(), ACode);
 }
 
 void Tf_nuvra_webform::JsCalistirKaynak(const QString& AKaynak, const QString& AJsCode) {

@@ -24,6 +24,7 @@
 #include "platform/Zaman.h"
 #include "services/YerelBildirimler.h"
 #include "session/OturumKurtarma.h"
+#include "shell/BaslangicKoreografisi.h"
 #include "shell/NavBar.h"
 #include "shell/PencereYerlestirici.h"
 #include "shell/SayfaKlavyesi.h"
@@ -254,17 +255,10 @@ private:
     void FormDestroy();
     void AktivasyonOlaylariniBagla();
 
-    // ---- start-up choreography ----
-    void baslat_tTimer();
-    void wb_nuvramInitialized();
-    void wb_nuvrasInitialized();
-    void wb_nuvraInitialized();
-    void GorunumuBaslat(TTMSFNCWebBrowser* AWb);
-    void IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab);
-    void KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab);
-    void wb_nuvramNavigateComplete(const QString& AUrl);
-    void wb_nuvrasNavigateComplete(const QString& AUrl);
-    void wb_nuvraNavigateComplete(const QString& AUrl);
+    // ---- start-up choreography (shell/BaslangicKoreografisi.h), part of the window itself ----
+    friend class TBaslangicKoreografisi;
+    std::unique_ptr<TBaslangicKoreografisi> FBaslangic = std::make_unique<TBaslangicKoreografisi>(*this);
+    void baslat_tTimer() { FBaslangic->BaslatAdimi(); }
     void KimlikdenEvSunucusuOgren(const QString& AUrl);
 
     // ---- sign-in recovery (session/OturumKurtarma.h): the window's side ----
@@ -400,20 +394,14 @@ private:
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
 
     int FAktifTab = 0;
-    bool FYuklendi = false;
     bool FInResize = false;
     bool FNuvrasNavigated = false;
-    QString FNuvrasBekleyenParam;
-    bool FNuvrasSplashGosterildi = false;
-    bool FNuvraSplashGosterildi = false;
     bool FOnPlanda = true;
     bool FBecameActiveSub = false;
     bool FFormShowYapildi = false;
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
     QString FBaslangicURL;
-    bool FNuvrasBosReloadDenendi = false;
-    QSet<TTMSFNCWebBrowser*> FBaslatilanGorunumler;
     // Lowered on destruction so that delayed steps queued by workers do nothing afterwards.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
     // The command dispatcher of all three views.

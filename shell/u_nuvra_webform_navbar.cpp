@@ -96,8 +96,8 @@ void Tf_nuvra_webform::nuvras_goster(const QString& AParamJson) {
         // The social tab's first opening: the parameters wait for the real page.
         ilkAcilis = true;
         try {
-            FNuvrasBekleyenParam = AParamJson;
-            if (FNuvrasSplashGosterildi) {
+            FBaslangic->SosyalParametresiBekle(AParamJson);
+            if (FBaslangic->SosyalSplashGosterildi()) {
                 FNuvrasNavigated = true;
                 NuvrasBaslangicUrlAyarla();
             } else {

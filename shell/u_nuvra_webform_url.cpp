@@ -204,4 +204,27 @@ void Tf_nuvra_webform::KimlikdenEvSunucusuOgren(const QString& AUrl) {
     }
 }
 
+void Tf_nuvra_webform::LoginDurumuUygula() {
+    try {
+        Sessiz([this] { NavbarAktifGoster(); });
+        if (LoginVarMi()) {
+            TMatrixLogger::Info(QStringLiteral("[OT494-DURUM] login VAR -> M/S gercek icerik navigate"));
+            Sessiz([this] { SsoArkaPlanAcPellanToken(MatrixGlobal().PellanAccessToken); });
+        } else {
+            TMatrixLogger::Info(
+                QStringLiteral("[OT494-DURUM] login YOK -> M/S splash (gercek icerik preload YOK)"));
+            Sessiz([this] {
+                if (wb_nuvram)
+                    wb_nuvram->Navigate(SplashUrlYap(QStringLiteral("M")));
+            });
+            Sessiz([this] {
+                if (wb_nuvras)
+                    wb_nuvras->Navigate(SplashUrlYap(QStringLiteral("S")));
+            });
+        }
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT494-DURUM] hata: ") + HataMetni(e));
+    }
+}
+
 } // namespace nuvra
