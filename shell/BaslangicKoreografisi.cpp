@@ -17,6 +17,7 @@
 #include "shell/FmxKontroller.h"
 #include "shell/u_nuvra_webform.h"
 
+#include <QDateTime>
 #include <QDir>
 
 namespace nuvra {
@@ -33,6 +34,19 @@ QString OnbellekKlasoru() {
 }
 
 const QString kOnbellekAdi = QStringLiteral("NuvraM_WebView_Profile");
+
+TOturumDegerleri OturumDegerleri() {
+    const TMatrixGlobal& g = MatrixGlobal();
+    return {g.AccessToken, g.UserId, g.HomeServer, g.PellanAccessToken};
+}
+
+// A start URL that had to leave the session's home server aside says so once.
+void YabanciEvSunucusuLogu(const TBaslangicUrl& AUrl) {
+    if (AUrl.EvSunucusuYabanci)
+        TMatrixLogger::Warning(QStringLiteral("[OT285.8k5-URL] HomeServer ekosistem disi, token oraya "
+                                              "gonderilmez -> yerlesik sunucu: ") +
+                               EvSunucusuHostu(MatrixGlobal().HomeServer));
+}
 
 } // namespace
 
@@ -281,7 +295,7 @@ void TBaslangicKoreografisi::AnasayfaBaslat() {
                     TMatrixLogger::Info(QStringLiteral(
                         "[OT646-NUVRA-URL] gecikmeli Navigate ATLANDI (splash NavComp zaten yapti)"));
                 } else {
-                    FPencere.NuvraBaslangicUrlAyarla();
+                    NuvraBaslangicUrlAyarla();
                     TMatrixLogger::Info(
                         QStringLiteral("[OT352-NUVRA-URL] gecikmeli Navigate tetiklendi (800ms fallback)"));
                 }
@@ -351,7 +365,7 @@ void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl) {
             TMatrixLogger::Info(
                 QStringLiteral("[OT494-GATE] 1.NavComp splash hazir + login VAR -> UrlAyarla(chat.html)"));
             try {
-                FPencere.UrlAyarla();
+                UrlAyarla();
             } catch (const std::exception& e) {
                 TMatrixLogger::Error(QStringLiteral("[OT285.9O] UrlAyarla hata: ") + HataMetni(e));
             }
@@ -435,7 +449,7 @@ void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
             "[OT646-NUVRA-NAVCOMP] 1.NavComp (splash hazir) -> PellanToken + asil panel Navigate"));
         Sessiz([this] { FPencere.FOturum->PellanTokenOnYukle(); });
         try {
-            FPencere.NuvraBaslangicUrlAyarla();
+            NuvraBaslangicUrlAyarla();
         } catch (const std::exception& e) {
             TMatrixLogger::Error(QStringLiteral("[OT646-NUVRA-NAVCOMP] asil panel Navigate hata: ") +
                                  HataMetni(e));
@@ -446,7 +460,7 @@ void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
     TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-NAVCOMP] URL=") + UrlLogFormu(AUrl));
     Sessiz([&] { FPencere.GezinmeBildir(FPencere.wb_nuvra, AUrl); });
     Sessiz([&] { FPencere.SayfaSonrasiKontroller(0, FPencere.wb_nuvra, AUrl); });
-    FPencere.KimlikdenEvSunucusuOgren(AUrl);
+    KimlikdenEvSunucusuOgren(AUrl);
     try {
         if (FPencere.TabanRect && FPencere.TabanRect->isHidden()) {
             FPencere.TabanRect->setVisible(true);
@@ -476,6 +490,109 @@ void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
 }
 
 // ---- sign-in state ----
+
+// ---- start URLs ----
+
+void TBaslangicKoreografisi::UrlAyarla() {
+    const TOturumDegerleri oturum = OturumDegerleri();
+    const TUrlAyarlari ayar = TUrlAyarlari::Yerlesik();
+    const QDateTime simdi = QDateTime::currentDateTime();
+    const QString host = EvSunucusuHostu(oturum.HomeServer);
+    TMatrixLogger::Info(QStringLiteral("[OT285.8k4-URL] HomeServer orjinal=") + oturum.HomeServer +
+                        QStringLiteral(" temizlenmis=") + host);
+
+    // The identity token goes in only when the URL can be built with it; a failure leaves it out.
+    TBaslangicUrl url;
+    try {
+        url = MesajlasmaBaslangicUrl(oturum, simdi, ayar);
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT748-URL] nuvra_at ekleme hatasi: ") + HataMetni(e));
+        TOturumDegerleri tokensiz = oturum;
+        tokensiz.PellanAccessToken.clear();
+        url = MesajlasmaBaslangicUrl(tokensiz, simdi, ayar);
+    }
+    YabanciEvSunucusuLogu(url);
+    TMatrixLogger::Info(QStringLiteral("[OT136-URL] HomeServer=") + oturum.HomeServer +
+                        QStringLiteral(" -> webBase=") + url.WebBase);
+    const QString t = QString::number(YerelSaniye(simdi));
+    if (url.TokenEklendi)
+        TMatrixLogger::Info(QStringLiteral("[OT135-WEBFORM] URL hazir: ") + url.WebBase +
+                            QStringLiteral("?embed=apk&t=") + t + QStringLiteral(" (token gizlendi)"));
+    else
+        TMatrixLogger::Warning(QStringLiteral("[OT135-WEBFORM] Token bos - login yapilmamis"));
+    if (url.NuvraAtEklendi)
+        TMatrixLogger::Info(QStringLiteral("[OT748-URL] UrlAyarla: nuvra_at eklendi (len=") +
+                            QString::number(url.NuvraAtUzunlugu) + QLatin1Char(')'));
+
+    FBaslangicURL = url.Url;
+    if (!FPencere.wb_nuvram)
+        return;
+    FPencere.FSekmeler[1].SonUrl = url.Url;
+    if (!FPencere.InternetVarMi()) {
+        TMatrixLogger::Warning(
+            QStringLiteral("[OT395L] Internet YOK -> chat.html Navigate YAPILMADI, offline ekran. url=") +
+            UrlLogFormu(url.Url));
+        FPencere.OfflineEkranGoster(FPencere.wb_nuvram, url.Url, false);
+        return;
+    }
+    TMatrixLogger::Info(QStringLiteral("[OT285.9O] Navigate chat.html (splash zaten gozukmus)"));
+    FPencere.wb_nuvram->Navigate(url.Url);
+    Sessiz([&] { FPencere.OfflineWatchdogBaslat(FPencere.wb_nuvram, url.Url); });
+}
+
+void TBaslangicKoreografisi::NuvrasBaslangicUrlAyarla() {
+    if (!FPencere.wb_nuvras)
+        return;
+    try {
+        const TBaslangicUrl url = SosyalBaslangicUrl(OturumDegerleri(), TUrlAyarlari::Yerlesik());
+        YabanciEvSunucusuLogu(url);
+        TMatrixLogger::Info(
+            QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate -> ") + url.WebBase +
+            QStringLiteral("?embed=apk") +
+            (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
+        FPencere.FOturum->SosyalGezinmeBasladi();
+        FPencere.wb_nuvras->Navigate(url.Url);
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT373.1a-NUVRAS-URL] Navigate hata: ") + HataMetni(e));
+    }
+}
+
+void TBaslangicKoreografisi::NuvraBaslangicUrlAyarla() {
+    if (!FPencere.wb_nuvra)
+        return;
+    try {
+        const TBaslangicUrl url =
+            AnasayfaBaslangicUrl(OturumDegerleri(), QDateTime::currentDateTime(), TUrlAyarlari::Yerlesik());
+        YabanciEvSunucusuLogu(url);
+        TMatrixLogger::Info(
+            QStringLiteral("[OT378.1-NUVRA-URL] Navigate -> ") + url.WebBase + QStringLiteral("?embed=apk") +
+            (url.NuvraAtEklendi ? QStringLiteral(" (nuvra_at gizlendi)") : QStringLiteral(" (token yok)")));
+        FPencere.wb_nuvra->Navigate(url.Url);
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT378.1-NUVRA-URL] Navigate hata: ") + HataMetni(e));
+    }
+}
+
+void TBaslangicKoreografisi::KimlikdenEvSunucusuOgren(const QString& AUrl) {
+    try {
+        TMatrixGlobal& g = MatrixGlobal();
+        const TEvSunucusuOgrenme o = EvSunucusuOgren(AUrl, g.HomeServer, TUrlAyarlari::Yerlesik());
+        if (!o.KimlikSayfasi)
+            return;
+        if (o.Ayarla) {
+            g.HomeServer = o.Aday;
+            TMatrixLogger::Info(QStringLiteral("[OT470-HS-TURET] Kimlik kim.") + o.Alan +
+                                QStringLiteral(" -> HomeServer set=") + o.Aday + QStringLiteral(" (eski=") +
+                                o.Mevcut + QStringLiteral(", arka plan M/S dogru sunucuya gidecek)"));
+        } else {
+            TMatrixLogger::Info(QStringLiteral("[OT470-HS-TURET] Kimlik kim.") + o.Alan +
+                                QStringLiteral(" ama HomeServer korundu (mevcut=") + o.Mevcut +
+                                QStringLiteral(", gercek login/zaten dogru)"));
+        }
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[OT470-HS-TURET] hata: ") + HataMetni(e));
+    }
+}
 
 TBaslangicKoreografisi::TBaslangicKoreografisi(Tf_nuvra_webform& APencere) : FPencere(APencere) {}
 

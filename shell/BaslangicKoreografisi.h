@@ -35,6 +35,14 @@ public:
     void SosyalTamamlandi(const QString& AUrl);
     void AnasayfaTamamlandi(const QString& AUrl);
 
+    // The start URLs: the messaging app (navigated when online, else the offline screen), the social and
+    // the home app.
+    void UrlAyarla();
+    void NuvrasBaslangicUrlAyarla();
+    void NuvraBaslangicUrlAyarla();
+    // The messaging start URL last built (it carries tokens: never log it as it stands).
+    const QString& BaslangicURL() const { return FBaslangicURL; }
+
     // The messaging view has completed its first load (its splash); replies wait for it.
     bool Yuklendi() const { return FYuklendi; }
     bool SosyalSplashGosterildi() const { return FNuvrasSplashGosterildi; }
@@ -45,6 +53,8 @@ private:
     void GorunumuBaslat(TTMSFNCWebBrowser* AWb);
     void IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab);
     void KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, int ATab);
+    // A home page of the identity app names the home server the other two apps use.
+    void KimlikdenEvSunucusuOgren(const QString& AUrl);
 
     Tf_nuvra_webform& FPencere;
     bool FYuklendi = false;
@@ -52,6 +62,7 @@ private:
     bool FNuvraSplashGosterildi = false;
     bool FNuvrasBosReloadDenendi = false;
     QString FNuvrasBekleyenParam;
+    QString FBaslangicURL;
     QSet<TTMSFNCWebBrowser*> FBaslatilanGorunumler;
     // Lowered on destruction so that delayed steps do nothing afterwards.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);

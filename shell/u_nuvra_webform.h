@@ -138,9 +138,9 @@ public:
     void SonUrlAyarla(int ATab, const QString& AUrl) override;
 
     // ---- start URLs and the sign-in state ----
-    void UrlAyarla();
-    void NuvrasBaslangicUrlAyarla();
-    void NuvraBaslangicUrlAyarla();
+    void UrlAyarla() { FBaslangic->UrlAyarla(); }
+    void NuvrasBaslangicUrlAyarla() { FBaslangic->NuvrasBaslangicUrlAyarla(); }
+    void NuvraBaslangicUrlAyarla() { FBaslangic->NuvraBaslangicUrlAyarla(); }
     QString SplashUrlYap(const QString& AHarf) const;
     bool DisLinkMi(const QString& AUrl) const override;
     bool MisafirSayfaMi(int ATab, const QString& AUrl) const;
@@ -150,7 +150,7 @@ public:
     void LoginDurumuUygula();
     void SsoArkaPlanAcPellanToken(const QString& AToken) { FOturum->SsoArkaPlanAcPellanToken(AToken); }
     // The messaging start URL last built (it carries tokens: never log it as it stands).
-    const QString& BaslangicURL() const { return FBaslangicURL; }
+    const QString& BaslangicURL() const { return FBaslangic->BaslangicURL(); }
 
     // ---- bridge commands: the dispatcher (bridge/KopruDagitici.h) does the work ----
     // OnBeforeNavigate of all three views. Sender is the web view, or the object KopruKomutIsle was given.
@@ -259,7 +259,6 @@ private:
     friend class TBaslangicKoreografisi;
     std::unique_ptr<TBaslangicKoreografisi> FBaslangic = std::make_unique<TBaslangicKoreografisi>(*this);
     void baslat_tTimer() { FBaslangic->BaslatAdimi(); }
-    void KimlikdenEvSunucusuOgren(const QString& AUrl);
 
     // ---- sign-in recovery (session/OturumKurtarma.h): the window's side ----
     std::unique_ptr<TOturumKurtarma> FOturum;
@@ -401,7 +400,6 @@ private:
     bool FFormShowYapildi = false;
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
-    QString FBaslangicURL;
     // Lowered on destruction so that delayed steps queued by workers do nothing afterwards.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
     // The command dispatcher of all three views.
