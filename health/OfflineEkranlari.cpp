@@ -3,6 +3,7 @@
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "base/HataKorumasi.h"
+#include "base/TekUcus.h"
 #include "base/UrlLogFormu.h"
 #include "bridge/KopruLogGizleme.h"
 #include "health/HataSayfasiBetikleri.h"
@@ -144,24 +145,21 @@ void TOfflineEkranlari::OfflineKurtarmaYokla() {
     try {
         if (!FOfflineAktif[0] && !FOfflineAktif[1] && !FOfflineAktif[2])
             return;
-        std::int32_t bos = 0;
-        if (!FKurtarma->FOfflineKurtarAktif.compare_exchange_strong(bos, 1))
+        if (!TekUcusAl(FKurtarma->FOfflineKurtarAktif))
             return;
-        auto durum = FKurtarma;
+        auto tutucu = TekUcusTutucusu(FKurtarma, FKurtarma->FOfflineKurtarAktif);
         auto canli = FCanli;
         // The built-in server, not the signed-in user's: it answers for the whole ecosystem.
         const QString url = MatrixSurumUrl(YerlesikAyarlar().EvSunucusu);
-        platform::Zaman().Isci([this, durum, canli, url] {
+        platform::Zaman().Isci([this, tutucu, canli, url] {
             if (UrlCanliMi(url, 4000)) {
                 platform::Zaman().AnaKuyruk([this, canli] {
                     if (*canli)
                         OfflineKurtarmaUygula();
                 });
             }
-            durum->FOfflineKurtarAktif.store(0);
         });
     } catch (const std::exception& e) {
-        FKurtarma->FOfflineKurtarAktif.store(0);
         TMatrixLogger::Warning(QStringLiteral("[OT644b-OFFLINE-KURTAR] hata: ") + HataMetni(e));
     }
 }

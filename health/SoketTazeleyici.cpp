@@ -5,6 +5,7 @@
 #include "app/uWebViewCacheTemizle.h"
 #include "app/YerlesikAyarlar.h"
 #include "base/HataKorumasi.h"
+#include "base/TekUcus.h"
 #include "bridge/KopruLogGizleme.h"
 #include "health/UrlYoklama.h"
 #include "platform/Klasorler.h"
@@ -26,9 +27,10 @@ const QString kSt = QStringLiteral("[OT573f] ");
 
 void TSoketTazeleyici::SoketCurumesiTazele(const QString& AImzaSn) {
     const std::shared_ptr<TSoketTazeleDurumu> durum = FSoketTazele;
-    std::int32_t bos = 0;
-    if (!durum->FSoketTazeleAktif.compare_exchange_strong(bos, 1))
+    if (!TekUcusAl(durum->FSoketTazeleAktif))
         return;
+    // Given back when the last copy goes: on a return here, or when the worker has run.
+    auto tutucu = TekUcusTutucusu(durum, durum->FSoketTazeleAktif);
     try {
         const std::uint32_t son = durum->FSoketTazeleSonTick.load();
         // The stamp on file covers the copy that an earlier restart started.
@@ -37,7 +39,6 @@ void TSoketTazeleyici::SoketCurumesiTazele(const QString& AImzaSn) {
             SoketTazeleBeklemedeMi(beklemeDosyasi, platform::Zaman().Tick64())) {
             TMatrixLogger::Warning(kSt +
                                    QStringLiteral("soket_tazele istegi cooldown icinde (10dk) - atlandi"));
-            durum->FSoketTazeleAktif.exchange(0);
             return;
         }
         // The page's own figure, as page text reaches the log.
@@ -52,7 +53,8 @@ void TSoketTazeleyici::SoketCurumesiTazele(const QString& AImzaSn) {
             if (QCoreApplication::instance())
                 QCoreApplication::quit();
         });
-        platform::Zaman().Isci([durum, imza, varsayilanHost, beklemeDosyasi, yenidenBaslat, sonlandir] {
+        platform::Zaman().Isci([tutucu, durum, imza, varsayilanHost, beklemeDosyasi, yenidenBaslat,
+                                sonlandir] {
             try {
                 QString evSunucusu;
                 Sessiz([&] { evSunucusu = MatrixGlobal().HomeServer.Deger(); });
@@ -62,7 +64,6 @@ void TSoketTazeleyici::SoketCurumesiTazele(const QString& AImzaSn) {
                     TMatrixLogger::Warning(kSt + QStringLiteral("JS imza (") + imza +
                                            QStringLiteral("sn) var AMA taze baglanti DA basarisiz -> GERCEK "
                                                           "kesinti/ag sorunu, oz-tazeleme YAPILMIYOR"));
-                    durum->FSoketTazeleAktif.exchange(0);
                     return;
                 }
                 const std::uint64_t simdi = platform::Zaman().Tick64();
@@ -76,7 +77,6 @@ void TSoketTazeleyici::SoketCurumesiTazele(const QString& AImzaSn) {
                 if (!SoketTazeleYenidenBaslatmaKaydet(beklemeDosyasi, simdi, &hata)) {
                     TMatrixLogger::Error(kSt + QStringLiteral("bekleme suresi kaydedilemedi (") + hata +
                                          QStringLiteral(") - EXE kapanmiyor"));
-                    durum->FSoketTazeleAktif.exchange(0);
                     return;
                 }
                 const QString neden = QStringLiteral("soket_tazele (JS imza ") + imza +
@@ -86,7 +86,6 @@ void TSoketTazeleyici::SoketCurumesiTazele(const QString& AImzaSn) {
                 const long yeniPid = yenidenBaslat(program, neden);
                 if (yeniPid <= 0) {
                     TMatrixLogger::Warning(kSt + QStringLiteral("yeni kopya baslatilamadi - EXE kapanmiyor"));
-                    durum->FSoketTazeleAktif.exchange(0);
                     return;
                 }
                 // The new copy must find no running copy to hand over to; a script that follows the program
@@ -100,17 +99,13 @@ void TSoketTazeleyici::SoketCurumesiTazele(const QString& AImzaSn) {
                     });
                     sonlandir();
                 });
-                durum->FSoketTazeleAktif.exchange(0);
             } catch (const std::exception& e) {
-                durum->FSoketTazeleAktif.exchange(0);
                 TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: ") + HataMetni(e));
             } catch (...) {
-                durum->FSoketTazeleAktif.exchange(0);
                 TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: bilinmeyen hata"));
             }
         });
     } catch (const std::exception& e) {
-        durum->FSoketTazeleAktif.exchange(0);
         TMatrixLogger::Warning(kSt + QStringLiteral("soket_tazele hata: ") + HataMetni(e));
     }
 }

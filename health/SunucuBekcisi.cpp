@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
+#include "base/TekUcus.h"
 #include "session/uMatrixGlobal.h"
 
 namespace nuvra {
@@ -12,14 +13,6 @@ namespace {
 
 // Lowers the monitor's flag when the probe step is gone: after it ran, however it left, or when its
 // thread never started.
-struct TSunucuBayrakBirakici {
-    explicit TSunucuBayrakBirakici(std::shared_ptr<TSunucuIzleDurumu> ADurum) : Durum(std::move(ADurum)) {}
-    TSunucuBayrakBirakici(const TSunucuBayrakBirakici&) = delete;
-    TSunucuBayrakBirakici& operator=(const TSunucuBayrakBirakici&) = delete;
-    ~TSunucuBayrakBirakici() { Durum->FSunucuIzleAktif.store(0); }
-    const std::shared_ptr<TSunucuIzleDurumu> Durum;
-};
-
 } // namespace
 
 void TSunucuBekcisi::Baslat() {
@@ -62,10 +55,9 @@ bool TSunucuBekcisi::JsTemasTazeMi(std::int64_t& AEfektifYasMs) const {
 
 void TSunucuBekcisi::SunucuIzleKontrol() {
     const std::shared_ptr<TSunucuIzleDurumu> durum = FDurum;
-    std::int32_t bos = 0;
-    if (!durum->FSunucuIzleAktif.compare_exchange_strong(bos, 1))
+    if (!TekUcusAl(durum->FSunucuIzleAktif))
         return; // a probe is running
-    auto birakici = std::make_shared<TSunucuBayrakBirakici>(durum);
+    auto tutucu = TekUcusTutucusu(durum, durum->FSunucuIzleAktif);
     try {
         QString homeServer;
         Sessiz([&] { homeServer = MatrixGlobal().HomeServer.trimmed(); });
@@ -96,8 +88,8 @@ void TSunucuBekcisi::SunucuIzleKontrol() {
                  FYoklamaAtlandi});
 
         // The worker owns the flag from here on; this object is reached only through the main-thread queue.
-        platform::Zaman().Isci([birakici, homeServer, this, canli = FCanli] {
-            const std::optional<TSunucuBildirimi> bildirim = SunucuYoklamasiYap(*birakici->Durum, homeServer);
+        platform::Zaman().Isci([tutucu, durum, homeServer, this, canli = FCanli] {
+            const std::optional<TSunucuBildirimi> bildirim = SunucuYoklamasiYap(*durum, homeServer);
             if (!bildirim)
                 return;
             platform::Zaman().AnaKuyruk([this, canli, b = *bildirim] {
