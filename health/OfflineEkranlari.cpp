@@ -87,8 +87,7 @@ void TOfflineEkranlari::OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QStr
     auto canli = FCanli;
     auto net = FPencere.NetDurumu();
     const QPointer<TTMSFNCWebBrowser> wb(AWb);
-    const QString url = ASonUrl;
-    platform::Zaman().Gecikmeli(kWatchdogMs, [this, canli, net, wb, url, tab, nonce] {
+    platform::Zaman().Gecikmeli(kWatchdogMs, [this, canli, net, wb, url = ASonUrl, tab, nonce] {
         if (!*canli || FWdNonce[tab] != nonce)
             return; // the page completed, or a newer watchdog took over
         try {

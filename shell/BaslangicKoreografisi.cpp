@@ -426,8 +426,7 @@ void TBaslangicKoreografisi::SosyalTamamlandi(const QString& AUrl) {
             const std::optional<QString> betik = GecikmisParamBetigi(FNuvrasBekleyenParam);
             if (betik) {
                 auto canli = FCanli;
-                const QString metin = *betik;
-                platform::Zaman().Gecikmeli(300, [this, canli, metin] {
+                platform::Zaman().Gecikmeli(300, [this, canli, metin = *betik] {
                     if (*canli && FPencere.wb_nuvras)
                         Sessiz([&] { FPencere.wb_nuvras->ExecuteJavaScript(metin); });
                 });
