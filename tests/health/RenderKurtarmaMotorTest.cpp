@@ -10,6 +10,8 @@
 
 #include <QWebEnginePage>
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -64,11 +66,12 @@ TEST_F(RenderKurtarmaGercekMotor, AKilledRenderProcessBringsTheRecoveryPageWhich
     EXPECT_EQ(Say(u"WARN - [OT610-PF] toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload: "_s + sekme.Url),
               1);
     // The recovery page is shown, and after its count the last page is back in the same view.
+    // Read off the view's document address, not by a script: the page reloads itself after its count, and a
+    // script round trip on a loaded machine can miss it.
     EXPECT_TRUE(Bekle(
         [&] {
-            return Calistir(
-                       u"document.querySelector('.bas') ? document.querySelector('.bas').textContent : ''"_s) ==
-                   u"\"Uygulama tazeleniyor\""_s;
+            const QString belge = QUrl::fromPercentEncoding(FWb->GetURL().toUtf8());
+            return belge.startsWith(u"data:"_s) && belge.contains(u"Uygulama tazeleniyor"_s);
         },
         std::chrono::seconds(30)));
     EXPECT_TRUE(Bekle([&] { return Calistir(u"location.href"_s) == u"\""_s + sekme.Url + u"\""_s; },

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -108,12 +110,12 @@ TEST_F(RenderKurtarmaMotor, AKilledRenderProcessBringsTheRecoveryPageWhichReopen
     ASSERT_TRUE(SatirBekle(u"WARN - [OT610-PF] RENDER COKTU (OOM olasi) kind=1 url="_s + sohbet));
     EXPECT_EQ(Say(u"WARN - [OT610-PF] toparlaniyor sayfasi gosterildi -> ~2.5sn oto-reload: "_s + sohbet), 1);
     // The recovery page is shown, and after its count the chat page is back in the same view.
+    // Read off the view's document address, not by a script: the page reloads itself after its count, and a
+    // script round trip on a loaded machine can miss it.
     EXPECT_TRUE(QtUygulamasi::Bekle(
-        [&] {
-            return Calistir(
-                       wb,
-                       u"document.querySelector('.bas') ? document.querySelector('.bas').textContent : ''"_s) ==
-                   u"\"Uygulama tazeleniyor\""_s;
+        [wb] {
+            const QString belge = QUrl::fromPercentEncoding(wb->GetURL().toUtf8());
+            return belge.startsWith(u"data:"_s) && belge.contains(u"Uygulama tazeleniyor"_s);
         },
         std::chrono::seconds(30)));
     ASSERT_TRUE(SatirBekle(hazir, 2));
