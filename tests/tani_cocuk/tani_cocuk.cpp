@@ -1,0 +1,125 @@
+// A small program linked with the diagnostics, started by the diagnostics tests as a child: it installs
+// them for a program file in the test's folder and then does one thing that must show in the log.
+//
+//   tani_cocuk <program file> <case> [library]
+#include "app/u_nuvra_tani.h"
+#include "platform/Tani.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <exception>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <thread>
+
+namespace {
+
+using TCik = void (*)(int);
+
+// Deep enough to pass any stack limit; the frame's array keeps the compiler from turning it into a loop.
+int Derin(int ASeviye) {
+    volatile char yer[1024];
+    yer[0] = static_cast<char>(ASeviye);
+    return Derin(ASeviye + 1) + yer[0];
+}
+
+TCik KitapliktanCikis(const char* AKitaplik) {
+    void* k = ::dlopen(AKitaplik, RTLD_NOW | RTLD_LOCAL);
+    if (!k) {
+        std::fprintf(stderr, "dlopen: %s\n", ::dlerror());
+        std::_Exit(90);
+    }
+    return reinterpret_cast<TCik>(::dlsym(k, "tani_deneme_cik"));
+}
+
+bool LogdaVar(const QString& ALog, const char* AParca) {
+    QFile f(ALog);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(AParca);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return 91;
+    // Children that die by a signal leave no core file in the test's folder.
+    const rlimit sifir{0, 0};
+    ::setrlimit(RLIMIT_CORE, &sifir);
+    const std::string durum = argv[2];
+    nuvra::TTaniAyarlari ayar;
+    ayar.ProgramDosyasi = QString::fromLocal8Bit(argv[1]);
+    ayar.SurumIsareti = QString::fromLocal8Bit(argv[1]) + ".yok"; // never the machine's own marker
+    // Scans are driven by the cases themselves unless the scanner's own schedule is under test.
+    ayar.IlkTaramaSayisi = 0;
+    ayar.SonrakiAralikMs = 3600 * 1000;
+    if (durum == "tarayici") {
+        ayar.IlkTaramaSayisi = 1000;
+        ayar.IlkAralikMs = 20;
+    }
+    nuvra::TaniKur(ayar);
+    const QString log = QString::fromLocal8Bit(argv[1]).section('/', 0, -2) + "/nuvra_tani.log";
+
+    if (durum == "segv") {
+        volatile int* bos = nullptr;
+        *bos = 7;
+        return 92;
+    }
+    if (durum == "tasma")
+        return Derin(0);
+    if (durum == "abort")
+        std::abort();
+    if (durum == "istisna") {
+        try {
+            throw std::runtime_error("deneme");
+        } catch (const std::exception&) {
+        }
+        nuvra::TaniYaz(QStringLiteral("istisna yakalandi"));
+        return 0;
+    }
+    if (durum == "yakalanmayan")
+        throw std::logic_error("kimse tutmaz");
+    if (durum == "cikis" || durum == "kapali") {
+        const TCik cik = KitapliktanCikis(argv[3]);
+        if (durum == "kapali") {
+            // Switched off: no handler of ours, no terminate handler, and the library's exit goes straight.
+            struct sigaction eylem {};
+            ::sigaction(SIGSEGV, nullptr, &eylem);
+            if (eylem.sa_handler != SIG_DFL || nuvra::platform::tani::KuruluMu())
+                return 93;
+            try {
+                throw std::runtime_error("kapali");
+            } catch (const std::exception&) {
+            }
+            nuvra::TaniYaz(QStringLiteral("yazilmamali"));
+        } else if (!nuvra::platform::tani::KancaTaramasi()) {
+            return 94;
+        }
+        cik(3);
+        return 95;
+    }
+    if (durum == "tarayici") {
+        const TCik cik = KitapliktanCikis(argv[3]);
+        const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!LogdaVar(log, "modul: libtani_cikis_deneme.so")) {
+            if (std::chrono::steady_clock::now() > son)
+                return 96;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        cik(3);
+        return 95;
+    }
+    if (durum == "bitis") {
+        // The scanner is in its hour-long pause: stopping it must not wait for that.
+        const auto bas = std::chrono::steady_clock::now();
+        nuvra::TaniBitir();
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - bas).count();
+        return ms < 10000 ? 0 : 97;
+    }
+    return 98;
+}
