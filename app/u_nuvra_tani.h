@@ -17,9 +17,9 @@ inline constexpr const char* kTaniAnahtarDosyasi = "nuvra_tani.ac";
 inline constexpr const char* kNuvraXIsareti = "/etc/nuvrax";
 
 struct TTaniAyarlari {
-    QString ProgramDosyasi;                   // full path; the log and the switch file sit beside it
-    QString SurumIsareti = kNuvraXIsareti;    // the own-edition marker
-    std::uint32_t IlkAralikMs = 2000;         // the scanner: 29 scans 2 s apart, then one a minute
+    QString ProgramDosyasi;                // full path; the log and the switch file sit beside it
+    QString SurumIsareti = kNuvraXIsareti; // the own-edition marker
+    std::uint32_t IlkAralikMs = 2000;      // the scanner: 29 scans 2 s apart, then one a minute
     std::uint32_t IlkTaramaSayisi = 29;
     std::uint32_t SonrakiAralikMs = 60000;
 };

@@ -14,8 +14,8 @@
 namespace nuvra::platform {
 
 struct TTaniKurulumu {
-    std::string LogDosyasi; // full path of the diagnostics log
-    std::string ProgramAdi; // the file name the main program is reported under
+    std::string LogDosyasi;  // full path of the diagnostics log
+    std::string ProgramAdi;  // the file name the main program is reported under
     std::string ProgramYolu; // for the start line
     // The scanner's schedule: IlkTaramaSayisi scans IlkAralikMs apart, then one every SonrakiAralikMs.
     std::uint32_t IlkAralikMs = 2000;

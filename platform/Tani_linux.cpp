@@ -167,8 +167,9 @@ void AdresEkle(TSatir& ASatir, std::uintptr_t AAdres) {
     if (::dladdr(reinterpret_cast<void*>(AAdres), &bilgi) == 0 || !bilgi.dli_fbase)
         return;
     const auto taban = reinterpret_cast<std::uintptr_t>(bilgi.dli_fbase);
-    const char* ad = (taban == gAnaTaban || !bilgi.dli_fname || !*bilgi.dli_fname) ? gProgramAdi
-                                                                                 : DosyaAdi(bilgi.dli_fname);
+    const char* ad = (taban == gAnaTaban || !bilgi.dli_fname || !*bilgi.dli_fname)
+                         ? gProgramAdi
+                         : DosyaAdi(bilgi.dli_fname);
     ASatir.Ekle("=");
     ASatir.Ekle(ad);
     ASatir.Ekle("+");
@@ -194,18 +195,21 @@ void YiginEkle(TSatir& ASatir, std::uintptr_t AYigin) {
     }
 }
 
-// The calling thread's stack, AAtla frames of the diagnostics themselves left out.
-void IzEkle(TSatir& ASatir, int AAtla) {
-    void* cerceveler[kIzCercevesi + 4];
-    const int n = ::backtrace(cerceveler, kIzCercevesi + AAtla);
-    for (int i = AAtla; i < n; ++i) {
+// The calling thread's stack from the frame at AIlk on (the faulting instruction, the hook's caller), so
+// that the diagnostics' own frames stay out; from the top when that frame is not found.
+void IzEkle(TSatir& ASatir, std::uintptr_t AIlk) {
+    void* cerceveler[kIzCercevesi + 8];
+    const int n = ::backtrace(cerceveler, kIzCercevesi + 8);
+    int bas = 0;
+    for (int i = 0; AIlk != 0 && i < n; ++i)
+        if (reinterpret_cast<std::uintptr_t>(cerceveler[i]) == AIlk) {
+            bas = i;
+            break;
+        }
+    for (int i = bas; i < n && i < bas + kIzCercevesi; ++i) {
         ASatir.Ekle(" <");
         AdresEkle(ASatir, reinterpret_cast<std::uintptr_t>(cerceveler[i]));
     }
-}
-
-std::uintptr_t YiginGostergesi() {
-    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 // Fault signals ------------------------------------------------------------------------------------------
@@ -332,12 +336,13 @@ void SinyalIsleyici(int ASinyal, siginfo_t* ABilgi, void* ABaglam) {
                 YiginEkle(satir, rsp);
             }
             satir.Ekle(" izler:");
-            IzEkle(satir, 0);
+            IzEkle(satir, rip);
             ZamanliYaz(satir);
         }
         const struct sigaction& eski = gEskiEylem[ASinyal];
-        const bool zincir = (eski.sa_flags & SA_SIGINFO) ? eski.sa_sigaction != nullptr
-                                                         : eski.sa_handler != SIG_DFL && eski.sa_handler != SIG_IGN;
+        const bool zincir = (eski.sa_flags & SA_SIGINFO)
+                                ? eski.sa_sigaction != nullptr
+                                : eski.sa_handler != SIG_DFL && eski.sa_handler != SIG_IGN;
         if (!zincir) {
             TSatir satir;
             satir.Ekle("UNHANDLED kod=");
@@ -345,7 +350,7 @@ void SinyalIsleyici(int ASinyal, siginfo_t* ABilgi, void* ABaglam) {
             satir.Ekle(" adres=");
             AdresEkle(satir, rip);
             satir.Ekle(" izler:");
-            IzEkle(satir, 0);
+            IzEkle(satir, rip);
             ZamanliYaz(satir);
         }
         tYaziyor = false;
@@ -428,7 +433,7 @@ void SonlandirmaIsleyici() {
             satir.Ekle("UNHANDLED std::terminate istisnasiz");
         }
         satir.Ekle(" izler:");
-        IzEkle(satir, 1);
+        IzEkle(satir, 0);
         ZamanliYaz(satir);
         tYaziyor = false;
     }
@@ -447,7 +452,7 @@ enum TCikis { cExit, c_Exit, c_ExitBuyuk, cQuickExit, cAbort, cKill, cCikisSayis
 constexpr const char* kCikisAdlari[cCikisSayisi] = {"exit", "_exit", "_Exit", "quick_exit", "abort", "kill"};
 void* gGercek[cCikisSayisi] = {};
 
-void CikisYaz(const char* ABas, long long AKod, const char* AAd) {
+void CikisYaz(const char* ABas, long long AKod, const char* AAd, void* ACagiran) {
     if (tYaziyor)
         return;
     tYaziyor = true;
@@ -457,7 +462,7 @@ void CikisYaz(const char* ABas, long long AKod, const char* AAd) {
     satir.Ekle(" (");
     satir.Ekle(AAd);
     satir.Ekle(") izler:");
-    IzEkle(satir, 2);
+    IzEkle(satir, reinterpret_cast<std::uintptr_t>(ACagiran));
     ZamanliYaz(satir);
     tYaziyor = false;
 }
@@ -469,23 +474,23 @@ void CikisYaz(const char* ABas, long long AKod, const char* AAd) {
 }
 
 [[noreturn]] void KancaExit(int AKod) {
-    CikisYaz("EXITPROCESS kod=", AKod, "exit");
+    CikisYaz("EXITPROCESS kod=", AKod, "exit", __builtin_return_address(0));
     GercekCikis(cExit, AKod);
 }
 [[noreturn]] void Kanca_exit(int AKod) {
-    CikisYaz("EXITPROCESS kod=", AKod, "_exit");
+    CikisYaz("EXITPROCESS kod=", AKod, "_exit", __builtin_return_address(0));
     GercekCikis(c_Exit, AKod);
 }
 [[noreturn]] void Kanca_Exit(int AKod) {
-    CikisYaz("EXITPROCESS kod=", AKod, "_Exit");
+    CikisYaz("EXITPROCESS kod=", AKod, "_Exit", __builtin_return_address(0));
     GercekCikis(c_ExitBuyuk, AKod);
 }
 [[noreturn]] void KancaQuickExit(int AKod) {
-    CikisYaz("EXITPROCESS kod=", AKod, "quick_exit");
+    CikisYaz("EXITPROCESS kod=", AKod, "quick_exit", __builtin_return_address(0));
     GercekCikis(cQuickExit, AKod);
 }
 [[noreturn]] void KancaAbort() {
-    CikisYaz("TERMINATEPROCESS(kendi) kod=", SIGABRT, "abort");
+    CikisYaz("TERMINATEPROCESS(kendi) kod=", SIGABRT, "abort", __builtin_return_address(0));
     if (auto f = reinterpret_cast<TAbort>(gGercek[cAbort]))
         f();
     ::_exit(128 + SIGABRT);
@@ -524,16 +529,16 @@ bool KendisiMi(pid_t AHedef) {
 
 int KancaKill(pid_t AHedef, int ASinyal) {
     if (ASinyal > 0 && ASinyal < NSIG && KendisiMi(AHedef) && SinyalBitirir(ASinyal))
-        CikisYaz("TERMINATEPROCESS(kendi) kod=", ASinyal, "kill");
+        CikisYaz("TERMINATEPROCESS(kendi) kod=", ASinyal, "kill", __builtin_return_address(0));
     if (auto f = reinterpret_cast<TKill>(gGercek[cKill]))
         return f(AHedef, ASinyal);
     return static_cast<int>(::syscall(SYS_kill, AHedef, ASinyal));
 }
 
 void* const kKancalar[cCikisSayisi] = {
-    reinterpret_cast<void*>(&KancaExit),      reinterpret_cast<void*>(&Kanca_exit),
-    reinterpret_cast<void*>(&Kanca_Exit),     reinterpret_cast<void*>(&KancaQuickExit),
-    reinterpret_cast<void*>(&KancaAbort),     reinterpret_cast<void*>(&KancaKill)};
+    reinterpret_cast<void*>(&KancaExit),  reinterpret_cast<void*>(&Kanca_exit),
+    reinterpret_cast<void*>(&Kanca_Exit), reinterpret_cast<void*>(&KancaQuickExit),
+    reinterpret_cast<void*>(&KancaAbort), reinterpret_cast<void*>(&KancaKill)};
 
 // GOT scan -------------------------------------------------------------------------------------------------
 
@@ -564,24 +569,29 @@ TTarayici* gTarayici = nullptr; // never freed: the scanner may still run while 
 // Writes one pointer in a slot whose page may be read-only (relocations made read-only after loading).
 void YuvayaYaz(const dl_phdr_info* AModul, void** AYuva, void* ADeger) {
     const auto adres = reinterpret_cast<std::uintptr_t>(AYuva);
+    const std::uintptr_t sayfa = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t sayfaAdresi = adres & ~(sayfa - 1);
+    void* sayfaBasi = reinterpret_cast<void*>(sayfaAdresi);
+    // The slot's page as the loader left it: read-only inside the relocation-read-only area (whose last,
+    // partial page the loader leaves writable), else as its segment says.
+    bool relro = false, saltOkunur = false;
     int koruma = PROT_READ | PROT_WRITE;
-    bool saltOkunur = false;
     for (int i = 0; i < AModul->dlpi_phnum; ++i) {
         const ElfW(Phdr)& b = AModul->dlpi_phdr[i];
         const std::uintptr_t bas = AModul->dlpi_addr + b.p_vaddr;
-        if (adres < bas || adres >= bas + b.p_memsz)
-            continue;
-        if (b.p_type == PT_GNU_RELRO) {
-            saltOkunur = true;
-            koruma = PROT_READ;
-        } else if (b.p_type == PT_LOAD && !saltOkunur) {
+        if (b.p_type == PT_GNU_RELRO && sayfaAdresi >= (bas & ~(sayfa - 1)) &&
+            sayfaAdresi < ((bas + b.p_memsz) & ~(sayfa - 1)))
+            relro = true;
+        if (b.p_type == PT_LOAD && adres >= bas && adres < bas + b.p_memsz) {
             koruma = ((b.p_flags & PF_R) ? PROT_READ : 0) | ((b.p_flags & PF_W) ? PROT_WRITE : 0) |
                      ((b.p_flags & PF_X) ? PROT_EXEC : 0);
             saltOkunur = !(b.p_flags & PF_W);
         }
     }
-    const std::uintptr_t sayfa = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    void* sayfaBasi = reinterpret_cast<void*>(adres & ~(sayfa - 1));
+    if (relro) {
+        saltOkunur = true;
+        koruma = PROT_READ;
+    }
     if (saltOkunur && ::mprotect(sayfaBasi, sayfa, PROT_READ | PROT_WRITE) != 0)
         return;
     __atomic_store_n(AYuva, ADeger, __ATOMIC_RELEASE);
@@ -671,7 +681,8 @@ std::vector<TYuva> CikisYuvalari(const dl_phdr_info* AModul) {
 
 bool AtlanacakMi(const dl_phdr_info* AModul) {
     const char* ad = AModul->dlpi_name ? AModul->dlpi_name : "";
-    return std::strncmp(DosyaAdi(ad), "linux-vdso", 10) == 0 || std::strncmp(DosyaAdi(ad), "linux-gate", 10) == 0;
+    return std::strncmp(DosyaAdi(ad), "linux-vdso", 10) == 0 ||
+           std::strncmp(DosyaAdi(ad), "linux-gate", 10) == 0;
 }
 
 void ModulSatiri(const TModul& AModul, int ASayi) {
@@ -704,11 +715,10 @@ int ModulIsle(dl_phdr_info* AModul, std::size_t, void* AVeri) {
     auto* t = static_cast<TTarayici*>(AVeri);
     if (AtlanacakMi(AModul))
         return 0;
-    const std::string ad = (AModul->dlpi_name && *AModul->dlpi_name) ? DosyaAdi(AModul->dlpi_name)
-                                                                      : t->Kurulum.ProgramAdi;
-    auto bilinen = std::find_if(t->Moduller.begin(), t->Moduller.end(), [&](const TModul& m) {
-        return m.Taban == AModul->dlpi_addr && m.Ad == ad;
-    });
+    const std::string ad =
+        (AModul->dlpi_name && *AModul->dlpi_name) ? DosyaAdi(AModul->dlpi_name) : t->Kurulum.ProgramAdi;
+    auto bilinen = std::find_if(t->Moduller.begin(), t->Moduller.end(),
+                                [&](const TModul& m) { return m.Taban == AModul->dlpi_addr && m.Ad == ad; });
     if (bilinen != t->Moduller.end()) {
         bilinen->Goruldu = true;
         for (const TYuva& y : bilinen->Yuvalar) {
@@ -749,9 +759,11 @@ void TarayiciDongusu(TTarayici* ATarayici) {
     std::unique_lock kilit(ATarayici->Kilit);
     // The scan at installation was the first; each later one follows its pause.
     for (std::uint32_t sayi = 1;; ++sayi) {
-        const std::uint32_t ms = sayi <= ATarayici->Kurulum.IlkTaramaSayisi ? ATarayici->Kurulum.IlkAralikMs
-                                                                             : ATarayici->Kurulum.SonrakiAralikMs;
-        if (ATarayici->Uyandir.wait_for(kilit, std::chrono::milliseconds(ms), [ATarayici] { return ATarayici->Dur; }))
+        const std::uint32_t ms = sayi <= ATarayici->Kurulum.IlkTaramaSayisi
+                                     ? ATarayici->Kurulum.IlkAralikMs
+                                     : ATarayici->Kurulum.SonrakiAralikMs;
+        if (ATarayici->Uyandir.wait_for(kilit, std::chrono::milliseconds(ms),
+                                        [ATarayici] { return ATarayici->Dur; }))
             return;
         kilit.unlock();
         UtcFarkiniNotEt();

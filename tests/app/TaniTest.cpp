@@ -1,10 +1,9 @@
 // The process diagnostics in child processes: a small program linked with them installs them for a program
 // file in the test's folder and then faults, overflows its stack, throws, or ends through a library loaded
 // after its start; the test reads what the log holds and how the child ended.
+#include "app/u_nuvra_tani.h"
 #include "fixtures/AltSurec.h"
 #include "fixtures/GeciciKlasor.h"
-
-#include "app/u_nuvra_tani.h"
 
 #include <QRegularExpression>
 
@@ -67,13 +66,13 @@ TEST_F(TaniTest, BirSegmentasyonHatasiAdresiModulVeYiginKelimeleriyleYazilirVeSu
     EXPECT_EQ(s.Sinyal, SIGSEGV);
     ASSERT_FALSE(s.Satirlar.isEmpty());
     EXPECT_TRUE(s.Satirlar.first().contains(QRegularExpression(
-        "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  --- nuvra_tani basladi: " + QRegularExpression::escape(FProgram) + "$")))
+        "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3}  --- nuvra_tani basladi: " + QRegularExpression::escape(FProgram) +
+        "$")))
         << s.Satirlar.first().toStdString();
     const QString veh = Satir(s, "VEH kod=C0000005");
-    EXPECT_TRUE(veh.contains(QRegularExpression("  VEH kod=C0000005 sinyal=SIGSEGV adres=" + kProgramdaAdres +
-                                                " erisim=0000000000000000 rip=" + kProgramdaAdres +
-                                                " yigin: \\[0\\]=[0-9A-F]{16}.* \\[8\\]=.* izler: <" +
-                                                kProgramdaAdres)))
+    EXPECT_TRUE(veh.contains(QRegularExpression(
+        "  VEH kod=C0000005 sinyal=SIGSEGV adres=" + kProgramdaAdres + " erisim=0000000000000000 rip=" +
+        kProgramdaAdres + " yigin: \\[0\\]=[0-9A-F]{16}.* \\[8\\]=.* izler: <" + kProgramdaAdres)))
         << veh.toStdString();
     EXPECT_TRUE(Satir(s, "UNHANDLED kod=C0000005 adres=").contains(QRegularExpression(kProgramdaAdres)));
 }
@@ -84,9 +83,10 @@ TEST_F(TaniTest, YiginTasmasiKendiSatiriylaYazilir) {
     EXPECT_EQ(s.Sinyal, SIGSEGV);
     const QString tasma = Satir(s, "YIGIN TASMASI");
     // No time stamp: the line is built with the least stack of all.
-    EXPECT_TRUE(tasma.contains(QRegularExpression("^VEH C00000FD YIGIN TASMASI tid=[0-9A-F]{16} yiginTaban=[0-9A-F]{16} "
-                                                  "yiginSinir=[0-9A-F]{16} rip=[0-9A-F]{16} rsp=[0-9A-F]{16} "
-                                                  "izler:( [0-9A-F]{16})+$")))
+    EXPECT_TRUE(tasma.contains(
+        QRegularExpression("^VEH C00000FD YIGIN TASMASI tid=[0-9A-F]{16} yiginTaban=[0-9A-F]{16} "
+                           "yiginSinir=[0-9A-F]{16} rip=[0-9A-F]{16} rsp=[0-9A-F]{16} "
+                           "izler:( [0-9A-F]{16})+$")))
         << tasma.toStdString();
     EXPECT_FALSE(Satir(s, "UNHANDLED kod=C0000005").isEmpty());
 }
@@ -106,9 +106,9 @@ TEST_F(TaniTest, AtilipYakalananIstisnaDilIstisnasiSatiriVerirIzsiz) {
     const TSonuc s = Calistir("istisna");
     EXPECT_EQ(s.Kod, 0);
     const QString satir = Satir(s, "VEH kod=0EEDFADE");
-    EXPECT_TRUE(satir.contains(QRegularExpression("VEH kod=0EEDFADE adres=" + kProgramdaAdres +
-                                                  " nesne=[0-9A-F]{16}.* tur=St13runtime_error rip=" +
-                                                  kProgramdaAdres + " yigin: \\[0\\]=")))
+    EXPECT_TRUE(satir.contains(QRegularExpression(
+        "VEH kod=0EEDFADE adres=" + kProgramdaAdres +
+        " nesne=[0-9A-F]{16}.* tur=St13runtime_error rip=" + kProgramdaAdres + " yigin: \\[0\\]=")))
         << satir.toStdString();
     EXPECT_FALSE(satir.contains(" izler:"));
     EXPECT_FALSE(Satir(s, "  istisna yakalandi").isEmpty());
@@ -153,21 +153,24 @@ TEST_F(TaniTest, TarayiciProgramSonundaBeklemedenDurur) {
     EXPECT_EQ(Calistir("bitis").Kod, 0);
 }
 
-// The log is emptied when it has grown past 512 KiB at the moment a line is written, not before.
+// The log is emptied when it has grown past 512 KiB at the moment a line is written, not before: a file of
+// exactly 512 KiB takes the start line and is emptied by the next line (the start line goes with it); one
+// byte more and the start line already finds it emptied. A small file is kept.
 TEST_F(TaniTest, BuyuyenLogYaziliskenBosaltilir) {
     struct TDurum {
         qsizetype Boy;
-        bool Bosalir;
+        bool Korunur;        // the earlier content is still there
+        bool BaslangicIlkte; // the start line is the file's first line
     };
-    for (const TDurum d : {TDurum{524288, false}, TDurum{524289, true}}) {
+    for (const TDurum d :
+         {TDurum{1000, true, false}, TDurum{524288, false, false}, TDurum{524289, false, true}}) {
         SCOPED_TRACE(d.Boy);
         Ac();
         FKlasor.Yaz("prog/nuvra_tani.log", QByteArray(d.Boy, 'x'));
-        const TSonuc s = Calistir("istisna");
+        EXPECT_EQ(Calistir("istisna").Kod, 0);
         const QByteArray veri = DosyaOku(Log());
-        EXPECT_EQ(veri.startsWith("xxxx"), !d.Bosalir);
-        if (d.Bosalir)
-            EXPECT_LT(veri.size(), 4096);
+        EXPECT_EQ(veri.startsWith(QByteArray(d.Boy, 'x')), d.Korunur);
+        EXPECT_EQ(veri.mid(12).startsWith("  --- nuvra_tani basladi: "), d.BaslangicIlkte);
         EXPECT_TRUE(veri.contains("istisna yakalandi"));
     }
 }

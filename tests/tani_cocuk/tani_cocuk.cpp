@@ -21,10 +21,14 @@ namespace {
 
 using TCik = void (*)(int);
 
-// Deep enough to pass any stack limit; the frame's array keeps the compiler from turning it into a loop.
+// Deeper than any stack limit (the bound only keeps the compiler from calling it endless); the frame's
+// array keeps it from turning into a loop.
+volatile int gSinir = 1 << 30;
 int Derin(int ASeviye) {
     volatile char yer[1024];
     yer[0] = static_cast<char>(ASeviye);
+    if (ASeviye >= gSinir)
+        return 0;
     return Derin(ASeviye + 1) + yer[0];
 }
 
@@ -118,7 +122,8 @@ int main(int argc, char** argv) {
         const auto bas = std::chrono::steady_clock::now();
         nuvra::TaniBitir();
         const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - bas).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - bas)
+                .count();
         return ms < 10000 ? 0 : 97;
     }
     return 98;
