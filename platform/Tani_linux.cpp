@@ -554,7 +554,7 @@ struct TModul {
     bool Goruldu; // present in the current scan
 };
 
-struct TTarayici {
+struct TKancaTarayici {
     std::mutex Kilit;
     std::condition_variable Uyandir;
     bool Dur = false;
@@ -564,7 +564,7 @@ struct TTarayici {
 };
 
 std::atomic<bool> gMesgul{false};
-TTarayici* gTarayici = nullptr; // never freed: the scanner may still run while the process ends
+TKancaTarayici* gTarayici = nullptr; // never freed: the scanner may still run while the process ends
 
 // Writes one pointer in a slot whose page may be read-only (relocations made read-only after loading).
 void YuvayaYaz(const dl_phdr_info* AModul, void** AYuva, void* ADeger) {
@@ -712,7 +712,7 @@ void BozulmaSatiri(const TModul& AModul, const TYuva& AYuva, void* ADeger) {
 }
 
 int ModulIsle(dl_phdr_info* AModul, std::size_t, void* AVeri) {
-    auto* t = static_cast<TTarayici*>(AVeri);
+    auto* t = static_cast<TKancaTarayici*>(AVeri);
     if (AtlanacakMi(AModul))
         return 0;
     const std::string ad =
@@ -738,7 +738,7 @@ int ModulIsle(dl_phdr_info* AModul, std::size_t, void* AVeri) {
     return 0;
 }
 
-bool TaramaYap(TTarayici& ATarayici) {
+bool TaramaYap(TKancaTarayici& ATarayici) {
     bool bos = false;
     if (!gMesgul.compare_exchange_strong(bos, true))
         return false;
@@ -754,7 +754,7 @@ bool TaramaYap(TTarayici& ATarayici) {
     return true;
 }
 
-void TarayiciDongusu(TTarayici* ATarayici) {
+void TarayiciDongusu(TKancaTarayici* ATarayici) {
     AltYiginKur();
     std::unique_lock kilit(ATarayici->Kilit);
     // The scan at installation was the first; each later one follows its pause.
@@ -826,7 +826,7 @@ bool Kur(const TTaniKurulumu& AKurulum, std::string& AHata) {
         try {
             for (int i = 0; i < cCikisSayisi; ++i)
                 gGercek[i] = ::dlsym(RTLD_DEFAULT, kCikisAdlari[i]);
-            auto* t = new TTarayici();
+            auto* t = new TKancaTarayici();
             t->Kurulum = AKurulum;
             gTarayici = t;
             TaramaYap(*t);
@@ -856,7 +856,7 @@ bool KancaTaramasi() {
 }
 
 void Bitir() {
-    TTarayici* t = gTarayici;
+    TKancaTarayici* t = gTarayici;
     if (!t)
         return;
     {

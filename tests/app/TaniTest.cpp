@@ -141,6 +141,19 @@ TEST_F(TaniTest, SonradanYuklenenKitaplikCikisiTaramadanSonraYazilir) {
     }
 }
 
+TEST_F(TaniTest, UzerineYazilanKancaTaramadaYazilirVeYenidenKurulur) {
+    Ac();
+    const TSonuc s = Calistir("bozma");
+    EXPECT_EQ(s.Kod, 3);
+    const QString bozma = Satir(s, "cikis kancasi bozulmus: ");
+    EXPECT_TRUE(bozma.contains(
+        QRegularExpression("  cikis kancasi bozulmus: libtani_cikis_deneme\\.so exit "
+                           "yuva=[0-9A-F]{16}=libtani_cikis_deneme\\.so\\+[0-9A-F]+ "
+                           "deger=[0-9A-F]{16}=libc\\.so\\.6\\+[0-9A-F]+ \\(yeniden kuruldu\\)$")))
+        << bozma.toStdString();
+    EXPECT_FALSE(Satir(s, "EXITPROCESS kod=3 (exit) izler: <").isEmpty());
+}
+
 TEST_F(TaniTest, AnahtarKapaliykenHicbirSeyYazilmazVeKancaKurulmaz) {
     const TSonuc s = Calistir("kapali");
     // 3: the library's exit went straight through; the child checked for handlers of ours before.

@@ -13,9 +13,12 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <exception>
+#include <link.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +42,32 @@ TCik KitapliktanCikis(const char* AKitaplik) {
         std::_Exit(90);
     }
     return reinterpret_cast<TCik>(::dlsym(k, "tani_deneme_cik"));
+}
+
+// The library's PLT slot of exit, found here on its own from the library's dynamic section.
+void** CikisYuvasi(void* AKitaplik) {
+    link_map* harita = nullptr;
+    if (::dlinfo(AKitaplik, RTLD_DI_LINKMAP, &harita) != 0 || !harita)
+        return nullptr;
+    const ElfW(Sym)* semboller = nullptr;
+    const char* adlar = nullptr;
+    const ElfW(Rela)* rel = nullptr;
+    std::size_t boy = 0;
+    auto adres = [harita](ElfW(Addr) AD) { return AD < harita->l_addr ? AD + harita->l_addr : AD; };
+    for (const ElfW(Dyn)* d = harita->l_ld; d->d_tag != DT_NULL; ++d) {
+        if (d->d_tag == DT_SYMTAB)
+            semboller = reinterpret_cast<const ElfW(Sym)*>(adres(d->d_un.d_ptr));
+        else if (d->d_tag == DT_STRTAB)
+            adlar = reinterpret_cast<const char*>(adres(d->d_un.d_ptr));
+        else if (d->d_tag == DT_JMPREL)
+            rel = reinterpret_cast<const ElfW(Rela)*>(adres(d->d_un.d_ptr));
+        else if (d->d_tag == DT_PLTRELSZ)
+            boy = d->d_un.d_val;
+    }
+    for (std::size_t i = 0; rel && semboller && adlar && i < boy / sizeof(ElfW(Rela)); ++i)
+        if (std::strcmp(adlar + semboller[ELF64_R_SYM(rel[i].r_info)].st_name, "exit") == 0)
+            return reinterpret_cast<void**>(harita->l_addr + rel[i].r_offset);
+    return nullptr;
 }
 
 bool LogdaVar(const QString& ALog, const char* AParca) {
@@ -104,6 +133,25 @@ int main(int argc, char** argv) {
             return 94;
         }
         cik(3);
+        return 95;
+    }
+    if (durum == "bozma") {
+        // Another piece of code puts the real exit back into the library's slot: the next scan says so and
+        // hooks it again, so the exit that follows is still written.
+        void* kitaplik = ::dlopen(argv[3], RTLD_NOW | RTLD_LOCAL);
+        if (!kitaplik || !nuvra::platform::tani::KancaTaramasi())
+            return 94;
+        void** yuva = CikisYuvasi(kitaplik);
+        void* gercek = ::dlsym(RTLD_DEFAULT, "exit");
+        if (!yuva || *yuva == gercek)
+            return 99;
+        const auto sayfa = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        void* sayfaBasi = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(yuva) & ~(sayfa - 1));
+        ::mprotect(sayfaBasi, sayfa, PROT_READ | PROT_WRITE);
+        *yuva = gercek;
+        if (!nuvra::platform::tani::KancaTaramasi())
+            return 94;
+        reinterpret_cast<TCik>(::dlsym(kitaplik, "tani_deneme_cik"))(3);
         return 95;
     }
     if (durum == "tarayici") {
