@@ -154,6 +154,19 @@ TEST_F(TaniTest, UzerineYazilanKancaTaramadaYazilirVeYenidenKurulur) {
     EXPECT_FALSE(Satir(s, "EXITPROCESS kod=3 (exit) izler: <").isEmpty());
 }
 
+// kill ends the process only when aimed at it: another process's kill goes through without a line.
+TEST_F(TaniTest, KillYalnizKendineYoneldigindeYazilir) {
+    Ac();
+    const TSonuc baska = Calistir("kill_baska");
+    EXPECT_EQ(baska.Kod, 0);
+    EXPECT_TRUE(Satir(baska, "TERMINATEPROCESS").isEmpty());
+    QFile::remove(Log());
+    const TSonuc kendi = Calistir("kill_kendi");
+    EXPECT_EQ(kendi.Sinyal, SIGTERM);
+    EXPECT_TRUE(Satir(kendi, "TERMINATEPROCESS(kendi) kod=15 (kill) izler: <")
+                    .contains(QRegularExpression("izler: <" + kProgramdaAdres)));
+}
+
 TEST_F(TaniTest, AnahtarKapaliykenHicbirSeyYazilmazVeKancaKurulmaz) {
     const TSonuc s = Calistir("kapali");
     // 3: the library's exit went straight through; the child checked for handlers of ours before.

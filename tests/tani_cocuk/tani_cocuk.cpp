@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -163,6 +164,22 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         cik(3);
+        return 95;
+    }
+    if (durum == "kill_baska") {
+        // Another process: passed through without a line.
+        const pid_t baska = ::fork();
+        if (baska == 0) {
+            ::pause();
+            ::_exit(0);
+        }
+        if (baska < 0 || ::kill(baska, SIGKILL) != 0)
+            return 94;
+        ::waitpid(baska, nullptr, 0);
+        return 0;
+    }
+    if (durum == "kill_kendi") {
+        ::kill(::getpid(), SIGTERM);
         return 95;
     }
     if (durum == "bitis") {
