@@ -129,6 +129,14 @@ struct TModul {
     bool Goruldu; // present in the current scan
 };
 
+// A hook found written over, noted during the module walk and written after it.
+struct TBozulma {
+    std::string Modul;
+    int Ne;
+    void** Yuva;
+    void* Deger;
+};
+
 struct TKancaTarayici {
     std::mutex Kilit;
     std::condition_variable Uyandir;
@@ -136,6 +144,7 @@ struct TKancaTarayici {
     std::thread Iplik;
     TTaniKurulumu Kurulum;
     std::vector<TModul> Moduller; // touched only by the scan that holds Mesgul
+    std::vector<TBozulma> Bozulmalar;
 };
 
 std::atomic<bool> gMesgul{false};
@@ -272,16 +281,16 @@ void ModulSatiri(const TModul& AModul, int ASayi) {
     ZamanliYaz(satir);
 }
 
-void BozulmaSatiri(const TModul& AModul, const TYuva& AYuva, void* ADeger) {
+void BozulmaSatiri(const TBozulma& ABozulma) {
     TSatir satir;
     satir.Ekle("cikis kancasi bozulmus: ");
-    satir.Ekle(AModul.Ad);
+    satir.Ekle(ABozulma.Modul);
     satir.Ekle(" ");
-    satir.Ekle(kCikisAdlari[AYuva.Ne]);
+    satir.Ekle(kCikisAdlari[ABozulma.Ne]);
     satir.Ekle(" yuva=");
-    AdresEkle(satir, reinterpret_cast<std::uintptr_t>(AYuva.Adres));
+    AdresEkle(satir, reinterpret_cast<std::uintptr_t>(ABozulma.Yuva));
     satir.Ekle(" deger=");
-    AdresEkle(satir, reinterpret_cast<std::uintptr_t>(ADeger));
+    AdresEkle(satir, reinterpret_cast<std::uintptr_t>(ABozulma.Deger));
     satir.Ekle(" (yeniden kuruldu)");
     ZamanliYaz(satir);
 }
@@ -299,7 +308,9 @@ int ModulIsle(dl_phdr_info* AModul, std::size_t, void* AVeri) {
         for (const TYuva& y : bilinen->Yuvalar) {
             void* deger = __atomic_load_n(y.Adres, __ATOMIC_ACQUIRE);
             if (deger != kKancalar[y.Ne]) {
-                BozulmaSatiri(*bilinen, y, deger);
+                // Written after the walk: the address texts ask the loader, whose lock order the walk's
+                // own lock must not cross (a dlopen on another thread holds them the other way round).
+                t->Bozulmalar.push_back({bilinen->Ad, y.Ne, y.Adres, deger});
                 YuvayaYaz(AModul, y.Adres, kKancalar[y.Ne]);
             }
         }
@@ -323,7 +334,11 @@ bool TaramaYap(TKancaTarayici& ATarayici) {
         ::dl_iterate_phdr(&ModulIsle, &ATarayici);
         // A module unloaded since: its slots are gone, and another module may come at its address.
         std::erase_if(ATarayici.Moduller, [](const TModul& m) { return !m.Goruldu; });
+        for (const TBozulma& b : ATarayici.Bozulmalar)
+            BozulmaSatiri(b);
+        ATarayici.Bozulmalar.clear();
     } catch (...) {
+        ATarayici.Bozulmalar.clear();
     }
     gMesgul.store(false);
     return true;
