@@ -124,6 +124,8 @@ void YenidenBaslatmaNedeniniYaz(const QString& ANeden) {
 }
 
 int NuvraAna(int argc, char** argv) {
+    // First of all, so that whatever follows is covered by the diagnostics when they are switched on.
+    TaniKur({.ProgramDosyasi = platform::ProgramDosyasi()});
     // Before anything can touch OpenSSL: its set-up without the exit handler that would free it under a
     // worker's handshake.
     HttpHazirla();
@@ -204,6 +206,7 @@ int NuvraAna(int argc, char** argv) {
         TMatrixLogger::Warning(QStringLiteral("[MAIN] isci iplikleri ") + QString::number(kIsciBeklemeMs) +
                                QStringLiteral(" ms icinde bitmedi, surec beklemeden sonlandiriliyor"));
     TMatrixLogger::Finalize();
+    TaniBitir();
     if (!iscilerBitti)
         platform::SurectenHemenCik(sonuc);
     return sonuc;
