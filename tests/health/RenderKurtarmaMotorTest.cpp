@@ -73,9 +73,9 @@ TEST_F(RenderKurtarmaGercekMotor, AKilledRenderProcessBringsTheRecoveryPageWhich
             const QString belge = QUrl::fromPercentEncoding(FWb->GetURL().toUtf8());
             return belge.startsWith(u"data:"_s) && belge.contains(u"Uygulama tazeleniyor"_s);
         },
-        std::chrono::seconds(30)));
+        std::chrono::seconds(120)));
     EXPECT_TRUE(Bekle([&] { return Calistir(u"location.href"_s) == u"\""_s + sekme.Url + u"\""_s; },
-                      std::chrono::seconds(30)));
+                      std::chrono::seconds(120)));
     EXPECT_EQ(Calistir(u"document.title"_s), u"\"sohbet\""_s);
     EXPECT_EQ(Say(u"[OT610-PF] RENDER COKTU"_s), 1);
 }

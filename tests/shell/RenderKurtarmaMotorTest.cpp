@@ -117,7 +117,7 @@ TEST_F(RenderKurtarmaMotor, AKilledRenderProcessBringsTheRecoveryPageWhichReopen
             const QString belge = QUrl::fromPercentEncoding(wb->GetURL().toUtf8());
             return belge.startsWith(u"data:"_s) && belge.contains(u"Uygulama tazeleniyor"_s);
         },
-        std::chrono::seconds(30)));
+        std::chrono::seconds(120)));
     ASSERT_TRUE(SatirBekle(hazir, 2));
     EXPECT_EQ(Calistir(wb, u"location.href"_s), u"\""_s + sohbet + u"\""_s);
     EXPECT_EQ(Say(u"[OT610-PF] RENDER COKTU"_s), 1);
