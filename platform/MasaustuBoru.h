@@ -97,6 +97,7 @@ private:
     std::shared_ptr<TOlay> FGiden;
     std::shared_ptr<TOlay> FYeniden;
     unsigned long FSoketInode = 0; // the socket file as this copy made it
+    int FKilitFd = -1;             // worker thread: the lock that makes this copy the one serving
     std::thread FIplik;
     std::atomic<bool> FDurdu{false};
 };

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -48,17 +49,6 @@ bool AdresYap(const QString& AYol, sockaddr_un& AAdres) {
         return false;
     std::memcpy(AAdres.sun_path, yol.constData(), static_cast<std::size_t>(yol.size()));
     return true;
-}
-
-// Whether a process answers on the socket at AAdres (a refused connection: nobody does).
-bool BiriDinliyor(const sockaddr_un& AAdres) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    const int sonuc = ::connect(fd, reinterpret_cast<const sockaddr*>(&AAdres), sizeof AAdres);
-    const bool dinliyor = sonuc == 0 || errno == EAGAIN || errno == EINPROGRESS;
-    ::close(fd);
-    return dinliyor;
 }
 
 int Okunan(pollfd& AP) {
@@ -148,6 +138,24 @@ int TBoruIs::Kur(int& AKod, QString& ANeden) {
         ANeden = QStringLiteral("soket yolu kullanilamiyor: ") + FSoketYolu;
         return -1;
     }
+    // The copy that holds the lock beside the socket is the one that serves it. A lock, not a trial
+    // connection: a trial would reach the serving copy as a shell. The kernel lets go of it when a copy dies.
+    if (FKilitFd < 0) {
+        const QByteArray kilitYolu = FSoketYolu.toLocal8Bit() + ".kilit";
+        const int kilit = ::open(kilitYolu.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (kilit < 0) {
+            AKod = errno;
+            ANeden = Hata("open", AKod);
+            return -1;
+        }
+        if (::flock(kilit, LOCK_EX | LOCK_NB) != 0) {
+            AKod = errno == EWOULDBLOCK ? kBoruBaskaSurecte : errno;
+            ANeden = QStringLiteral("baska bir kopya sunuyor: ") + FSoketYolu;
+            ::close(kilit);
+            return -1;
+        }
+        FKilitFd = kilit;
+    }
     struct stat st {};
     if (::lstat(adres.sun_path, &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
@@ -155,12 +163,7 @@ int TBoruIs::Kur(int& AKod, QString& ANeden) {
             ANeden = QStringLiteral("soket yolunda soket olmayan bir dosya var: ") + FSoketYolu;
             return -1;
         }
-        if (BiriDinliyor(adres)) {
-            AKod = kBoruBaskaSurecte;
-            ANeden = QStringLiteral("baska bir kopya dinliyor: ") + FSoketYolu;
-            return -1;
-        }
-        // Left behind by a copy that died.
+        // With the lock in hand, a socket file is one a copy that died left behind.
         ::unlink(adres.sun_path);
     }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -175,8 +178,7 @@ int TBoruIs::Kur(int& AKod, QString& ANeden) {
     const int bagHatasi = errno;
     ::umask(eski);
     if (bag != 0) {
-        // A copy that bound between our look and our bind holds the name now.
-        AKod = bagHatasi == EADDRINUSE ? kBoruBaskaSurecte : bagHatasi;
+        AKod = bagHatasi;
         ANeden = Hata("bind", bagHatasi);
         ::close(fd);
         return -1;
@@ -203,8 +205,12 @@ void TBoruIs::Calis() {
         if (dinleme >= 0)
             break;
         FSahip.BoruKurulamadi(kod, neden);
-        if (!Bekle(kBoruYenidenDeneMs))
+        if (!Bekle(kBoruYenidenDeneMs)) {
+            if (FKilitFd >= 0)
+                ::close(FKilitFd);
+            FKilitFd = -1;
             return;
+        }
     }
     bool devam = true;
     while (devam) {
@@ -250,6 +256,8 @@ void TBoruIs::Calis() {
     if (::lstat(yol.constData(), &st) == 0 && st.st_ino == FSoketInode)
         ::unlink(yol.constData());
     ::close(dinleme);
+    ::close(FKilitFd);
+    FKilitFd = -1;
 }
 
 bool TBoruIs::Hizmet(int AFd, int ADinleme) {

@@ -101,7 +101,7 @@ TEST_F(MasaustuKopru, LinesBothWaysWithTheWireRules) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     auto istemci = Bagla(kopru);
-    EXPECT_EQ(Say(u"[OT814-KOPRU] kabuk BAGLANDI"_s), 1);
+    ASSERT_TRUE(LogBekle(u"[OT814-KOPRU] kabuk BAGLANDI"_s));
 
     // Byte-order mark and CR LF removed, empty lines (also a bare CR) dropped; the part without its line
     // feed waits for it.
@@ -200,7 +200,8 @@ TEST_F(MasaustuKopru, SecondCopyRetriesEvery10SecondsAndTakesOverWhenTheFirstEnd
         saat->Ilerlet(1);
         ASSERT_TRUE(LogBekle(hata, tur));
     }
-    // The first copy keeps serving.
+    // The attempts never reached the first copy as a shell; it keeps serving.
+    EXPECT_EQ(Say(u"kabuk BAGLANDI"_s), 0);
     auto istemci = Bagla(*birinci);
     ASSERT_TRUE(birinci->Yaz(u"birinci"_s));
     EXPECT_EQ(istemci->Satir(), std::optional<QByteArray>("birinci"));
@@ -211,7 +212,7 @@ TEST_F(MasaustuKopru, SecondCopyRetriesEvery10SecondsAndTakesOverWhenTheFirstEnd
     EXPECT_TRUE(istemci->KapandiMi());
     ASSERT_TRUE(Bekle([&] { return saat->BekleyenOlaySayisi() == 1; }));
     saat->Ilerlet(10000);
-    ASSERT_TRUE(LogBekle(u"[OT814-KOPRU] boru hazir"_s, 3));
+    ASSERT_TRUE(LogBekle(u"[OT814-KOPRU] boru hazir"_s, 2));
     auto yeni = Bagla(ikinci);
     ASSERT_TRUE(yeni->Gonder("ikinci\n"));
     EXPECT_EQ(Topla(ikinci, 1), QStringList{u"ikinci"_s});
@@ -237,12 +238,13 @@ TEST_F(MasaustuKopru, StaleSocketFileIsReplacedAnotherFileIsNot) {
     }
     EXPECT_FALSE(QFileInfo::exists(Yol())) << "the socket file goes when the bridge stops";
 
+    const int hazir = Say(u"boru hazir"_s);
     SanalZamanKapsami saat;
     FKlasor.Yaz(u"NuvraM_Komut"_s, "bir dosya");
     TMasaustuKopru kopru(Yol());
     ASSERT_TRUE(kopru.Baslat());
     ASSERT_TRUE(LogBekle(u"[OT814-KOPRU] CreateNamedPipe hata "_s));
-    EXPECT_EQ(Say(u"boru hazir"_s), 1) << "only the first bridge served";
+    EXPECT_EQ(Say(u"boru hazir"_s), hazir) << "a file that is not a socket is never served on";
     QFile dosya(Yol());
     ASSERT_TRUE(dosya.open(QIODevice::ReadOnly));
     EXPECT_EQ(dosya.readAll(), "bir dosya");
