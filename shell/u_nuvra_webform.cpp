@@ -28,6 +28,7 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
     AfterConstruction();
     FormCreate();
     AnaPencereAyarla(this);
+    FMasaustuKopru = TMasaustuKopru::PencereIcinBaslat();
     YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
 }
 
@@ -36,6 +37,7 @@ Tf_nuvra_webform::~Tf_nuvra_webform() {
     if (AnaPencere() == this)
         AnaPencereAyarla(nullptr);
     *FCanli = false;
+    FMasaustuKopru.reset();
     // The watchdogs go first: nothing of theirs may reach the window while it is taken down.
     SaglikBekcileriniKapat();
     FormDestroy();

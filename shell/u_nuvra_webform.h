@@ -9,6 +9,7 @@
 
 #include "bridge/KopruDagitici.h"
 #include "bridge/KopruPenceresi.h"
+#include "bridge/u_nuvram_masaustu_kopru.h"
 #include "engines/WebBrowser.h"
 #include "health/BaglantiDurumu.h"
 #include "health/BosDokBekcisi.h"
@@ -386,9 +387,13 @@ private:
     QString YerelMesajBildirimiGoster(const QString& AParamJson) override;
     // Filled in with the badges.
     void RozetGoster(const QString& AKaynak, int ASayi) override {}
-    // Filled in with the desktop pipe: nullopt / false while the pipe bridge does not exist.
-    std::optional<QString> MasaustuKopruGelenler() override { return std::nullopt; }
-    bool MasaustuKopruYaz(const QString& ASatir) override { return false; }
+    // The desktop pipe: nullopt / false while this window holds no pipe bridge.
+    std::optional<QString> MasaustuKopruGelenler() override {
+        return FMasaustuKopru ? std::optional<QString>(FMasaustuKopru->GelenleriAlJson()) : std::nullopt;
+    }
+    bool MasaustuKopruYaz(const QString& ASatir) override {
+        return FMasaustuKopru && FMasaustuKopru->Yaz(ASatir);
+    }
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
 
@@ -404,6 +409,7 @@ private:
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
     // The command dispatcher of all three views.
     std::unique_ptr<TKopruDagitici> FKopru = std::make_unique<TKopruDagitici>(*this);
+    std::unique_ptr<TMasaustuKopru> FMasaustuKopru; // the process's desktop pipe, while this window made it
 };
 
 } // namespace nuvra

@@ -3,8 +3,10 @@
 // commands as bridge URLs and as posted messages; the replies are read back from the pages.
 
 #include "base/Utf8.h"
+#include "bridge/u_nuvram_masaustu_kopru.h"
 #include "engines/VarsayilanMotor.h"
 #include "engines/WebProfili.h"
+#include "fixtures/BoruIstemcisi.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/KullaniciKlasorleri.h"
 #include "fixtures/OrtamKoru.h"
@@ -20,6 +22,7 @@
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -269,6 +272,53 @@ location.href = 'qzbridge://' + encodeURIComponent(JSON.stringify({cmd: 'voip_ta
                         FHttp.Url(QString(), u"dis.localhost"_s) + u" gorunum=wb_nuvram"_s;
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Say(red) == 2; }));
     EXPECT_EQ(Say(u"dis.localhost-"_s), 0);
+}
+
+TEST_F(AnaPencereKopruMotor, DesktopPipeCarriesLinesBetweenAShellAndThePage) {
+    ASSERT_TRUE(Kur());
+    // The window started the process's pipe in the user's runtime folder (the test's own).
+    ASSERT_NE(MasaustuKopru(), nullptr);
+    const QString yol = qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/NuvraM_Komut"_s;
+    EXPECT_EQ(MasaustuKopru()->SoketYolu(), yol);
+    ASSERT_TRUE(SatirBekle(u"[OT814-KOPRU] boru hazir, kabuk bekleniyor: "_s + yol));
+    const auto cevap = [&](const char* ACb) {
+        nlohmann::json bulunan;
+        QtUygulamasi::Bekle(
+            [&] {
+                for (const nlohmann::json& c : Cevaplar(F->wb_nuvram))
+                    if (c.is_array() && c.size() == 2 && c[0] == ACb)
+                        bulunan = c[1];
+                return !bulunan.is_null();
+            },
+            std::chrono::seconds(30));
+        return bulunan.is_string() ? bulunan.get<std::string>() : std::string("<cevap yok>");
+    };
+    const auto gonder = [&](const QString& AZarfJs) {
+        Calistir(F->wb_nuvram, u"chrome.webview.postMessage("_s + AZarfJs + u"); 1"_s);
+    };
+
+    // No shell yet: a page's line is refused.
+    gonder(u"{cmd: 'masaustu_kopru_yaz', params: 'erken', _cb: 'y0'}"_s);
+    EXPECT_EQ(cevap("y0"), R"({"ok":true,"bagli":false})");
+
+    TBoruIstemcisi kabuk(yol);
+    ASSERT_TRUE(kabuk.Bagli);
+    ASSERT_TRUE(QtUygulamasi::Bekle([] { return MasaustuKopru()->Bagli(); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(kabuk.Gonder("\xEF\xBB\xBFkabuktan \xC3\xA7"
+                             "ay\r\n\r\nikinci\n"));
+    ASSERT_TRUE(SatirBekle(u"[OT814-KOPRU] kabuk -> ikinci"_s));
+    gonder(u"{cmd: 'masaustu_kopru_al', _cb: 'a1'}"_s);
+    EXPECT_EQ(cevap("a1"), R"({"ok":true,"bagli":true,"satirlar":["kabuktan \u00e7ay","ikinci"]})");
+
+    gonder(u"{cmd: 'masaustu_kopru_yaz', params: 'sayfadan\\nmerhaba', _cb: 'y1'}"_s);
+    EXPECT_EQ(cevap("y1"), R"({"ok":true,"bagli":true})");
+    EXPECT_EQ(kabuk.Satir(), std::optional<QByteArray>("sayfadan merhaba"));
+
+    // The window goes, and the pipe with it.
+    F.reset();
+    EXPECT_EQ(MasaustuKopru(), nullptr);
+    EXPECT_TRUE(kabuk.KapandiMi());
+    EXPECT_FALSE(QFileInfo::exists(yol));
 }
 
 } // namespace

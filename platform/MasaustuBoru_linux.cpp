@@ -1,0 +1,320 @@
+#include "platform/MasaustuBoru.h"
+#include "platform/TekKopya.h"
+#include "platform/Zaman.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace nuvra::platform {
+
+struct TBoruIs::TOlay {
+    int Fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    TOlay() = default;
+    TOlay(const TOlay&) = delete;
+    TOlay& operator=(const TOlay&) = delete;
+    ~TOlay() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    void Kur() const {
+        const std::uint64_t bir = 1;
+        [[maybe_unused]] const ssize_t n = ::write(Fd, &bir, sizeof bir);
+    }
+    // Manual reset: the event stays set until it is read.
+    void Sifirla() const {
+        std::uint64_t deger = 0;
+        [[maybe_unused]] const ssize_t n = ::read(Fd, &deger, sizeof deger);
+    }
+};
+
+namespace {
+
+QString Hata(const char* AIs, int AKod) {
+    return QString::fromLatin1(AIs) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(AKod));
+}
+
+bool AdresYap(const QString& AYol, sockaddr_un& AAdres) {
+    const QByteArray yol = AYol.toLocal8Bit();
+    std::memset(&AAdres, 0, sizeof AAdres);
+    AAdres.sun_family = AF_UNIX;
+    if (yol.isEmpty() || static_cast<std::size_t>(yol.size()) >= sizeof AAdres.sun_path)
+        return false;
+    std::memcpy(AAdres.sun_path, yol.constData(), static_cast<std::size_t>(yol.size()));
+    return true;
+}
+
+int Okunan(pollfd& AP) {
+    return AP.revents & (POLLIN | POLLHUP | POLLERR);
+}
+
+} // namespace
+
+QString MasaustuBoruYolu(QString* ANeden) {
+    const QString klasor = KullaniciCalismaKlasoru(ANeden);
+    return klasor.isEmpty() ? QString() : klasor + QLatin1Char('/') + QLatin1String(kMasaustuBoruAdi);
+}
+
+std::optional<TEsKimligi> SoketEsKimligi(int AFd) {
+    ucred kimlik{};
+    socklen_t uzunluk = sizeof kimlik;
+    if (::getsockopt(AFd, SOL_SOCKET, SO_PEERCRED, &kimlik, &uzunluk) != 0)
+        return std::nullopt;
+    return TEsKimligi{kimlik.uid, kimlik.pid};
+}
+
+TBoruIs::TBoruIs(IBoruSahibi& ASahip, QString ASoketYolu, TEsKimligiKaynagi AKimlik)
+    : FSahip(ASahip), FSoketYolu(std::move(ASoketYolu)),
+      FKimlik(AKimlik ? std::move(AKimlik) : TEsKimligiKaynagi(SoketEsKimligi)),
+      FDur(std::make_shared<TOlay>()), FGiden(std::make_shared<TOlay>()),
+      FYeniden(std::make_shared<TOlay>()) {}
+
+TBoruIs::~TBoruIs() {
+    Durdur();
+}
+
+bool TBoruIs::Baslat(QString* ANeden) {
+    if (FIplik.joinable() || FDurdu.load())
+        return false;
+    if (FDur->Fd < 0 || FGiden->Fd < 0 || FYeniden->Fd < 0) {
+        if (ANeden)
+            *ANeden = Hata("eventfd", errno);
+        return false;
+    }
+    try {
+        FIplik = std::thread([this] { Calis(); });
+    } catch (const std::exception& e) {
+        if (ANeden)
+            *ANeden = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+    return true;
+}
+
+void TBoruIs::GidenVar() {
+    FGiden->Kur();
+}
+
+void TBoruIs::Durdur() {
+    if (FDurdu.exchange(true))
+        return;
+    FDur->Kur();
+    if (FIplik.joinable())
+        FIplik.join();
+}
+
+bool TBoruIs::Bekle(std::uint32_t AMs) {
+    FYeniden->Sifirla();
+    std::weak_ptr<TOlay> yeniden = FYeniden;
+    Zaman().Gecikmeli(AMs, [yeniden] {
+        if (auto olay = yeniden.lock())
+            olay->Kur();
+    });
+    for (;;) {
+        pollfd p[2] = {{FDur->Fd, POLLIN, 0}, {FYeniden->Fd, POLLIN, 0}};
+        const int n = ::poll(p, 2, -1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (p[0].revents & POLLIN))
+            return false;
+        if (p[1].revents & POLLIN) {
+            FYeniden->Sifirla();
+            return true;
+        }
+    }
+}
+
+int TBoruIs::Kur(int& AKod, QString& ANeden) {
+    sockaddr_un adres{};
+    if (!AdresYap(FSoketYolu, adres)) {
+        AKod = ENAMETOOLONG;
+        ANeden = QStringLiteral("soket yolu kullanilamiyor: ") + FSoketYolu;
+        return -1;
+    }
+    // The copy that holds the lock beside the socket is the one that serves it. A lock, not a trial
+    // connection: a trial would reach the serving copy as a shell. The kernel lets go of it when a copy dies.
+    if (FKilitFd < 0) {
+        const QByteArray kilitYolu = FSoketYolu.toLocal8Bit() + ".kilit";
+        const int kilit = ::open(kilitYolu.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (kilit < 0) {
+            AKod = errno;
+            ANeden = Hata("open", AKod);
+            return -1;
+        }
+        if (::flock(kilit, LOCK_EX | LOCK_NB) != 0) {
+            AKod = errno == EWOULDBLOCK ? kBoruBaskaSurecte : errno;
+            ANeden = QStringLiteral("baska bir kopya sunuyor: ") + FSoketYolu;
+            ::close(kilit);
+            return -1;
+        }
+        FKilitFd = kilit;
+    }
+    struct stat st {};
+    if (::lstat(adres.sun_path, &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            AKod = EEXIST;
+            ANeden = QStringLiteral("soket yolunda soket olmayan bir dosya var: ") + FSoketYolu;
+            return -1;
+        }
+        // With the lock in hand, a socket file is one a copy that died left behind.
+        ::unlink(adres.sun_path);
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        AKod = errno;
+        ANeden = Hata("socket", AKod);
+        return -1;
+    }
+    // The umask narrows the file as it is made, so that it is never open to others; chmod makes sure.
+    const mode_t eski = ::umask(077);
+    const int bag = ::bind(fd, reinterpret_cast<const sockaddr*>(&adres), sizeof adres);
+    const int bagHatasi = errno;
+    ::umask(eski);
+    if (bag != 0) {
+        AKod = bagHatasi;
+        ANeden = Hata("bind", bagHatasi);
+        ::close(fd);
+        return -1;
+    }
+    ::chmod(adres.sun_path, 0600);
+    if (::listen(fd, 1) != 0) {
+        AKod = errno;
+        ANeden = Hata("listen", AKod);
+        ::unlink(adres.sun_path);
+        ::close(fd);
+        return -1;
+    }
+    if (::lstat(adres.sun_path, &st) == 0)
+        FSoketInode = st.st_ino;
+    return fd;
+}
+
+void TBoruIs::Calis() {
+    int dinleme = -1;
+    for (;;) {
+        int kod = 0;
+        QString neden;
+        dinleme = Kur(kod, neden);
+        if (dinleme >= 0)
+            break;
+        FSahip.BoruKurulamadi(kod, neden);
+        if (!Bekle(kBoruYenidenDeneMs)) {
+            if (FKilitFd >= 0)
+                ::close(FKilitFd);
+            FKilitFd = -1;
+            return;
+        }
+    }
+    bool devam = true;
+    while (devam) {
+        FSahip.BoruHazir(FSoketYolu);
+        int baglanti = -1;
+        while (baglanti < 0 && devam) {
+            pollfd p[2] = {{FDur->Fd, POLLIN, 0}, {dinleme, POLLIN, 0}};
+            const int n = ::poll(p, 2, -1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 || (p[0].revents & POLLIN)) {
+                devam = false;
+                break;
+            }
+            if (!Okunan(p[1]))
+                continue;
+            baglanti = ::accept4(dinleme, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (baglanti < 0) {
+                if (errno == EINTR || errno == EAGAIN || errno == ECONNABORTED)
+                    continue;
+                FSahip.KabulHatasi(errno);
+                devam = Bekle(kBoruKabulHatasiMs);
+                continue;
+            }
+            const std::optional<TEsKimligi> es = FKimlik(baglanti);
+            if (!es || es->Uid != ::geteuid()) {
+                FSahip.KabukReddedildi(es);
+                ::close(baglanti);
+                baglanti = -1;
+            }
+        }
+        if (baglanti < 0)
+            break;
+        FSahip.KabukBaglandi();
+        devam = Hizmet(baglanti, dinleme);
+        ::shutdown(baglanti, SHUT_RDWR);
+        ::close(baglanti);
+        FSahip.KabukKoptu();
+    }
+    // The file is removed only while it is the one this copy made: a copy that followed may own the path.
+    struct stat st {};
+    const QByteArray yol = FSoketYolu.toLocal8Bit();
+    if (::lstat(yol.constData(), &st) == 0 && st.st_ino == FSoketInode)
+        ::unlink(yol.constData());
+    ::close(dinleme);
+    ::close(FKilitFd);
+    FKilitFd = -1;
+}
+
+bool TBoruIs::Hizmet(int AFd, int ADinleme) {
+    char tampon[kBoruOkumaBoyu];
+    for (;;) {
+        pollfd p[4] = {
+            {FDur->Fd, POLLIN, 0}, {AFd, POLLIN, 0}, {FGiden->Fd, POLLIN, 0}, {ADinleme, POLLIN, 0}};
+        const int n = ::poll(p, 4, -1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (p[0].revents & POLLIN))
+            return false;
+        if (Okunan(p[1])) {
+            const ssize_t okunan = ::recv(AFd, tampon, sizeof tampon, 0);
+            if (okunan == 0 || (okunan < 0 && errno != EINTR && errno != EAGAIN))
+                return !FDurdu.load();
+            if (okunan > 0)
+                FSahip.BaytlarGeldi(tampon, static_cast<std::size_t>(okunan));
+        }
+        if (p[2].revents & POLLIN) {
+            // Reset before taking, so that a line queued meanwhile wakes the next round.
+            FGiden->Sifirla();
+            for (const QByteArray& satir : FSahip.GidenleriAl())
+                if (!Yaz(AFd, satir))
+                    return !FDurdu.load();
+        }
+        if (Okunan(p[3])) {
+            // One peer at a time: a second one is let go at once.
+            const int fazla = ::accept4(ADinleme, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fazla >= 0)
+                ::close(fazla);
+        }
+    }
+}
+
+bool TBoruIs::Yaz(int AFd, const QByteArray& AVeri) {
+    qsizetype yazilan = 0;
+    while (yazilan < AVeri.size()) {
+        const ssize_t n = ::send(AFd, AVeri.constData() + yazilan,
+                                 static_cast<std::size_t>(AVeri.size() - yazilan), MSG_NOSIGNAL);
+        if (n >= 0) {
+            yazilan += n;
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            return false;
+        // The peer reads slowly: wait for room, the stop event or the bound.
+        pollfd p[2] = {{FDur->Fd, POLLIN, 0}, {AFd, POLLOUT, 0}};
+        const int hazir = ::poll(p, 2, kBoruYazmaSiniriMs);
+        if (hazir <= 0 && !(hazir < 0 && errno == EINTR))
+            return false;
+        if (p[0].revents & POLLIN)
+            return false;
+    }
+    return true;
+}
+
+} // namespace nuvra::platform
