@@ -1,5 +1,6 @@
 #include "app/ProgramGirisi.h"
 
+#include "app/NuvraUygulamasi.h"
 #include "app/TekKopyaGirisi.h"
 #include "app/u_nuvra_tani.h"
 #include "app/uGlobalExceptionHandler.h"
@@ -157,7 +158,7 @@ int NuvraAna(int argc, char** argv) {
     }
 
     WebMotoruSurecAyarlari();
-    QApplication uygulama(argc, argv);
+    TNuvraUygulamasi uygulama(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuvra"));
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramSurumu));
     TGlobalExceptionHandler::SetupApplicationHandler();
@@ -199,6 +200,7 @@ int NuvraAna(int argc, char** argv) {
     pencere.reset();
     WebMotoruKapat();
     TekKopyaBitir();
+    TGlobalExceptionHandler::Finalize();
     const bool iscilerBitti = platform::IscilerinSonunuBekle(kIsciBeklemeMs);
     if (!iscilerBitti)
         TMatrixLogger::Warning(QStringLiteral("[MAIN] isci iplikleri ") + QString::number(kIsciBeklemeMs) +
