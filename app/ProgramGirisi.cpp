@@ -20,6 +20,7 @@
 #include "platform/YenidenBaslat.h"
 #include "platform/Zaman.h"
 #include "services/HttpIstemci.h"
+#include "services/uNuvraMSettings.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -139,7 +140,9 @@ int NuvraAna(int argc, char** argv) {
     platform::KapatmaSinyalleriniYakala();
     const QString yenidenBaslatmaNedeni = YenidenBaslatmaNedeniniAl();
 
-    // Load time: the application folders, then the log that writes into them.
+    // Load time: the per-account settings without an account, the application folders, then the log that
+    // writes into them.
+    NuvraMSettings();
     const QString programDosyasi = platform::ProgramDosyasi();
     const TUygulamaKlasorleri& klasorler = UygulamaKlasorleri();
     TMatrixLogger::KonumAyarla(klasorler.LogKlasoru, programDosyasi);
