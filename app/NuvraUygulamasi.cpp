@@ -18,11 +18,6 @@ void TNuvraUygulamasi::SetIstisnaOlayi(TIstisnaOlayi AOlay) {
     FIstisnaOlayi = std::move(AOlay);
 }
 
-bool TNuvraUygulamasi::IstisnaOlayiVar() const {
-    std::lock_guard kilit(FKilit);
-    return static_cast<bool>(FIstisnaOlayi);
-}
-
 bool TNuvraUygulamasi::notify(QObject* AAlici, QEvent* AOlay) {
     try {
         return QApplication::notify(AAlici, AOlay);

@@ -26,7 +26,6 @@ public:
 
     // An empty function removes the event.
     void SetIstisnaOlayi(TIstisnaOlayi AOlay);
-    bool IstisnaOlayiVar() const;
 
     bool notify(QObject* AAlici, QEvent* AOlay) override;
 

@@ -331,11 +331,6 @@ void TGlobalExceptionHandler::Finalize() {
     TMatrixLogger::Info(kEtiket + QStringLiteral("✅ Global Exception Handler finalized"));
 }
 
-bool TGlobalExceptionHandler::Initialized() {
-    std::lock_guard kilit(gKilit);
-    return gDurum.Hazir;
-}
-
 void TGlobalExceptionHandler::DoHandleException(const QObject* ASender, const TYakalananIstisna& E) {
     DoHandleException(KaynakAdi(ASender), E);
 }

@@ -51,7 +51,6 @@ public:
     static void SetupApplicationHandler();
     // Program end: the statistics line, the event removed, the state cleared.
     static void Finalize();
-    static bool Initialized();
 
     // The handling of one exception. ASender is the object whose event handler threw (may be null).
     static void DoHandleException(const QObject* ASender, const TYakalananIstisna& E);

@@ -1,7 +1,6 @@
 // The exception policy with real events: an exception escapes an event handler, the application object's
 // notify catches it and the policy logs it, writes the crash file and does what the profile says.
 
-#include "app/NuvraUygulamasi.h"
 #include "app/uGlobalExceptionHandler.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/KullaniciKlasorleri.h"
@@ -11,6 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -279,6 +281,35 @@ TEST_F(IstisnaPolitikasi, TheDialogIsQueuedAfterTheHandlerWithTheSeveritysMarkAn
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return diyaloglar.size() == 2; }));
 }
 
+TEST_F(IstisnaPolitikasi, WithoutASeamTheDialogIsAMessageBoxThatDoesNotWait) {
+    H::SetProfile(TExceptionProfile::epDevelopment);
+    TAtanNesne nesne([] { throw EInvalidPointer(u"liste bozuk"_s); });
+    Firlat(nesne);
+    QMessageBox* kutu = nullptr;
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* k = qobject_cast<QMessageBox*>(w); k && k->isVisible())
+                kutu = k;
+        return kutu != nullptr;
+    }));
+    EXPECT_EQ(kutu->text(), IstisnaDiyaloguMetni(esCritical, u"EInvalidPointer"_s, u"liste bozuk"_s));
+    EXPECT_EQ(kutu->icon(), QMessageBox::Critical);
+    EXPECT_EQ(kutu->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(kutu->defaultButton(), kutu->button(QMessageBox::Ok));
+    // The event loop goes on while it is open; OK closes and frees it.
+    Firlat(nesne);
+    QPointer<QMessageBox> izle(kutu);
+    kutu->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(QtUygulamasi::Bekle([&] { return izle.isNull() || !izle->isVisible(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(izle.isNull());
+    // The second exception's box, closed likewise.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* k = qobject_cast<QMessageBox*>(w))
+            k->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(IstisnaPolitikasi, TheFilterAndTheCallbacksMayFailWithoutStoppingTheHandling) {
     QStringList olaylar;
     H::SetExceptionFilter([](const TYakalananIstisna& E) {
@@ -354,7 +385,6 @@ TEST_F(IstisnaPolitikasi, FinalizeGivesTheStatisticsAndRemovesTheEvent) {
                            u"INFO - [EXCEPTION-HANDLER] 📊 Total exceptions caught: 2"_s,
                            u"INFO - [EXCEPTION-HANDLER] ✅ Global Exception Handler finalized"_s}));
     EXPECT_EQ(Satirlar(u"Initializing Global Exception Handler"_s).size(), 1);
-    EXPECT_FALSE(TNuvraUygulamasi::Nesne()->IstisnaOlayiVar());
     // Without the policy the application object still catches, and says so in one line.
     nesne.Tetikle();
     ASSERT_TRUE(QtUygulamasi::Bekle(
