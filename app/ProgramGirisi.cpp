@@ -1,5 +1,6 @@
 #include "app/ProgramGirisi.h"
 
+#include "app/NuvraUygulamasi.h"
 #include "app/TekKopyaGirisi.h"
 #include "app/u_nuvra_tani.h"
 #include "app/uGlobalExceptionHandler.h"
@@ -19,6 +20,7 @@
 #include "platform/YenidenBaslat.h"
 #include "platform/Zaman.h"
 #include "services/HttpIstemci.h"
+#include "services/uNuvraMSettings.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -140,7 +142,9 @@ int NuvraAna(int argc, char** argv) {
     platform::KapatmaSinyalleriniYakala();
     const QString yenidenBaslatmaNedeni = YenidenBaslatmaNedeniniAl();
 
-    // Load time: the application folders, then the log that writes into them.
+    // Load time: the per-account settings without an account, the application folders, then the log that
+    // writes into them.
+    NuvraMSettings();
     const QString programDosyasi = platform::ProgramDosyasi();
     const TUygulamaKlasorleri& klasorler = UygulamaKlasorleri();
     TMatrixLogger::KonumAyarla(klasorler.LogKlasoru, programDosyasi);
@@ -159,7 +163,7 @@ int NuvraAna(int argc, char** argv) {
     }
 
     WebMotoruSurecAyarlari();
-    QApplication uygulama(argc, argv);
+    TNuvraUygulamasi uygulama(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuvra"));
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramSurumu));
     TGlobalExceptionHandler::SetupApplicationHandler();
@@ -201,6 +205,7 @@ int NuvraAna(int argc, char** argv) {
     pencere.reset();
     WebMotoruKapat();
     TekKopyaBitir();
+    TGlobalExceptionHandler::Finalize();
     const bool iscilerBitti = platform::IscilerinSonunuBekle(kIsciBeklemeMs);
     if (!iscilerBitti)
         TMatrixLogger::Warning(QStringLiteral("[MAIN] isci iplikleri ") + QString::number(kIsciBeklemeMs) +

@@ -89,7 +89,7 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     const QByteArray ham = nuvra::test::DosyaOku(Log());
     EXPECT_TRUE(ham.startsWith("\xEF\xBB\xBF[")) << ham.left(20).toHex().toStdString();
     const QStringList m = Mesajlar(Log());
-    ASSERT_GE(m.size(), 19);
+    ASSERT_GE(m.size(), 25);
     const QString surumDosyasi = FKlasor.Yol("ev/.local/share/Nuvra/qz_son_surum.txt");
     int i = 0;
     EXPECT_EQ(m[i++], "INFO - Matrix Logger initialized");
@@ -103,10 +103,18 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     EXPECT_EQ(m[i++], "INFO - [CEF] CEF: " + yok);
     EXPECT_EQ(m[i++], "INFO - [CEF] " + yok);
     EXPECT_EQ(m[i++], "INFO - [MOTOR] secilen motor: Edge");
+    const QString crash = FKlasor.Yol("ev/Documents/NuvraM/crash_logs");
+    EXPECT_EQ(m[i++], "INFO - [EXCEPTION-HANDLER] 🛡️ Initializing Global Exception Handler...");
+    EXPECT_EQ(m[i++], "INFO - [EXCEPTION-HANDLER] ✅ Global Exception Handler initialized");
+    EXPECT_EQ(m[i++], "INFO - [EXCEPTION-HANDLER] 📁 Crash logs: " + crash);
+    EXPECT_EQ(m[i++], "INFO - [EXCEPTION-HANDLER] 🎯 Profile: Silent (Default: Log & Continue)");
+    EXPECT_TRUE(QFileInfo(crash).isDir());
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki= yeni=1.2.49");
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] SURUM DEGISTI ( -> 1.2.49) - WebView cache temizleniyor");
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] WebView2 Default YOK (ilk acilis)");
     EXPECT_EQ(m[i++], "INFO - [CACHE-TEMIZLE] Yeni surum kaydedildi: " + surumDosyasi);
+    EXPECT_EQ(m[i++], "INFO - [EXCEPTION-HANDLER] 🔧 Setting up Application.OnException handler...");
+    EXPECT_EQ(m[i++], "INFO - [EXCEPTION-HANDLER] ✅ Application.OnException handler set successfully");
     EXPECT_EQ(m[i++], "INFO - [BUILD] gunluk acik=True");
     EXPECT_EQ(m[i++], "INFO - " + QString(62, '='));
     EXPECT_TRUE(
@@ -118,18 +126,23 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     EXPECT_EQ(m[i++], "INFO - [BUILD] exe=" + Program());
     EXPECT_EQ(m[i++], "INFO - " + QString(62, '='));
     EXPECT_EQ(m[i++], "INFO - [MAIN] OT150 sade NuvraM baslatiliyor — sadece WebView + native bridge");
-    EXPECT_EQ(m[i++], "INFO - [MAIN] Crash logs: " + FKlasor.Yol("ev/Documents/NuvraM/crash_logs"));
+    EXPECT_EQ(m[i++], "INFO - [MAIN] Crash logs: " + crash);
     EXPECT_EQ(nuvra::test::DosyaOku(surumDosyasi), QByteArray("1.2.49"));
     EXPECT_EQ(m.filter("INFO - [MAIN] olay dongusu bitti, cikis kodu=0").size(), 1);
+    // The exception policy's statistics come at the end, before the log's own end.
+    const QStringList son = m.filter("[EXCEPTION-HANDLER]").mid(6);
+    EXPECT_EQ(son, QStringList({"INFO - [EXCEPTION-HANDLER] 🔚 Finalizing Global Exception Handler...",
+                                "INFO - [EXCEPTION-HANDLER] 📊 Total exceptions caught: 0",
+                                "INFO - [EXCEPTION-HANDLER] ✅ Global Exception Handler finalized"}));
     for (const char* klasor : {"hesaplar", "cache", "logs", "cache/avatar_cache"})
         EXPECT_TRUE(QFileInfo(FKlasor.Yol("prog/") + klasor).isDir()) << klasor;
 
     ASSERT_EQ(CalistirVeKapat(Log()), 0);
     const QStringList ikinci = Mesajlar(Log());
     EXPECT_EQ(ikinci[0], "INFO - Matrix Logger initialized");
-    EXPECT_EQ(ikinci[7], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
+    EXPECT_EQ(ikinci[11], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
     EXPECT_EQ(
-        ikinci[8],
+        ikinci[12],
         "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)");
 }
 
