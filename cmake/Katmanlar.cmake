@@ -6,15 +6,15 @@
 #   platform  the operating-system seams (platform/), and above them, in the same library, the foundation
 #             of subsystem 1 that lives in app/: logger, ini helper, application folders, built-in settings,
 #             ecosystem hosts, cache cleaner, exception policy, one-copy entry, diagnostics
-#   services  HTTP client, notifications, settings, language, toasts (subsystem 8)
-#   update    the updater and its prompts: the update card, dialogs, page scripts (subsystem 7)
+#   services  HTTP client, notifications, settings (subsystem 8)
 #   session   the session holder, prefs, tokens, sign-in recovery
 #   engines   the web engines and their contract
 #   bridge    the command dispatcher, the bridge object, the script runners
+#   update    the self-update: the updater, its installer script, the update card
 #   health    probes, monitors, watchdogs, offline and recovery pages
 #   shell     the main window and its parts
 #   app       the program entry (app/Nuvra.cpp and app/ProgramGirisi)
-set(NUVRA_KATMANLAR base platform services update session engines bridge health shell app)
+set(NUVRA_KATMANLAR base platform services session engines bridge update health shell app)
 
 # app/ files that are the entry; every other app/ file is the foundation built into the platform layer.
 set(NUVRA_GIRIS_DOSYALARI Nuvra ProgramGirisi)
