@@ -1,12 +1,12 @@
 #include "services/uNuvraToast.h"
 
 #include "app/uMatrixLogger.h"
+#include "services/DolguKutu.h"
 #include "services/DonenYay.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QPainter>
 #include <QWidget>
 
 #include <cmath>
@@ -16,31 +16,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace nuvra {
 
-// The bubble itself: its rounded box is painted here so that the drop shadow follows the rounded shape.
-class TToastKutusu : public QWidget {
+// The bubble itself: the box is painted here so that the drop shadow follows its rounded shape.
+class TToastKutusu : public TDolguKutu {
 public:
-    explicit TToastKutusu(QWidget* AParent) : QWidget(AParent) {
-        setObjectName(u"ToastPopup"_s);
+    explicit TToastKutusu(QWidget* AParent) : TDolguKutu(u"ToastPopup"_s, 0xFF696969, 12, AParent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }
-    void RenkAyarla(unsigned AArgb) {
-        FRenk = QColor::fromRgba(AArgb);
-        update();
-    }
-    QColor Renk() const { return FRenk; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(FRenk);
-        p.drawRoundedRect(QRectF(0, 0, TNuvraToast::kGenislik, TNuvraToast::kYukseklik), 12, 12);
-    }
-
-private:
-    QColor FRenk = QColor::fromRgba(0xFF696969);
 };
 
 namespace {

@@ -1,6 +1,7 @@
 #include "update/GuncellemeKarti.h"
 
 #include "app/uMatrixLogger.h"
+#include "services/DolguKutu.h"
 #include "services/DonenYay.h"
 
 #include <QHBoxLayout>
@@ -18,23 +19,32 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace nuvra {
 
+namespace {
+
+QLabel* Etiket(const QString& AAd, const QString& AMetin, int APiksel, bool AKalin, unsigned ARenk,
+               Qt::Alignment AHiza, QWidget* AParent) {
+    auto* l = new QLabel(AMetin, AParent);
+    l->setObjectName(AAd);
+    QFont f = l->font();
+    f.setPixelSize(APiksel);
+    f.setBold(AKalin);
+    l->setFont(f);
+    l->setAlignment(AHiza);
+    l->setStyleSheet(
+        u"color: %1; background: transparent;"_s.arg(QColor::fromRgba(ARenk).name(QColor::HexArgb)));
+    return l;
+}
+
+} // namespace
+
 // A filled rounded box, optionally with a centred text and a click (the card's boxes and buttons).
-class TKartKutusu : public QWidget {
+class TKartKutusu : public TDolguKutu {
     Q_OBJECT
 public:
     TKartKutusu(const QString& AAd, unsigned ARenk, qreal AYaricap, QWidget* AParent)
-        : QWidget(AParent), FRenk(QColor::fromRgba(ARenk)), FYaricap(AYaricap) {
-        setObjectName(AAd);
-    }
+        : TDolguKutu(AAd, ARenk, AYaricap, AParent) {}
     QLabel* Yazi(const QString& AMetin, int APiksel, bool AKalin, unsigned ARenk) {
-        auto* l = new QLabel(AMetin, this);
-        l->setAlignment(Qt::AlignCenter);
-        QFont f = l->font();
-        f.setPixelSize(APiksel);
-        f.setBold(AKalin);
-        l->setFont(f);
-        l->setStyleSheet(
-            u"color: %1; background: transparent;"_s.arg(QColor::fromRgba(ARenk).name(QColor::HexArgb)));
+        QLabel* l = Etiket(objectName() + u"Lbl"_s, AMetin, APiksel, AKalin, ARenk, Qt::AlignCenter, this);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* d = new QVBoxLayout(this);
         d->setContentsMargins(0, 0, 0, 0);
@@ -50,13 +60,6 @@ signals:
     void Tiklandi();
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(FRenk);
-        p.drawRoundedRect(QRectF(rect()), FYaricap, FYaricap);
-    }
     void mousePressEvent(QMouseEvent* AOlay) override {
         FBasili = FTiklanabilir && AOlay->button() == Qt::LeftButton;
         AOlay->accept();
@@ -70,8 +73,6 @@ protected:
     }
 
 private:
-    QColor FRenk;
-    qreal FYaricap;
     bool FTiklanabilir = false;
     bool FBasili = false;
 };
@@ -85,20 +86,6 @@ constexpr unsigned kYesil = 0xFF34C759;
 constexpr unsigned kKirmizi = 0xFFE53935;
 constexpr unsigned kAcikGri = 0xFFE8E8E8;
 constexpr unsigned kDurumRengi = 0xFFCFE7FF;
-
-QLabel* Etiket(const QString& AAd, const QString& AMetin, int APiksel, bool AKalin, unsigned ARenk,
-               Qt::Alignment AHiza, QWidget* AParent) {
-    auto* l = new QLabel(AMetin, AParent);
-    l->setObjectName(AAd);
-    QFont f = l->font();
-    f.setPixelSize(APiksel);
-    f.setBold(AKalin);
-    l->setFont(f);
-    l->setAlignment(AHiza);
-    l->setStyleSheet(
-        u"color: %1; background: transparent;"_s.arg(QColor::fromRgba(ARenk).name(QColor::HexArgb)));
-    return l;
-}
 
 void RenkVer(QLabel* AEtiket, unsigned ARenk) {
     AEtiket->setStyleSheet(
