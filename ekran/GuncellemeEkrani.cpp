@@ -3,6 +3,11 @@
 // objects the program shows and saved as PNG into the folder given (default docs/).
 //
 //   nuvra_guncelleme_ekrani [folder]
+//
+// With --el the card stays on screen in update mode for a person (or a test with real input events): it
+// prints "hazir", the centre of each of its buttons ("dugme <name> <x> <y>", card window coordinates), a
+// line "indirme <url>" when "⬇  GÜNCELLE" asks for the download, and "kapandi" when the card is closed,
+// then ends.
 
 #include "services/uNuvraToast.h"
 #include "update/GuncellemeKarti.h"
@@ -14,6 +19,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -22,12 +28,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Nothing is downloaded for a picture.
+// Nothing is downloaded: a download asked for is only told.
 class TResimGuncelleyicisi final : public nuvra::IGuncellemeDurumu {
 public:
     QString CurrentVersion() const override { return u"1.2.49"_s; }
-    bool IsDownloading() const override { return false; }
-    bool DownloadAndInstall(const QString&) override { return true; }
+    bool IsDownloading() const override { return FIndiriyor; }
+    bool DownloadAndInstall(const QString& AUrl) override {
+        FIndiriyor = true;
+        QTextStream(stdout) << u"indirme "_s << AUrl << Qt::endl;
+        return true;
+    }
+
+private:
+    bool FIndiriyor = false;
 };
 
 // A stand-in of the main window behind the card: the window's dark background and a page-like title.
@@ -61,20 +74,50 @@ void Olgunlastir() {
         QApplication::processEvents();
 }
 
+// The card on screen until it is closed (see --el above).
+int Etkilesim(QWidget* AAna, nuvra::TGuncellemeKarti& AKart) {
+    AAna->move(0, 0);
+    AKart.setWindowTitle(u"Nuvra Guncelleme"_s);
+    AKart.GuncellemeModu(u"1.2.49"_s, u"1.3.0"_s, u"https://nuvra.localhost/NuvraM_1.3.0_linux"_s, {});
+    Olgunlastir();
+    QTextStream cikti(stdout);
+    cikti << u"hazir"_s << Qt::endl;
+    for (const QString& ad : {u"FGuncelleBtn"_s, u"FGuncelleSonraBtn"_s}) {
+        const QWidget* d = AKart.findChild<QWidget*>(ad);
+        const QPoint orta = d->mapTo(&AKart, d->rect().center());
+        cikti << u"dugme "_s << ad << u" "_s << orta.x() << u" "_s << orta.y() << Qt::endl;
+    }
+    QTimer bekci;
+    QObject::connect(&bekci, &QTimer::timeout, [&] {
+        if (!AKart.Goruluyor()) {
+            cikti << u"kapandi"_s << Qt::endl;
+            QApplication::quit();
+        }
+    });
+    bekci.start(100);
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !(argc > 1 && qstrcmp(argv[1], "--el") == 0))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication uygulama(argc, argv);
-    const QString klasor = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"docs"_s;
-    QDir().mkpath(klasor);
+    const QString arguman = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"docs"_s;
 
     QWidget* ana = AnaPencere();
     ana->show();
     TResimGuncelleyicisi guncelleyici;
     auto* kartNesnesi = new nuvra::TGuncellemeKarti(ana, guncelleyici); // the window owns it
     nuvra::TGuncellemeKarti& kart = *kartNesnesi;
+    if (arguman == u"--el"_s) {
+        const int sonuc = Etkilesim(ana, kart);
+        delete ana;
+        return sonuc;
+    }
+    const QString klasor = arguman;
+    QDir().mkpath(klasor);
     bool tamam = true;
 
     kart.KontrolBasladi();

@@ -249,7 +249,7 @@ void TGuncellemeKarti::Kur() {
     FGuncelleBtn->Yazi(u"⬇  GÜNCELLE"_s, 16, true, 0xFFFFFFFF);
     FGuncelleBtn->Tiklanabilir();
     connect(FGuncelleBtn, &TKartKutusu::Tiklandi, this, &TGuncellemeKarti::GuncelleTiklandi);
-    bs->addWidget(FSonraBtn);
+    bs->addWidget(FSonraBtn, 0, Qt::AlignLeft);
     bs->addWidget(FGuncelleBtn, 1);
     dikey->addWidget(FBtnSerit);
 }
