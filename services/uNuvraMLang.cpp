@@ -195,6 +195,8 @@ QString TDilSistemi::MarkaCek(const QString& ABaseUrl, THttpAyarlari AAyarlar) {
         b.chop(1);
     AAyarlar.BaglantiZamanAsimiMs = 4000;
     AAyarlar.YanitZamanAsimiMs = 6000;
+    // The brand is shown to the user as the program's own name: never taken from a plain http answer.
+    AAyarlar.YalnizHttps = true;
     const THttpSonuc sonuc = THttpIstemci(std::move(AAyarlar)).Get(b + u"/nuvram/api/kurum-marka"_s);
     if (!sonuc)
         throw std::runtime_error(Utf8(sonuc.HataMetni()));

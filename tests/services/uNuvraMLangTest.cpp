@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -217,6 +218,11 @@ TEST_F(MarkaTest, OnlyANamedBrandIsStoredAndTheRequestGoesToOnePath) {
         EXPECT_EQ(bos.Marka(), QString());
     }
     EXPECT_EQ(dil.FetchOrganizationBrand(u"   "_s), QString());
+    // Plain http is refused before anything is sent: the request fails, no brand.
+    FGovde = R"({"marka":"Sahte"})";
+    EXPECT_THROW(dil.FetchOrganizationBrand(u"http://127.0.0.1:%1"_s.arg(FSunucu.Port())),
+                 std::runtime_error);
+    EXPECT_EQ(dil.Marka(), u"Acme"_s);
 }
 
 TEST_F(MarkaTest, TheBrandArrivesFromTheWorkerAfterTheFirstLookups) {
