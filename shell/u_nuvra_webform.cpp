@@ -6,6 +6,7 @@
 #include "bridge/JsKosucu.h"
 #include "bridge/SayfaBetikleri.h"
 #include "platform/Klasorler.h"
+#include "services/uNuvraToast.h"
 #include "session/PellanOturum.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/FmxHizalama.h"
@@ -30,12 +31,16 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
     AnaPencereAyarla(this);
     FMasaustuKopru = TMasaustuKopru::PencereIcinBaslat();
     YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
+    // The toasts of the update prompts appear over this window.
+    TNuvraToast::Initialize(this);
 }
 
 Tf_nuvra_webform::~Tf_nuvra_webform() {
     YeniOturumIsleyicisiKaldir(this);
     if (AnaPencere() == this)
         AnaPencereAyarla(nullptr);
+    if (TNuvraToast* t = TNuvraToast::Mevcut(); t && t->Kutu() && t->Kutu()->parentWidget() == this)
+        TNuvraToast::Finalize();
     *FCanli = false;
     FMasaustuKopru.reset();
     // The watchdogs go first: nothing of theirs may reach the window while it is taken down.
