@@ -45,6 +45,7 @@ public:
         Adimlar << u"Goster %1"_s.arg(ATab);
         Tab = ATab;
     }
+    void NavBarMenuAc() override { Adimlar << u"MenuAc"_s; }
     int Tab = 0;
     bool Giris = false;
     int Genislik = 396;
