@@ -7,8 +7,8 @@
 #include "shell/MenuBetikleri.h"
 #include "shell/OneCikanlar.h"
 
+#include <QKeyEvent>
 #include <QScrollArea>
-#include <QShortcut>
 
 #include <exception>
 #include <utility>
@@ -47,6 +47,22 @@ TFmxDikdortgen* Cizgi(const char* AAd, QWidget* AUst, int AYukseklik, quint32 AR
     FmxHizalamaAyarla(c, AAlign, AMargins);
     return c;
 }
+
+// Escape pressed while the overlay (which takes the focus when it opens) has it.
+class TEscapeKapatir final : public QObject {
+public:
+    TEscapeKapatir(QObject* AUst, std::function<void()> AKapat) : QObject(AUst), FKapat(std::move(AKapat)) {}
+    bool eventFilter(QObject* ANesne, QEvent* AOlay) override {
+        if (AOlay->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(AOlay)->key() == Qt::Key_Escape) {
+            FKapat();
+            return true;
+        }
+        return QObject::eventFilter(ANesne, AOlay);
+    }
+
+private:
+    std::function<void()> FKapat;
+};
 
 } // namespace
 
@@ -121,9 +137,7 @@ void TNativeMenu::NativeMenuKur() {
         FMenuKaranti->setFocusPolicy(Qt::StrongFocus);
         FMenuKaranti->setVisible(false);
         FmxAlignAyarla(FMenuKaranti, TFmxAlign::Client);
-        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), FMenuKaranti);
-        esc->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(esc, &QShortcut::activated, FMenuKaranti, [this] { mnKapatClick(); });
+        FMenuKaranti->installEventFilter(new TEscapeKapatir(FMenuKaranti, [this] { mnKapatClick(); }));
 
         auto* baslik = new TFmxKatman(QStringLiteral("menuBaslik"), FMenuKaranti);
         baslik->resize(baslik->width(), 56);
