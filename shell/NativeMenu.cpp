@@ -184,11 +184,17 @@ void TNativeMenu::NativeMenuKur() {
         FMenuScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         FMenuScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         FMenuScroll->setWidgetResizable(true);
-        FMenuScroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+        // The scroll box paints the overlay's black under the items (Qt's own would be the style's grey).
+        QPalette siyah = FMenuScroll->palette();
+        siyah.setColor(QPalette::Window, QColor::fromRgba(kBarSiyah));
+        siyah.setColor(QPalette::Base, QColor::fromRgba(kBarSiyah));
+        FMenuScroll->setPalette(siyah);
+        FMenuScroll->viewport()->setPalette(siyah);
+        FMenuScroll->viewport()->setAutoFillBackground(true);
         FMenuIcerik = new TFmxKatman(QStringLiteral("menuIcerik"), nullptr);
-        FMenuIcerik->setAutoFillBackground(false);
+        FMenuIcerik->setPalette(siyah);
+        FMenuIcerik->setAutoFillBackground(true);
         FMenuScroll->setWidget(FMenuIcerik);
-        FMenuScroll->viewport()->setAutoFillBackground(false);
         FmxAlignAyarla(FMenuScroll, TFmxAlign::Client);
         FMenuItemY = 0;
 
