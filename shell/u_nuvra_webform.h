@@ -28,8 +28,8 @@
 #include "shell/NativeMenu.h"
 #include "shell/NavBar.h"
 #include "shell/OkunmamisSimgesi.h"
-#include "shell/Rozetler.h"
 #include "shell/PencereYerlestirici.h"
+#include "shell/Rozetler.h"
 #include "shell/SayfaKlavyesi.h"
 
 #include <QMargins>
@@ -297,7 +297,8 @@ private:
     bool KopruVar() const override { return FNativeBridge != nullptr; }
     TKopruOturumu KopruOturumu() override;
 
-    // ---- native menu, badges, back strip (shell/NativeMenu.h, Rozetler.h, GeriSerit.h; u_nuvra_webform_menu.cpp)
+    // ---- native menu, badges, back strip (shell/NativeMenu.h, Rozetler.h, GeriSerit.h;
+    // u_nuvra_webform_menu.cpp)
 public:
     std::unique_ptr<TNativeMenu> FMenu;
     std::unique_ptr<TRozetler> FRozetler;
@@ -326,7 +327,9 @@ private:
     int SeritAktifTab() const override { return FAktifTab; }
     QString SeritGezinenUrl(int ATab) const override { return FSekmeler[AnasayfayaDus(ATab)].GezinenUrl; }
     void SeritGezinenUrlTemizle(int ATab) override { FSekmeler[AnasayfayaDus(ATab)].GezinenUrl.clear(); }
-    bool SeritMisafirSayfaMi(int ATab, const QString& AUrl) const override { return MisafirSayfaMi(ATab, AUrl); }
+    bool SeritMisafirSayfaMi(int ATab, const QString& AUrl) const override {
+        return MisafirSayfaMi(ATab, AUrl);
+    }
     void SeritGorunurlukUygula() override { WbGorunurlukUygula(QStringLiteral("GeriSerit")); }
     void SeritBaslangicaGit(int ATab) override;
     void NavBarMenuAc() override { NativeMenuAc(); }
