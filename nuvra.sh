@@ -255,7 +255,7 @@ ekran_goruntusu() {
         for _ in $(seq 1 120); do
             sleep 0.5
             kill -0 "$pid" 2>/dev/null || { echo "Nuvra erken bitti" >&2; exit 1; }
-            pencere=$(xdotool search --onlyvisible --pid "$pid" --name "^Nuvra$" 2>/dev/null | head -1)
+            pencere=$(xdotool search --onlyvisible --pid "$pid" --name "^Nuvra( \\([0-9+]+\\))?$" 2>/dev/null | head -1)
             [ -n "$pencere" ] || continue
             import -window "$pencere" "$gecici" 2>/dev/null || continue
             renk=$(identify -format "%k" "$gecici" 2>/dev/null || echo 0)
@@ -264,7 +264,7 @@ ekran_goruntusu() {
                 if [ "$NUVRA_WM" = 1 ]; then
                     import -window root "$NUVRA_HEDEF"
                 else
-                    pencere=$(xdotool search --onlyvisible --pid "$pid" --name "^Nuvra$" | head -1)
+                    pencere=$(xdotool search --onlyvisible --pid "$pid" --name "^Nuvra( \\([0-9+]+\\))?$" | head -1)
                     import -window "$pencere" "$NUVRA_HEDEF"
                 fi
                 kill "$pid"; wait "$pid" 2>/dev/null || true
@@ -277,6 +277,16 @@ ekran_goruntusu() {
         [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
         echo "pencere 60 sn icinde cizilmedi" >&2
         exit 1'
+}
+
+# The open native menu (the built program on a virtual screen, opened by a real click on the home hamburger)
+# and the bar with badges (the window over fake engines), as docs/menu.png and docs/rozetler.png.
+menu_ekranlari() {
+    paketleri_kur
+    derle
+    NUVRA_EKRAN_KLASORU="$KOK/docs" NUVRA_YALNIZ_YEREL=1 QT_QPA_PLATFORM=offscreen "$YAPI/bin/nuvra_tests" \
+        --gtest_filter='GercekGirdi.TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt:MenuPencere.RozetYaz*'
+    echo "ekran goruntuleri: $KOK/docs/menu.png $KOK/docs/rozetler.png"
 }
 
 testleri_calistir() {
@@ -355,6 +365,7 @@ case "${1:-}" in
         ;;
     test) paketleri_kur; derle; testleri_calistir ;;
     ekran) ekran_goruntusu "${2:-}" ;;
+    ekran-menu) menu_ekranlari ;;
     fuzz) fuzz_calistir "${2:-600}" ;;
-    *) echo "kullanim: $0 run | test | ekran [dosya.png] | fuzz [saniye]" >&2; exit 2 ;;
+    *) echo "kullanim: $0 run | test | ekran [dosya.png] | ekran-menu | fuzz [saniye]" >&2; exit 2 ;;
 esac

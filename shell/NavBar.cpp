@@ -204,7 +204,7 @@ void TNavBar::btnHamburgerClick() {
         if (tab == 1 || tab == 2) {
             FPencere.NavBarBetikCalistir(tab, SayfaMenuBetigi());
         } else {
-            // The native menu opens here once it exists.
+            FPencere.NavBarMenuAc();
         }
         TMatrixLogger::Info(QStringLiteral("[OT507-HAMBURGER] menu acildi (FAktifTab=") +
                             QString::number(tab) + QStringLiteral(")"));

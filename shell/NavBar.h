@@ -36,6 +36,8 @@ public:
     virtual void NavBarGorunumuYenile(int ATab) = 0;
     // Shows the tab without parameters (nuvra_goster, nuvram_goster, nuvras_goster).
     virtual void NavBarSekmeGoster(int ATab) = 0;
+    // The home tab's hamburger: the native menu.
+    virtual void NavBarMenuAc() = 0;
 };
 
 class TNavBar {

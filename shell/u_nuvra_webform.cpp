@@ -100,6 +100,7 @@ void Tf_nuvra_webform::KontrolleriKur() {
 
     icerikLA = new TFmxKatman(QStringLiteral("icerikLA"), TabanRect);
     FmxAlignAyarla(icerikLA, TFmxAlign::Client);
+    MenuRozetSeritKur();
 
     auto kap = [this](TFmxKatman*& AKulu, const char* AKuluAdi, TTMSFNCWebBrowser*& AWb, const char* AWbAdi) {
         AKulu = new TFmxKatman(QString::fromLatin1(AKuluAdi), icerikLA);
@@ -168,7 +169,9 @@ void Tf_nuvra_webform::FormCreate() {
         baslat_t.SetEnabled(true);
         TMatrixLogger::Info(QStringLiteral("[OT144-FORMSHOW] InitTimer enabled - web init basliyor"));
     }
-    // The native menu is built here once it exists.
+    FMenu->NativeMenuKur();
+    if (FMenu->FMenuKuruldu)
+        TMatrixLogger::Info(QStringLiteral("[OT500-MENU] FormCreate native tam-ekran menu kuruldu"));
 }
 
 // ---- showing, resizing, activation ----
@@ -332,7 +335,7 @@ void Tf_nuvra_webform::TabGec(int AHedef) {
             NuvraSKulu->raise();
         NavbarAktifGoster();
         NavbarHamburgerGuncelle();
-        // The back strip refreshes here once it exists.
+        GeriSeritTazele();
         TMatrixLogger::Info(QStringLiteral("[OT438-TABGEC] FAktifTab=") + QString::number(AHedef));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT437b-TABGEC] hata: ") + HataMetni(e));

@@ -26,8 +26,12 @@
 #include "services/YerelBildirimler.h"
 #include "session/OturumKurtarma.h"
 #include "shell/BaslangicKoreografisi.h"
+#include "shell/GeriSerit.h"
+#include "shell/NativeMenu.h"
 #include "shell/NavBar.h"
+#include "shell/OkunmamisSimgesi.h"
 #include "shell/PencereYerlestirici.h"
+#include "shell/Rozetler.h"
 #include "shell/SayfaKlavyesi.h"
 
 #include <QMargins>
@@ -64,7 +68,9 @@ class Tf_nuvra_webform : public QWidget,
                          private IOturumPenceresi,
                          private ISunucuBekciPenceresi,
                          private IBosDokPenceresi,
-                         private ICizimBekciPenceresi {
+                         private ICizimBekciPenceresi,
+                         private INativeMenuPenceresi,
+                         private IGeriSeritPenceresi {
     Q_OBJECT
 public:
     explicit Tf_nuvra_webform(QWidget* AParent = nullptr);
@@ -86,8 +92,15 @@ public:
 
     // ---- navigation bar and tab buttons (shell/NavBar.h) ----
     void NavbarSvgInit() { FNavBar->NavbarSvgInit(); }
-    void NavbarAktifGoster() { FNavBar->NavbarAktifGoster(); }
-    void NavbarBolgeBoyutla() { FNavBar->NavbarBolgeBoyutla(); }
+    void NavbarAktifGoster() {
+        FNavBar->NavbarAktifGoster();
+        FRozetler->RozetGorunurlukTazele();
+    }
+    void NavbarBolgeBoyutla() {
+        FNavBar->NavbarBolgeBoyutla();
+        FRozetler->RozetKur();
+        FRozetler->RozetKonumla();
+    }
     void NavbarHamburgerGuncelle() { FNavBar->NavbarHamburgerGuncelle(); }
     void NavbarFotoYukle(const QString& AFotoUrl) override { FNavBar->NavbarFotoYukle(AFotoUrl); }
     void nuvra_goster(const QString& AParamJson) override;
@@ -278,8 +291,42 @@ private:
     bool KopruVar() const override { return FNativeBridge != nullptr; }
     TKopruOturumu KopruOturumu() override;
 
-    // Filled in with the back strip.
-    void GeriSeritTazele() {}
+    // ---- native menu, badges, back strip (shell/NativeMenu.h, Rozetler.h, GeriSerit.h;
+    // u_nuvra_webform_menu.cpp)
+public:
+    std::unique_ptr<TNativeMenu> FMenu;
+    std::unique_ptr<TRozetler> FRozetler;
+    std::unique_ptr<TOkunmamisSimgesi> FOkunmamis;
+    std::unique_ptr<TGeriSerit> FGeriSerit;
+    void NativeMenuAc() { FMenu->NativeMenuAc(); }
+    void GeriSeritTazele() { FGeriSerit->GeriSeritTazele(); }
+
+private:
+    void MenuRozetSeritKur();
+    bool MenuGirisVar() const override { return LoginVarMi(); }
+    int MenuAktifTab() const override { return FAktifTab; }
+    void MenuTabanGoster(bool AGorunur) override;
+    void MenuKaplamaDegisti(bool AGorunur) override;
+    void MenuSekmeGec(int ATab) override { TabGec(ATab); }
+    bool MenuEvGorunumuVar() const override { return wb_nuvra != nullptr; }
+    void MenuEvBetikCalistir(const QString& ABetik) override { wb_nuvra->ExecuteJavaScript(ABetik); }
+    void MenuAktifGorunumuYenile() override { AktifWebBrowser()->Reload(); }
+    QString MenuEvSonUrl() const override { return FSekmeler[0].SonUrl; }
+    bool MenuKopruVar() const override { return FNativeBridge != nullptr; }
+    QString MenuKopruSurumu() override;
+    void MenuDisLinkAc(const QString& AUrl) override;
+    void MenuKopruCikis() override;
+    void MenuGuncellemeKontrolBasladi() override;
+    void MenuGuncellemeKontrolBitti(bool ABasarili, const QString& AMesaj) override;
+    int SeritAktifTab() const override { return FAktifTab; }
+    QString SeritGezinenUrl(int ATab) const override { return FSekmeler[AnasayfayaDus(ATab)].GezinenUrl; }
+    void SeritGezinenUrlTemizle(int ATab) override { FSekmeler[AnasayfayaDus(ATab)].GezinenUrl.clear(); }
+    bool SeritMisafirSayfaMi(int ATab, const QString& AUrl) const override {
+        return MisafirSayfaMi(ATab, AUrl);
+    }
+    void SeritGorunurlukUygula() override { WbGorunurlukUygula(QStringLiteral("GeriSerit")); }
+    void SeritBaslangicaGit(int ATab) override;
+    void NavBarMenuAc() override { NativeMenuAc(); }
 
     // ---- health watchdogs (health/): connectivity, server monitor, blank-document and drawing ----
     std::unique_ptr<TBaglantiDurumu> FBaglanti = std::make_unique<TBaglantiDurumu>();
@@ -385,8 +432,7 @@ private:
     void SoketCurumesiTazele(const QString& AImzaSn) override;
     // The reply of yerel_bildirim: {"ok":false} when nothing is shown.
     QString YerelMesajBildirimiGoster(const QString& AParamJson) override;
-    // Filled in with the badges.
-    void RozetGoster(const QString& AKaynak, int ASayi) override {}
+    void RozetGoster(const QString& AKaynak, int ASayi) override { FRozetler->RozetGoster(AKaynak, ASayi); }
     // The desktop pipe: nullopt / false while this window holds no pipe bridge.
     std::optional<QString> MasaustuKopruGelenler() override {
         return FMasaustuKopru ? std::optional<QString>(FMasaustuKopru->GelenleriAlJson()) : std::nullopt;

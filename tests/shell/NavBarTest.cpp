@@ -45,6 +45,7 @@ public:
         Adimlar << u"Goster %1"_s.arg(ATab);
         Tab = ATab;
     }
+    void NavBarMenuAc() override { Adimlar << u"MenuAc"_s; }
     int Tab = 0;
     bool Giris = false;
     int Genislik = 396;
@@ -209,8 +210,8 @@ TEST_F(NavBar, HamburgerAndProfileClicks) {
         FPencere.Tab = tab;
         Tikla(tab == 0 ? FBar->hamNuvra : tab == 1 ? FBar->hamNuvram : FBar->hamNuvras);
     }
-    EXPECT_EQ(FPencere.Adimlar,
-              (QStringList{u"Betik 1 "_s + SayfaMenuBetigi(), u"Betik 2 "_s + SayfaMenuBetigi()}));
+    EXPECT_EQ(FPencere.Adimlar, (QStringList{u"MenuAc"_s, u"Betik 1 "_s + SayfaMenuBetigi(),
+                                             u"Betik 2 "_s + SayfaMenuBetigi()}));
     for (const int tab : {0, 1, 2})
         EXPECT_EQ(Say(u"[OT507-HAMBURGER] menu acildi (FAktifTab=%1)"_s.arg(tab)), 1);
 

@@ -22,7 +22,8 @@ protected:
 
 TEST_F(PencereBekcileri, TheWindowsTimersDriveTheWatchdogs) {
     auto f = Baslat();
-    EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u); // the first internet pass, before any view navigates
+    // The first internet pass, before any view navigates, and the native menu's featured-links fetch.
+    EXPECT_EQ(FSaat->TutulanIsciSayisi(), 2u);
     const std::pair<platform::TZamanlayici*, std::uint32_t> zamanlayicilar[] = {
         {f->net_t, 5000u}, {f->sunucuIzle_t, 20000u}, {f->bosDokHizli_t, 2000u}, {f->cizimBekci_t, 5000u}};
     for (const auto& [t, ms] : zamanlayicilar) {

@@ -1,0 +1,70 @@
+// The main window's side of the native menu, the badges with the unread count, and the back strip.
+
+#include "app/uMatrixLogger.h"
+#include "app/YerlesikAyarlar.h"
+#include "bridge/KopruNesnesi.h"
+#include "shell/FmxKontroller.h"
+#include "shell/OneCikanlar.h"
+#include "shell/u_nuvra_webform.h"
+
+namespace nuvra {
+
+void Tf_nuvra_webform::MenuRozetSeritKur() {
+    const TYerlesikAyarlar& a = YerlesikAyarlar();
+    FMenu = std::make_unique<TNativeMenu>(static_cast<INativeMenuPenceresi&>(*this), this, a.AnaSite,
+                                          OneCikanlarAdresi(a.KimlikSunucusu));
+    FMenu->GuncellemeKontrolu = [this] {
+        if (FNativeBridge)
+            FNativeBridge->apkGuncellemeKontrol();
+    };
+    FRozetler = std::make_unique<TRozetler>(*FNavBar, static_cast<INavBarPenceresi&>(*this));
+    FOkunmamis = std::make_unique<TOkunmamisSimgesi>(
+        *this, [this] { PencereyiOneGetir(); }, [this] { close(); });
+    FRozetler->ToplamDegisti = [this](int AToplam) { FOkunmamis->Guncelle(AToplam); };
+    FGeriSerit = std::make_unique<TGeriSerit>(static_cast<IGeriSeritPenceresi&>(*this), icerikLA);
+}
+
+void Tf_nuvra_webform::MenuTabanGoster(bool AGorunur) {
+    TabanRect->setVisible(AGorunur);
+}
+
+void Tf_nuvra_webform::MenuKaplamaDegisti(bool AGorunur) {
+    FMenuKarantiGorunur = AGorunur;
+    WbGorunurlukUygula(QStringLiteral("NativeMenu"));
+}
+
+QString Tf_nuvra_webform::MenuKopruSurumu() {
+    return FNativeBridge ? FNativeBridge->versiyon() : QString();
+}
+
+void Tf_nuvra_webform::MenuDisLinkAc(const QString& AUrl) {
+    if (FNativeBridge)
+        FNativeBridge->disLinkAc(AUrl);
+}
+
+void Tf_nuvra_webform::MenuKopruCikis() {
+    if (FNativeBridge)
+        FNativeBridge->cikis();
+}
+
+// The update card comes with the update prompts; until then the check's start and end are only logged.
+void Tf_nuvra_webform::MenuGuncellemeKontrolBasladi() {
+    TMatrixLogger::Info(QStringLiteral("[OT508b-GUNCELLE] kontrol basladi"));
+}
+
+void Tf_nuvra_webform::MenuGuncellemeKontrolBitti(bool ABasarili, const QString& AMesaj) {
+    TMatrixLogger::Info(QStringLiteral("[OT508b-GUNCELLE] kontrol bitti basarili=") +
+                        (ABasarili ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" ") +
+                        AMesaj);
+}
+
+void Tf_nuvra_webform::SeritBaslangicaGit(int ATab) {
+    if (ATab == 1)
+        UrlAyarla();
+    else if (ATab == 2)
+        NuvrasBaslangicUrlAyarla();
+    else
+        NuvraBaslangicUrlAyarla();
+}
+
+} // namespace nuvra
