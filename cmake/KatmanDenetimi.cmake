@@ -34,5 +34,5 @@ endforeach()
 if(ihlaller)
     list(JOIN ihlaller "\n  " metin)
     message(FATAL_ERROR "Katman ihlali: bir dosya ust katmanin basligini iceriyor "
-                        "(katmanlar: base platform services session engines bridge health shell app):\n  ${metin}")
+                        "(katmanlar: base platform services session engines bridge update health shell app):\n  ${metin}")
 endif()

@@ -10,10 +10,11 @@
 #   session   the session holder, prefs, tokens, sign-in recovery
 #   engines   the web engines and their contract
 #   bridge    the command dispatcher, the bridge object, the script runners
+#   update    the self-update: the updater, its installer script, the update card
 #   health    probes, monitors, watchdogs, offline and recovery pages
 #   shell     the main window and its parts
 #   app       the program entry (app/Nuvra.cpp and app/ProgramGirisi)
-set(NUVRA_KATMANLAR base platform services session engines bridge health shell app)
+set(NUVRA_KATMANLAR base platform services session engines bridge update health shell app)
 
 # app/ files that are the entry; every other app/ file is the foundation built into the platform layer.
 set(NUVRA_GIRIS_DOSYALARI Nuvra ProgramGirisi)
