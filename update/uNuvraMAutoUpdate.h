@@ -22,11 +22,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace nuvra {
@@ -89,6 +87,9 @@ enum class TGuncellemeSonucuTuru {
 
 struct TGuncellemeSonucu {
     TGuncellemeSonucuTuru Tur = TGuncellemeSonucuTuru::gsIstisna;
+    // A check the user asked for; a background check hands over gsMevcut, and gsGuncel only for the
+    // pages' version (no toast, no card).
+    bool Manuel = false;
     int HttpKodu = 0;
     QString Mesaj;
     TUpdateInfo Bilgi;
@@ -99,7 +100,7 @@ struct TGuncellemeSonucu {
 class IGuncellemeGorunumu {
 public:
     virtual ~IGuncellemeGorunumu() = default;
-    // Outcome of a check: every outcome of a manual check, only gsMevcut of a background one.
+    // Outcome of a check: every outcome of a manual check; of a background one gsMevcut and gsGuncel.
     virtual void GuncellemeSonucu(const TGuncellemeSonucu& ASonuc) = 0;
     // Every DoProgress, also without an OnProgress subscriber (the pages' own progress widgets).
     virtual void GuncellemeIlerlemesi(int AProgress, const QString& AStatus) = 0;
@@ -125,8 +126,9 @@ struct TGuncelleyiciAyarlari {
     long Pid = 0;
     // The HTTP client's settings; the updater forces HTTPS only, its time-outs, redirects and user agent.
     THttpAyarlari Http;
-    // The one blocking GET of manifest and download (worker thread); empty: the updater's HTTP client.
-    std::function<THttpSonuc(const QString& AUrl)> Getir;
+    // The one blocking GET of manifest and download (worker thread), with the download progress handler to
+    // call as the body arrives; empty: the updater's HTTP client.
+    std::function<THttpSonuc(const QString& AUrl, const THttpIlerleme& AIlerleme)> Getir;
     // Starts the installer script (worker thread): true when it runs. Empty: a detached
     // /bin/sh <script> <arguments...>, paths as arguments.
     std::function<bool(const QString& AScript, const QStringList& AArgumanlar)> BetikBaslat;
@@ -153,7 +155,7 @@ public:
     QString GetDownloadDirectory() const;
     // Starts download and installation on a worker; true when started. Main thread.
     bool DownloadAndInstall(const QString& AOverrideURL = {});
-    // Blocking; worker thread.
+    // Blocking; worker thread. InstallUpdate does not return when the install started (the process ends).
     bool DownloadUpdate(const QString& AURL);
     bool InstallUpdate();
     bool InstallLinuxUpdate(const QString& AFileName);
@@ -162,7 +164,7 @@ public:
     TUpdatePlatform CurrentPlatform() const { return FCurrentPlatform; }
     TUpdateInfo UpdateInfo() const; // a copy, any thread
     bool IsChecking() const { return FIsChecking; }
-    bool IsDownloading() const { return FIsDownloading; }
+    bool IsDownloading() const;
     bool BackgroundCheckEnabled() const { return FBackgroundCheckEnabled; }
     void SetBackgroundCheckEnabled(bool A) { FBackgroundCheckEnabled = A; }
     int CheckInterval() const { return FCheckInterval; }
@@ -172,6 +174,10 @@ public:
     const QString& ManifestUrl() const { return FManifestUrl; }
     // The file the last download wrote (for InstallUpdate); empty before one.
     QString IndirilenDosya() const;
+    // Where the installer script goes and logs: the download folder's "nuvram_update.sh" and
+    // "nuvram_update.log".
+    QString BetikYolu() const;
+    QString BetikLogYolu() const;
 
     void SetOnProgress(TOnProgress A) { FOnProgress = std::move(A); }
     void SetOnStatusChange(TOnStatusChange A) { FOnStatusChange = std::move(A); }
@@ -179,44 +185,37 @@ public:
     // nullptr for none. The view must outlive the updater or be uninstalled first.
     void SetGorunum(IGuncellemeGorunumu* AGorunum) { FGorunum = AGorunum; }
 
-    // The download progress handler of the HTTP client (content length, bytes read so far).
-    void IndirmeIlerlemesi(std::int64_t AToplam, std::int64_t AAlinan);
-
 private:
-    struct TCanli; // shared with the workers: lowered when the updater goes
-    void DenemeBaslat(int ADeneme, bool AManualCheck);
-    void DenemeSonucu(int ADeneme, bool AManualCheck, const THttpSonuc& ASonuc);
-    void KontrolBasarili(bool AManualCheck, const QByteArray& ABody);
-    void KontrolBasarisiz(bool AManualCheck, const TGuncellemeSonucu& ASonuc, const QString& AMetin);
+    // What the workers share with the updater; it outlives the updater while a worker holds it, and its
+    // owner pointer is cleared (under the lock) when the updater goes, so late results are dropped.
+    struct TOrtak;
+    void KontrolDenemesi(std::uint64_t ANesil, int ADeneme, bool AManualCheck);
+    void KontrolBitti(std::uint64_t ANesil, bool AManualCheck, const THttpSonuc& ASonuc,
+                      const std::optional<TUpdateInfo>& ABilgi);
+    void KontrolBasarisiz(const TGuncellemeSonucu& ASonuc);
     void SonucGoster(const TGuncellemeSonucu& ASonuc);
-    THttpSonuc Get(const QString& AUrl) const;
+    static bool IndirmeGovdesi(const std::shared_ptr<TOrtak>& AOrtak, const QString& AURL);
+    static bool KurulumGovdesi(const std::shared_ptr<TOrtak>& AOrtak);
+    static bool Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QString& AFileName);
 
-    void DoProgress(int AProgress, const QString& AStatus);
-    void DoStatusChange(TUpdateStatus AStatus);
-    void DoError(const QString& AErrorMsg);
+    // The notifiers: from any thread, their effects on the main thread.
+    static void DoProgress(const std::shared_ptr<TOrtak>& AOrtak, int AProgress, const QString& AStatus);
+    static void DoStatusChange(const std::shared_ptr<TOrtak>& AOrtak, TUpdateStatus AStatus);
+    static void DoError(const std::shared_ptr<TOrtak>& AOrtak, const QString& AErrorMsg);
 
-    std::unique_ptr<THttpIstemci> FHttpClient;
+    std::shared_ptr<TOrtak> FOrtak; // the HTTP client, the download state, the update information
     TUpdatePlatform FCurrentPlatform = TUpdatePlatform::upLinux;
-    TUpdateInfo FUpdateInfo;
-    std::atomic<bool> FIsChecking{false};
+    bool FIsChecking = false;
     std::uint64_t FCheckStartTime = 0; // tick of the seam; 0 = not set
-    std::atomic<bool> FIsDownloading{false};
-    QString FDownloadPath;
-    std::atomic<bool> FBackgroundCheckEnabled{true};
-    std::atomic<int> FCheckInterval{60};
+    std::uint64_t FKontrolNesli = 0;   // the running check; an older check's results are dropped
+    bool FBackgroundCheckEnabled = true;
+    int FCheckInterval = 60;
     std::uint64_t FLastCheckTime = 0;
     TOnProgress FOnProgress;
     TOnStatusChange FOnStatusChange;
     TOnError FOnError;
-    std::atomic<int> FSonProgressYuzde{-1};
-    std::atomic<std::uint32_t> FSonProgressTick{0};
-
-    TGuncelleyiciAyarlari FAyarlar;
-    QString FManifestUrl;
-    mutable std::mutex FKilit; // FUpdateInfo and FIndirilenDosya, read by workers
-    QString FIndirilenDosya;
     IGuncellemeGorunumu* FGorunum = nullptr;
-    std::shared_ptr<TCanli> FCanli;
+    QString FManifestUrl;
 };
 
 // The process-wide updater, for the menu and the card: installed by its owner (the main window), nullptr
