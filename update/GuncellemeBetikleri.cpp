@@ -1,7 +1,8 @@
 #include "update/GuncellemeBetikleri.h"
 
-#include <QFileInfo>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace nuvra {
 
@@ -115,7 +116,9 @@ QString WindowsGuncellemeBetigi(const QString& AExe, const QString& ANew, const 
         QStringLiteral("    echo HATA: Mevcut dosya tasinamadi!"),
         QStringLiteral("    echo Tekrar deneniyor..."),
         QStringLiteral("    timeout /t 2 /nobreak >nul"),
-        QStringLiteral("    taskkill /IM ") + QFileInfo(exe).fileName() + QStringLiteral(" /F >nul 2>&1"),
+        QStringLiteral("    taskkill /IM ") +
+            exe.mid(std::max(exe.lastIndexOf(QLatin1Char('\\')), exe.lastIndexOf(QLatin1Char('/'))) + 1) +
+            QStringLiteral(" /F >nul 2>&1"),
         QStringLiteral("    timeout /t 1 /nobreak >nul"),
         QStringLiteral("    move /y ") + q + exe + QStringLiteral("\" ") + q + yedek + q,
         QStringLiteral("    if errorlevel 1 ("),

@@ -324,8 +324,9 @@ TNuvraMAutoUpdate::TNuvraMAutoUpdate(TGuncelleyiciAyarlari AAyarlar) : FOrtak(st
     o.BetikBaslat = std::move(AAyarlar.BetikBaslat);
     o.Cikis = std::move(AAyarlar.Cikis);
     o.Platform = FCurrentPlatform;
-    o.ProgramYolu =
-        AAyarlar.ProgramYolu.isEmpty() ? QCoreApplication::applicationFilePath() : AAyarlar.ProgramYolu;
+    o.ProgramYolu = AAyarlar.ProgramYolu;
+    if (o.ProgramYolu.isEmpty() && QCoreApplication::instance())
+        o.ProgramYolu = QCoreApplication::applicationFilePath();
     o.Pid = AAyarlar.Pid > 0 ? AAyarlar.Pid : static_cast<long>(QCoreApplication::applicationPid());
     o.DownloadPath = AAyarlar.DownloadPath.isEmpty()
                          ? UygulamaKlasorleri().CacheKlasoru + QStringLiteral("/updates")
