@@ -27,6 +27,7 @@
 #include "shell/NavBar.h"
 #include "shell/PencereYerlestirici.h"
 #include "shell/SayfaKlavyesi.h"
+#include "update/uNuvraMAutoUpdate.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -418,6 +419,8 @@ private:
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
     // The command dispatcher of all three views.
     std::unique_ptr<TKopruDagitici> FKopru = std::make_unique<TKopruDagitici>(*this);
+    // The self-update, reached by the bridge's update check while the window lives.
+    std::unique_ptr<TNuvraMAutoUpdate> FGuncelleyici = GuncelleyiciKur();
 };
 
 } // namespace nuvra

@@ -913,4 +913,10 @@ void GuncelleyiciAyarla(TNuvraMAutoUpdate* AGuncelleyici) {
     });
 }
 
+std::unique_ptr<TNuvraMAutoUpdate> GuncelleyiciKur(TGuncelleyiciAyarlari AAyarlar) {
+    auto guncelleyici = std::make_unique<TNuvraMAutoUpdate>(std::move(AAyarlar));
+    GuncelleyiciAyarla(guncelleyici.get());
+    return guncelleyici;
+}
+
 } // namespace nuvra

@@ -223,5 +223,7 @@ private:
 // to it; nullptr disconnects it. Main thread.
 TNuvraMAutoUpdate* Guncelleyici();
 void GuncelleyiciAyarla(TNuvraMAutoUpdate* AGuncelleyici);
+// Makes an updater and installs it as the process-wide one (its destructor uninstalls it). Main thread.
+std::unique_ptr<TNuvraMAutoUpdate> GuncelleyiciKur(TGuncelleyiciAyarlari AAyarlar = {});
 
 } // namespace nuvra
