@@ -7,6 +7,10 @@
 #include "fixtures/SanalZaman.h"
 #include "update/uNuvraMAutoUpdate.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -168,8 +172,9 @@ protected:
         a.ManifestUrl = kManifest;
         a.DownloadPath = FKlasor.Yol("updates");
         a.Getir = [this](const QString& AUrl, const THttpIlerleme&) {
+            if (AUrl != kManifest)
+                return Yanit(200, FIndirme);
             FIstekler.push_back(FSaat->Simdi());
-            EXPECT_EQ(AUrl, kManifest);
             if (FCevaplar.empty())
                 return BaglantiHatasi();
             THttpSonuc s = FCevaplar.front();
@@ -202,6 +207,7 @@ protected:
     SanalZamanKapsami FSaat;
     std::deque<THttpSonuc> FCevaplar;
     std::vector<std::uint64_t> FIstekler;
+    QByteArray FIndirme = "yeni program"; // the body of every other URL
     TKayitGorunum FGorunum;
     std::unique_ptr<TNuvraMAutoUpdate> FGuncelleyici;
     std::uint64_t FBaslangic = 0;
@@ -366,6 +372,27 @@ TEST_F(GuncellemeKontrolu, DueTestAndTheBackgroundSchedule) {
     Calistir();
     EXPECT_EQ(FGorunum.Sonuclar.size(), 1u);
     EXPECT_EQ(FGorunum.Durumlar.back(), TUpdateStatus::usError);
+}
+
+TEST_F(GuncellemeKontrolu, FileNamesAreCleanedAndALeftoverThatStaysGivesATimeStampedName) {
+    FCevaplar = {Yanit(200, R"({"version":"2.0\"&x/..","url":"https://nuvra.localhost/N"})")};
+    ASSERT_TRUE(FGuncelleyici->CheckForUpdates(true));
+    Calistir();
+    EXPECT_EQ(FGuncelleyici->GetUpdateFileName(), u"NuvraM_2.0__x_.._linux"_s);
+    // A leftover of that name that cannot be removed (here a folder with content).
+    ASSERT_TRUE(QDir().mkpath(FKlasor.Yol("updates/NuvraM_2.0__x_.._linux/dolu")));
+    ASSERT_TRUE(FGuncelleyici->DownloadUpdate(u"https://nuvra.localhost/N"_s));
+    const QString yol = FGuncelleyici->IndirilenDosya();
+    EXPECT_TRUE(
+        QRegularExpression(u"/updates/\\d{8}_\\d{6}_NuvraM_2\\.0__x_\\.\\._linux$"_s).match(yol).hasMatch())
+        << yol.toStdString();
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), FIndirme);
+    const QStringList uyari =
+        FLog.Satirlar().filter(u"WARN - [AUTO-UPDATE] OT140: Eski dosya silinemedi ("_s);
+    ASSERT_EQ(uyari.size(), 1);
+    EXPECT_TRUE(uyari[0].endsWith(u") - devam"_s));
 }
 
 TEST_F(GuncellemeKontrolu, TheBridgeReachesTheInstalledUpdater) {
