@@ -798,6 +798,12 @@ bool TNuvraMAutoUpdate::InstallLinuxUpdate(const QString& AFileName) {
 bool TNuvraMAutoUpdate::Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QString& AFileName) {
     TOrtak& o = *AOrtak;
     try {
+        // Only a program file that is there is swapped: an unknown path must never become "<cwd>.new".
+        if (o.ProgramYolu.isEmpty() || !QFileInfo(o.ProgramYolu).isAbsolute() ||
+            !QFileInfo(o.ProgramYolu).isFile()) {
+            Hata(QStringLiteral("❌ Calisan program dosyasi bulunamadi: ") + o.ProgramYolu);
+            return false;
+        }
         const QString exe = QFileInfo(o.ProgramYolu).absoluteFilePath();
         const QString yeni = exe + QStringLiteral(".new");
         const QString yedek = exe + QStringLiteral(".backup");

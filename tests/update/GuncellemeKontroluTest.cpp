@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -171,9 +172,18 @@ protected:
         TGuncelleyiciAyarlari a;
         a.ManifestUrl = kManifest;
         a.DownloadPath = FKlasor.Yol("updates");
+        a.ProgramYolu = FKlasor.Yol("prog/Nuvra"); // not there: an install stages nothing
+        a.BetikBaslat = [](const QString&, const QStringList&) {
+            ADD_FAILURE() << "no installer may start here";
+            return false;
+        };
+        a.Cikis = [] { ADD_FAILURE() << "the process must not end here"; };
         a.Getir = [this](const QString& AUrl, const THttpIlerleme&) {
-            if (AUrl != kManifest)
+            if (AUrl != kManifest) {
+                if (FIndirmeSirasinda)
+                    FIndirmeSirasinda();
                 return Yanit(200, FIndirme);
+            }
             FIstekler.push_back(FSaat->Simdi());
             if (FCevaplar.empty())
                 return BaglantiHatasi();
@@ -207,7 +217,8 @@ protected:
     SanalZamanKapsami FSaat;
     std::deque<THttpSonuc> FCevaplar;
     std::vector<std::uint64_t> FIstekler;
-    QByteArray FIndirme = "yeni program"; // the body of every other URL
+    QByteArray FIndirme = "yeni program";    // the body of every other URL
+    std::function<void()> FIndirmeSirasinda; // runs while a download is on its way
     TKayitGorunum FGorunum;
     std::unique_ptr<TNuvraMAutoUpdate> FGuncelleyici;
     std::uint64_t FBaslangic = 0;
@@ -393,6 +404,27 @@ TEST_F(GuncellemeKontrolu, FileNamesAreCleanedAndALeftoverThatStaysGivesATimeSta
         FLog.Satirlar().filter(u"WARN - [AUTO-UPDATE] OT140: Eski dosya silinemedi ("_s);
     ASSERT_EQ(uyari.size(), 1);
     EXPECT_TRUE(uyari[0].endsWith(u") - devam"_s));
+}
+
+TEST_F(GuncellemeKontrolu, ASecondDownloadWhileOneRunsStartsNothing) {
+    std::optional<bool> ikinci;
+    FIndirmeSirasinda = [&] {
+        FIndirmeSirasinda = nullptr;
+        EXPECT_TRUE(FGuncelleyici->IsDownloading());
+        ikinci = FGuncelleyici->DownloadUpdate(u"https://nuvra.localhost/N"_s);
+    };
+    ASSERT_TRUE(FGuncelleyici->DownloadAndInstall(u"https://nuvra.localhost/N"_s));
+    ASSERT_TRUE(FSaat->IsciCalistir()); // download, then the install, which finds no program to swap
+    Calistir();
+    ASSERT_TRUE(ikinci.has_value());
+    EXPECT_FALSE(*ikinci);
+    EXPECT_TRUE(LogVar(u"WARN - [AUTO-UPDATE] Indirme zaten devam ediyor"_s));
+    EXPECT_FALSE(FGuncelleyici->IsDownloading());
+    QFile f(FKlasor.Yol("updates/NuvraM_update_linux"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), FIndirme);
+    EXPECT_EQ(std::count(FGorunum.Durumlar.begin(), FGorunum.Durumlar.end(), TUpdateStatus::usDownloading),
+              1);
 }
 
 TEST_F(GuncellemeKontrolu, TheBridgeReachesTheInstalledUpdater) {

@@ -57,6 +57,9 @@ protected:
         if (AAyarlar.ProgramYolu.isEmpty())
             AAyarlar.ProgramYolu = FKlasor.Yol("prog/Nuvra");
         QDir().mkpath(FKlasor.Yol("prog"));
+        QFile program(FKlasor.Yol("prog/Nuvra"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("eski");
         FGuncelleyici = std::make_unique<TNuvraMAutoUpdate>(std::move(AAyarlar));
         FGuncelleyici->SetGorunum(&FGorunum);
         GuncelleyiciAyarla(FGuncelleyici.get());
