@@ -11,9 +11,9 @@
 // Thread rules: CheckForUpdates, DownloadAndInstall, the setters and the view run on the main thread. The
 // check body and the download run on workers started through the time seam (platform/Zaman.h); waits
 // between attempts run on the seam too, so tests drive them on virtual time. Every notifier and every view
-// call reaches the main thread: OnProgress queued, OnStatusChange / OnError / the view synchronously (the
-// worker waits for it). Destroying the updater on the main thread while a worker runs is safe: the
-// worker's results are dropped.
+// call reaches the main thread: OnProgress and the view's progress queued, OnStatusChange, OnError and the
+// other view calls synchronously (a worker waits for them). Destroying the updater on the main thread while
+// a worker runs is safe: the worker's results are dropped and a running download is aborted.
 
 #include "services/HttpIstemci.h"
 
