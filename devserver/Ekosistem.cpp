@@ -1,6 +1,7 @@
 #include "Ekosistem.h"
 
 #include "BaglantiKesme.h"
+#include "GuncellemeDenemeleri.h"
 #include "Jwt.h"
 #include "StatikDosya.h"
 
@@ -314,6 +315,12 @@ void TEkosistem::YollariKur() {
                 AYanit.set_content(kKurulumTaslagi, "application/octet-stream");
             });
     }
+    // The update cases the tests check against.
+    GuncellemeDenemeleriniKur(
+        [this](const std::string& AYol, TGuncellemeYolu AIsleyici) {
+            Yol(THost::hAna, "GET", AYol, std::move(AIsleyici));
+        },
+        [this] { return HostAdi(""); }, FSecenekler.Surum);
 }
 
 bool TEkosistem::CorsUygula(const httplib::Request& AIstek, httplib::Response& AYanit) const {

@@ -33,6 +33,7 @@
 #include "shell/PencereYerlestirici.h"
 #include "shell/Rozetler.h"
 #include "shell/SayfaKlavyesi.h"
+#include "update/uNuvraMAutoUpdate.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -456,6 +457,8 @@ private:
     // The command dispatcher of all three views.
     std::unique_ptr<TKopruDagitici> FKopru = std::make_unique<TKopruDagitici>(*this);
     std::unique_ptr<TMasaustuKopru> FMasaustuKopru; // the process's desktop pipe, while this window made it
+    // The self-update, reached by the bridge's update check while the window lives.
+    std::unique_ptr<TNuvraMAutoUpdate> FGuncelleyici = GuncelleyiciKur();
 };
 
 } // namespace nuvra

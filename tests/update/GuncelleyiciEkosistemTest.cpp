@@ -1,0 +1,256 @@
+// The updater against the local ecosystem's update cases, started through the bridge method a page calls
+// (apkGuncellemeKontrol), and its downloads: progress into the card and the pages, the size and SHA-256
+// checks, HTTPS only through redirects, a full disk. Real HTTPS on loopback; waits run on virtual time.
+
+#include "fixtures/DoluDisk.h"
+#include "fixtures/GeciciKlasor.h"
+#include "fixtures/KopruOrtami.h"
+#include "fixtures/YerelEkosistem.h"
+#include "update/uNuvraMAutoUpdate.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace nuvra::test {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+class TKayitGorunum : public IGuncellemeGorunumu {
+public:
+    void GuncellemeSonucu(const TGuncellemeSonucu& ASonuc) override { Sonuclar.push_back(ASonuc); }
+    void GuncellemeIlerlemesi(int, const QString&) override {}
+    void GuncellemeDurumu(TUpdateStatus AStatus, const TUpdateInfo&) override { Durumlar.push_back(AStatus); }
+    void GuncellemeHatasi(const QString& AErrorMsg) override { Hatalar << AErrorMsg; }
+
+    std::vector<TGuncellemeSonucu> Sonuclar;
+    std::vector<TUpdateStatus> Durumlar;
+    QStringList Hatalar;
+};
+
+QString DenemeYolu(const QString& ADurum) {
+    return u"/x/xkavrel_kavrelltd/web/indir/deneme/"_s + ADurum + u"/update_manifest.json"_s;
+}
+
+class GuncelleyiciEkosistem : public KopruOrtami {
+protected:
+    void SetUp() override {
+        KopruOrtami::SetUp();
+        ASSERT_TRUE(FEkosistem.Hazir()) << FEkosistem.Hata().toStdString();
+    }
+    void TearDown() override {
+        GuncelleyiciAyarla(nullptr);
+        FGuncelleyici.reset();
+        KopruOrtami::TearDown();
+    }
+    void Kur(const QString& ADurum, TGuncelleyiciAyarlari AAyarlar = {}) {
+        AAyarlar.ManifestUrl = FEkosistem.Url(QString(), DenemeYolu(ADurum));
+        AAyarlar.DownloadPath = FKlasor.Yol("updates");
+        AAyarlar.Http.CaDosyasi = FEkosistem.CaDosyasi();
+        if (AAyarlar.ProgramYolu.isEmpty())
+            AAyarlar.ProgramYolu = FKlasor.Yol("prog/Nuvra");
+        QDir().mkpath(FKlasor.Yol("prog"));
+        QFile program(FKlasor.Yol("prog/Nuvra"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("eski");
+        FGuncelleyici = std::make_unique<TNuvraMAutoUpdate>(std::move(AAyarlar));
+        FGuncelleyici->SetGorunum(&FGorunum);
+        GuncelleyiciAyarla(FGuncelleyici.get());
+    }
+    // Runs the main-thread queue while the workers work, and lets virtual time flow (50 ms per turn, or
+    // straight to the next wait), until AKosul holds; at most 60 s of real time.
+    bool Surdur(const std::function<bool()>& AKosul) {
+        const auto son = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < son) {
+            FSaat->KuyruguCalistir();
+            if (AKosul())
+                return true;
+            std::this_thread::sleep_for(5ms);
+            const std::optional<std::uint64_t> sonraki = FSaat->SonrakiOlay();
+            FSaat->Ilerlet(sonraki ? std::max<std::uint64_t>(*sonraki - FSaat->Simdi(), 1) : 50);
+        }
+        FSaat->KuyruguCalistir();
+        return AKosul();
+    }
+    // A manual check as a page starts it, to its outcome.
+    TGuncellemeSonucu Kontrol() {
+        const std::size_t once = FGorunum.Sonuclar.size();
+        FKopru.apkGuncellemeKontrol();
+        EXPECT_TRUE(Surdur([&] { return FGorunum.Sonuclar.size() > once && !FGuncelleyici->IsChecking(); }));
+        return FGorunum.Sonuclar.empty() ? TGuncellemeSonucu{} : FGorunum.Sonuclar.back();
+    }
+    qint64 Istekler(const QString& ADurum) {
+        return FEkosistem.IstekSayisi(QString(), u"GET"_s, DenemeYolu(ADurum));
+    }
+    QStringList IndirmeKlasoru() const {
+        return QDir(FKlasor.Yol("updates")).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    TYerelEkosistem FEkosistem;
+    TGeciciKlasor FKlasor;
+    TKayitGorunum FGorunum;
+    std::unique_ptr<TNuvraMAutoUpdate> FGuncelleyici;
+};
+
+TEST_F(GuncelleyiciEkosistem, EveryCaseOfTheCheck) {
+    struct TDurum {
+        const char* Ad;
+        TGuncellemeSonucuTuru Tur;
+        qint64 Istek;
+        QString Yeni{};
+        bool Kritik = false, Zorunlu = false;
+        int Kod = 0;
+    };
+    const QString surum = TNuvraMAutoUpdate::GetCurrentVersion();
+    const TDurum durumlar[] = {
+        {"guncel", TGuncellemeSonucuTuru::gsGuncel, 1},
+        {"yeni", TGuncellemeSonucuTuru::gsMevcut, 1, u"99.0.0"_s},
+        {"zorunlu", TGuncellemeSonucuTuru::gsMevcut, 1, u"99.0.0"_s, false, true},
+        {"kritik", TGuncellemeSonucuTuru::gsMevcut, 1, u"99.0.0"_s, true, false},
+        {"windows_uyesi", TGuncellemeSonucuTuru::gsGuncel, 1},
+        {"ust_duzey", TGuncellemeSonucuTuru::gsMevcut, 1, u"99.0.0"_s},
+        {"503", TGuncellemeSonucuTuru::gsHttpHatasi, 3, {}, false, false, 503},
+        {"bozuk", TGuncellemeSonucuTuru::gsIslenemedi, 1},
+        {"http_url", TGuncellemeSonucuTuru::gsIslenemedi, 1},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        Kur(QString::fromLatin1(d.Ad));
+        const TGuncellemeSonucu s = Kontrol();
+        EXPECT_EQ(s.Tur, d.Tur);
+        EXPECT_TRUE(s.Manuel);
+        EXPECT_EQ(s.HttpKodu, d.Kod);
+        EXPECT_EQ(Istekler(QString::fromLatin1(d.Ad)), d.Istek);
+        // HTTP errors are tried again without waiting.
+        EXPECT_EQ(Say(u"ms bekleniyor..."_s), 0);
+        if (d.Tur == TGuncellemeSonucuTuru::gsMevcut) {
+            EXPECT_EQ(s.Bilgi.CurrentVersion, surum);
+            EXPECT_EQ(s.Bilgi.LatestVersion, d.Yeni);
+            EXPECT_EQ(s.Bilgi.IsCritical, d.Kritik);
+            EXPECT_EQ(s.Bilgi.IsForced, d.Zorunlu);
+            EXPECT_TRUE(s.Bilgi.DownloadURL.startsWith(u"https://nuvra.localhost:"_s));
+        }
+    }
+    // The pages heard the progress of every check through the bridge's handler.
+    EXPECT_TRUE(FPencere.Cagrilar.contains(
+        u"JSCalistirPublic try{if(typeof window.qzGuncellemeProgress===\"function\")"
+        u"window.qzGuncellemeProgress(10,'Güncelleme sunucusuna bağlanılıyor...');}catch(e){}"_s));
+}
+
+TEST_F(GuncelleyiciEkosistem, AnUnreachableServerIsTriedThreeTimesWithWaits) {
+    Kur(u"guncel"_s);
+    ASSERT_TRUE(FEkosistem.HostDurdur(QString())) << FEkosistem.Hata().toStdString();
+    const std::uint64_t basla = FSaat->Simdi();
+    const TGuncellemeSonucu s = Kontrol();
+    EXPECT_EQ(s.Tur, TGuncellemeSonucuTuru::gsUlasilamadi);
+    EXPECT_EQ(Istekler(u"guncel"_s), 3);
+    EXPECT_GE(FSaat->Simdi() - basla, 6000u);
+    EXPECT_TRUE(SatirVar("INFO", u"[AUTO-UPDATE] 2000ms bekleniyor..."_s));
+    EXPECT_TRUE(SatirVar("INFO", u"[AUTO-UPDATE] 4000ms bekleniyor..."_s));
+    EXPECT_EQ(FGorunum.Durumlar.back(), TUpdateStatus::usError);
+}
+
+TEST_F(GuncelleyiciEkosistem, ASlowDownloadReportsProgressToTheCardAndThePages) {
+    const QLocale onceki;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    bool basladi = false, cikti = false;
+    TGuncelleyiciAyarlari a;
+    a.BetikBaslat = [&](const QString&, const QStringList&) { return basladi = true; };
+    a.Cikis = [&] { cikti = true; };
+    Kur(u"yavas"_s, std::move(a));
+    ASSERT_EQ(Kontrol().Tur, TGuncellemeSonucuTuru::gsMevcut);
+    FPencere.Cagrilar.clear();
+    FPencere.IndirmeAktif = true; // the card's button was pressed
+    ASSERT_TRUE(FGuncelleyici->DownloadAndInstall());
+    EXPECT_TRUE(Surdur([&] { return cikti; })) << Satirlar().join(u'\n').toStdString();
+    QLocale::setDefault(onceki);
+
+    QStringList kart;
+    for (const QString& c : FPencere.Cagrilar)
+        if (c.startsWith(u"GuncellemeProgressGuncelle "_s))
+            kart << c.mid(27);
+    ASSERT_GE(kart.size(), 4) << kart.join(u'\n').toStdString();
+    EXPECT_EQ(kart.first(), u"0 Indirme basliyor..."_s);
+    EXPECT_EQ(kart.last(), u"100 İndiriliyor... 100% (262.144 / 262.144)"_s);
+    int son = -1;
+    for (const QString& k : kart.mid(1)) {
+        const int p = k.section(u' ', 0, 0).toInt();
+        EXPECT_GT(p, son) << k.toStdString(); // never the same percentage twice
+        son = p;
+    }
+    EXPECT_TRUE(FPencere.Cagrilar.contains(
+        u"GuncellemeProgressBitti true İndiriliyor... 100% (262.144 / 262.144)"_s));
+    EXPECT_TRUE(FPencere.Cagrilar.contains(
+        u"JSCalistirPublic try{if(typeof window.qzGuncellemeProgress===\"function\")"
+        u"window.qzGuncellemeProgress(100,'İndiriliyor... 100% (262.144 / 262.144)');}catch(e){}"_s));
+    EXPECT_TRUE(basladi);
+    EXPECT_EQ(FGorunum.Durumlar, (std::vector{TUpdateStatus::usChecking, TUpdateStatus::usDownloading,
+                                              TUpdateStatus::usDownloaded, TUpdateStatus::usInstalling,
+                                              TUpdateStatus::usInstalled}));
+}
+
+TEST_F(GuncelleyiciEkosistem, AWrongFileIsRefusedAndNothingThatLooksCompleteStays) {
+    struct TDurum {
+        const char* Ad;
+        QString Hata;
+    };
+    const TDurum durumlar[] = {
+        {"yanlis_boyut", u"Indirme yarim kaldi: "_s},
+        {"yanlis_sha", u"Indirme yarim kaldi: SHA-256 uyusmuyor"_s},
+        {"http_yonlendirme", u"Sunucuya baglanilamadi: "_s},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        Kur(QString::fromLatin1(d.Ad));
+        ASSERT_EQ(Kontrol().Tur, TGuncellemeSonucuTuru::gsMevcut);
+        EXPECT_FALSE(FGuncelleyici->DownloadUpdate(FGuncelleyici->UpdateInfo().DownloadURL));
+        ASSERT_FALSE(FGorunum.Hatalar.isEmpty());
+        EXPECT_TRUE(FGorunum.Hatalar.last().startsWith(d.Hata)) << FGorunum.Hatalar.last().toStdString();
+        EXPECT_EQ(IndirmeKlasoru(), QStringList());
+        EXPECT_EQ(FGorunum.Durumlar.back(), TUpdateStatus::usError);
+        EXPECT_FALSE(FGuncelleyici->IsDownloading());
+    }
+    // The redirect was refused before it was followed: the plain-http address was never asked for.
+    EXPECT_TRUE(FGorunum.Hatalar.last().contains(u"https"_s)) << FGorunum.Hatalar.last().toStdString();
+
+    // An http address starts nothing at all.
+    const qint64 once = FEkosistem.IstekSayisi(QString(), u"GET"_s,
+                                               u"/x/xkavrel_kavrelltd/web/indir/deneme/dosya/NuvraM_yeni"_s);
+    EXPECT_FALSE(FGuncelleyici->DownloadAndInstall(
+        FEkosistem.Url(QString(), u"/x/xkavrel_kavrelltd/web/indir/deneme/dosya/NuvraM_yeni"_s)
+            .replace(u"https:"_s, u"http:"_s)));
+    EXPECT_EQ(FGorunum.Hatalar.last(), u"Güncelleme URL bilgisi bulunamadı. Lütfen tekrar deneyin."_s);
+    EXPECT_EQ(FEkosistem.IstekSayisi(QString(), u"GET"_s,
+                                     u"/x/xkavrel_kavrelltd/web/indir/deneme/dosya/NuvraM_yeni"_s),
+              once);
+}
+
+TEST_F(GuncelleyiciEkosistem, ACorrectDownloadIsWrittenWholeAndAFullDiskFailsClearly) {
+    Kur(u"yeni"_s);
+    ASSERT_EQ(Kontrol().Tur, TGuncellemeSonucuTuru::gsMevcut);
+    {
+        TYazmaKotasi kota(10);
+        EXPECT_FALSE(FGuncelleyici->DownloadUpdate(FGuncelleyici->UpdateInfo().DownloadURL));
+    }
+    EXPECT_TRUE(FGorunum.Hatalar.last().startsWith(u"Indirme yarim kaldi: disk dolu"_s))
+        << FGorunum.Hatalar.last().toStdString();
+    EXPECT_EQ(IndirmeKlasoru(), QStringList());
+
+    ASSERT_TRUE(FGuncelleyici->DownloadUpdate(FGuncelleyici->UpdateInfo().DownloadURL));
+    EXPECT_EQ(IndirmeKlasoru(), QStringList{u"NuvraM_99.0.0_linux"_s});
+    EXPECT_EQ(FGuncelleyici->IndirilenDosya(), FKlasor.Yol("updates/NuvraM_99.0.0_linux"));
+    QFile f(FGuncelleyici->IndirilenDosya());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()),
+              FGuncelleyici->UpdateInfo().Sha256);
+}
+
+} // namespace
+} // namespace nuvra::test
