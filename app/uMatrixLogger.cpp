@@ -51,6 +51,21 @@ QString SinifAdi(const std::exception& AHata) {
     return ad;
 }
 
+// Now in local time without a time-zone lookup per line (Qt's local time has the C library look at the
+// zone file on every call, most of a line's cost). The offset from UTC is taken again at every new
+// minute of each thread, which is when a zone change can take effect.
+QDateTime SimdiYerel() {
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 dakika = ms / 60000;
+    thread_local qint64 sonDakika = -1;
+    thread_local int fark = 0;
+    if (dakika != sonDakika) {
+        fark = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+        sonDakika = dakika;
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, fark);
+}
+
 bool KlasorVarMi(const QString& AKlasor) {
     return !AKlasor.isEmpty() && QFileInfo(AKlasor).isDir();
 }
@@ -214,9 +229,9 @@ void TMatrixFileLogHandler::Log(const TMatrixLogEntry& AEntry) {
     try {
         static const QByteArray bom("\xEF\xBB\xBF", 3);
         const QByteArray satir = MatrixLogSatiri(AEntry).toUtf8() + "\r\n";
-        std::lock_guard<std::mutex> kilit(FLock);
-        // A file held by another writer costs this line, never the caller's time or stability.
-        platform::KilitliEkle(FYerelYol, bom, satir);
+        // A file held by another writer costs this line, never the caller's time or stability. The
+        // handler's lock covers the append only: opening and closing run beside the other threads.
+        platform::KilitliEkle(FYerelYol, bom, satir, &FLock);
     } catch (...) {
     }
 }
@@ -314,7 +329,7 @@ void TMatrixLogger::Dispatch(TMatrixLogLevel ALevel, const QString& AMessage) {
         if (!d.Baslatildi.load())
             Initialize();
         TMatrixLogEntry entry;
-        entry.Timestamp = QDateTime::currentDateTime();
+        entry.Timestamp = SimdiYerel();
         entry.Level = ALevel;
         entry.Message = ALevel == TMatrixLogLevel::mllError ? kHataOneki6 + AMessage : AMessage;
         std::shared_lock<std::shared_mutex> liste(d.ListeKilidi);

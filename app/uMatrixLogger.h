@@ -40,7 +40,7 @@ public:
 
 // Appends each entry to a UTF-8 file (byte-order mark at its start, CR LF line ends), opening and closing
 // the file for every line so that nothing is lost when the process dies. Lines of concurrent threads are
-// serialised by the handler's own lock.
+// serialised by the handler's own lock, held while a line is appended.
 class TMatrixFileLogHandler : public TMatrixLogHandler {
 public:
     explicit TMatrixFileLogHandler(const QString& AFileName);

@@ -7,9 +7,11 @@
 //
 //     build/bin/kopru_gidis_donus [round trips, default 2000]
 //
-// Runs offscreen and loopback-only; the page comes from a plain HTTP server on 127.0.0.1 under the
-// chat host name t.localhost, which the settings of the run name as one of the ecosystem's own hosts
-// (a messaging server); the other hosts stay the built-in ones, which loopback-only mode refuses.
+// Runs offscreen and loopback-only, with no internet: the local ecosystem (nuvra_devserver beside this
+// program, on a free port) is started first and the run's settings point the program at it (home server,
+// both 204 probes, its CA), so the probes find the network up and the navigation gate lets the page
+// through. The page comes from a plain HTTP server on 127.0.0.1 under the chat host name t.localhost,
+// which the settings name as one of the ecosystem's own hosts (a messaging server).
 
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -198,11 +201,45 @@ int main(int argc, char** argv) {
     const int port = sunucu.bind_to_any_port("127.0.0.1");
     std::thread iplik([&] { sunucu.listen_after_bind(); });
     const QString url = QStringLiteral("http://t.localhost:%1/panel/chat.html").arg(port);
-    // The page's host is the ecosystem's only when the settings name it.
+
+    // The local ecosystem: its ready line names the port it took and its CA.
+    QProcess ekosistem;
+    ekosistem.setProcessChannelMode(QProcess::SeparateChannels);
+    ekosistem.setStandardErrorFile(ev.filePath("ekosistem.log"));
+    ekosistem.start(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/nuvra_devserver"),
+        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--durum"), ev.filePath("ekosistem")});
+    QString ekosistemPortu, ekosistemCa;
+    Bekle(
+        [&] {
+            while (ekosistem.canReadLine()) {
+                const QString satir = QString::fromUtf8(ekosistem.readLine()).trimmed();
+                if (satir.startsWith(QLatin1String("HAZIR "))) {
+                    ekosistemPortu = satir.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('='), 1);
+                    ekosistemCa = satir.section(QLatin1String(" ca="), 1);
+                }
+            }
+            return !ekosistemPortu.isEmpty() || ekosistem.state() == QProcess::NotRunning;
+        },
+        30);
+    if (ekosistemPortu.isEmpty()) {
+        std::fprintf(stderr, "yerel ekosistem baslamadi (log: %s)\n",
+                     ev.filePath("ekosistem.log").toUtf8().constData());
+        sunucu.stop();
+        iplik.join();
+        return 1;
+    }
+    // The ecosystem's settings, as "./nuvra.sh run" writes them, and the page's host as a messaging server.
     {
         QFile ayar(ev.filePath("nuvra_ayar.ini"));
         if (ayar.open(QIODevice::WriteOnly))
-            ayar.write(QStringLiteral("[sunucu]\nmesaj_sunuculari=t.localhost:%1\n").arg(port).toUtf8());
+            ayar.write(QStringLiteral("[sunucu]\nev_sunucusu=m.nuvra.localhost:%1\n"
+                                      "yoklama_204_birincil=https://kim.nuvra.localhost:%1/generate_204\n"
+                                      "yoklama_204_ikincil=https://m.nuvra.localhost:%1/generate_204\n"
+                                      "ca_dosyasi=%2\nmesaj_sunuculari=t.localhost:%3\n")
+                           .arg(ekosistemPortu, ekosistemCa)
+                           .arg(port)
+                           .toUtf8());
         ayar.close();
         qputenv("NUVRA_AYAR_DOSYASI", ayar.fileName().toUtf8());
         YerlesikAyarlariYukle(ev.path());
@@ -236,5 +273,7 @@ int main(int argc, char** argv) {
 
     sunucu.stop();
     iplik.join();
+    ekosistem.terminate();
+    ekosistem.waitForFinished(10000);
     return varsayilanOldu && cefOldu ? 0 : 1;
 }

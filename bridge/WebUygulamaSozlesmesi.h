@@ -80,6 +80,8 @@ inline constexpr QLatin1StringView kGlobalQzSonBasari("__qzSonBasari");
 // Set by the drawing watchdog's probe script.
 inline constexpr QLatin1StringView kGlobalOt660Raf("_ot660Raf");
 inline constexpr QLatin1StringView kGlobalOt660RafTik("_ot660RafTik");
+inline constexpr QLatin1StringView kGlobalOt660RafIstek("_ot660RafIstek");
+inline constexpr QLatin1StringView kGlobalOt660RafGecikme("_ot660RafGecikme");
 
 // Local-storage key the updater sets next to window.qzApkSurum.
 inline constexpr QLatin1StringView kYerelDepoApkSurum("nuvra_apk_surum");

@@ -8,10 +8,14 @@ namespace nuvra {
 
 namespace {
 
-// The first call in a document installs a self-rescheduling animation-frame loop stamping the time of
-// every painted frame ("kuruldu"); later calls answer the visibility state and the age of the last frame.
+// The page draws only when something changes: the probe does not keep a frame loop running (that alone
+// made every idle view produce frames all the time). Each call asks for one animation frame, which
+// stamps its own delay and time; the first call in a document only asks ("kuruldu"). A later call
+// answers the visibility state and a silence: the delay of the frame asked for last time, or, when that
+// frame has still not come, the time since the last frame seen. A view that draws answers a few
+// milliseconds; a stalled one the same growing silence the watchdog compares with 6000 ms.
 const QString kCizimBetigi = QStringLiteral(
-    R"js((function(){try{if(!window._ot660Raf){window._ot660Raf=1;window._ot660RafTik=Date.now();(function r(){try{window._ot660RafTik=Date.now();requestAnimationFrame(r);}catch(e){}})();return "kuruldu";}return document.visibilityState+"|"+(Date.now()-(window._ot660RafTik||0));}catch(e){return "hata";}})())js");
+    R"js((function(){try{var n=Date.now(),s;function iste(){window._ot660RafIstek=n;requestAnimationFrame(function(){var t=Date.now();window._ot660RafGecikme=t-window._ot660RafIstek;window._ot660RafTik=t;window._ot660RafIstek=0;});}if(!window._ot660Raf){window._ot660Raf=1;window._ot660RafTik=n;iste();return "kuruldu";}if(window._ot660RafIstek){s=n-(window._ot660RafTik||0);}else{s=Math.min(window._ot660RafGecikme||0,n-(window._ot660RafTik||0));iste();}return document.visibilityState+"|"+s;}catch(e){return "hata";}})())js");
 
 constexpr int kGorunumSayisi = 3;
 constexpr std::int32_t kCizimKurtarStrike = 3;

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing watchdog's pure part: reading one answer of the drawing probe.
 //
-// The probe installs an animation-frame loop in the page on its first call ("kuruldu") and afterwards
-// answers "<visibility state>|<milliseconds since the last painted frame>" ("hata" on a script error).
+// The probe asks the page for one animation frame per call; its first call in a document only asks
+// ("kuruldu"), later ones answer "<visibility state>|<milliseconds the page has gone without painting>"
+// ("hata" on a script error).
 // A page that says it is visible but has not painted for more than 6 s has stopped drawing; a hidden page
 // legitimately paints nothing. Pure functions, any thread.
 

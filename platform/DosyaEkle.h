@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <mutex>
+
 namespace nuvra::platform {
 
 // Opens APath for writing, denying other writers for the duration (an exclusive lock on the open file),
@@ -11,7 +13,11 @@ namespace nuvra::platform {
 // closes it. Returns false, and writes nothing, when the file cannot be opened, locked or written.
 // Never throws.
 bool KilitliEkle(const QString& APath, const QByteArray& ABaslangic, const QByteArray& AVeri);
-// The same with the path already in the operating system's encoding (for callers that write often).
-bool KilitliEkle(const QByteArray& AYerelYol, const QByteArray& ABaslangic, const QByteArray& AVeri);
+// The same with the path already in the operating system's encoding (for callers that write often). With
+// AEkleKilidi, the writers of one process that share the file hold that lock only while the record is
+// appended (the file is opened and closed outside it), so they never take one another's file lock and
+// lose a record, and wait for one another no longer than an append.
+bool KilitliEkle(const QByteArray& AYerelYol, const QByteArray& ABaslangic, const QByteArray& AVeri,
+                 std::mutex* AEkleKilidi = nullptr);
 
 } // namespace nuvra::platform

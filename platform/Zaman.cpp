@@ -2,6 +2,7 @@
 
 #include "base/Gunluk.h"
 #include "base/HataKorumasi.h"
+#include "platform/IsciHavuzu.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -221,7 +222,7 @@ std::atomic<IZaman*> gKurulu{nullptr};
 void IZaman::Isci(Adim AIs) {
     try {
         auto sayac = std::make_shared<TIsciSayaci>();
-        std::thread([is = std::move(AIs), sayac] {
+        TIsciHavuzu::Ortak().Calistir([is = std::move(AIs), sayac] {
             if (is)
                 Korumali(
                     is,
@@ -229,7 +230,7 @@ void IZaman::Isci(Adim AIs) {
                         gunluk::Hata(QStringLiteral("[ZAMAN] isci hatasi: ") + AHata);
                     },
                     BilinmeyenIstisna());
-        }).detach();
+        });
     } catch (const std::exception& e) {
         gunluk::Hata(QStringLiteral("[ZAMAN] isci ipligi baslatilamadi: ") + HataMetni(e));
     }

@@ -42,9 +42,9 @@ public:
     // A worker that sleeps AMs and then queues AAdim to the main thread.
     virtual void Gecikmeli(std::uint32_t AMs, Adim AAdim) = 0;
 
-    // Starts a detached worker thread running AIs: for blocking work (network probes) that must never run
-    // on the main thread. The worker reaches the main thread only through AnaKuyruk / AnaSenkron. An
-    // exception escaping AIs is logged. Any thread.
+    // Runs AIs on a detached worker thread (reused, platform/IsciHavuzu.h): for blocking work (network
+    // probes) that must never run on the main thread. The worker reaches the main thread only through
+    // AnaKuyruk / AnaSenkron. An exception escaping AIs is logged. Any thread.
     virtual void Isci(Adim AIs);
 };
 

@@ -5,14 +5,12 @@
 #include "base/HataKorumasi.h"
 #include "base/Utf8.h"
 #include "platform/Klasorler.h"
+#include "services/GuvenDeposu.h"
 
 #include <QSet>
 
 #include <curl/curl.h>
-#include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -55,12 +53,8 @@ struct CurlUrlSil {
 struct CurlListeSil {
     void operator()(curl_slist* A) const { curl_slist_free_all(A); }
 };
-struct X509Sil {
-    void operator()(X509* A) const { X509_free(A); }
-};
 using CurlUrlPtr = std::unique_ptr<CURLU, CurlUrlSil>;
 using CurlListePtr = std::unique_ptr<curl_slist, CurlListeSil>;
-using X509Ptr = std::unique_ptr<X509, X509Sil>;
 
 // An easy handle inside its own multi handle, taken apart in the order libcurl asks for.
 class TCurlAktarimi {
@@ -224,7 +218,7 @@ struct TAktarim {
     const THttpIlerleme* Ilerleme = nullptr;
     const QByteArray* Giden = nullptr;
     qsizetype GidenKonum = 0;
-    const std::vector<X509Ptr>* EkCa = nullptr;
+    X509_STORE* Depo = nullptr; // the shared trust store (services/GuvenDeposu.h)
 
     int Durum = 0;
     QByteArray Govde;
@@ -405,20 +399,12 @@ int IstekHazir(void* AKullanici, char* AUzakIp, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// Runs after libcurl has loaded the system store into the context: the extra CA certificates join it.
+// libcurl is told to load no certificates itself; the context verifies against the shared store.
 CURLcode SslBaglami(CURL*, void* ABaglam, void* AKullanici) {
     auto* a = static_cast<TAktarim*>(AKullanici);
-    X509_STORE* depo = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ABaglam));
-    if (!depo)
+    if (!a->Depo)
         return CURLE_SSL_CACERT_BADFILE;
-    for (const X509Ptr& sertifika : *a->EkCa) {
-        if (X509_STORE_add_cert(depo, sertifika.get()) != 1 &&
-            ERR_GET_REASON(ERR_peek_last_error()) != X509_R_CERT_ALREADY_IN_HASH_TABLE) {
-            ERR_clear_error();
-            return CURLE_SSL_CACERT_BADFILE;
-        }
-        ERR_clear_error();
-    }
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ABaglam), a->Depo);
     return CURLE_OK;
 }
 
@@ -438,23 +424,6 @@ THttpHata CaHatasi(const QString& AMetin) {
         TMatrixLogger::Error(QStringLiteral("[HTTP-CA] ") + AMetin +
                              QStringLiteral(" - bu CA dosyasiyla hicbir istek gonderilmiyor (ca_dosyasi)"));
     return OnHata(THttpHataTuru::htGecersiz, AMetin);
-}
-
-std::optional<THttpHata> EkCaYukle(const QString& AYol, std::vector<X509Ptr>& ACikti) {
-    BIO* bio = BIO_new_file(Utf8(AYol).c_str(), "r");
-    if (!bio) {
-        const int hata = errno;
-        ERR_clear_error();
-        return CaHatasi(QStringLiteral("CA dosyasi okunamadi: ") + AYol + QStringLiteral(" (") +
-                        QString::fromLocal8Bit(std::strerror(hata)) + QLatin1Char(')'));
-    }
-    while (X509* x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr))
-        ACikti.emplace_back(x);
-    BIO_free(bio);
-    ERR_clear_error(); // the reader ends on "no start line"
-    if (ACikti.empty())
-        return CaHatasi(QStringLiteral("CA dosyasinda sertifika yok: ") + AYol);
-    return std::nullopt;
 }
 
 bool BaslikAdiGecerli(const std::string& AAd) {
@@ -548,10 +517,10 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
     if (govdeli && !turVar)
         satirEkle("Content-Type:");
 
-    std::vector<X509Ptr> ekCa;
-    if (!AAyarlar.CaDosyasi.isEmpty())
-        if (auto hata = EkCaYukle(AAyarlar.CaDosyasi, ekCa))
-            return *hata;
+    auto guven = GuvenDeposu(AAyarlar.CaDosyasi);
+    if (const QString* hata = std::get_if<QString>(&guven))
+        return AAyarlar.CaDosyasi.isEmpty() ? OnHata(THttpHataTuru::htTls, *hata) : CaHatasi(*hata);
+    const TGuvenDeposuPtr depo = std::move(std::get<TGuvenDeposuPtr>(guven));
 
     // Everything the handles point to is declared before them, so it outlives them.
     const int sinir = std::max(AAyarlar.YonlendirmeSiniri, 0);
@@ -561,7 +530,7 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
     a.YonlendirmeIzlenir = sinir > 0;
     a.Ilerleme = &AAyarlar.Ilerleme;
     a.Giden = &AGovde;
-    a.EkCa = &ekCa;
+    a.Depo = depo.get();
     char hataTamponu[CURL_ERROR_SIZE] = {};
     const std::string ajan = Utf8(AAyarlar.KullaniciAjani);
 
@@ -583,10 +552,10 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, basliklar.get());
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!ekCa.empty()) {
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, SslBaglami);
-        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &a);
-    }
+    curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, SslBaglami);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &a);
     if (yalnizYerel)
         curl_easy_setopt(e, CURLOPT_PROXY, ""); // overrides the proxy variables of the environment
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, hataTamponu);
