@@ -186,11 +186,9 @@ void TEskiTarayiciKonagi::Git(const QString& AUrl) {
 }
 
 bool TEskiTarayiciKonagi::BelgeYaz(const QString& AHtml) {
-    if (!FBelgeVar || !FSayfa)
+    if (!FSayfa)
         return false;
-    Kos(QStringLiteral("document.open();document.write(") + JsonMetinAscii(AHtml) +
-            QStringLiteral(");document.close();true"),
-        [](const QVariant&) {});
+    FSayfa->setHtml(AHtml);
     return true;
 }
 

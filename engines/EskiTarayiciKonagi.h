@@ -5,7 +5,10 @@
 //
 //   - Git: the control's Navigate2. HazirDurumu: the document's readyState as the host last saw it
 //     ("loading" from the start of a main-frame load, "complete" once it ended; empty before any document).
-//   - BelgeVar / BelgeYaz: the document object and its open / write / close.
+//   - BelgeVar / BelgeYaz: the document object, and writing a document. The text is loaded as a data:
+//     document of the page (setHtml) rather than written into about:blank: Chromium gives the initial
+//     about:blank document none of the page's injected scripts (so no road to the engine), and the shell
+//     recognises a data: document it loaded as its own (KendiBelgeleri), which about:blank cannot be.
 //   - ExecScript, GecBagliExecScript, BetikElemani: the three ways of running a script, each answering
 //     through its callback on the main thread. ExecScript answers the JSON text of the script's value and
 //     fails (without having run anything) where the page's content security policy forbids evaluating
@@ -48,6 +51,9 @@ public:
     virtual bool BelgeVar() const = 0;
     // Replaces the document's content with AHtml; false when there is no document.
     virtual bool BelgeYaz(const QString& AHtml) = 0;
+    // True when BelgeYaz loads the text as a document of its own, whose before-navigate and
+    // document-complete then report it; false when the content is written in place.
+    virtual bool BelgeKendiYukler() const { return false; }
     virtual QString KonumUrl() const = 0;
     virtual void ExecScript(const QString& ABetik, TBetikCevabi ACevap) = 0;
     virtual void GecBagliExecScript(const QString& ABetik, TBetikCevabi ACevap) = 0;
@@ -83,8 +89,10 @@ public:
 
     void Git(const QString& AUrl) override;
     QString HazirDurumu() const override { return FHazirDurumu; }
-    bool BelgeVar() const override { return FBelgeVar; }
+    // A page always has a document to load into.
+    bool BelgeVar() const override { return !FSayfa.isNull(); }
     bool BelgeYaz(const QString& AHtml) override;
+    bool BelgeKendiYukler() const override { return true; }
     QString KonumUrl() const override;
     void ExecScript(const QString& ABetik, TBetikCevabi ACevap) override;
     void GecBagliExecScript(const QString& ABetik, TBetikCevabi ACevap) override;
@@ -113,7 +121,7 @@ private:
     QString FDisAd;
     QString FCss;
     QString FHazirDurumu;
-    bool FBelgeVar = false;
+    bool FBelgeVar = false; // a main-frame load has ended
     int FGiden = 0;
     QObject* FKanal = nullptr;
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);

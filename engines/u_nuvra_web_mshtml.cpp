@@ -2,9 +2,9 @@
 
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
+#include "base/Surum.h"
 #include "base/UrlLogFormu.h"
 #include "engines/WebBrowser.h"
-#include "base/Surum.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -231,7 +231,10 @@ void TNuvraMshtmlWebBrowser::LoadHTML(const QString& AHTML) {
         return;
     Korunakli(QStringLiteral("LoadHTML hatasi: "), [&] {
         const std::shared_ptr<bool> canli = FCanli;
-        FKonak->Git(QStringLiteral("about:blank"));
+        // A host that loads the text as a document of its own replaces whatever is shown: about:blank
+        // would only add a navigation of its own before it.
+        if (!FKonak->BelgeKendiYukler())
+            FKonak->Git(QStringLiteral("about:blank"));
         const std::uint32_t bas = platform::Zaman().Tick32();
         bool belge = false;
         while (true) {
@@ -252,6 +255,9 @@ void TNuvraMshtmlWebBrowser::LoadHTML(const QString& AHTML) {
                 Yaz(QStringLiteral("LoadHTML: belge nesnesi BOS (nil IDispatch) - yazma atlandi"));
                 return;
             }
+            // The document's own events report it.
+            if (FKonak->BelgeKendiYukler())
+                return;
         } else {
             Yaz(QStringLiteral("LoadHTML: belge 15 sn icinde olusmadi - splash ATLANDI, zincir kopmasin diye "
                                "tamamlanma yine de bildiriliyor"));

@@ -253,14 +253,15 @@ TEST_F(MshtmlGercek, WindowExternalCarriesMessagesAndTheBridgeScriptOffersPostMe
     ASSERT_TRUE(Baslat());
     ASSERT_TRUE(Yukle(u"<title>ana</title><body>ana</body>"_s));
     EXPECT_EQ(Calistir(u"document.title"_s), u"\"ana\""_s);
-    EXPECT_EQ(FWb->GetURL(), u"about:blank"_s);
+    EXPECT_TRUE(FWb->GetURL().startsWith(u"data:text/html"_s)) << nuvra::test::Y(FWb->GetURL());
     Calistir(u"window.external.__nuvraKopruMesaj('dogrudan'); chrome.webview.postMessage({a: 1}); "
              u"chrome.webview.postMessage('metin'); 1"_s);
     ASSERT_TRUE(MesajBekle(3));
     EXPECT_EQ(FMesajlar[0].second, u"dogrudan"_s);
     EXPECT_EQ(FMesajlar[1].second, u"{\"a\":1}"_s);
     EXPECT_EQ(FMesajlar[2].second, u"metin"_s);
-    EXPECT_EQ(FMesajlar[0].first, u"about:blank"_s);
+    EXPECT_EQ(FMesajlar[0].first, FWb->GetURL());
+    EXPECT_EQ(FMesajKaynaklari.value(0), FWb->GetURL()) << "the main frame names its document";
     EXPECT_EQ(Calistir(u"window.qzNative === window.external && "
                        u"chrome.webview.hostObjects.qzNative === window.external"_s),
               u"true"_s);
