@@ -285,4 +285,28 @@ TEST_F(MshtmlGercek, ScriptsRunThroughTheHostWithJsonResults) {
     EXPECT_EQ(gorunum->parentWidget()->objectName(), u"AtlAxWin"_s);
 }
 
+// A sub-frame's __nuvraKopruMesaj names the frame's origin as the browser vouched for it, so the shell's one
+// trust rule judges the frame, not the page around it: a foreign frame inside the page cannot pass as it.
+TEST_F(MshtmlGercek, SubFrameMessagesNameTheirOwnOrigin) {
+    nuvra::test::TYerelHttp http;
+    http.SayfaEkle("/ana", "<title>ana</title><body>ana</body>");
+    http.SayfaEkle("/alt",
+                   "<body><script>window.external.__nuvraKopruMesaj(location.hostname);</script></body>");
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    QObject kopru;
+    FWb->AddBridge(u"qzNative"_s, &kopru);
+    ASSERT_TRUE(Baslat());
+    const QString ana = http.Url(u"/ana"_s, u"m.localhost"_s);
+    ASSERT_TRUE(Git(ana));
+    for (const QString& host : {u"m.localhost"_s, u"yabanci.localhost"_s}) {
+        const size_t once = FMesajlar.size();
+        Calistir(u"const f = document.createElement('iframe'); f.src = '"_s + http.Url(u"/alt"_s, host) +
+                 u"'; document.body.appendChild(f); 1"_s);
+        ASSERT_TRUE(MesajBekle(once + 1)) << nuvra::test::Y(host);
+        EXPECT_EQ(FMesajlar[once], std::make_pair(ana, host));
+        EXPECT_EQ(FMesajKaynaklari[once], u"http://%1:%2"_s.arg(host).arg(http.Port()));
+    }
+}
+
 } // namespace
