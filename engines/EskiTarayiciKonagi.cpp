@@ -78,6 +78,17 @@ constexpr char kDisBetigi[] = R"JS((function () {
     },
     set() { return false; },
   });
+  // A sub-frame gets no bridge script: its chrome.webview.postMessage, where the page has none, takes the
+  // same road as the main frame's, and the frame's origin names it.
+  if (!ana) {
+    try {
+      if (!window.chrome) window.chrome = {};
+      if (!window.chrome.webview) window.chrome.webview = {};
+      if (typeof window.chrome.webview.postMessage !== 'function') {
+        window.chrome.webview.postMessage = function (m) { mesaj(typeof m === 'string' ? m : jsonYaz(m)); };
+      }
+    } catch (e) {}
+  }
   try {
     Object.defineProperty(window, 'external', { value: dis, configurable: true, enumerable: false, writable: false });
   } catch (e) {}
