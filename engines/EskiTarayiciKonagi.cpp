@@ -4,11 +4,13 @@
 #include "engines/VarsayilanMotorBetigi.h"
 #include "engines/WebProfili.h"
 #include "engines/WebSayfasi.h"
+#include "platform/Zaman.h"
 
 #include <QApplication>
 #include <QResizeEvent>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -154,8 +156,27 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
         const TGezinmeOnKarari karar = GezinmeOnKarari(AUrl, AAnaCerceve, kLogOneki);
         if (karar.Karar != TGezinmeOnKarari::AnaCerceve)
             return karar.Karar == TGezinmeOnKarari::Izin;
+        // A popup's target the handler already let through loads without being asked again.
+        if (!FOnayliUrl.isEmpty() && karar.Url == FOnayliUrl) {
+            FOnayliUrl.clear();
+            return true;
+        }
         return !(OnOnceGezinme && OnOnceGezinme(karar.Url));
     };
+    // A popup never opens a window: an http or https target is a navigation of this view, which the
+    // handler decides like any other; anything else is refused with one log line.
+    connect(FSayfa, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& AIstek) {
+        const QUrl url = AIstek.requestedUrl();
+        if (!AcilirPencereGezinmesiMi(url, kLogOneki))
+            return;
+        const QString metin = url.toString(QUrl::FullyEncoded);
+        platform::Zaman().AnaKuyruk([this, canli = FCanli, metin] {
+            if (!*canli || (OnOnceGezinme && OnOnceGezinme(metin)))
+                return;
+            FOnayliUrl = metin;
+            Git(metin);
+        });
+    });
     connect(FSayfa, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& AInfo) {
         switch (AInfo.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:

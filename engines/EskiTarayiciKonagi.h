@@ -16,7 +16,9 @@
 //     BetikElemani appends a script element with the text to the body (else the root element).
 //   - OnOnceGezinme (before-navigate) for main-frame navigations, which the handler may cancel; OnBelgeTamam
 //     (document-complete) when a main-frame load ends, with its URL, success and the network's error number.
-//     Sub-frame navigations are decided by the engines' shared rules (GezinmeOnKarari) and not raised.
+//     Sub-frame navigations are decided by the engines' shared rules (GezinmeOnKarari) and not raised. A
+//     popup never opens a window: an http or https target is raised as a navigation of the view and loads
+//     there unless cancelled; anything else is refused with one log line (AcilirPencereGezinmesiMi).
 //   - DisNesnesiKur: window.external for the documents from now on (and the one shown): a call of
 //     window.external.__nuvraKopruMesaj(text) from any frame raises OnDisMesaj with the text and the frame
 //     as the browser vouched for it (main frame: its URL; sub-frame: its origin); any other member is a
@@ -120,6 +122,7 @@ private:
     QPointer<QObject> FDisNesne;
     QString FDisAd;
     QString FCss;
+    QString FOnayliUrl; // a popup's target the handler let through, loading now
     QString FHazirDurumu;
     bool FBelgeVar = false; // a main-frame load has ended
     int FGiden = 0;
