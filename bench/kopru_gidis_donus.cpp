@@ -18,6 +18,7 @@
 #include "devserver/Httplib.h"
 #include "engines/CefCekirdek.h"
 #include "engines/u_nuvra_web_cef.h"
+#include "engines/u_nuvra_web_mshtml.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "engines/VarsayilanMotor.h"
 #include "engines/WebProfili.h"
@@ -271,9 +272,20 @@ int main(int argc, char** argv) {
     const bool cefOldu = Olc("CEF", krom, url, tur);
     CefTarayicilariniKapat();
 
+    // The MSHTML engine on its legacy host, as the engine switch installs it without the default runtime.
+    TTMSFNCWebBrowserPlatformServices::Current()->RemovePlatformService();
+    TTMSFNCWebBrowserPlatformServices::Current()->AddPlatformService(std::make_shared<TNuvraMshtmlServis>());
+    const auto mshtml = [](ITMSFNCCustomWebBrowser* M) { return static_cast<TNuvraMshtmlWebBrowser*>(M); };
+    const TMotorErisimi eski{[=](ITMSFNCCustomWebBrowser* M) -> QWebEnginePage* {
+                                 auto* k = dynamic_cast<TEskiTarayiciKonagi*>(mshtml(M)->Konak());
+                                 return k ? k->Sayfa() : nullptr;
+                             },
+                             [=](ITMSFNCCustomWebBrowser* M) { return mshtml(M)->BelgeHazir(); }};
+    const bool mshtmlOldu = Olc("MSHTML", eski, url, tur);
+
     sunucu.stop();
     iplik.join();
     ekosistem.terminate();
     ekosistem.waitForFinished(10000);
-    return varsayilanOldu && cefOldu ? 0 : 1;
+    return varsayilanOldu && cefOldu && mshtmlOldu ? 0 : 1;
 }

@@ -44,7 +44,12 @@ void ServisiDegistir(TTMSFNCWebBrowserPlatformServices& AKayit,
 TMotorSecimOrtami TMotorSecimOrtami::Platform() {
     TMotorSecimOrtami o;
     o.WebView2YukleyiciVar = [] { return true; };
-    o.WebView2Surumu = [] { return QString::fromLatin1(qWebEngineChromiumVersion()); };
+    // NUVRA_EDGE_YOK=1 answers as a machine without the runtime, so a run can choose MSHTML.
+    o.WebView2Surumu = [] {
+        if (platform::Ortam("NUVRA_EDGE_YOK") == QLatin1String("1"))
+            return QString();
+        return QString::fromLatin1(qWebEngineChromiumVersion());
+    };
     o.NuvraXSistemi = [] { return platform::NuvraXSistemi(); };
     o.ProgramDosyaAdi = [] {
         const QString dosya = platform::ProgramDosyasi();

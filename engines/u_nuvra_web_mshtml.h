@@ -1,47 +1,142 @@
 #pragma once
 // The program's MSHTML engine and its factory service: the engine that runs the web views when neither
-// Edge WebView2 nor Chromium is available.
+// Edge WebView2 nor Chromium is available. It drives the legacy browser host (EskiTarayiciKonagi.h) as
+// the control's host would be driven:
 //
-// The legacy host layer that this engine drives (navigation, document writing, script execution,
-// window.external, per-frame events) comes later. Until then the host cannot be created on this
-// platform, and the engine does what it does whenever its host cannot be created: the web view stays
-// empty, Initialize logs that once and raises no event, and every script completes at once with an empty
-// result and is chained, so that the control's queue keeps moving. The settings the control hands down are
-// kept and reported back; the context menu starts allowed.
+//   - ensuring the engine: the host layer once per process, the user agent once per process, a form to
+//     live in (else "sonra denenecek"), then the host; each step logs its line;
+//   - per document: before-navigate clears "ready"; document-complete starts the wait for the document's
+//     readyState to be "complete", polled every 100 ms on the time seam for at most 30 s, after which the
+//     document counts as ready anyway; ready runs the waiting scripts in order and raises
+//     OnNavigateComplete and OnDocumentComplete;
+//   - LoadHTML: about:blank, up to 15 s for its document (dispatching events meanwhile), then
+//     document.open / write / close; without a document in time the completion is reported all the same;
+//   - scripts: JSON text of the value (as the other engines), else the text run unchanged (empty result),
+//     else a script element (empty result), else logged with an empty result; one script out at a time;
+//   - window.external: __nuvraKopruMesaj from any frame raises OnWebMessageReceived with the text unchanged
+//     and the sending frame as KaynakCerceve; the bridge script offers it as chrome.webview.postMessage
+//     where the page has none, and the bridge object as window.<name> and chrome.webview.hostObjects.<name>.
+//   - without a host (no form yet, or the host layer unusable) scripts complete at once with an empty result.
 //
 // Thread rules: main thread only. The engine keeps a reference to its control for its whole life (the
 // control owns the engine).
 
+#include "engines/EskiTarayiciKonagi.h"
 #include "engines/WebBrowserSozlesmesi.h"
+#include "platform/Zaman.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
 
 namespace nuvra {
 
 inline constexpr const char* kMshtmlLogOneki = "[MSHTML] ";
 
+// What the engine needs beyond its host; Platform() in production, tests replace parts.
+struct TMshtmlOrtami {
+    // Makes the host under AEbeveyn; nullptr when it cannot be made.
+    std::function<std::unique_ptr<IEskiTarayiciKonagi>(QWidget* AEbeveyn)> KonakYap;
+    // One step of LoadHTML's wait: dispatch waiting events, then sleep AMs.
+    std::function<void(std::uint32_t AMs)> BekleAdimi;
+    static TMshtmlOrtami Platform();
+};
+
+// A waiting script, copied by value.
+struct TNuvraBekleyenBetik {
+    QString Betik;
+    TTMSFNCWebBrowserJavaScriptCompleteEvent Tamam; // may be empty
+    TScriptZincirOlayi GeriCagri;                   // may be empty
+};
+
+// The host style sheet every document gets.
+QString MshtmlStilSayfasi();
+// The user agent of the process: AVarsayilan (the fall-back when empty), marked with "Nuvra/" once.
+QString MshtmlKullaniciAjani(const QString& AVarsayilan);
+
 class TNuvraMshtmlWebBrowser : public ITMSFNCCustomWebBrowser {
 public:
-    explicit TNuvraMshtmlWebBrowser(TTMSFNCWebBrowser& AKontrol);
+    static constexpr std::uint32_t kZamanlayiciMs = 100;
+    static constexpr std::uint32_t kTamamlanmaBeklemeMs = 30000;
+    static constexpr std::uint32_t kBelgeBeklemeMs = 15000;
+    static constexpr std::uint32_t kBelgeBeklemeAdimiMs = 10;
+
+    explicit TNuvraMshtmlWebBrowser(TTMSFNCWebBrowser& AKontrol,
+                                    TMshtmlOrtami AOrtam = TMshtmlOrtami::Platform());
+    ~TNuvraMshtmlWebBrowser() override;
 
     QString LogOneki() const override { return QString::fromLatin1(kMshtmlLogOneki); }
 
-    void SetURL(const QString& AValue) override { FURL = AValue; }
-    // Without a host nothing is loaded; the URL is kept so that GetURL and a later reload see it.
-    void Navigate(const QString& AURL) override { FURL = AURL; }
-    void NavigateStored() override {}
-    void LoadHTML(const QString& AHTML) override {}
+    void FocusIn() override;
+    void SetURL(const QString& AValue) override { FUrl = AValue; }
+    void SetEnableContextMenu(bool AValue) override;
+    void Navigate(const QString& AURL) override;
+    void NavigateStored() override;
+    void LoadHTML(const QString& AHTML) override;
+    void GoForward() override;
+    void GoBack() override;
+    void Reload() override;
+    void StopLoading() override;
+    void AddBridge(const QString& AName, QObject* AObject) override;
+    void RemoveBridge(const QString& AName) override;
+    void UpdateBounds() override;
+    void UpdateVisible() override;
+    void UpdateEnabled() override;
     void Initialize() override;
-    void DeInitialize() override {}
-    // The browser's live location, falling back to the stored URL: without a host, the stored URL.
-    QString GetURL() const override { return FURL; }
+    void DeInitialize() override { Kapat(); }
+    void Close() override { Kapat(); }
+    QString GetURL() const override;
     void ExecuteJavaScript(const QString& AScript, TTMSFNCWebBrowserJavaScriptCompleteEvent ACompletion,
                            TScriptZincirOlayi AChain) override;
     bool CanGoBack() const override { return true; }
     bool CanGoForward() const override { return true; }
+    void* NativeBrowser() const override { return FKonak.get(); }
+
+    // ---- state, for tests
+    IEskiTarayiciKonagi* Konak() const { return FKonak.get(); }
+    bool BelgeHazir() const { return FBelgeHazir; }
+    bool TamamlanmaBekliyor() const { return FTamamlanmaBekliyor; }
+    bool ZamanlayiciCalisiyor() const { return FZamanlayici.Enabled(); }
+    int BekleyenBetikSayisi() const { return static_cast<int>(FBekleyenBetik.size()); }
+    bool BetikDisarida() const { return FBetikDisarida; }
 
 private:
-    TTMSFNCWebBrowser& FKontrol; // raises the control's events once a host exists
-    QString FURL;
-    bool FHostHatasiYazildi = false;
+    bool MotoruHazirla();
+    void Kapat();
+    bool OnceGezinme(const QString& AUrl);
+    void BelgeTamam(const QString& AUrl, bool ABasarili, int AKod);
+    void TamamlanmaDenetimi();
+    void BelgeHazirOldu();
+    void UIIsleyicisiniKur();
+    void KopruBetiginiEnjekteEt();
+    void DisMesaj(const QString& AMetin, const QString& ACerceve);
+    void BetikKuyrugunuYurut();
+    void BetikKos(TNuvraBekleyenBetik ABetik);
+    void BetikBitti(TNuvraBekleyenBetik& ABetik, const QString& ASonuc);
+    // Answers the script out in the page empty (its document went away) and goes on with the queue.
+    void DisaridakiniBosBitir();
+
+    TTMSFNCWebBrowser& FDenetim;
+    TMshtmlOrtami FOrtam;
+    std::unique_ptr<IEskiTarayiciKonagi> FKonak;
+    QString FUrl;
+    bool FBelgeHazir = false;
+    std::deque<TNuvraBekleyenBetik> FBekleyenBetik;
+    bool FBetikDisarida = false; // a script is out in the page; the next waits for its answer
+    std::shared_ptr<TNuvraBekleyenBetik> FDisaridaki;
+    QString FKopruAd;
+    QPointer<QObject> FKopruNesne;
+    bool FBelgeUI = false;    // a UI handler exists (made by AddBridge)
+    bool FBelgeUIMenu = true; // the context-menu flag it copied
+    bool FTamamlanmaBekliyor = false;
+    QString FBekleyenUrl;
+    bool FBekleyenBasarili = true;
+    int FBekleyenKod = 0;
+    std::uint32_t FBeklemeBaslangic = 0;
+    platform::TZamanlayici FZamanlayici;
+    bool FKapandi = false;
+    bool FHazirBildirildi = false;
+    std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
 };
 
 class TNuvraMshtmlServis : public TTMSFNCWebBrowserFactoryService {

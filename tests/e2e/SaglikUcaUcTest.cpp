@@ -14,6 +14,7 @@
 #include "engines/CefCekirdek.h"
 #include "engines/MotorSecimi.h"
 #include "engines/u_nuvra_web_cef.h"
+#include "engines/u_nuvra_web_mshtml.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "engines/VarsayilanMotor.h"
 #include "fixtures/PencereTesti.h"
@@ -49,6 +50,10 @@ qint64 RenderPid(TTMSFNCWebBrowser* AWb) {
         return v->Sayfa() ? v->Sayfa()->renderProcessPid() : 0;
     if (auto* c = dynamic_cast<TNuvraCefWebBrowser*>(AWb->Motor()))
         return c->Cekirdek() && c->Cekirdek()->Sayfa() ? c->Cekirdek()->Sayfa()->renderProcessPid() : 0;
+    if (auto* m = dynamic_cast<TNuvraMshtmlWebBrowser*>(AWb->Motor())) {
+        auto* k = dynamic_cast<TEskiTarayiciKonagi*>(m->Konak());
+        return k && k->Sayfa() ? k->Sayfa()->renderProcessPid() : 0;
+    }
     return 0;
 }
 

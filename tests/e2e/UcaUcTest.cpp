@@ -11,6 +11,7 @@
 #include "engines/CefCekirdek.h"
 #include "engines/MotorSecimi.h"
 #include "engines/u_nuvra_web_cef.h"
+#include "engines/u_nuvra_web_mshtml.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
@@ -68,10 +69,16 @@ TEST(UcaUc, SignedOutStartThenSigningInOnTheHomePageOpensMessagingAndSocialSigne
         ASSERT_EQ(KayitliWebMotoru(), TWebMotoru::Cef) << CefSurecDurumu().DurumMetni.toStdString();
         EXPECT_FALSE(CefSurecDurumu().AltSurecProgrami.isEmpty());
     }
+    if (MshtmlIle()) {
+        ASSERT_EQ(KayitliWebMotoru(), TWebMotoru::Mshtml);
+    }
     auto f = PencereAc();
-    for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
+    for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras}) {
         ASSERT_EQ(dynamic_cast<TNuvraCefWebBrowser*>(wb->Motor()) != nullptr, CefIle())
             << wb->objectName().toStdString();
+        ASSERT_EQ(dynamic_cast<TNuvraMshtmlWebBrowser*>(wb->Motor()) != nullptr, MshtmlIle())
+            << wb->objectName().toStdString();
+    }
 
     // Signed out: the home page on the identity host, the other two views on their splash.
     ASSERT_TRUE(SayfadaBekle(f->wb_nuvra, u"(document.body && document.body.dataset.durum) || ''"_s,

@@ -460,4 +460,27 @@ TEST_F(MotorSecimi, ThePlatformAnswersAndTheDefaultIsRegisteredFirst) {
     EXPECT_EQ(log.Govde().size(), 4);
 }
 
+// NUVRA_EDGE_YOK=1 makes the platform's runtime probe answer "missing"; with the real probe and Chromium
+// off, step 1 then puts the MSHTML service in place of the default one.
+TEST_F(MotorSecimi, EdgeYokMakesTheRuntimeProbeAnswerMissingAndMshtmlServes) {
+    TOrtamKoru koru({"NUVRA_EDGE_YOK"});
+    for (const char* deger : {"0", "evet", ""}) {
+        qputenv("NUVRA_EDGE_YOK", deger);
+        EXPECT_EQ(TMotorSecimOrtami::Platform().WebView2Surumu(),
+                  QString::fromLatin1(qWebEngineChromiumVersion()))
+            << deger;
+    }
+    qputenv("NUVRA_EDGE_YOK", "1");
+    TMotorSecimOrtami o = Ortam();
+    o.WebView2Surumu = TMotorSecimOrtami::Platform().WebView2Surumu;
+    EXPECT_TRUE(o.WebView2Surumu().isEmpty());
+    TGeciciLog log;
+    TMotorSecici secici(o);
+    secici.MshtmlAdimi();
+    EXPECT_NE(dynamic_cast<TNuvraMshtmlServis*>(Kayitli().get()), nullptr);
+    EXPECT_EQ(
+        log.Govde().filter("motor MSHTML olarak degistirildi").value(0),
+        "INFO - [MSHTML] motor MSHTML olarak degistirildi - WebView2 calisma zamani yok (EdgeVersion bos)");
+}
+
 } // namespace

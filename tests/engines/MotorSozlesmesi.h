@@ -5,9 +5,9 @@
 //
 //     INSTANTIATE_TEST_SUITE_P(Varsayilan, MotorSozlesmesi, ::testing::Values(&kVarsayilanTarifi));
 //
-// The MSHTML adapter has not joined yet: without a host it never becomes ready, and its own cases in
-// MshtmlMotorTest.cpp say so. It joins once it hosts a page, with a recipe in that file that answers from
-// its own view and the line
+// The MSHTML adapter hosts pages (MshtmlMotorTest.cpp) but has not joined yet: its context menu follows
+// the UI handler made by AddBridge rather than the setting at once, and it gives the page no background
+// colour of the control's. It joins with a recipe in that file that answers from its own view and the line
 //
 //     INSTANTIATE_TEST_SUITE_P(Mshtml, MotorSozlesmesi, ::testing::Values(&kMshtmlTarifi));
 

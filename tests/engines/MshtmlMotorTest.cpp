@@ -1,110 +1,312 @@
-// The MSHTML adapter without a host. It is not in the engine contract suite yet: engines/MotorSozlesmesi.h
-// tells how it joins once it hosts a page.
+// The MSHTML engine: its steps against a small fake host on virtual time (the completion poll, LoadHTML's
+// wait, the script fall-backs), and a real legacy host over a Qt WebEngine page (window.external, the
+// bridge script, the context menu).
 
 #include "engines/u_nuvra_web_mshtml.h"
 #include "engines/WebBrowser.h"
 #include "fixtures/GeciciLog.h"
+#include "fixtures/MotorTesti.h"
 #include "fixtures/QtUygulamasi.h"
+#include "fixtures/SanalZaman.h"
+#include "fixtures/TestWebProfili.h"
+
+#include <QWebEngineView>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 using namespace nuvra;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Registers the MSHTML service for one test and puts the previous service back.
-class MshtmlMotor : public ::testing::Test {
-protected:
-    MshtmlMotor() {
-        nuvra::test::QtUygulamasi::Hazirla();
-        FKayit->RemovePlatformService();
-        FKayit->AddPlatformService(FServis);
+// A host that answers what the test sets; the scripts' stages answer from FCevaplar (one per stage).
+class TSahteKonak : public IEskiTarayiciKonagi {
+public:
+    void Git(const QString& AUrl) override { Gidilen << AUrl; }
+    QString HazirDurumu() const override { return Durum; }
+    bool BelgeVar() const override { return Belge; }
+    bool BelgeYaz(const QString& AHtml) override {
+        Yazilan << AHtml;
+        return Belge;
     }
-    ~MshtmlMotor() override {
-        FKayit->RemovePlatformService();
-        if (FOnceki)
-            FKayit->AddPlatformService(FOnceki);
+    QString KonumUrl() const override { return {}; }
+    void ExecScript(const QString& ABetik, TBetikCevabi ACevap) override { Asama(u"exec"_s, ABetik, ACevap); }
+    void GecBagliExecScript(const QString& ABetik, TBetikCevabi ACevap) override {
+        Asama(u"gecbagli"_s, ABetik, ACevap);
+    }
+    void BetikElemani(const QString& ABetik, TBetikCevabi ACevap) override {
+        Asama(u"eleman"_s, ABetik, ACevap);
+    }
+    void Eylem(int) override {}
+    void DisNesnesiKur(const QString&, QObject*) override {}
+    void DisNesnesiKaldir() override {}
+    void BagMenu(bool AIzin) override { Menu = AIzin; }
+    void StilSayfasi(const QString&) override {}
+
+    void Asama(const QString& AAd, const QString& ABetik, TBetikCevabi& ACevap) {
+        Asamalar << AAd + u":"_s + ABetik;
+        const auto c = Cevaplar.value(AAd, {true, QString()});
+        ACevap(c.first, c.second);
     }
 
-    TTMSFNCWebBrowserPlatformServices* FKayit = TTMSFNCWebBrowserPlatformServices::Current();
-    std::shared_ptr<ITMSFNCWebBrowserService> FOnceki = FKayit->GetPlatformService();
-    std::shared_ptr<TNuvraMshtmlServis> FServis = std::make_shared<TNuvraMshtmlServis>();
+    QString Durum;
+    bool Belge = false;
+    bool Menu = true;
+    QStringList Gidilen, Yazilan, Asamalar;
+    QMap<QString, std::pair<bool, QString>> Cevaplar;
 };
 
-TEST_F(MshtmlMotor, WithoutAHostTheViewStaysEmptyAndSaysSoOnce) {
-    nuvra::test::TGeciciLog log;
-    TTMSFNCWebBrowser wb;
-    auto* motor = dynamic_cast<TNuvraMshtmlWebBrowser*>(wb.Motor());
-    ASSERT_NE(motor, nullptr);
-    EXPECT_EQ(FServis->BrowserSayisi(), 1);
-    bool hazir = false;
-    wb.OnInitialized = [&](TTMSFNCWebBrowser&) { hazir = true; };
+struct TQtHazir {
+    TQtHazir() { nuvra::test::QtUygulamasi::Hazirla(); }
+};
 
-    wb.Initialize();
-    wb.Initialize();
-    EXPECT_FALSE(hazir);
-    EXPECT_FALSE(wb.IsInitialized());
-    EXPECT_EQ(
-        log.Govde(),
-        QStringList({"WARN - [MSHTML] tarayici barindiricisi olusturulamadi - web gorunumu bos kalir"}));
+class MshtmlMotor : public ::testing::Test, private TQtHazir {
+protected:
+    MshtmlMotor() {
+        FWb = new TTMSFNCWebBrowser(&FForm);
+        TMshtmlOrtami o;
+        o.KonakYap = [this](QWidget*) {
+            auto k = std::make_unique<TSahteKonak>();
+            FKonak = k.get();
+            return k;
+        };
+        o.BekleAdimi = [this](std::uint32_t AMs) { FSaat->Ilerlet(AMs); };
+        FMotor = std::make_unique<TNuvraMshtmlWebBrowser>(*FWb, std::move(o));
+    }
 
-    // Navigation keeps the URL; the control drops scripts while the engine never became ready.
-    wb.Navigate("https://127.0.0.1/a");
-    EXPECT_EQ(wb.GetURL(), "https://127.0.0.1/a");
-    bool cagrildi = false;
-    wb.ExecuteJavaScript("1", [&](const QString&) { cagrildi = true; });
-    EXPECT_FALSE(cagrildi);
+    nuvra::test::SanalZamanKapsami FSaat;
+    nuvra::test::TGeciciLog FLog;
+    QWidget FForm;
+    TTMSFNCWebBrowser* FWb = nullptr;
+    TSahteKonak* FKonak = nullptr;
+    std::unique_ptr<TNuvraMshtmlWebBrowser> FMotor;
+};
+
+TEST_F(MshtmlMotor, APageThatNeverCompletesEndsThePollAt30Seconds) {
+    QStringList olaylar;
+    FWb->OnNavigateComplete = [&](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
+        olaylar << u"tamam "_s + AP.URL;
+    };
+    FMotor->Navigate(u"http://127.0.0.1:1/a?gizli=1"_s);
+    ASSERT_NE(FKonak, nullptr);
+    FKonak->Durum = u"interactive"_s;
+    FKonak->OnOnceGezinme(u"http://127.0.0.1:1/a?gizli=1"_s);
+    FKonak->OnBelgeTamam(u"http://127.0.0.1:1/a?gizli=1"_s, true, 0);
+    EXPECT_TRUE(FMotor->TamamlanmaBekliyor());
+    EXPECT_TRUE(FMotor->ZamanlayiciCalisiyor());
+    FSaat->Ilerlet(29900);
+    EXPECT_TRUE(olaylar.isEmpty());
+    EXPECT_FALSE(FMotor->BelgeHazir());
+    FSaat->Ilerlet(200);
+    EXPECT_EQ(olaylar, QStringList{u"tamam http://127.0.0.1:1/a?gizli=1"_s});
+    EXPECT_TRUE(FMotor->BelgeHazir());
+    EXPECT_FALSE(FMotor->ZamanlayiciCalisiyor());
+    EXPECT_EQ(FLog.Satirlar()
+                  .filter(u"[MSHTML] belge 30 sn icinde complete olmadi (readyState=interactive) - "
+                          u"yine de bildiriliyor: http://127.0.0.1:1/a"_s)
+                  .size(),
+              1);
+
+    // A document that turns complete within the limit is ready at the next tick.
+    FKonak->OnOnceGezinme(u"http://127.0.0.1:1/b"_s);
+    FKonak->OnBelgeTamam(u"http://127.0.0.1:1/b"_s, true, 0);
+    FKonak->Durum = u"Complete"_s;
+    FSaat->Ilerlet(100);
+    EXPECT_EQ(olaylar.size(), 2);
+    EXPECT_EQ(FMotor->GetURL(), u"http://127.0.0.1:1/b"_s);
 }
 
-TEST_F(MshtmlMotor, EveryScriptCompletesAtOnceWithAnEmptyResultThenChains) {
+TEST_F(MshtmlMotor, LoadHtmlWaitsForTheFirstDocumentAndGivesUpAt15Seconds) {
+    QStringList olaylar;
+    FWb->OnNavigateComplete = [&](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
+        olaylar << AP.URL;
+    };
+    FMotor->Initialize();
+    ASSERT_NE(FKonak, nullptr);
+    const std::uint64_t bas = FSaat->Tick64();
+    FMotor->LoadHTML(u"<p>splash</p>"_s);
+    EXPECT_EQ(FSaat->Tick64() - bas, 15000u);
+    EXPECT_EQ(FKonak->Gidilen, QStringList{u"about:blank"_s});
+    EXPECT_TRUE(FKonak->Yazilan.isEmpty());
+    EXPECT_EQ(FLog.Satirlar()
+                  .filter(u"[MSHTML] LoadHTML: belge 15 sn icinde olusmadi - splash ATLANDI, zincir "
+                          u"kopmasin diye tamamlanma yine de bildiriliyor"_s)
+                  .size(),
+              1);
+    EXPECT_EQ(olaylar, QStringList{u"about:blank"_s}) << "the start-up chain goes on";
+
+    // With a document the HTML is written at once.
+    FKonak->Belge = true;
+    FMotor->LoadHTML(u"<p>ikinci</p>"_s);
+    EXPECT_EQ(FKonak->Yazilan, QStringList{u"<p>ikinci</p>"_s});
+    EXPECT_EQ(FLog.Satirlar().filter(u"[MSHTML] BelgeyiBekle: belge 0 ms'de hazir"_s).size(), 1);
+}
+
+TEST_F(MshtmlMotor, ScriptResultsThroughEachFallBack) {
+    FMotor->Initialize();
+    ASSERT_NE(FKonak, nullptr);
+    FKonak->Belge = true;
+    FMotor->LoadHTML(u"<p>x</p>"_s);
+    const struct {
+        const char* Ad;
+        QMap<QString, std::pair<bool, QString>> Cevaplar;
+        QString Sonuc;
+        QStringList Asamalar;
+        QString Satir;
+    } durumlar[] = {
+        {"deger", {{u"exec"_s, {true, u"3"_s}}}, u"3"_s, {u"exec:b"_s}, {}},
+        {"gec bagli", {{u"exec"_s, {false, u"eval engellendi"_s}}}, {}, {u"exec:b"_s, u"gecbagli:b"_s}, {}},
+        {"eleman",
+         {{u"exec"_s, {false, u"e1"_s}}, {u"gecbagli"_s, {false, u"e2"_s}}},
+         {},
+         {u"exec:b"_s, u"gecbagli:b"_s, u"eleman:b"_s},
+         u"[MSHTML] betik <script> elemaniyla kosuldu (vtable: e1 / execScript: e2)"_s},
+        {"hicbiri",
+         {{u"exec"_s, {false, u"e1"_s}}, {u"gecbagli"_s, {false, u"e2"_s}}, {u"eleman"_s, {false, u"e3"_s}}},
+         {},
+         {u"exec:b"_s, u"gecbagli:b"_s, u"eleman:b"_s},
+         u"[MSHTML] betik kosulamadi (eval: e1 / execScript: e2 / script: e3)"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        FKonak->Asamalar.clear();
+        FKonak->Cevaplar = d.Cevaplar;
+        QStringList adimlar;
+        FMotor->ExecuteJavaScript(
+            u"b"_s, [&](const QString& AS) { adimlar << u"tamam:"_s + AS; }, [&] { adimlar << u"zincir"_s; });
+        EXPECT_EQ(adimlar, (QStringList{u"tamam:"_s + d.Sonuc, u"zincir"_s}));
+        EXPECT_EQ(FKonak->Asamalar, d.Asamalar);
+        if (!d.Satir.isEmpty()) {
+            EXPECT_EQ(FLog.Satirlar().filter(d.Satir).size(), 1);
+        }
+    }
+}
+
+TEST_F(MshtmlMotor, ScriptsWaitForTheDocumentAndTheContextMenuFollowsTheBridge) {
+    FMotor->Navigate(u"http://127.0.0.1:1/"_s);
+    ASSERT_NE(FKonak, nullptr);
+    QStringList adimlar;
+    FMotor->ExecuteJavaScript(u"1"_s, [&](const QString& AS) { adimlar << AS; }, {});
+    EXPECT_TRUE(adimlar.isEmpty());
+    EXPECT_EQ(FMotor->BekleyenBetikSayisi(), 1);
+    // Without a bridge the control's own menu shows; the UI handler copies the flag when it is made.
+    FMotor->SetEnableContextMenu(false);
+    FKonak->Durum = u"complete"_s;
+    FKonak->OnBelgeTamam(u"http://127.0.0.1:1/"_s, true, 0);
+    EXPECT_TRUE(FKonak->Menu);
+    EXPECT_EQ(adimlar, QStringList{QString()});
+    QObject kopru;
+    FMotor->AddBridge(u"qzNative"_s, &kopru);
+    EXPECT_FALSE(FKonak->Menu);
+    FMotor->SetEnableContextMenu(true);
+    FKonak->OnOnceGezinme(u"http://127.0.0.1:1/b"_s);
+    EXPECT_FALSE(FKonak->Menu) << "changed only when the bridge is added again";
+    FMotor->AddBridge(u"qzNative"_s, &kopru);
+    EXPECT_TRUE(FKonak->Menu);
+}
+
+// Without a form there is no host: every script completes at once with an empty result, then chains.
+TEST(MshtmlMotorKonaksiz, ScriptsCompleteAtOnceWithAnEmptyResult) {
+    nuvra::test::QtUygulamasi::Hazirla();
+    nuvra::test::TGeciciLog log;
     TTMSFNCWebBrowser wb;
-    ITMSFNCCustomWebBrowser& motor = *wb.Motor();
+    TNuvraMshtmlWebBrowser motor(wb);
     QStringList olaylar;
     for (const char* s : {"a", "b"})
         motor.ExecuteJavaScript(
             s, [&, s](const QString& ASonuc) { olaylar << QString("tamam %1 '%2'").arg(s, ASonuc); },
             [&, s] { olaylar << QString("zincir %1").arg(s); });
-    motor.ExecuteJavaScript("c", {}, [&] { olaylar << "zincir c"; });
-    EXPECT_EQ(olaylar, QStringList({"tamam a ''", "zincir a", "tamam b ''", "zincir b", "zincir c"}));
-
-    // The same through the control once it counts as initialized: the queue keeps moving.
-    wb.DoInitialized();
-    QStringList sonuclar;
-    for (int i = 0; i < 3; ++i)
-        wb.ExecuteJavaScript(QString::number(i), [&, i](const QString& ASonuc) {
-            sonuclar << QString::number(i) + "=" + ASonuc;
-        });
-    EXPECT_EQ(sonuclar, QStringList({"0=", "1=", "2="}));
+    EXPECT_EQ(olaylar, QStringList({"tamam a ''", "zincir a", "tamam b ''", "zincir b"}));
+    EXPECT_EQ(motor.Konak(), nullptr);
+    EXPECT_GE(log.Satirlar()
+                  .filter("[MSHTML] ebeveyn pencere bulunamadi (form henuz yok) - sonra denenecek")
+                  .size(),
+              1);
 }
 
-TEST_F(MshtmlMotor, SettingsAreKeptAndReportedBack) {
-    TTMSFNCWebBrowser wb;
-    ITMSFNCCustomWebBrowser& motor = *wb.Motor();
-    EXPECT_TRUE(motor.GetEnableContextMenu());
-    EXPECT_TRUE(motor.GetEnableAcceleratorKeys());
-    EXPECT_TRUE(motor.CanGoBack());
-    EXPECT_TRUE(motor.CanGoForward());
-    EXPECT_TRUE(motor.IsFMXBrowser());
-    EXPECT_EQ(motor.LogOneki(), "[MSHTML] ");
+TEST(MshtmlKullaniciAjani, MarkedOnceWithTheProgram) {
+    EXPECT_TRUE(
+        MshtmlKullaniciAjani(u"  "_s).startsWith(u"Mozilla/5.0 (Windows NT 6.1; Win64; x64; Trident/7.0"_s));
+    const QString a = MshtmlKullaniciAjani(u"Mozilla/5.0 X"_s);
+    EXPECT_TRUE(a.startsWith(u"Mozilla/5.0 X Nuvra/"_s));
+    EXPECT_TRUE(a.endsWith(u" (uygulama; win64; mshtml)"_s));
+    EXPECT_EQ(MshtmlKullaniciAjani(a), a);
+}
 
-    wb.SetEnableContextMenu(false);
-    wb.SetUserAgent("Nuvra/1.2.49");
-    wb.SetCacheFolderName("sohbet");
-    wb.SetCacheFolder("/tmp/onbellek");
-    wb.SetAutoClearCache(true);
-    motor.SetEnableShowDebugConsole(true);
-    motor.SetEnableAcceleratorKeys(false);
-    motor.SetExternalBrowser(true);
-    wb.SetURL("https://127.0.0.1/kayitli");
-    EXPECT_FALSE(wb.GetEnableContextMenu());
-    EXPECT_EQ(wb.GetUserAgent(), "Nuvra/1.2.49");
-    EXPECT_EQ(motor.GetCacheFolderName(), "sohbet");
-    EXPECT_EQ(motor.GetCacheFolder(), "/tmp/onbellek");
-    EXPECT_TRUE(motor.GetAutoClearCache());
-    EXPECT_TRUE(motor.GetEnableShowDebugConsole());
-    EXPECT_FALSE(motor.GetEnableAcceleratorKeys());
-    EXPECT_TRUE(motor.GetExternalBrowser());
-    EXPECT_EQ(wb.GetURL(), "https://127.0.0.1/kayitli");
+// ---- the real host over a Qt WebEngine page
+
+class MshtmlGercek : public nuvra::test::TMotorTesti {
+protected:
+    static void SetUpTestSuite() { nuvra::test::TestWebProfiliHazirla(); }
+    void SetUp() override {
+        TMotorTesti::SetUp();
+        TTMSFNCWebBrowserPlatformServices::Current()->AddPlatformService(
+            std::make_shared<TNuvraMshtmlServis>());
+    }
+};
+
+TEST_F(MshtmlGercek, WindowExternalCarriesMessagesAndTheBridgeScriptOffersPostMessage) {
+    Kur();
+    QObject kopru;
+    FWb->AddBridge(u"qzNative"_s, &kopru);
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>ana</title><body>ana</body>"_s));
+    EXPECT_EQ(Calistir(u"document.title"_s), u"\"ana\""_s);
+    EXPECT_TRUE(FWb->GetURL().startsWith(u"data:text/html"_s)) << nuvra::test::Y(FWb->GetURL());
+    Calistir(u"window.external.__nuvraKopruMesaj('dogrudan'); chrome.webview.postMessage({a: 1}); "
+             u"chrome.webview.postMessage('metin'); 1"_s);
+    ASSERT_TRUE(MesajBekle(3));
+    EXPECT_EQ(FMesajlar[0].second, u"dogrudan"_s);
+    EXPECT_EQ(FMesajlar[1].second, u"{\"a\":1}"_s);
+    EXPECT_EQ(FMesajlar[2].second, u"metin"_s);
+    EXPECT_EQ(FMesajlar[0].first, FWb->GetURL());
+    EXPECT_EQ(FMesajKaynaklari.value(0), FWb->GetURL()) << "the main frame names its document";
+    EXPECT_EQ(Calistir(u"window.qzNative === window.external && "
+                       u"chrome.webview.hostObjects.qzNative === window.external"_s),
+              u"true"_s);
+    // Reading a member without calling it runs nothing: it is a function, and no message came.
+    EXPECT_EQ(Calistir(u"typeof window.qzNative.Kaydet"_s), u"\"function\""_s);
+    EXPECT_EQ(FMesajlar.size(), 3u);
+    EXPECT_GE(
+        FLog.Satirlar().filter(u"[MSHTML] kopru enjekte edildi: window.qzNative = window.external"_s).size(),
+        1);
+}
+
+TEST_F(MshtmlGercek, ScriptsRunThroughTheHostWithJsonResults) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>betik</title>"_s));
+    EXPECT_EQ(Calistir(u"1 + 2"_s), u"3"_s);
+    EXPECT_EQ(Calistir(u"({x: [1, 'y']})"_s), u"{\"x\":[1,\"y\"]}"_s);
+    EXPECT_EQ(Calistir(u"throw new Error('x')"_s), u"null"_s);
+    auto* gorunum = nuvra::test::TMotorTesti::FWb->findChild<QWebEngineView*>();
+    ASSERT_NE(gorunum, nullptr);
+    EXPECT_EQ(gorunum->parentWidget()->objectName(), u"AtlAxWin"_s);
+}
+
+// A sub-frame's __nuvraKopruMesaj names the frame's origin as the browser vouched for it, so the shell's one
+// trust rule judges the frame, not the page around it: a foreign frame inside the page cannot pass as it.
+TEST_F(MshtmlGercek, SubFrameMessagesNameTheirOwnOrigin) {
+    nuvra::test::TYerelHttp http;
+    http.SayfaEkle("/ana", "<title>ana</title><body>ana</body>");
+    http.SayfaEkle("/alt",
+                   "<body><script>window.external.__nuvraKopruMesaj(location.hostname);</script></body>");
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    QObject kopru;
+    FWb->AddBridge(u"qzNative"_s, &kopru);
+    ASSERT_TRUE(Baslat());
+    const QString ana = http.Url(u"/ana"_s, u"m.localhost"_s);
+    ASSERT_TRUE(Git(ana));
+    for (const QString& host : {u"m.localhost"_s, u"yabanci.localhost"_s}) {
+        const size_t once = FMesajlar.size();
+        Calistir(u"const f = document.createElement('iframe'); f.src = '"_s + http.Url(u"/alt"_s, host) +
+                 u"'; document.body.appendChild(f); 1"_s);
+        ASSERT_TRUE(MesajBekle(once + 1)) << nuvra::test::Y(host);
+        EXPECT_EQ(FMesajlar[once], std::make_pair(ana, host));
+        EXPECT_EQ(FMesajKaynaklari[once], u"http://%1:%2"_s.arg(host).arg(http.Port()));
+    }
 }
 
 } // namespace
