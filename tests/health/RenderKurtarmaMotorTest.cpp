@@ -8,9 +8,8 @@
 #include "fixtures/YerelHttp.h"
 #include "health/RenderKurtarma.h"
 
-#include <QWebEnginePage>
-
 #include <QUrl>
+#include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,8 @@
 #include "shell/u_nuvra_webform.h"
 
 #include <QTemporaryDir>
-#include <QWebEnginePage>
-
 #include <QUrl>
+#include <QWebEnginePage>
 
 #include <gtest/gtest.h>
 
