@@ -465,7 +465,9 @@ void TNuvraCefCekirdek::YuklemeDegisti(const QWebEngineLoadingInfo& AInfo) {
         Kuyrukla("LoadEnd", [this, url] { YuklemeBitti(url); });
         return;
     }
-    if (AInfo.status() == QWebEngineLoadingInfo::LoadStoppedStatus || kod == kIptalEdilenYukleme) {
+    // A failure with no error at all is a load the render process's death cut off, not a network error.
+    if (AInfo.status() == QWebEngineLoadingInfo::LoadStoppedStatus || kod == kIptalEdilenYukleme ||
+        (kod == 0 && AInfo.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain)) {
         Kuyrukla("LoadEnd", [this] { YuklemeKesildi(); });
         return;
     }

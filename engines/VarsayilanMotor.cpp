@@ -398,8 +398,11 @@ void TNuvraVarsayilanWebBrowser::YuklemeDegisti(const QWebEngineLoadingInfo& AIn
     FSonYuklemeBitisi = platform::Zaman().Tick32();
     const bool basarili = AInfo.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
     const int kod = AInfo.errorCode();
-    const bool iptal =
-        AInfo.status() == QWebEngineLoadingInfo::LoadStoppedStatus || kod == kIptalEdilenYukleme;
+    // A failure with no error at all is a load the render process's death cut off, not a network error: the
+    // recovery of that death decides what the view shows next.
+    const bool iptal = AInfo.status() == QWebEngineLoadingInfo::LoadStoppedStatus ||
+                       kod == kIptalEdilenYukleme ||
+                       (kod == 0 && AInfo.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain);
     const QString url = AInfo.url().toString(QUrl::FullyEncoded);
     if (!iptal) {
         // A document (the page or the engine's error page) now lives in a render process.

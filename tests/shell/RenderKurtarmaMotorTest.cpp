@@ -2,6 +2,7 @@
 // view's render process is killed for real; the window answers with its recovery page, which reopens the
 // messaging page by itself.
 
+#include "base/Utf8.h"
 #include "engines/VarsayilanMotor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/KullaniciKlasorleri.h"
@@ -17,6 +18,7 @@
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -116,7 +118,10 @@ TEST_F(RenderKurtarmaMotor, AKilledRenderProcessBringsTheRecoveryPageWhichReopen
             const QString belge = QUrl::fromPercentEncoding(wb->GetURL().toUtf8());
             return belge.startsWith(u"data:"_s) && belge.contains(u"Uygulama tazeleniyor"_s);
         },
-        std::chrono::seconds(120)));
+        std::chrono::seconds(120)))
+        << Utf8(FLog.Satirlar()
+                    .filter(QRegularExpression(u"OT610|nuvram|OT395|OT135|t\\.localhost"_s))
+                    .join(u'\n'));
     ASSERT_TRUE(SatirBekle(hazir, 2));
     EXPECT_EQ(Calistir(wb, u"location.href"_s), u"\""_s + sohbet + u"\""_s);
     EXPECT_EQ(Say(u"[OT610-PF] RENDER COKTU"_s), 1);
