@@ -142,7 +142,7 @@ void YiginEkle(TSatir& ASatir, std::uintptr_t AYigin) {
         if (!KelimeOku(AYigin + i * 8, kelime))
             continue;
         ASatir.Ekle(" [");
-        ASatir.Onaltilik(static_cast<std::uint64_t>(i * 8), 0);
+        ASatir.Onaltilik(static_cast<std::uint64_t>(i) * 8, 0);
         ASatir.Ekle("]=");
         AdresEkle(ASatir, kelime);
     }

@@ -33,7 +33,7 @@ std::optional<QList<TOneCikan>> OneCikanlariAyristir(const QString& AJson, const
     if (!belge.isArray())
         return std::nullopt;
     QList<TOneCikan> ogeler;
-    for (const QJsonValue& d : belge.array()) {
+    for (const QJsonValue d : belge.array()) {
         if (!d.isObject())
             continue;
         const QJsonObject o = d.toObject();
