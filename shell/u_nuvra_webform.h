@@ -33,6 +33,8 @@
 #include "shell/PencereYerlestirici.h"
 #include "shell/Rozetler.h"
 #include "shell/SayfaKlavyesi.h"
+#include "update/GuncellemeArayuzu.h"
+#include "update/IGuncellemeSayfalari.h"
 #include "update/uNuvraMAutoUpdate.h"
 
 #include <QMargins>
@@ -71,7 +73,8 @@ class Tf_nuvra_webform : public QWidget,
                          private IBosDokPenceresi,
                          private ICizimBekciPenceresi,
                          private INativeMenuPenceresi,
-                         private IGeriSeritPenceresi {
+                         private IGeriSeritPenceresi,
+                         private IGuncellemeSayfalari {
     Q_OBJECT
 public:
     explicit Tf_nuvra_webform(QWidget* AParent = nullptr);
@@ -459,6 +462,19 @@ private:
     std::unique_ptr<TMasaustuKopru> FMasaustuKopru; // the process's desktop pipe, while this window made it
     // The self-update, reached by the bridge's update check while the window lives.
     std::unique_ptr<TNuvraMAutoUpdate> FGuncelleyici = GuncelleyiciKur();
+    // The update card, the dialogs and the prompts; they go before the updater they show.
+    std::unique_ptr<TGuncellemeArayuzu> FGuncelleme;
+
+    // What the update prompts need of the pages.
+    bool AnaSayfaGuncellemeSayfasi() const override {
+        return MenuEvGorunumuVar() && MenuEvSonUrl().toLower().contains(u"nuvra_anasayfa");
+    }
+    void AnaSayfadaCalistir(const QString& AKod) override { MenuEvBetikCalistir(AKod); }
+    void NativeMenuKapat() override { FMenu->NativeMenuKapat(false); }
+
+public:
+    // The update prompts (tests reach the card through them).
+    TGuncellemeArayuzu& Guncelleme() { return *FGuncelleme; }
 };
 
 } // namespace nuvra

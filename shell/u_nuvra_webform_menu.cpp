@@ -13,9 +13,15 @@ void Tf_nuvra_webform::MenuRozetSeritKur() {
     const TYerlesikAyarlar& a = YerlesikAyarlar();
     FMenu = std::make_unique<TNativeMenu>(static_cast<INativeMenuPenceresi&>(*this), this, a.AnaSite,
                                           OneCikanlarAdresi(a.KimlikSunucusu));
+    FGuncelleme =
+        std::make_unique<TGuncellemeArayuzu>(this, *FGuncelleyici, static_cast<IGuncellemeSayfalari&>(*this));
     FMenu->GuncellemeKontrolu = [this] {
-        if (FNativeBridge)
+        FGuncelleme->Sunum().MenudenKontrol([this] {
+            if (!FNativeBridge)
+                return false;
             FNativeBridge->apkGuncellemeKontrol();
+            return true;
+        });
     };
     FRozetler = std::make_unique<TRozetler>(*FNavBar, static_cast<INavBarPenceresi&>(*this));
     FOkunmamis = std::make_unique<TOkunmamisSimgesi>(
@@ -47,15 +53,14 @@ void Tf_nuvra_webform::MenuKopruCikis() {
         FNativeBridge->cikis();
 }
 
-// The update card comes with the update prompts; until then the check's start and end are only logged.
+// The card's check mode starts in the prompts' menu check (GuncellemeKontrolu); a check that could not
+// start ends there too.
 void Tf_nuvra_webform::MenuGuncellemeKontrolBasladi() {
     TMatrixLogger::Info(QStringLiteral("[OT508b-GUNCELLE] kontrol basladi"));
 }
 
 void Tf_nuvra_webform::MenuGuncellemeKontrolBitti(bool ABasarili, const QString& AMesaj) {
-    TMatrixLogger::Info(QStringLiteral("[OT508b-GUNCELLE] kontrol bitti basarili=") +
-                        (ABasarili ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(" ") +
-                        AMesaj);
+    FGuncelleme->Kart().KontrolBitti(ABasarili, AMesaj);
 }
 
 void Tf_nuvra_webform::SeritBaslangicaGit(int ATab) {

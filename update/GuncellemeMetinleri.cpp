@@ -106,11 +106,6 @@ QString ApkProgressBetigi(int AYuzde, const QString& ADurum) {
            QString::number(AYuzde) + u", "_s + TekTirnakli(ADurum, true) + u");"_s;
 }
 
-QString QzGuncellemeProgressBetigi(int AYuzde, const QString& ADurum) {
-    return u"try{if(typeof window.qzGuncellemeProgress===\"function\")window.qzGuncellemeProgress("_s +
-           QString::number(AYuzde) + u","_s + TekTirnakli(ADurum, true) + u");}catch(e){}"_s;
-}
-
 QString HataOverlayBetigi() {
     return u"try { var _ov = document.getElementById(\"apk-guncelle-overlay\"); if(_ov) _ov.remove(); "
            u"console.log(\"[OT290.11h] apk-progress modal kapatildi (hata)\"); } catch(_){}"_s;

@@ -58,8 +58,6 @@ QString SurumluMetin(const QString& AAnahtar, const QString& ASurum);
 QString GuncelSurumBetigi(const QString& ASurum);
 // Progress for every page's own widget (all views).
 QString ApkProgressBetigi(int AYuzde, const QString& ADurum);
-// Progress for a page that follows a download it asked for itself.
-QString QzGuncellemeProgressBetigi(int AYuzde, const QString& ADurum);
 // After an error: the pages' progress overlay goes.
 QString HataOverlayBetigi();
 // The home page's own update modal (its arguments single-quoted, one line each).

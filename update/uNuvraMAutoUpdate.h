@@ -16,6 +16,7 @@
 // a worker runs is safe: the worker's results are dropped and a running download is aborted.
 
 #include "services/HttpIstemci.h"
+#include "update/IGuncellemeDurumu.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -136,10 +137,10 @@ struct TGuncelleyiciAyarlari {
     std::function<void()> Cikis;
 };
 
-class TNuvraMAutoUpdate {
+class TNuvraMAutoUpdate final : public IGuncellemeDurumu {
 public:
     explicit TNuvraMAutoUpdate(TGuncelleyiciAyarlari AAyarlar = {});
-    ~TNuvraMAutoUpdate();
+    ~TNuvraMAutoUpdate() override;
     TNuvraMAutoUpdate(const TNuvraMAutoUpdate&) = delete;
     TNuvraMAutoUpdate& operator=(const TNuvraMAutoUpdate&) = delete;
 
@@ -149,12 +150,14 @@ public:
     void StartBackgroundCheck(int AIntervalMinutes);
     void StopBackgroundCheck();
     static QString GetCurrentVersion();
+    QString CurrentVersion() const override { return GetCurrentVersion(); }
 
     // Download and install.
     QString GetUpdateFileName() const; // "NuvraM_<version>_linux", the version cleaned
     QString GetDownloadDirectory() const;
     // Starts download and installation on a worker; true when started. Main thread.
-    bool DownloadAndInstall(const QString& AOverrideURL = {});
+    bool DownloadAndInstall(const QString& AOverrideURL) override;
+    bool DownloadAndInstall() { return DownloadAndInstall(QString()); }
     // Blocking; worker thread. InstallUpdate does not return when the install started (the process ends).
     bool DownloadUpdate(const QString& AURL);
     bool InstallUpdate();
@@ -164,7 +167,7 @@ public:
     TUpdatePlatform CurrentPlatform() const { return FCurrentPlatform; }
     TUpdateInfo UpdateInfo() const; // a copy, any thread
     bool IsChecking() const { return FIsChecking; }
-    bool IsDownloading() const;
+    bool IsDownloading() const override;
     bool BackgroundCheckEnabled() const { return FBackgroundCheckEnabled; }
     void SetBackgroundCheckEnabled(bool A) { FBackgroundCheckEnabled = A; }
     int CheckInterval() const { return FCheckInterval; }

@@ -4,6 +4,7 @@
 #include "app/YerlesikAyarlar.h"
 #include "bridge/GuncelleyiciErisimi.h"
 #include "shell/SahteMotorluPencere.h"
+#include "update/GuncellemeKarti.h"
 #include "update/uNuvraMAutoUpdate.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,24 @@ TEST_F(AnaPencereGuncelleyici, TheWindowInstallsItsUpdaterAndTakesItAlong) {
     f.reset();
     EXPECT_EQ(Guncelleyici(), nullptr);
     EXPECT_FALSE(ManuelGuncellemeKontroluBaslat([](int, const QString&) {}));
+}
+
+// The menu's update entry (away from the home app's start page) goes through the prompts: the menu closes,
+// the card turns in check mode and the bridge's check reaches the window's updater. The check's worker is
+// held, so nothing leaves the machine.
+TEST_F(AnaPencereGuncelleyici, TheMenuEntryShowsTheCardCheckingAndStartsTheCheck) {
+    auto f = Baslat<Tf_nuvra_webform>();
+    const std::size_t isciler = FSaat->TutulanIsciSayisi();
+    f->NativeMenuAc();
+    f->FMenu->mnUygulamaGuncelleClick();
+    TGuncellemeKarti& kart = f->Guncelleme().Kart();
+    EXPECT_TRUE(kart.Goruluyor());
+    EXPECT_TRUE(kart.KontrolModunda());
+    EXPECT_TRUE(kart.SpinnerDonuyor());
+    EXPECT_FALSE(kart.TamamGorunur());
+    EXPECT_TRUE(Guncelleyici()->IsChecking());
+    EXPECT_EQ(FSaat->TutulanIsciSayisi(), isciler + 1);
+    EXPECT_FALSE(f->FMenu->Acik());
 }
 
 } // namespace

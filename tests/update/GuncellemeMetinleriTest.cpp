@@ -4,6 +4,7 @@
 
 #include "update/GuncellemeMetinleri.h"
 
+#include "bridge/GuncellemeBetigi.h"
 #include "fixtures/QtUygulamasi.h"
 
 #include <QJSEngine>
@@ -126,7 +127,7 @@ protected:
 
 TEST_F(SayfaBetigi, ProgressTextsReachThePagesWhole) {
     const QString zor = u"Ali'nin \\ dosyası\r\nbitti"_s;
-    for (const QString& kod : {ApkProgressBetigi(42, zor), QzGuncellemeProgressBetigi(42, zor)}) {
+    for (const QString& kod : {ApkProgressBetigi(42, zor), GuncellemeProgressBetigi(42, zor)}) {
         const QJSValue s = Calistir(kod);
         ASSERT_FALSE(s.isError()) << s.toString().toStdString() << "\n" << kod.toStdString();
         EXPECT_EQ(Json(u"kayit"_s), uR"([[42,"Ali'nin \\ dosyası  bitti"]])"_s) << kod.toStdString();

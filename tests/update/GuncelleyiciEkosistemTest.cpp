@@ -5,12 +5,18 @@
 #include "fixtures/DoluDisk.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/KopruOrtami.h"
+#include "fixtures/QtUygulamasi.h"
 #include "fixtures/YerelEkosistem.h"
+#include "services/uNuvraToast.h"
+#include "update/GuncellemeArayuzu.h"
+#include "update/GuncellemeSahteleri.h"
 #include "update/uNuvraMAutoUpdate.h"
 
+#include <QAbstractButton>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocale>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +256,117 @@ TEST_F(GuncelleyiciEkosistem, ACorrectDownloadIsWrittenWholeAndAFullDiskFailsCle
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()),
               FGuncelleyici->UpdateInfo().Sha256);
+}
+
+// The prompts the main window holds, installed as the updater's view: a manual check a page starts ends
+// in its toast over the window and its text on the card.
+class GuncellemeIstemleriEkosistem : public GuncelleyiciEkosistem {
+protected:
+    void SetUp() override {
+        GuncelleyiciEkosistem::SetUp();
+        QtUygulamasi::Hazirla();
+        FAna = std::make_unique<QWidget>();
+        FAna->resize(396, 780);
+        FAna->show();
+        TNuvraToast::Initialize(FAna.get());
+    }
+    void TearDown() override {
+        FIstemler.reset();
+        TNuvraToast::Finalize();
+        FAna.reset();
+        GuncelleyiciEkosistem::TearDown();
+    }
+    void IstemleriKur(const QString& ADurum) {
+        FIstemler.reset();
+        Kur(ADurum);
+        FIstemler = std::make_unique<TGuncellemeArayuzu>(FAna.get(), *FGuncelleyici, FSayfalar);
+    }
+    std::vector<QMessageBox*> AcikKutular() const {
+        std::vector<QMessageBox*> kutular;
+        for (QMessageBox* k : FAna->findChildren<QMessageBox*>(u"GuncellemeDiyalogu"_s))
+            if (k->isVisible())
+                kutular.push_back(k);
+        return kutular;
+    }
+
+    std::unique_ptr<QWidget> FAna;
+    TSahteSayfalar FSayfalar;
+    std::unique_ptr<TGuncellemeArayuzu> FIstemler;
+};
+
+TEST_F(GuncellemeIstemleriEkosistem, AManualCheckFromAPageShowsItsToastAndCardText) {
+    struct TDurum {
+        const char* Ad;
+        bool SunucuKapali;
+        qint64 Istek;
+        int Bekleme; // "... ms bekleniyor..." lines
+        TToastType Toast;
+        QString ToastMetni;
+        QString KartMetni; // empty: the card is in update mode
+    };
+    const QString surum = TNuvraMAutoUpdate::GetCurrentVersion();
+    const TDurum durumlar[] = {
+        {"guncel", false, 1, 0, TToastType::ttInfo, u"✅ NuvraM güncel: v"_s + surum,
+         u"✓ Nuvra güncel sürümde.\r\nMevcut sürüm: v"_s + surum + u"\r\nDaha yeni sürüm bulunmadı."_s},
+        {"yeni",
+         false,
+         1,
+         0,
+         TToastType::ttInfo,
+         u"🆕 "_s + SurumluMetin(u"update.available"_s, u"99.0.0"_s),
+         {}},
+        {"503", false, 3, 0, TToastType::ttWarning, u"⚠️ Sunucu yanıt vermedi (HTTP 503)"_s,
+         u"Güncelleme sunucusuna bağlanılamadı (HTTP 503).\r\nİnternet bağlantını kontrol edip tekrar dene."_s},
+        {"bozuk", false, 1, 0, TToastType::ttWarning, u"⚠️ Güncelleme bilgileri işlenemedi"_s,
+         u"Güncelleme kontrolü başarısız.\r\nSunucu yanıtı işlenemedi. Lütfen tekrar dene."_s},
+        {"guncel", true, 3, 2, TToastType::ttWarning, u"⚠️ Güncelleme sunucusuna ulaşılamadı"_s,
+         u"Güncelleme sunucusuna ulaşılamadı.\r\nİnternet bağlantını kontrol edip tekrar dene."_s},
+    };
+    for (const TDurum& d : durumlar) {
+        const QString ad = QString::fromLatin1(d.Ad);
+        SCOPED_TRACE(d.Ad + std::string(d.SunucuKapali ? " (kapali)" : ""));
+        IstemleriKur(ad);
+        const qint64 istekOnce = Istekler(ad);
+        const int beklemeOnce = Say(u"ms bekleniyor..."_s);
+        if (d.SunucuKapali) {
+            ASSERT_TRUE(FEkosistem.HostDurdur(QString())) << FEkosistem.Hata().toStdString();
+        }
+        FKopru.apkGuncellemeKontrol();
+        ASSERT_TRUE(FGuncelleyici->IsChecking());
+        TGuncellemeKarti& kart = FIstemler->Kart();
+        // An update shows the card in update mode from a queued step.
+        ASSERT_TRUE(Surdur([&] {
+            return !FGuncelleyici->IsChecking() && kart.Goruluyor() && TNuvraToast::Mevcut() &&
+                   TNuvraToast::Mevcut()->GetIsVisible();
+        }));
+        EXPECT_EQ(Istekler(ad) - istekOnce, d.Istek);
+        EXPECT_EQ(Say(u"ms bekleniyor..."_s) - beklemeOnce, d.Bekleme);
+        EXPECT_EQ(TNuvraToast::Mevcut()->Tur(), d.Toast);
+        EXPECT_EQ(TNuvraToast::Mevcut()->Mesaj(), d.ToastMetni);
+        EXPECT_FALSE(kart.SpinnerDonuyor());
+        if (d.KartMetni.isEmpty()) {
+            EXPECT_FALSE(kart.KontrolModunda());
+            EXPECT_TRUE(kart.GuncelleGorunur());
+            EXPECT_TRUE(kart.MevcutMetni().contains(surum)) << kart.MevcutMetni().toStdString();
+            EXPECT_TRUE(kart.YeniMetni().contains(u"99.0.0"_s)) << kart.YeniMetni().toStdString();
+            // The optional question came with it; No postpones.
+            const std::vector<QMessageBox*> kutular = AcikKutular();
+            ASSERT_EQ(kutular.size(), 1u);
+            EXPECT_TRUE(kutular.front()->text().contains(u"99.0.0"_s));
+            kutular.front()->button(QMessageBox::No)->click();
+            EXPECT_EQ(TNuvraToast::Mevcut()->Mesaj(), ErtelemeToastu().Metin);
+        } else {
+            EXPECT_TRUE(kart.KontrolModunda());
+            EXPECT_TRUE(kart.TamamGorunur());
+            EXPECT_EQ(kart.KontrolMetni(), d.KartMetni);
+            EXPECT_TRUE(AcikKutular().empty());
+        }
+        if (d.SunucuKapali) {
+            ASSERT_TRUE(FEkosistem.HostBaslat(QString())) << FEkosistem.Hata().toStdString();
+        }
+        TNuvraToast::Mevcut()->Hide();
+        kart.Gizle();
+    }
 }
 
 } // namespace
