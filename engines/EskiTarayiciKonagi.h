@@ -23,7 +23,9 @@
 //     window.external.__nuvraKopruMesaj(text) from any frame raises OnDisMesaj with the text and the frame
 //     as the browser vouched for it (main frame: its URL; sub-frame: its origin); any other member is a
 //     function that calls that member of the bridge object and answers a Promise, main frame only, after
-//     OnHostIzni allowed it. Reading a member runs nothing.
+//     OnHostIzni allowed it. Reading a member runs nothing. Before the document's own scripts, every frame
+//     also gets chrome.webview.postMessage over it (where the page has none), the main frame the object as
+//     chrome.webview.hostObjects.<name>.
 //   - BagMenu, StilSayfasi, KullaniciAjani: the host UI handler's context-menu answer and style sheet, and
 //     the user agent of every request of the process (its profile). ArkaPlanRengi: what shows until a page
 //     has painted and under a page without a background of its own (the control's colour, not white).
