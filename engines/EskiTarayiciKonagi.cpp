@@ -80,17 +80,21 @@ constexpr char kDisBetigi[] = R"JS((function () {
     },
     set() { return false; },
   });
-  // A sub-frame gets no bridge script: its chrome.webview.postMessage, where the page has none, takes the
-  // same road as the main frame's, and the frame's origin names it.
-  if (!ana) {
-    try {
-      if (!window.chrome) window.chrome = {};
-      if (!window.chrome.webview) window.chrome.webview = {};
-      if (typeof window.chrome.webview.postMessage !== 'function') {
-        window.chrome.webview.postMessage = function (m) { mesaj(typeof m === 'string' ? m : jsonYaz(m)); };
-      }
-    } catch (e) {}
-  }
+  // chrome.webview.postMessage, where the page has none, takes window.external's road in every frame (a
+  // sub-frame's named by its origin); the main frame also gets the bridge object as hostObjects.<name>. Both
+  // are there before the document's own scripts run; the engine's bridge script, once the document is
+  // ready, finds them in place.
+  try {
+    if (!window.chrome) window.chrome = {};
+    if (!window.chrome.webview) window.chrome.webview = {};
+    if (typeof window.chrome.webview.postMessage !== 'function') {
+      window.chrome.webview.postMessage = function (m) { mesaj(typeof m === 'string' ? m : jsonYaz(m)); };
+    }
+    if (ana) {
+      if (!window.chrome.webview.hostObjects) window.chrome.webview.hostObjects = {};
+      window.chrome.webview.hostObjects[AD] = dis;
+    }
+  } catch (e) {}
   try {
     Object.defineProperty(window, 'external', { value: dis, configurable: true, enumerable: false, writable: false });
   } catch (e) {}
@@ -196,9 +200,9 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
                          basarili ? 0 : AInfo.errorCode());
     });
     connect(FSayfa, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+            [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {
                 if (OnRenderKayip)
-                    OnRenderKayip();
+                    OnRenderKayip(ADurum, AKod);
             });
 }
 
@@ -321,6 +325,11 @@ void TEskiTarayiciKonagi::DisBetikleriniYenile() {
 void TEskiTarayiciKonagi::BagMenu(bool AIzin) {
     if (FGorunum)
         FGorunum->setContextMenuPolicy(AIzin ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+}
+
+void TEskiTarayiciKonagi::ArkaPlanRengi(const QColor& ARenk) {
+    if (FSayfa)
+        FSayfa->setBackgroundColor(ARenk);
 }
 
 void TEskiTarayiciKonagi::StilSayfasi(const QString& ACss) {

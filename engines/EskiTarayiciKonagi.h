@@ -23,14 +23,18 @@
 //     window.external.__nuvraKopruMesaj(text) from any frame raises OnDisMesaj with the text and the frame
 //     as the browser vouched for it (main frame: its URL; sub-frame: its origin); any other member is a
 //     function that calls that member of the bridge object and answers a Promise, main frame only, after
-//     OnHostIzni allowed it. Reading a member runs nothing.
+//     OnHostIzni allowed it. Reading a member runs nothing. Before the document's own scripts, every frame
+//     also gets chrome.webview.postMessage over it (where the page has none), the main frame the object as
+//     chrome.webview.hostObjects.<name>.
 //   - BagMenu, StilSayfasi, KullaniciAjani: the host UI handler's context-menu answer and style sheet, and
-//     the user agent of every request of the process (its profile).
+//     the user agent of every request of the process (its profile). ArkaPlanRengi: what shows until a page
+//     has painted and under a page without a background of its own (the control's colour, not white).
 //
 // Thread rules: main thread only. Callbacks never outlive the host: a page that goes away drops them.
 
 #include "engines/WebSayfasi.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -65,6 +69,7 @@ public:
     virtual void DisNesnesiKaldir() = 0;
     virtual void BagMenu(bool AIzin) = 0;
     virtual void StilSayfasi(const QString& ACss) = 0;
+    virtual void ArkaPlanRengi(const QColor&) {}
 
     // Before-navigate of a main-frame navigation: true cancels.
     std::function<bool(const QString& AUrl)> OnOnceGezinme;
@@ -73,8 +78,8 @@ public:
     std::function<bool(const QString& ANesne, const QString& AUye, const QString& ACerceve)> OnHostIzni;
     // A bridge URL a page's script handed over (caught in any frame), with its sending frame.
     std::function<void(const QString& AUrl, const QString& ACerceve)> OnKopruUrl;
-    // The page's render process went away.
-    std::function<void()> OnRenderKayip;
+    // The page's render process went away: its QWebEnginePage::RenderProcessTerminationStatus and exit code.
+    std::function<void(int ADurum, int AKod)> OnRenderKayip;
 };
 
 // The process-wide part of the host layer, once per process: true when pages can be hosted (the Qt
@@ -104,6 +109,7 @@ public:
     void DisNesnesiKaldir() override;
     void BagMenu(bool AIzin) override;
     void StilSayfasi(const QString& ACss) override;
+    void ArkaPlanRengi(const QColor& ARenk) override;
 
     QWebEngineView* Gorunum() const { return FGorunum; }
     TNuvraWebSayfasi* Sayfa() const { return FSayfa; }

@@ -63,20 +63,6 @@ QString HataAlaniAdi(QWebEngineLoadingInfo::ErrorDomain AAlan) {
     return QStringLiteral("UnknownErrorDomain");
 }
 
-QString BitisDurumuAdi(int ADurum) {
-    switch (ADurum) {
-    case QWebEnginePage::NormalTerminationStatus:
-        return QStringLiteral("normal");
-    case QWebEnginePage::AbnormalTerminationStatus:
-        return QStringLiteral("anormal");
-    case QWebEnginePage::CrashedTerminationStatus:
-        return QStringLiteral("coktu");
-    case QWebEnginePage::KilledTerminationStatus:
-        return QStringLiteral("olduruldu");
-    }
-    return QString::number(ADurum);
-}
-
 constexpr int kIptalEdilenYukleme = -3; // Chromium's ERR_ABORTED: a load replaced or stopped, never reported
 
 } // namespace

@@ -77,6 +77,20 @@ bool AcilirPencereGezinmesiMi(const QUrl& AUrl, const QString& ALogOneki) {
     return false;
 }
 
+QString BitisDurumuAdi(int ADurum) {
+    switch (ADurum) {
+    case QWebEnginePage::NormalTerminationStatus:
+        return QStringLiteral("normal");
+    case QWebEnginePage::AbnormalTerminationStatus:
+        return QStringLiteral("anormal");
+    case QWebEnginePage::CrashedTerminationStatus:
+        return QStringLiteral("coktu");
+    case QWebEnginePage::KilledTerminationStatus:
+        return QStringLiteral("olduruldu");
+    }
+    return QString::number(ADurum);
+}
+
 void SayfaBetigiEkle(QWebEnginePage* ASayfa, const QString& AAd, quint32 ADunya, const QString& AKaynak) {
     QWebEngineScript betik;
     betik.setName(AAd);

@@ -120,6 +120,9 @@ bool KopruNesnesiCagrisiIzni(TTMSFNCWebBrowser& AKontrol, const QString& ANesne,
 // ALogOneki. True when AUrl is to be navigated to.
 bool AcilirPencereGezinmesiMi(const QUrl& AUrl, const QString& ALogOneki);
 
+// The word of a render process's end in the engines' "render sureci bitti" line.
+QString BitisDurumuAdi(int ADurum);
+
 // Adds a script injected at document creation into every frame of ASayfa, in world ADunya.
 void SayfaBetigiEkle(QWebEnginePage* ASayfa, const QString& AAd, quint32 ADunya, const QString& AKaynak);
 

@@ -5,6 +5,7 @@
 #include "base/Surum.h"
 #include "base/UrlLogFormu.h"
 #include "engines/WebBrowser.h"
+#include "engines/WebSayfasi.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -157,15 +158,12 @@ bool TNuvraMshtmlWebBrowser::MotoruHazirla() {
         p.KaynakCerceve = ACerceve;
         FDenetim.DoBeforeNavigate(p);
     };
-    FKonak->OnRenderKayip = [this] {
-        // The script out in the dead document gets no answer: answer it empty, so the queue goes on.
-        TTMSFNCWebBrowserProcessFailedParams p;
-        p.ProcessFailedKind = TTMSFNCWebBrowserProcessFailedKind::pfkRenderProcessExited;
-        FDenetim.DoProcessFailed(p);
-        DisaridakiniBosBitir();
+    FKonak->OnRenderKayip = [this](int ADurum, int AKod) {
+        Korunakli(QStringLiteral("olay isleme hatasi (render): "), [&] { RenderKayip(ADurum, AKod); });
     };
     FKonak->StilSayfasi(MshtmlStilSayfasi());
-    FKonak->BagMenu(true);
+    FKonak->ArkaPlanRengi(FDenetim.Color());
+    FKonak->BagMenu(FBagMenu);
     if (FKopruNesne)
         FKonak->DisNesnesiKur(FKopruAd, FKopruNesne);
     UpdateBounds();
@@ -181,6 +179,22 @@ void TNuvraMshtmlWebBrowser::Kapat() {
     FBekleyenBetik.clear();
     FKonak.reset();
     DisaridakiniBosBitir();
+}
+
+void TNuvraMshtmlWebBrowser::RenderKayip(int ADurum, int AKod) {
+    Yaz(QStringLiteral("render sureci bitti: durum=") + BitisDurumuAdi(ADurum) + QStringLiteral(" kod=") +
+        QString::number(AKod));
+    // The dead document runs nothing more: the waiting scripts wait for the next one, and the script out in
+    // it gets no answer, so it is answered empty.
+    FBelgeHazir = false;
+    FTamamlanmaBekliyor = false;
+    FZamanlayici.SetEnabled(false);
+    const std::shared_ptr<bool> canli = FCanli;
+    TTMSFNCWebBrowserProcessFailedParams p;
+    p.ProcessFailedKind = TTMSFNCWebBrowserProcessFailedKind::pfkRenderProcessExited;
+    FDenetim.DoProcessFailed(p);
+    if (*canli)
+        DisaridakiniBosBitir();
 }
 
 void TNuvraMshtmlWebBrowser::DisaridakiniBosBitir() {
@@ -299,8 +313,10 @@ QString TNuvraMshtmlWebBrowser::GetURL() const {
 }
 
 void TNuvraMshtmlWebBrowser::SetEnableContextMenu(bool AValue) {
-    // The UI handler copied the flag when it was made: a change shows only once the bridge is added again.
+    // Takes effect at once, with or without a bridge: the shell turns the menu off on every view, whatever
+    // the order of its calls.
     FBagMenu = AValue;
+    UIIsleyicisiniKur();
 }
 
 void TNuvraMshtmlWebBrowser::AddBridge(const QString& AName, QObject* AObject) {
@@ -308,8 +324,6 @@ void TNuvraMshtmlWebBrowser::AddBridge(const QString& AName, QObject* AObject) {
         return;
     FKopruAd = AName;
     FKopruNesne = AObject;
-    FBelgeUI = true;
-    FBelgeUIMenu = FBagMenu;
     if (FKonak)
         FKonak->DisNesnesiKur(AName, AObject);
     Yaz(QStringLiteral("AddBridge(\"") + AName + QStringLiteral("\") hazir - window.external uzerinden"));
@@ -323,16 +337,14 @@ void TNuvraMshtmlWebBrowser::RemoveBridge(const QString& AName) {
         return;
     FKopruNesne.clear();
     FKopruAd.clear();
-    FBelgeUI = false;
     if (FKonak)
         FKonak->DisNesnesiKaldir();
     UIIsleyicisiniKur();
 }
 
 void TNuvraMshtmlWebBrowser::UIIsleyicisiniKur() {
-    // Without a UI handler the control shows its own menu.
     if (FKonak)
-        FKonak->BagMenu(!FBelgeUI || FBelgeUIMenu);
+        FKonak->BagMenu(FBagMenu);
 }
 
 void TNuvraMshtmlWebBrowser::UpdateBounds() {

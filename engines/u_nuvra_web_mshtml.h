@@ -16,6 +16,10 @@
 //   - window.external: __nuvraKopruMesaj from any frame raises OnWebMessageReceived with the text unchanged
 //     and the sending frame as KaynakCerceve; the bridge script offers it as chrome.webview.postMessage
 //     where the page has none, and the bridge object as window.<name> and chrome.webview.hostObjects.<name>.
+//   - the context-menu setting takes effect at once, with or without a bridge; the page shows the control's
+//     colour until it paints;
+//   - a dead render process: logged ("render sureci bitti"), raised as OnProcessFailed, the script out in it
+//     answered empty, the waiting ones kept for the next document;
 //   - without a host (no form yet, or the host layer unusable) scripts complete at once with an empty result.
 //
 // Thread rules: main thread only. The engine keeps a reference to its control for its whole life (the
@@ -113,6 +117,8 @@ private:
     void BetikKuyrugunuYurut();
     void BetikKos(TNuvraBekleyenBetik ABetik);
     void BetikBitti(TNuvraBekleyenBetik& ABetik, const QString& ASonuc);
+    // The page's render process died: logged, reported as OnProcessFailed, the document no longer ready.
+    void RenderKayip(int ADurum, int AKod);
     // Answers the script out in the page empty (its document went away) and goes on with the queue.
     void DisaridakiniBosBitir();
 
@@ -126,8 +132,6 @@ private:
     std::shared_ptr<TNuvraBekleyenBetik> FDisaridaki;
     QString FKopruAd;
     QPointer<QObject> FKopruNesne;
-    bool FBelgeUI = false;    // a UI handler exists (made by AddBridge)
-    bool FBelgeUIMenu = true; // the context-menu flag it copied
     bool FTamamlanmaBekliyor = false;
     QString FBekleyenUrl;
     bool FBekleyenBasarili = true;

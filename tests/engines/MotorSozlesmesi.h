@@ -5,15 +5,13 @@
 //
 //     INSTANTIATE_TEST_SUITE_P(Varsayilan, MotorSozlesmesi, ::testing::Values(&kVarsayilanTarifi));
 //
-// The MSHTML adapter hosts pages (MshtmlMotorTest.cpp) but has not joined yet: its context menu follows
-// the UI handler made by AddBridge rather than the setting at once, and it gives the page no background
-// colour of the control's. It joins with a recipe in that file that answers from its own view and the line
-//
-//     INSTANTIATE_TEST_SUITE_P(Mshtml, MotorSozlesmesi, ::testing::Values(&kMshtmlTarifi));
+// Each engine's file holds its recipe: VarsayilanMotorTest.cpp, CefMotorTest.cpp and MshtmlMotorTest.cpp
+// (the MSHTML engine over its legacy host, as the engine switch gives it when neither other engine can run).
 
 #include "engines/WebBrowser.h"
 #include "fixtures/MotorTesti.h"
 
+#include <QObject>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -66,6 +64,9 @@ public:
     virtual bool KuyruktakiBetikSonrakiBelgeyeKalir() const = 0;
     // The log line of a navigation the shell cancelled, up to its URL.
     virtual QString IptalSatiri() const = 0;
+    // Whether a page can post messages only while a bridge object is added (its chrome.webview.postMessage
+    // is window.external's, which exists only with one).
+    virtual bool MesajKopruIster() const { return false; }
 };
 
 // The engine's name in a failure message.
@@ -101,6 +102,14 @@ protected:
     int SatirSayisi(const QString& AParca) const {
         return static_cast<int>(FLog.Satirlar().filter(AParca).size());
     }
+    // Gives the page its road for posting where the engine needs a bridge object for it.
+    void MesajYolunuAc() {
+        if (Tarif().MesajKopruIster())
+            FWb->AddBridge(QStringLiteral("qzMesaj"), &FMesajKoprusu);
+    }
+
+private:
+    QObject FMesajKoprusu;
 };
 
 } // namespace nuvra::test

@@ -189,10 +189,13 @@ TEST_P(MotorSozlesmesi, KopruNesnesiSozVerenCagrilarlaCevaplar) {
         Y(u"1"_s));
     ASSERT_TRUE(Bekle([&] { return Calistir(u"document.title"_s) == u"\"sonuc 42\""_s; }));
 
-    // A removed object is gone for the next document.
+    // A removed object is gone for the next document: no object, or one whose calls are refused.
     FWb->RemoveBridge(u"qzNative"_s);
-    ASSERT_TRUE(Yukle(uR"(<script>chrome.webview.hostObjects.qzNative.AppVersion().then(
-        v => chrome.webview.postMessage('var'), e => chrome.webview.postMessage('yok'));</script>)"_s));
+    MesajYolunuAc();
+    ASSERT_TRUE(Yukle(uR"(<script>const n = chrome.webview.hostObjects.qzNative;
+        if (!n) chrome.webview.postMessage('yok');
+        else n.AppVersion().then(
+          v => chrome.webview.postMessage('var'), e => chrome.webview.postMessage('yok'));</script>)"_s));
     ASSERT_TRUE(MesajBekle(2));
     EXPECT_EQ(Y(FMesajlar[1].second), Y(Tarif().MetinMesaji(u"yok"_s)));
 }
@@ -251,6 +254,7 @@ TEST_P(MotorSozlesmesi, WebMesajlariJsonMetniVeGonderenCerceveyle) {
     http.SayfaEkle("/alt", kKomutCalistiranCerceve);
     ASSERT_TRUE(http.Baslat());
     Kur();
+    MesajYolunuAc();
     ASSERT_TRUE(Baslat());
     ASSERT_TRUE(Yukle(uR"(<script>
         chrome.webview.postMessage('merhaba');
@@ -467,6 +471,7 @@ TEST_P(MotorSozlesmesi, IsleyiciHatalariMotorunMetinleriyle) {
     FWb->OnInitialized = atar("hazir bozuk");
     FWb->OnBeforeNavigate = atar("gezinme bozuk");
     FWb->OnWebMessageReceived = atar("mesaj bozuk");
+    MesajYolunuAc();
     FWb->OnNavigateComplete = [&](TTMSFNCWebBrowser&, TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
         FTamamlanan.push_back({AP.URL, AP.Success, AP.ErrorCode});
         throw std::runtime_error(AP.Success ? "tamam bozuk" : "hata bozuk");

@@ -1,7 +1,8 @@
 // The MSHTML engine: its steps against a small fake host on virtual time (the completion poll, LoadHTML's
 // wait, the script fall-backs), and a real legacy host over a Qt WebEngine page (window.external, the
-// bridge script, the context menu).
+// bridge script, the context menu), and the engine's recipe for the contract suite (MotorSozlesmesi.h).
 
+#include "engines/MotorSozlesmesi.h"
 #include "engines/u_nuvra_web_mshtml.h"
 #include "engines/WebBrowser.h"
 #include "fixtures/GeciciLog.h"
@@ -183,27 +184,30 @@ TEST_F(MshtmlMotor, ScriptResultsThroughEachFallBack) {
     }
 }
 
-TEST_F(MshtmlMotor, ScriptsWaitForTheDocumentAndTheContextMenuFollowsTheBridge) {
+TEST_F(MshtmlMotor, ScriptsWaitForTheDocumentAndTheContextMenuFollowsTheSettingAtOnce) {
     FMotor->Navigate(u"http://127.0.0.1:1/"_s);
     ASSERT_NE(FKonak, nullptr);
     QStringList adimlar;
     FMotor->ExecuteJavaScript(u"1"_s, [&](const QString& AS) { adimlar << AS; }, {});
     EXPECT_TRUE(adimlar.isEmpty());
     EXPECT_EQ(FMotor->BekleyenBetikSayisi(), 1);
-    // Without a bridge the control's own menu shows; the UI handler copies the flag when it is made.
+    // The setting reaches the host at once, without a bridge and with one, and every document keeps it.
     FMotor->SetEnableContextMenu(false);
+    EXPECT_FALSE(FKonak->Menu);
     FKonak->Durum = u"complete"_s;
     FKonak->OnBelgeTamam(u"http://127.0.0.1:1/"_s, true, 0);
-    EXPECT_TRUE(FKonak->Menu);
+    EXPECT_FALSE(FKonak->Menu);
     EXPECT_EQ(adimlar, QStringList{QString()});
     QObject kopru;
     FMotor->AddBridge(u"qzNative"_s, &kopru);
     EXPECT_FALSE(FKonak->Menu);
     FMotor->SetEnableContextMenu(true);
-    FKonak->OnOnceGezinme(u"http://127.0.0.1:1/b"_s);
-    EXPECT_FALSE(FKonak->Menu) << "changed only when the bridge is added again";
-    FMotor->AddBridge(u"qzNative"_s, &kopru);
     EXPECT_TRUE(FKonak->Menu);
+    FKonak->OnOnceGezinme(u"http://127.0.0.1:1/b"_s);
+    EXPECT_TRUE(FKonak->Menu);
+    FMotor->SetEnableContextMenu(false);
+    FMotor->RemoveBridge(u"qzNative"_s);
+    EXPECT_FALSE(FKonak->Menu);
 }
 
 // Without a form there is no host: every script completes at once with an empty result, then chains.
@@ -245,6 +249,54 @@ protected:
             std::make_shared<TNuvraMshtmlServis>());
     }
 };
+
+// The MSHTML engine in the contract suite (MotorSozlesmesiTest.cpp), over the real legacy host.
+class TMshtmlTarifi final : public nuvra::test::IMotorTarifi {
+public:
+    const char* Ad() const override { return "Mshtml"; }
+    void SurecHazirla() const override { nuvra::test::TestWebProfiliHazirla(); }
+    void Kaydet() const override {
+        TTMSFNCWebBrowserPlatformServices::Current()->AddPlatformService(
+            std::make_shared<TNuvraMshtmlServis>());
+    }
+    QWidget* Kap(TTMSFNCWebBrowser& AWb) const override { return K(AWb); }
+    QWebEngineView* Gorunum(TTMSFNCWebBrowser& AWb) const override {
+        return K(AWb) ? K(AWb)->Gorunum() : nullptr;
+    }
+    QWebEnginePage* Sayfa(TTMSFNCWebBrowser& AWb) const override {
+        return K(AWb) ? K(AWb)->Sayfa() : nullptr;
+    }
+    int BekleyenBetikSayisi(TTMSFNCWebBrowser& AWb) const override {
+        return M(AWb) ? M(AWb)->BekleyenBetikSayisi() : 0;
+    }
+    // One script at a time is out in the page.
+    int GidenBetikSayisi(TTMSFNCWebBrowser& AWb) const override {
+        return M(AWb) && M(AWb)->BetikDisarida() ? 1 : 0;
+    }
+    bool BelgeYukleniyor(TTMSFNCWebBrowser& AWb) const override { return M(AWb) && !M(AWb)->BelgeHazir(); }
+    QString LogOneki() const override { return u"[MSHTML] "_s; }
+    // window.external.__nuvraKopruMesaj hands a posted string over unchanged.
+    QString MetinMesaji(const QString& AMetin) const override { return AMetin; }
+    bool YuklemeHatasiOnErrorVerir() const override { return false; }
+    QString OldurulenRenderSatiri() const override {
+        return u"[MSHTML] render sureci bitti: durum=olduruldu kod=9"_s;
+    }
+    bool KuyruktakiBetikSonrakiBelgeyeKalir() const override { return true; }
+    QString IptalSatiri() const override { return u"gezinme iptal edildi: "_s; }
+    // chrome.webview.postMessage rides on window.external, which a page has only with a bridge object.
+    bool MesajKopruIster() const override { return true; }
+
+private:
+    static TNuvraMshtmlWebBrowser* M(TTMSFNCWebBrowser& AWb) {
+        return dynamic_cast<TNuvraMshtmlWebBrowser*>(AWb.Motor());
+    }
+    static TEskiTarayiciKonagi* K(TTMSFNCWebBrowser& AWb) {
+        return M(AWb) ? dynamic_cast<TEskiTarayiciKonagi*>(M(AWb)->Konak()) : nullptr;
+    }
+};
+const TMshtmlTarifi kMshtmlTarifi;
+using nuvra::test::MotorSozlesmesi;
+INSTANTIATE_TEST_SUITE_P(Mshtml, MotorSozlesmesi, ::testing::Values(&kMshtmlTarifi));
 
 TEST_F(MshtmlGercek, WindowExternalCarriesMessagesAndTheBridgeScriptOffersPostMessage) {
     Kur();
