@@ -364,7 +364,10 @@ olc_calistir() {
         cmake -S "$KOK" -B "$YAPI" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
     cmake --build "$YAPI" -j "$(nproc)" --target Nuvra nuvra_devserver ciplak_pencere kopru_gidis_donus log_olcum
-    NUVRA_YAPI_KLASORU="$YAPI" python3 "$KOK/bench/olc.py"
+    # Debian's interpreter: the plotting package belongs to it, not to another python3 first on PATH.
+    local py=/usr/bin/python3
+    [ -x "$py" ] || py=python3
+    NUVRA_YAPI_KLASORU="$YAPI" "$py" "$KOK/bench/olc.py"
 }
 
 case "${1:-}" in

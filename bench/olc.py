@@ -12,19 +12,18 @@ bench/log_olcum, prints one table (median, spread min-max, ratio) and writes doc
 
   NUVRA_OLC_TUR         runs of each program (default 5)
   NUVRA_OLC_BOSTA_SN    idle window in s after the pages loaded (default 120)
-  NUVRA_OLC_GIRIS=1     Nuvra signed in as the demo user (default: signed out)
+  NUVRA_OLC_GIRISLI=0   no signed-in runs of Nuvra (by default each round runs Nuvra signed out, Nuvra
+                        signed in as the demo user, and the baseline)
   NUVRA_OLC_KOPRU_TUR   bridge round trips (default 1000)
 """
 import json
 import os
 import shutil
 import signal
-import ssl
 import statistics
 import subprocess
 import sys
 import time
-import urllib.request
 
 KOK = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 YAPI = os.environ.get("NUVRA_YAPI_KLASORU", os.path.join(KOK, "build"))
@@ -33,17 +32,21 @@ CALISMA = os.path.join(YAPI, "olc")
 DOCS = os.path.join(KOK, "docs")
 TUR = int(os.environ.get("NUVRA_OLC_TUR", "5"))
 BOSTA = int(os.environ.get("NUVRA_OLC_BOSTA_SN", "120"))
-GIRIS = os.environ.get("NUVRA_OLC_GIRIS", "0") == "1"
+GIRISLI = os.environ.get("NUVRA_OLC_GIRISLI", "1") != "0"
 KOPRU_TUR = int(os.environ.get("NUVRA_OLC_KOPRU_TUR", "1000"))
 ALAN = "nuvra.localhost"
 TIK = os.sysconf("SC_CLK_TCK")
 PSS_ANI = 20  # s after the pages loaded
-# The final page of each Nuvra view, as its log names it.
+# The final page of each Nuvra view, as its log names it. Signed out, the messaging and social views keep
+# their splash page (waiting for a sign-in): its navigation counts there.
 NUVRA_SAYFALARI = {
     "anasayfa": "[OT352-NUVRA-NAVCOMP] URL=https://",
     "mesaj": "NuvramNavCompleteUrl=https://",
     "sosyal": "[OT290.8-NUVRAS-NAVCOMP] URL=https://",
 }
+NUVRA_SAYFALARI_GIRISSIZ = dict(NUVRA_SAYFALARI, mesaj="NuvramNavCompleteUrl=",
+                                sosyal="[OT290.8-NUVRAS-NAVCOMP] URL=")
+PROGRAMLAR = ("nuvra", "nuvra_giris", "ciplak")
 
 
 def hata(metin):
@@ -85,7 +88,7 @@ def tur(pid):
     ad = os.path.basename(komut[0]) if komut else ""
     if ad in ("Nuvra", "ciplak_pencere"):
         return "ana"
-    if "QtWebEngine" in ad:
+    if "QtWebEngine" in ad or ad == "nuvra_cef_alt":  # the program starts the engine under its own name
         tip = next((k[len("--type="):] for k in komut if k.startswith("--type=")), "")
         return {"renderer": "render", "gpu-process": "gpu"}.get(tip, "motor_diger")
     return "diger"
@@ -93,9 +96,16 @@ def tur(pid):
 
 def cpu_anlik(kok):
     """pid -> (kind, ticks of the process and its reaped children)."""
+    agac = surec_agaci(kok)
+    turler = {p: tur(p) for p in agac}
     sonuc = {}
-    for p, alan in surec_agaci(kok).items():
-        sonuc[p] = (tur(p), sum(int(x) for x in alan[11:15]))
+    for p, alan in agac.items():
+        t = turler[p]
+        # The render processes are forked from a zygote and keep its command line.
+        if t == "motor_diger" and turler.get(int(alan[1])) == "motor_diger" and \
+                "--type=zygote" in (oku(f"/proc/{p}/cmdline") or ""):
+            t = "render"
+        sonuc[p] = (t, sum(int(x) for x in alan[11:15]))
     return sonuc
 
 
@@ -153,16 +163,18 @@ class Ekosistem:
         self.ca = satir.split("ca=")[1].strip()
         self.kim = f"kim.{ALAN}:{self.port}"
         self.m = f"m.{ALAN}:{self.port}"
-        self.baglam = ssl.create_default_context(cafile=self.ca)
 
     def istek(self, url, veri=None, yontem=None):
-        istek = urllib.request.Request(url, data=veri, method=yontem,
-                                       headers={"Content-Type": "application/json"})
-        with urllib.request.urlopen(istek, context=self.baglam, timeout=10) as yanit:
-            return yanit.read()
+        # curl resolves *.localhost to loopback itself; the resolver of this machine may not.
+        komut = ["curl", "-sS", "--fail", "--max-time", "10", "--cacert", self.ca, url]
+        if yontem:
+            komut += ["-X", yontem]
+        if veri is not None:
+            komut += ["-H", "Content-Type: application/json", "--data-binary", "@-"]
+        return subprocess.run(komut, input=veri or b"", capture_output=True, check=True).stdout
 
     def kontrol(self, yol, yontem="GET"):
-        return self.istek(f"https://kontrol.{ALAN}:{self.port}{yol}", None if yontem == "GET" else b"", yontem)
+        return self.istek(f"https://kontrol.{ALAN}:{self.port}{yol}", None, None if yontem == "GET" else yontem)
 
     def durdur(self):
         self.surec.terminate()
@@ -183,7 +195,7 @@ def ev_hazirla(eko, ad):
     with open(ayar, "w") as f:
         f.write(f"[sunucu]\nev_sunucusu={eko.m}\nyoklama_204_birincil=https://{eko.kim}/generate_204\n"
                 f"yoklama_204_ikincil=https://{eko.m}/generate_204\nca_dosyasi={eko.ca}\n")
-    if GIRIS and ad == "nuvra":
+    if ad == "nuvra_giris":
         j = json.loads(eko.istek(f"https://{eko.kim}/api/giris", b'{"kullanici":"demo","sifre":"demo"}'))
         yol = os.path.join(ev, ".config/Nuvra/nuvram_prefs.ini")
         with open(os.open(yol, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w") as f:
@@ -210,7 +222,9 @@ def kosu(eko, ad, sira):
     ortam = ev_hazirla(eko, ad)
     cikti_yolu = os.path.join(CALISMA, f"{ad}_{sira}.out")
     log_yolu = os.path.join(BIN, "logs", "Nuvra.log")
-    if ad == "nuvra":
+    log_basi = 0
+    izler = NUVRA_SAYFALARI if ad == "nuvra_giris" else NUVRA_SAYFALARI_GIRISSIZ
+    if ad.startswith("nuvra"):
         komut = [os.path.join(BIN, "Nuvra")]
         log_basi = os.path.getsize(log_yolu) if os.path.exists(log_yolu) else 0
     else:
@@ -226,11 +240,15 @@ def kosu(eko, ad, sira):
             time.sleep(0.05)
             if surec.poll() is not None:
                 hata(f"{ad} erken bitti (cikti: {cikti_yolu})")
-            if ad == "nuvra":
+            if ad.startswith("nuvra"):
+                if not os.path.exists(log_yolu):
+                    continue
+                if os.path.getsize(log_yolu) < log_basi:
+                    log_basi = 0  # the log was rotated at start
                 with open(log_yolu, "rb") as f:
                     f.seek(log_basi)
                     yeni = f.read().decode(errors="replace")
-                gorulen |= {k for k, iz in NUVRA_SAYFALARI.items() if iz in yeni}
+                gorulen |= {k for k, iz in izler.items() if iz in yeni}
                 if len(gorulen) == 3:
                     yuklendi_ms = baslangictan_beri_ms(pid)
             else:
@@ -326,40 +344,35 @@ def yuzde(liste, q):
 
 def tablo(kosular, kopru_sureleri, log):
     satirlar = []
+    programlar = [p for p in PROGRAMLAR if any(k["program"] == p for k in kosular)]
 
-    def ekle(ad, n, c, birim):
-        if not n or not c:
-            return
-        mn, mc = statistics.median(n), statistics.median(c)
-        oran = f"{mn / mc:6.2f}x" if mc else "     -"
-        satirlar.append(f"{ad:34} {mn:9.2f} ({min(n):.2f}-{max(n):.2f}) {mc:9.2f} ({min(c):.2f}-{max(c):.2f})"
-                        f" {oran}  {birim}")
+    def ozet(degerler):
+        return f"{statistics.median(degerler):9.2f} ({min(degerler):.2f}-{max(degerler):.2f})" if degerler \
+            else f"{'-':>9}"
 
-    def al(ad, f):
-        return [f(k) for k in kosular if k["program"] == ad]
+    def ekle(ad, f, birim):
+        degerler = {p: [f(k) for k in kosular if k["program"] == p] for p in programlar}
+        taban = statistics.median(degerler["ciplak"]) if degerler.get("ciplak") else 0
+        oranlar = []
+        for p in programlar[:-1]:
+            oranlar.append(f"{statistics.median(degerler[p]) / taban:6.2f}x" if taban and degerler[p]
+                           else f"{'-':>7}")
+        satirlar.append(f"{ad:34} " + " ".join(f"{ozet(degerler[p]):>24}" for p in programlar) + " " +
+                        " ".join(oranlar) + f"  {birim}")
 
-    print()
-    print(f"Nuvra / ciplak pencere: {TUR} kosu her biri, {BOSTA} sn bosta, offscreen, "
-          f"{'giris yapilmis' if GIRIS else 'giris yapilmamis'}")
-    print(f"{'olcu':34} {'Nuvra ortanca (aralik)':>24} {'ciplak ortanca (aralik)':>24}    oran")
-    ekle("uc sayfa yuklendi", al("nuvra", lambda k: k["yukleme_ms"]), al("ciplak", lambda k: k["yukleme_ms"]),
-         "ms")
-    ekle(f"toplam PSS {PSS_ANI} sn", al("nuvra", lambda k: k["pss20_mb"]), al("ciplak", lambda k: k["pss20_mb"]),
-         "MB")
-    ekle(f"toplam PSS {BOSTA} sn", al("nuvra", lambda k: k["pss_son_mb"]),
-         al("ciplak", lambda k: k["pss_son_mb"]), "MB")
-    ekle("bosta CPU, tum surecler", al("nuvra", lambda k: k["cpu_toplam"]), al("ciplak", lambda k: k["cpu_toplam"]),
-         "% cekirdek")
+    satirlar.append(f"Nuvra / ciplak pencere: {TUR} kosu her biri, {BOSTA} sn bosta, offscreen; "
+                    "ortanca (en kucuk-en buyuk), oran = Nuvra / ciplak")
+    satirlar.append(f"{'olcu':34} " + " ".join(f"{p:>24}" for p in programlar) + " " +
+                    " ".join(f"{'/'.join((p[:7], 'cip')):>7}" for p in programlar[:-1]))
+    ekle("uc sayfa yuklendi", lambda k: k["yukleme_ms"], "ms")
+    ekle(f"toplam PSS {PSS_ANI} sn", lambda k: k["pss20_mb"], "MB")
+    ekle(f"toplam PSS {BOSTA} sn", lambda k: k["pss_son_mb"], "MB")
+    ekle("bosta CPU, tum surecler", lambda k: k["cpu_toplam"], "% cekirdek")
     for t in ("ana", "render", "gpu", "motor_diger", "diger"):
-        ekle(f"  bosta CPU, {t}", al("nuvra", lambda k: k["cpu_yuzde"][t]), al("ciplak", lambda k: k["cpu_yuzde"][t]),
-             "% cekirdek")
-    ekle("baglam gecisi", al("nuvra", lambda k: k["baglam_sn"]), al("ciplak", lambda k: k["baglam_sn"]), "/sn")
-    uclar = sorted({u for k in kosular for u in k["istek_dk"]})
-    for u in uclar:
-        ekle(f"  {u}"[:34], al("nuvra", lambda k: k["istek_dk"].get(u, 0)) or [0],
-             al("ciplak", lambda k: k["istek_dk"].get(u, 0)) or [0], "istek/dk")
-        if len(f"  {u}") > 34:
-            satirlar.append(f"    ({u})")
+        ekle(f"  bosta CPU, {t}", lambda k, t=t: k["cpu_yuzde"][t], "% cekirdek")
+    ekle("baglam gecisi", lambda k: k["baglam_sn"], "/sn")
+    for u in sorted({u for k in kosular for u in k["istek_dk"]}):
+        ekle(f"  {u.replace(ALAN, '')}"[:34], lambda k, u=u: k["istek_dk"].get(u, 0), "istek/dk")
     for motor in sorted({a.split()[0] for a in kopru_sureleri}):
         k, t = kopru_sureleri.get(f"{motor} kopru"), kopru_sureleri.get(f"{motor} taban")
         if k and t:
@@ -373,8 +386,9 @@ def tablo(kosular, kopru_sureleri, log):
         if satir and taban:
             satirlar.append(f"{'log satiri, ' + adet + ' is parcacigi':34} {satir:.2f} us / taban {taban:.2f} us "
                             f"({satir / taban:.2f}x)")
-    for s in satirlar:
-        print(s)
+    print()
+    for satir in satirlar:
+        print(satir)
     return satirlar
 
 
@@ -387,11 +401,11 @@ def cizimler(kosular, kopru_sureleri):
         print("matplotlib yok: cizimler atlandi (python3-matplotlib)", file=sys.stderr)
         return
     os.makedirs(DOCS, exist_ok=True)
-    renk = {"nuvra": "tab:red", "ciplak": "tab:blue"}
+    renk = {"nuvra": "tab:red", "nuvra_giris": "tab:orange", "ciplak": "tab:blue"}
 
     fig, eksenler = plt.subplots(1, 4, figsize=(16, 4), sharey=True)
     for eksen, t in zip(eksenler, ("ana", "render", "gpu", "motor_diger")):
-        for ad in ("nuvra", "ciplak"):
+        for ad in PROGRAMLAR:
             seriler = [[s[t] for s in k["seri"]] for k in kosular if k["program"] == ad]
             if seriler:
                 ort = [statistics.median(x) for x in zip(*seriler)]
@@ -406,10 +420,10 @@ def cizimler(kosular, kopru_sureleri):
 
     fig, eksen = plt.subplots(figsize=(6, 4))
     for i, (anahtar, etiket) in enumerate((("pss20_mb", f"{PSS_ANI} sn"), ("pss_son_mb", f"{BOSTA} sn"))):
-        for j, ad in enumerate(("nuvra", "ciplak")):
+        for j, ad in enumerate(PROGRAMLAR):
             degerler = [k[anahtar] for k in kosular if k["program"] == ad]
-            eksen.scatter([i * 3 + j] * len(degerler), degerler, color=renk[ad], label=ad if i == 0 else None)
-    eksen.set_xticks([0.5, 3.5], [f"PSS {PSS_ANI} sn", f"PSS {BOSTA} sn"])
+            eksen.scatter([i * 4 + j] * len(degerler), degerler, color=renk[ad], label=ad if i == 0 else None)
+    eksen.set_xticks([1, 5], [f"PSS {PSS_ANI} sn", f"PSS {BOSTA} sn"])
     eksen.set_ylabel("MB, tum surecler")
     eksen.legend()
     fig.tight_layout()
@@ -429,6 +443,8 @@ def cizimler(kosular, kopru_sureleri):
 
 
 def main():
+    # A TERM ends the runner through its clean-up (the program under test and the ecosystem stop too).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     for ad in ("Nuvra", "ciplak_pencere", "nuvra_devserver", "kopru_gidis_donus", "log_olcum"):
         if not os.access(os.path.join(BIN, ad), os.X_OK):
             hata(f"{BIN}/{ad} yok")
@@ -438,7 +454,8 @@ def main():
     try:
         for sira in range(TUR):
             # Alternated, and which goes first alternates too, so a drift of the machine's load hits both.
-            for ad in (("nuvra", "ciplak") if sira % 2 == 0 else ("ciplak", "nuvra")):
+            sirali = [p for p in PROGRAMLAR if GIRISLI or p != "nuvra_giris"]
+            for ad in (sirali if sira % 2 == 0 else sirali[::-1]):
                 k = kosu(eko, ad, sira)
                 print(f"kosu {sira + 1}/{TUR} {ad:6}: yukleme {k['yukleme_ms']:.0f} ms, PSS {k['pss_son_mb']:.0f} MB, "
                       f"CPU %{k['cpu_toplam']:.2f}, {k['baglam_sn']:.0f} gecis/sn", flush=True)
@@ -450,7 +467,7 @@ def main():
     satirlar = tablo(kosular, kopru_sureleri, log)
     cizimler(kosular, kopru_sureleri)
     with open(os.path.join(CALISMA, "sonuc.json"), "w") as f:
-        json.dump({"tur": TUR, "bosta_sn": BOSTA, "giris": GIRIS, "kosular": kosular, "log_us": log,
+        json.dump({"tur": TUR, "bosta_sn": BOSTA, "girisli": GIRISLI, "kosular": kosular, "log_us": log,
                    "tablo": satirlar}, f, indent=1)
     print(f"\nsonuc: {CALISMA}/sonuc.json, cizimler: {DOCS}/olc_cpu.png olc_bellek.png olc_kopru.png")
 
