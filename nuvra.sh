@@ -355,6 +355,21 @@ fuzz_calistir() {
     return "$sonuc"
 }
 
+# The side-by-side cost of Nuvra and a bare Qt WebEngine window (bench/olc.py): alternated runs against the
+# local ecosystem on a free port, one table, plots in docs/. NUVRA_OLC_TUR and NUVRA_OLC_BOSTA_SN shorten it.
+olc_calistir() {
+    PAKETLER+=(python3 python3-matplotlib)
+    paketleri_kur
+    if [ ! -f "$YAPI/build.ninja" ]; then
+        cmake -S "$KOK" -B "$YAPI" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$YAPI" -j "$(nproc)" --target Nuvra nuvra_devserver ciplak_pencere kopru_gidis_donus log_olcum
+    # Debian's interpreter: the plotting package belongs to it, not to another python3 first on PATH.
+    local py=/usr/bin/python3
+    [ -x "$py" ] || py=python3
+    NUVRA_YAPI_KLASORU="$YAPI" "$py" "$KOK/bench/olc.py"
+}
+
 case "${1:-}" in
     run)
         if [ "${NUVRA_DERLE:-1}" != 0 ]; then
@@ -367,5 +382,6 @@ case "${1:-}" in
     ekran) ekran_goruntusu "${2:-}" ;;
     ekran-menu) menu_ekranlari ;;
     fuzz) fuzz_calistir "${2:-600}" ;;
-    *) echo "kullanim: $0 run | test | ekran [dosya.png] | ekran-menu | fuzz [saniye]" >&2; exit 2 ;;
+    olc) olc_calistir ;;
+    *) echo "kullanim: $0 run | test | ekran [dosya.png] | ekran-menu | fuzz [saniye] | olc" >&2; exit 2 ;;
 esac

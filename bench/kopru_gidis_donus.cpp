@@ -47,6 +47,23 @@ using namespace nuvra;
 
 namespace {
 
+// With NUVRA_KOPRU_SURELER=<file> every sample is appended there, one line per engine and road
+// ("<engine> kopru|taban <ms> <ms> ..."), for the side-by-side runner's distribution plot.
+void SureleriYaz(const char* AMotor, const std::vector<double>& AKopru, const std::vector<double>& ATaban) {
+    const QByteArray yol = qgetenv("NUVRA_KOPRU_SURELER");
+    if (yol.isEmpty())
+        return;
+    QFile f(QString::fromLocal8Bit(yol));
+    if (!f.open(QIODevice::Append | QIODevice::Text))
+        return;
+    for (const auto& [yolAdi, sureler] : {std::pair{"kopru", &AKopru}, std::pair{"taban", &ATaban}}) {
+        QByteArray satir = QByteArray(AMotor) + ' ' + yolAdi;
+        for (double d : *sureler)
+            satir += ' ' + QByteArray::number(d, 'f', 4);
+        f.write(satir + '\n');
+    }
+}
+
 const char* const kSayfa =
     R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>kopru olcumu</title></head>
 <body><script>
@@ -162,6 +179,7 @@ bool Olc(const char* AMotor, const TMotorErisimi& AErisim, const QString& AUrl, 
                      static_cast<int>(kopru.size()), ATur);
         return false;
     }
+    SureleriYaz(AMotor, kopru, taban);
     const TOzet k = Ozetle(kopru);
     const TOzet t = Ozetle(taban);
     // The page's clock is coarsened to 0.1 ms by the engine: the bridge's median and p99 carry that step,
