@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/UrlLogFormu.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruLogGizleme.h"
@@ -117,7 +118,7 @@ void TKopruDagitici::OnceGezinme(QObject* ASender, TTMSFNCCustomWebBrowserBefore
                         AParams.Cancel = true;
                         TMatrixLogger::Warning(
                             QStringLiteral("[OT395k] Internet YOK -> navigate IPTAL + offline ekran. url=") +
-                            FPencere.UrlGunlukFormu(url));
+                            UrlLogFormu(url));
                         Sessiz([&] { FPencere.OfflineEkranGoster(wb, url, false); });
                         return;
                     }
@@ -307,7 +308,7 @@ void TKopruDagitici::WebviewNavigate(const QString& AHedef) {
         if (!hedef) {
             TMatrixLogger::Warning(
                 QStringLiteral("[OT285.3l] webview_navigate reddedildi (yalniz http/https adresi): ") +
-                FPencere.UrlGunlukFormu(AHedef).left(200));
+                UrlLogFormu(AHedef).left(200));
             return;
         }
         if (TTMSFNCWebBrowser* wb = FPencere.SekmeGorunumu(1))

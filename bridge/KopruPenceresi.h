@@ -49,8 +49,6 @@ public:
     // How the window classifies a page: one for the user's browser, a sign-in page of the identity server.
     virtual bool DisLinkMi(const QString& AUrl) const = 0;
     virtual bool KimlikSayfasiMi(const QString& AUrl) const = 0;
-    // A URL as the log may show it (tokens cut).
-    virtual QString UrlGunlukFormu(const QString& AUrl) const = 0;
     // Records a navigation of one of the web views (any other sender is ignored).
     virtual void GezinmeBildir(QObject* ASender, const QString& AUrl) = 0;
     // Connectivity and the offline screens of a view.

@@ -1,5 +1,6 @@
 #include "platform/MasaustuBoru.h"
 #include "platform/TekKopya.h"
+#include "platform/YerelSoket_linux.h"
 #include "platform/Zaman.h"
 
 #include <cerrno>
@@ -41,16 +42,6 @@ QString Hata(const char* AIs, int AKod) {
     return QString::fromLatin1(AIs) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(AKod));
 }
 
-bool AdresYap(const QString& AYol, sockaddr_un& AAdres) {
-    const QByteArray yol = AYol.toLocal8Bit();
-    std::memset(&AAdres, 0, sizeof AAdres);
-    AAdres.sun_family = AF_UNIX;
-    if (yol.isEmpty() || static_cast<std::size_t>(yol.size()) >= sizeof AAdres.sun_path)
-        return false;
-    std::memcpy(AAdres.sun_path, yol.constData(), static_cast<std::size_t>(yol.size()));
-    return true;
-}
-
 int Okunan(pollfd& AP) {
     return AP.revents & (POLLIN | POLLHUP | POLLERR);
 }
@@ -64,8 +55,7 @@ QString MasaustuBoruYolu(QString* ANeden) {
 
 std::optional<TEsKimligi> SoketEsKimligi(int AFd) {
     ucred kimlik{};
-    socklen_t uzunluk = sizeof kimlik;
-    if (::getsockopt(AFd, SOL_SOCKET, SO_PEERCRED, &kimlik, &uzunluk) != 0)
+    if (!SoketEsiOku(AFd, kimlik))
         return std::nullopt;
     return TEsKimligi{kimlik.uid, kimlik.pid};
 }
@@ -133,7 +123,7 @@ bool TBoruIs::Bekle(std::uint32_t AMs) {
 
 int TBoruIs::Kur(int& AKod, QString& ANeden) {
     sockaddr_un adres{};
-    if (!AdresYap(FSoketYolu, adres)) {
+    if (!UnixSoketAdresiYap(FSoketYolu, adres)) {
         AKod = ENAMETOOLONG;
         ANeden = QStringLiteral("soket yolu kullanilamiyor: ") + FSoketYolu;
         return -1;

@@ -1,5 +1,6 @@
 #include "platform/Klasorler.h"
 #include "platform/TekKopya.h"
+#include "platform/YerelSoket_linux.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -24,16 +25,6 @@ constexpr std::size_t kSatirSiniri = 64 * 1024;
 
 QString Hata(const char* AIs) {
     return QString::fromLatin1(AIs) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-}
-
-bool AdresYap(const QString& AYol, sockaddr_un& AAdres) {
-    const QByteArray yol = AYol.toLocal8Bit();
-    std::memset(&AAdres, 0, sizeof AAdres);
-    AAdres.sun_family = AF_UNIX;
-    if (yol.isEmpty() || static_cast<std::size_t>(yol.size()) >= sizeof AAdres.sun_path)
-        return false;
-    std::memcpy(AAdres.sun_path, yol.constData(), static_cast<std::size_t>(yol.size()));
-    return true;
 }
 
 // A folder of the user's that only the user can enter (lstat: a link is not followed).
@@ -242,7 +233,7 @@ TTekKopyaDenemesi TekKopyaDene(const QString& ASoketYolu, const QStringList& AAr
     TTekKopyaDenemesi d;
     try {
         sockaddr_un adres{};
-        if (!AdresYap(ASoketYolu, adres)) {
+        if (!UnixSoketAdresiYap(ASoketYolu, adres)) {
             d.Neden = QStringLiteral("soket yolu kullanilamiyor: ") + ASoketYolu;
             return d;
         }
@@ -367,9 +358,7 @@ void TTekKopyaSunucusu::Hizmet(TIstek AIstek, TLog ALog) {
             continue;
         try {
             ucred kimlik{};
-            socklen_t uzunluk = sizeof kimlik;
-            if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &kimlik, &uzunluk) != 0 ||
-                kimlik.uid != ::geteuid()) {
+            if (!SoketEsiOku(fd, kimlik) || kimlik.uid != ::geteuid()) {
                 log(QStringLiteral("baska kullanicinin baglantisi reddedildi (uid=") +
                     QString::number(kimlik.uid) + QStringLiteral(" pid=") + QString::number(kimlik.pid) +
                     ')');

@@ -346,9 +346,6 @@ private:
     void SaglikBekcileriniKapat();
     bool InternetVarMiHizli() { return FBaglanti->InternetVarMiHizli(); }
     void SunucuIzleKontrol() { FSunucuBekci->SunucuIzleKontrol(); }
-    TTMSFNCWebBrowser* BekciGorunumu(int AIdx) const {
-        return Gorunum(AIdx);
-    } // 0 home, 1 messaging, 2 social
     // What the watchdogs ask of the window.
     int AktifSekme() const override { return FAktifTab; }
     bool BildirimSun(const platform::TYerelBildirim& ABildirim) override {
@@ -422,7 +419,6 @@ private:
     // What the dispatcher asks of the window (bridge/KopruPenceresi.h).
     TNuvraMNativeBridge* KopruNesnesi() const override { return FNativeBridge; }
     bool KimlikSayfasiMi(const QString& AUrl) const override;
-    QString UrlGunlukFormu(const QString& AUrl) const override;
     void OfflineAktifAyarla(int ATab, bool AAktif) override {
         FOfflineEkranlari.OfflineAktifAyarla(ATab, AAktif);
     }

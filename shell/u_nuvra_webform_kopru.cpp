@@ -2,7 +2,6 @@
 // bridge object ask of the window through bridge/KopruPenceresi.h.
 
 #include "base/HataKorumasi.h"
-#include "base/UrlLogFormu.h"
 #include "shell/FmxKontroller.h"
 #include "shell/SayfaSiniflari.h"
 #include "shell/u_nuvra_webform.h"
@@ -11,10 +10,6 @@ namespace nuvra {
 
 bool Tf_nuvra_webform::KimlikSayfasiMi(const QString& AUrl) const {
     return KimlikUrlMi(AUrl);
-}
-
-QString Tf_nuvra_webform::UrlGunlukFormu(const QString& AUrl) const {
-    return UrlLogFormu(AUrl);
 }
 
 void Tf_nuvra_webform::PencereyiOneGetir() {
