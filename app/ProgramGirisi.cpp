@@ -194,6 +194,8 @@ int NuvraAna(int argc, char** argv) {
     TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi) { w->IkinciBaslatmaOneGetir(AMesajSekmesi); });
     pencere->show();
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
+    // The engine's own start-up runs while the window's start timer waits, not in its start step.
+    platform::Zaman().AnaKuyruk([] { WebProfiliniHazirla(); });
 
     const int sonuc = QApplication::exec();
     TMatrixLogger::Info(QStringLiteral("[MAIN] olay dongusu bitti, cikis kodu=") + QString::number(sonuc));
