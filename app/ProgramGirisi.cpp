@@ -17,6 +17,7 @@
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
 #include "platform/SurecSonu.h"
+#include "platform/YaziTipleri.h"
 #include "platform/YenidenBaslat.h"
 #include "platform/Zaman.h"
 #include "services/HttpIstemci.h"
@@ -140,6 +141,8 @@ int NuvraAna(int argc, char** argv) {
         return 0;
     // From here on a stop signal ends the program in order, also one that comes during the start-up.
     platform::KapatmaSinyalleriniYakala();
+    // The font configuration loads beside the start-up; the window's first text would read it otherwise.
+    platform::YaziTipleriniOnceYukle();
     const QString yenidenBaslatmaNedeni = YenidenBaslatmaNedeniniAl();
 
     // Load time: the per-account settings without an account, the application folders, then the log that
@@ -194,6 +197,8 @@ int NuvraAna(int argc, char** argv) {
     TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi) { w->IkinciBaslatmaOneGetir(AMesajSekmesi); });
     pencere->show();
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
+    // The engine's own start-up runs while the window's start timer waits, not in its start step.
+    platform::Zaman().AnaKuyruk([] { WebProfiliniHazirla(); });
 
     const int sonuc = QApplication::exec();
     TMatrixLogger::Info(QStringLiteral("[MAIN] olay dongusu bitti, cikis kodu=") + QString::number(sonuc));

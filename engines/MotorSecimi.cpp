@@ -5,9 +5,12 @@
 #include "base/HataKorumasi.h"
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_mshtml.h"
+#include "engines/u_nuvrax_web_motor.h"
+#include "engines/WebProfili.h"
 #include "platform/Kayit.h"
 #include "platform/Klasorler.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
@@ -102,6 +105,30 @@ TWebMotoru ServisinMotoru(TTMSFNCWebBrowserPlatformServices* AKayit) {
 
 TWebMotoru KayitliWebMotoru() {
     return ServisinMotoru(TTMSFNCWebBrowserPlatformServices::Current());
+}
+
+void WebProfiliniHazirla() {
+    try {
+        // Qt WebEngine's context comes up with the application object only.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return;
+        switch (KayitliWebMotoru()) {
+        case TWebMotoru::Cef:
+            if (CefSurecDurumu().Basladi)
+                CefWebProfili();
+            break;
+        case TWebMotoru::Edge:
+        case TWebMotoru::Mshtml:
+            VarsayilanWebProfili();
+            break;
+        case TWebMotoru::Yok:
+            break;
+        }
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[MOTOR] profil on hazirligi hatasi: ") + HataMetni(e));
+    } catch (...) {
+        TMatrixLogger::Warning(QStringLiteral("[MOTOR] profil on hazirligi hatasi: ") + kBilinmeyenHata);
+    }
 }
 
 QString CefVeriKlasoru(const QString& AYerelUygulamaVerisi, const QString& AProgramKlasoru) {

@@ -62,6 +62,11 @@ QString WebMotoruAdi(TWebMotoru AMotor); // "Edge", "MSHTML", "CEF", "yok"
 // The engine the registered service stands for.
 TWebMotoru KayitliWebMotoru();
 
+// Makes the web profile of the registered engine, the one every view will share. The engine brings its
+// own context and processes up with its first profile; made while the window's start timer waits, that
+// work is done before the start step creates the views instead of inside it.
+void WebProfiliniHazirla();
+
 // The per-user data folder handed to the Chromium start: "<AYerelUygulamaVerisi>/Nuvra", or
 // "<AProgramKlasoru>/veri" when the local application-data folder cannot be obtained (empty).
 QString CefVeriKlasoru(const QString& AYerelUygulamaVerisi, const QString& AProgramKlasoru);

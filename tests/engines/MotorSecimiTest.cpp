@@ -3,15 +3,20 @@
 #include "app/uWebViewCacheTemizle.h"
 #include "engines/u_nuvra_web_cef.h"
 #include "engines/u_nuvra_web_mshtml.h"
+#include "engines/WebProfili.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
+#include "fixtures/QtUygulamasi.h"
 #include "fixtures/SahteMotor.h"
 #include "platform/Kayit.h"
 #include "platform/Klasorler.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
 
@@ -484,3 +489,38 @@ TEST_F(MotorSecimi, EdgeYokMakesTheRuntimeProbeAnswerMissingAndMshtmlServes) {
 }
 
 } // namespace
+
+// The profile made ahead of the start step is the one of the registered engine, and only once the
+// application object exists (the engine's context needs it). Each step is checked in one process, since
+// a profile, once made, lives as long as the process.
+TEST(WebProfiliHazirligi, MakesTheRegisteredEnginesProfileOnceTheApplicationExists) {
+    TOrtamKoru koru{{"WEBVIEW2_USER_DATA_FOLDER"}};
+    TGeciciKlasor klasor;
+    platform::OrtamAyarla("WEBVIEW2_USER_DATA_FOLDER", klasor.Yol("edge"));
+    TGeciciLog log;
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    TSahteServisKapsami varsayilan; // the default engine, Edge
+    WebProfiliniHazirla();
+    EXPECT_FALSE(VarsayilanWebProfiliVarMi()); // no application object yet
+
+    nuvra::test::QtUygulamasi::Hazirla();
+    {
+        // No engine registered: nothing to make.
+        auto onceki = TTMSFNCWebBrowserPlatformServices::Current()->GetPlatformService();
+        TTMSFNCWebBrowserPlatformServices::Current()->RemovePlatformService();
+        ASSERT_EQ(KayitliWebMotoru(), TWebMotoru::Yok);
+        WebProfiliniHazirla();
+        EXPECT_FALSE(VarsayilanWebProfiliVarMi());
+        EXPECT_FALSE(CefWebProfiliVarMi());
+        TTMSFNCWebBrowserPlatformServices::Current()->AddPlatformService(onceki);
+    }
+    ASSERT_EQ(KayitliWebMotoru(), TWebMotoru::Edge);
+    WebProfiliniHazirla();
+    ASSERT_TRUE(VarsayilanWebProfiliVarMi());
+    EXPECT_FALSE(CefWebProfiliVarMi());
+    EXPECT_EQ(VarsayilanWebProfili()->persistentStoragePath(),
+              QDir::cleanPath(klasor.Yol("edge")) + "/EBWebView/Default");
+    EXPECT_TRUE(log.Govde().contains("INFO - [EDGE] profil: " + QDir::cleanPath(klasor.Yol("edge")) +
+                                     "/EBWebView/Default"));
+    EXPECT_FALSE(log.Govde().join('\n').contains("profil on hazirligi hatasi"));
+}
