@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -469,7 +470,14 @@ TEkosistemTanimi TEkosistemTanimi::Ayarlardan(const TYerlesikAyarlar& AAyar) {
 }
 
 TEkosistemTanimi TEkosistemTanimi::Yerlesik() {
-    return Ayarlardan(YerlesikAyarlar());
+    // Asked for every command and navigation a page makes: built once per load of the settings.
+    static std::mutex kilit;
+    static std::optional<std::pair<std::uint64_t, TEkosistemTanimi>> kayitli;
+    std::lock_guard<std::mutex> k(kilit);
+    const std::uint64_t nesil = YerlesikAyarlarNesli();
+    if (!kayitli || kayitli->first != nesil)
+        kayitli.emplace(nesil, Ayarlardan(YerlesikAyarlar()));
+    return kayitli->second;
 }
 
 bool EkosistemHostuMu(const TWebAdresi& AAdres, const TEkosistemTanimi& ATanim) {

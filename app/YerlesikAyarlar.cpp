@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <atomic>
 #include <mutex>
 
 namespace nuvra {
@@ -32,6 +33,7 @@ QString MsizHost(const QString& AEvSunucusu) {
 
 std::mutex gKilit;
 TYerlesikAyarlar* gAyarlar = nullptr;
+std::atomic<std::uint64_t> gNesil{0};
 
 } // namespace
 
@@ -147,6 +149,7 @@ void YerlesikAyarlariYukle(const QString& AProgramKlasoru) {
         gAyarlar = new TYerlesikAyarlar(std::move(okunan));
     else
         *gAyarlar = std::move(okunan);
+    ++gNesil;
 }
 
 const TYerlesikAyarlar& YerlesikAyarlar() {
@@ -154,6 +157,10 @@ const TYerlesikAyarlar& YerlesikAyarlar() {
     if (!gAyarlar)
         gAyarlar = new TYerlesikAyarlar(TYerlesikAyarlar::Varsayilan());
     return *gAyarlar;
+}
+
+std::uint64_t YerlesikAyarlarNesli() {
+    return gNesil.load();
 }
 
 } // namespace nuvra

@@ -3,6 +3,8 @@
 // the program (section [sunucu]); NUVRA_AYAR_DOSYASI names another file and then wins. A missing key or an
 // invalid value takes its built-in default.
 
+#include <cstdint>
+
 #include <QString>
 #include <QStringList>
 
@@ -36,5 +38,7 @@ struct TYerlesikAyarlar {
 void YerlesikAyarlariYukle(const QString& AProgramKlasoru);
 // The process-wide settings; the built-in values until YerlesikAyarlariYukle has run.
 const TYerlesikAyarlar& YerlesikAyarlar();
+// Counts the loads: what is derived from the settings and kept is derived again when it has changed.
+std::uint64_t YerlesikAyarlarNesli();
 
 } // namespace nuvra

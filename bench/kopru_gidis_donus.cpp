@@ -1,17 +1,25 @@
-// The bridge round trip on the real engines: a page in the messaging view posts a command with a callback
-// id and waits for its window.qzCevap, through the shell's dispatcher and reply channel (which answers in
-// all three views). Beside it, in the same run and on the same page, the engine's bare floor: a
-// runJavaScript round trip from the native side. Measured first on the default engine, then, in the same
-// process, on the Chromium engine (console-line bridge and wrapped scripts) with a window of its own.
-// Prints median and 99th percentile of both for each engine, and the ratios.
+// The bridge round trip on the real engines, road by road: a page in the messaging view sends a command
+// with a callback id and waits for its window.qzCevap, through the shell's dispatcher and reply channel
+// (which answers in all three views), by each road the page has: a bridge URL it navigates to (the
+// "/__qz/?p=" form and the "qzbridge://" form), a posted message, and a call of the bridge object (fotoCek,
+// which answers through the same channel). Beside them, in the same run and on the same page, the engine's
+// bare floor: a runJavaScript round trip from the native side, the main thread waiting in its event loop.
+// The roads and the floor take turns in blocks of 100 round trips. Measured on the default engine, then, in
+// the same process, on the Chromium engine and on the MSHTML engine, each with a window of its own. Prints
+// median and 99th percentile of every road and of the floor for each engine, the ratios, and which road
+// does not exist on an engine.
 //
-//     build/bin/kopru_gidis_donus [round trips, default 2000]
+//     build/bin/kopru_gidis_donus [round trips per road, default 2000]
 //
 // Runs offscreen and loopback-only, with no internet: the local ecosystem (nuvra_devserver beside this
 // program, on a free port) is started first and the run's settings point the program at it (home server,
 // both 204 probes, its CA), so the probes find the network up and the navigation gate lets the page
 // through. The page comes from a plain HTTP server on 127.0.0.1 under the chat host name t.localhost,
-// which the settings name as one of the ecosystem's own hosts (a messaging server).
+// which the settings name as one of the ecosystem's own hosts (a messaging server); it is served
+// cross-origin isolated, so its clock ticks in microseconds rather than in 0.1 ms steps.
+//
+// Chromium lets a frame navigate by script only 200 times in 10 s; this run lifts that limit
+// (--disable-ipc-flooding-protection), as the bridge-URL roads make thousands of such navigations.
 
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
@@ -40,6 +48,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -47,42 +56,77 @@ using namespace nuvra;
 
 namespace {
 
+// The roads a page can send a command by. "url" and "qzbridge" are bridge URLs the page navigates to (the
+// first an https-style "/__qz/?p=" URL of its own origin, which reaches the engine as a navigation request,
+// the second "qzbridge://", which the engine's page script catches); "mesaj" posts the envelope with
+// chrome.webview.postMessage; "nesne" calls the bridge object's fotoCek(cb), which answers through the same
+// reply channel.
+struct TYol {
+    const char* Ad;
+    const char* Aciklama;
+};
+constexpr TYol kYollar[] = {
+    {"url", "kopru URL'si /__qz/?p= (iptal edilen gezinme)"},
+    {"qzbridge", "kopru URL'si qzbridge:// (sayfada yakalanan gezinme)"},
+    {"mesaj", "chrome.webview.postMessage"},
+    {"nesne", "kopru nesnesi qzNative.fotoCek(cb)"},
+};
+
 // With NUVRA_KOPRU_SURELER=<file> every sample is appended there, one line per engine and road
-// ("<engine> kopru|taban <ms> <ms> ..."), for the side-by-side runner's distribution plot.
-void SureleriYaz(const char* AMotor, const std::vector<double>& AKopru, const std::vector<double>& ATaban) {
+// ("<engine> <road> <ms> <ms> ...", the floor as road "taban"), for the side-by-side runner.
+void SureleriYaz(const char* AMotor, const std::map<QByteArray, std::vector<double>>& ASureler) {
     const QByteArray yol = qgetenv("NUVRA_KOPRU_SURELER");
     if (yol.isEmpty())
         return;
     QFile f(QString::fromLocal8Bit(yol));
     if (!f.open(QIODevice::Append | QIODevice::Text))
         return;
-    for (const auto& [yolAdi, sureler] : {std::pair{"kopru", &AKopru}, std::pair{"taban", &ATaban}}) {
+    for (const auto& [yolAdi, sureler] : ASureler) {
         QByteArray satir = QByteArray(AMotor) + ' ' + yolAdi;
-        for (double d : *sureler)
+        for (double d : sureler)
             satir += ' ' + QByteArray::number(d, 'f', 4);
         f.write(satir + '\n');
     }
 }
 
+// Served cross-origin isolated (see the server below), so the page's clock has a fine grain. Every reply is
+// checked against the text its command must get; a wrong one stops the road.
 const char* const kSayfa =
     R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>kopru olcumu</title></head>
 <body><script>
-window.sureler = [];
-window.bekleyen = null;
-window.hedef = 0;
-window.qzCevap = function (cb, json) {
-  if (cb !== window.bekleyen) return;
-  window.sureler.push(performance.now() - window.t0);
-  window.bekleyen = null;
-  sonraki();
+const BEKLENEN = {
+  voip_yerel_cagri: '{"ok":false}',
+  foto_cek: '{"ok":false,"hata":"foto_cek sadece Android"}',
 };
+window.sureler = [];
+window.hata = '';
+let bekleyen = null, beklenen = '', hedef = 0, yol = 'mesaj', t0 = 0, sayac = 0;
+window.qzCevap = function (cb, json) {
+  if (cb !== bekleyen) return;
+  const t = performance.now() - t0;
+  bekleyen = null;
+  if (json !== beklenen) { window.hata = 'yanlis cevap: ' + json; window.bitti = true; return; }
+  window.sureler.push(t);
+  if (window.sureler.length >= hedef) { window.bitti = true; return; }
+  // The next command starts from a task of its own, as a page's event would, not inside the reply.
+  setTimeout(sonraki, 0);
+};
+function zarfMetni(cb) { return JSON.stringify({cmd: 'voip_yerel_cagri', params: '', _cb: cb}); }
+function nesne() { return window.nesneDis ? window.external : chrome.webview.hostObjects.qzNative; }
 function sonraki() {
-  if (window.sureler.length >= window.hedef) { window.bitti = true; return; }
-  window.bekleyen = "olcum" + window.sureler.length;
-  window.t0 = performance.now();
-  chrome.webview.postMessage({cmd: "voip_yerel_cagri", params: "", _cb: window.bekleyen});
+  bekleyen = 'olcum' + (++sayac);
+  beklenen = yol === 'nesne' ? BEKLENEN.foto_cek : BEKLENEN.voip_yerel_cagri;
+  t0 = performance.now();
+  switch (yol) {
+  case 'url': location.href = location.origin + '/__qz/?p=' + encodeURIComponent(zarfMetni(bekleyen)); break;
+  case 'qzbridge': location.href = 'qzbridge://' + encodeURIComponent(zarfMetni(bekleyen)); break;
+  case 'mesaj': chrome.webview.postMessage({cmd: 'voip_yerel_cagri', params: '', _cb: bekleyen}); break;
+  case 'nesne': nesne().fotoCek(bekleyen); break;
+  }
 }
-window.olc = function (n) { window.sureler = []; window.bitti = false; window.hedef = n; sonraki(); };
+window.olc = function (y, n) {
+  yol = y; window.sureler = []; window.bitti = false; window.hata = ''; hedef = n; sonraki();
+};
 window.hazir = true;
 </script></body></html>)";
 
@@ -97,6 +141,13 @@ bool Bekle(const std::function<bool()>& AKosul, int ASaniye) {
     return true;
 }
 
+// Lets the event loop run for AMs with nothing else to do, as the program's main thread would.
+void Uyu(int AMs) {
+    QEventLoop dongu;
+    QTimer::singleShot(AMs, &dongu, &QEventLoop::quit);
+    dongu.exec();
+}
+
 QVariant Calistir(QWebEnginePage* ASayfa, const QString& AKod) {
     bool geldi = false;
     QVariant deger;
@@ -106,6 +157,25 @@ QVariant Calistir(QWebEnginePage* ASayfa, const QString& AKod) {
     });
     Bekle([&] { return geldi; }, 30);
     return deger;
+}
+
+// The engine's bare floor: one runJavaScript round trip, the main thread waiting in its event loop (as it
+// waits for a page's command). Milliseconds, or a negative value when no answer came.
+double TabanTuru(QWebEnginePage* ASayfa) {
+    QEventLoop dongu;
+    bool geldi = false;
+    const auto bas = std::chrono::steady_clock::now();
+    ASayfa->runJavaScript(QStringLiteral("1"), [&](const QVariant&) {
+        geldi = true;
+        dongu.quit();
+    });
+    if (!geldi) {
+        QTimer::singleShot(30000, &dongu, &QEventLoop::quit);
+        dongu.exec();
+    }
+    if (!geldi)
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
 }
 
 struct TOzet {
@@ -130,10 +200,35 @@ TOzet Ozetle(std::vector<double> AMs) {
 struct TMotorErisimi {
     std::function<QWebEnginePage*(ITMSFNCCustomWebBrowser*)> Sayfa;
     std::function<bool(ITMSFNCCustomWebBrowser*)> Hazir;
+    bool NesneDis = false; // the bridge object is window.external (MSHTML)
 };
 
-// One engine: the main window with its three views, the measuring page in the messaging view, both round
-// trips in turns. False when the measurement did not complete.
+// Runs ATur round trips on road AYol in the page; the samples, or nothing with AHata set when the road did
+// not complete within ASaniye.
+std::vector<double> YolTurlari(QWebEnginePage* ASayfa, const char* AYol, int ATur, int ASaniye, QString& AHata) {
+    Calistir(ASayfa, QStringLiteral("olc('%1', %2)").arg(QLatin1String(AYol)).arg(ATur));
+    QElapsedTimer t;
+    t.start();
+    bool bitti = false;
+    // Asked seldom, so that the question does not stand in the commands' way.
+    while (!(bitti = Calistir(ASayfa, "window.bitti === true").toBool()) && t.elapsed() < ASaniye * 1000)
+        Uyu(20);
+    AHata = Calistir(ASayfa, "window.hata").toString();
+    if (!bitti && AHata.isEmpty())
+        AHata = QStringLiteral("cevap gelmedi");
+    if (!AHata.isEmpty())
+        return {};
+    const QJsonArray dizi =
+        QJsonDocument::fromJson(Calistir(ASayfa, "JSON.stringify(window.sureler)").toString().toUtf8())
+            .array();
+    std::vector<double> sureler;
+    for (const auto& d : dizi)
+        sureler.push_back(d.toDouble());
+    return sureler;
+}
+
+// One engine: the main window with its three views, the measuring page in the messaging view, every road
+// and the floor in turns, blocks of 100 round trips each. False when the measurement did not complete.
 bool Olc(const char* AMotor, const TMotorErisimi& AErisim, const QString& AUrl, int ATur) {
     Tf_nuvra_webform pencere;
     pencere.show();
@@ -152,47 +247,62 @@ bool Olc(const char* AMotor, const TMotorErisimi& AErisim, const QString& AUrl, 
                      pencere.wb_nuvram->GetURL().left(80).toUtf8().constData());
         return false;
     }
-    // Warm up both paths, then measure them in turns so that both see the same machine.
-    Calistir(sayfa, "olc(100)");
-    Bekle([&] { return Calistir(sayfa, "window.bitti === true").toBool(); }, 120);
-    std::vector<double> taban;
+    if (AErisim.NesneDis)
+        Calistir(sayfa, "window.nesneDis = true");
+    const bool ince = Calistir(sayfa, "self.crossOriginIsolated === true").toBool();
+
+    // Which roads lead anywhere on this engine, each warmed up.
+    std::vector<const TYol*> yollar;
+    for (const TYol& y : kYollar) {
+        QString hata;
+        if (YolTurlari(sayfa, y.Ad, 100, 10, hata).empty()) {
+            std::printf("[%s] yol %-8s yok: %s\n", AMotor, y.Ad, hata.toUtf8().constData());
+            continue;
+        }
+        yollar.push_back(&y);
+    }
     for (int i = 0; i < 100; ++i)
-        Calistir(sayfa, "1");
+        TabanTuru(sayfa);
 
-    Calistir(sayfa, QStringLiteral("olc(%1)").arg(ATur));
-    const bool bitti = Bekle([&] { return Calistir(sayfa, "window.bitti === true").toBool(); }, 600);
-    const QJsonArray dizi =
-        QJsonDocument::fromJson(Calistir(sayfa, "JSON.stringify(window.sureler)").toString().toUtf8())
-            .array();
-    std::vector<double> kopru;
-    for (const auto& d : dizi)
-        kopru.push_back(d.toDouble());
-
-    for (int i = 0; i < ATur; ++i) {
-        const auto bas = std::chrono::steady_clock::now();
-        Calistir(sayfa, "1");
-        taban.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count());
+    constexpr int kBlok = 100;
+    std::map<QByteArray, std::vector<double>> sureler;
+    for (int blok = 0; blok * kBlok < ATur; ++blok) {
+        const int n = std::min(kBlok, ATur - blok * kBlok);
+        // The roads' order turns every block, and the floor takes its turn among them.
+        for (size_t j = 0; j <= yollar.size(); ++j) {
+            const size_t k = (j + static_cast<size_t>(blok)) % (yollar.size() + 1);
+            if (k == yollar.size()) {
+                auto& taban = sureler["taban"];
+                for (int i = 0; i < n; ++i)
+                    taban.push_back(TabanTuru(sayfa));
+                continue;
+            }
+            QString hata;
+            const std::vector<double> s = YolTurlari(sayfa, yollar[k]->Ad, n, 120, hata);
+            if (s.empty()) {
+                std::fprintf(stderr, "[%s] yol %s tamamlanmadi: %s\n", AMotor, yollar[k]->Ad,
+                             hata.toUtf8().constData());
+                return false;
+            }
+            auto& hedef = sureler[yollar[k]->Ad];
+            hedef.insert(hedef.end(), s.begin(), s.end());
+        }
     }
-    if (!bitti || static_cast<int>(kopru.size()) != ATur) {
-        std::fprintf(stderr, "[%s] kopru olcumu tamamlanmadi (%d/%d)\n", AMotor,
-                     static_cast<int>(kopru.size()), ATur);
-        return false;
-    }
-    SureleriYaz(AMotor, kopru, taban);
-    const TOzet k = Ozetle(kopru);
-    const TOzet t = Ozetle(taban);
-    // The page's clock is coarsened to 0.1 ms by the engine: the bridge's median and p99 carry that step,
-    // its mean does not.
-    std::printf(
-        "[%s] kopru gidis-donus (postMessage + _cb -> qzCevap), %d tur: ortanca %.3f ms, p99 %.3f ms, "
-        "ortalama %.3f ms (sayfa saati 0.1 ms adimli)\n",
-        AMotor, ATur, k.Ortanca, k.Yuzde99, k.Ortalama);
+    SureleriYaz(AMotor, sureler);
+    const TOzet t = Ozetle(sureler["taban"]);
     std::printf("[%s] motor tabani (runJavaScript gidis-donus), %d tur: ortanca %.3f ms, p99 %.3f ms, "
                 "ortalama %.3f ms\n",
                 AMotor, ATur, t.Ortanca, t.Yuzde99, t.Ortalama);
-    std::printf("[%s] oran kopru/taban: ortanca %.2fx, p99 %.2fx, ortalama %.2fx\n", AMotor,
-                k.Ortanca / t.Ortanca, k.Yuzde99 / t.Yuzde99, k.Ortalama / t.Ortalama);
+    for (const TYol* y : yollar) {
+        const TOzet k = Ozetle(sureler[y->Ad]);
+        std::printf("[%s] %-8s %s + _cb -> qzCevap, %d tur: ortanca %.3f ms, p99 %.3f ms, ortalama %.3f ms; "
+                    "taban orani ortanca %.2fx, p99 %.2fx\n",
+                    AMotor, y->Ad, y->Aciklama, ATur, k.Ortanca, k.Yuzde99, k.Ortalama, k.Ortanca / t.Ortanca,
+                    k.Yuzde99 / t.Yuzde99);
+    }
+    if (!ince)
+        std::printf("[%s] sayfa saati kaba (crossOriginIsolated degil): kopru sureleri 0.1 ms adimli\n", AMotor);
+    std::fflush(stdout);
     return true;
 }
 
@@ -209,12 +319,19 @@ int main(int argc, char** argv) {
     QDir().mkpath(ev.filePath("prog/logs"));
     TMatrixLogger::KonumAyarla(ev.filePath("prog/logs"), ev.filePath("prog/Nuvra"));
 
+    {
+        QByteArray bayraklar = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        bayraklar += bayraklar.isEmpty() ? "" : " ";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar + "--disable-ipc-flooding-protection");
+    }
     WebMotoruSurecAyarlari();
     QApplication uygulama(argc, argv);
     VarsayilanWebMotorunuKaydet();
 
     httplib::Server sunucu;
     sunucu.Get("/panel/chat.html", [](const httplib::Request&, httplib::Response& R) {
+        R.set_header("Cross-Origin-Opener-Policy", "same-origin");
+        R.set_header("Cross-Origin-Embedder-Policy", "require-corp");
         R.set_content(kSayfa, "text/html; charset=utf-8");
     });
     const int port = sunucu.bind_to_any_port("127.0.0.1");
@@ -298,7 +415,7 @@ int main(int argc, char** argv) {
                                  auto* k = dynamic_cast<TEskiTarayiciKonagi*>(mshtml(M)->Konak());
                                  return k ? k->Sayfa() : nullptr;
                              },
-                             [=](ITMSFNCCustomWebBrowser* M) { return mshtml(M)->BelgeHazir(); }};
+                             [=](ITMSFNCCustomWebBrowser* M) { return mshtml(M)->BelgeHazir(); }, true};
     const bool mshtmlOldu = Olc("MSHTML", eski, url, tur);
 
     sunucu.stop();

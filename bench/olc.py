@@ -14,7 +14,7 @@ bench/log_olcum, prints one table (median, spread min-max, ratio) and writes doc
   NUVRA_OLC_BOSTA_SN    idle window in s after the pages loaded (default 120)
   NUVRA_OLC_GIRISLI=0   no signed-in runs of Nuvra (by default each round runs Nuvra signed out, Nuvra
                         signed in as the demo user, and the baseline)
-  NUVRA_OLC_KOPRU_TUR   bridge round trips (default 1000)
+  NUVRA_OLC_KOPRU_TUR   bridge round trips per road and engine (default 1000)
 """
 import json
 import os
@@ -34,6 +34,8 @@ TUR = int(os.environ.get("NUVRA_OLC_TUR", "5"))
 BOSTA = int(os.environ.get("NUVRA_OLC_BOSTA_SN", "120"))
 GIRISLI = os.environ.get("NUVRA_OLC_GIRISLI", "1") != "0"
 KOPRU_TUR = int(os.environ.get("NUVRA_OLC_KOPRU_TUR", "1000"))
+# The roads bench/kopru_gidis_donus measures: the two bridge URL forms, the posted message, the bridge object.
+KOPRU_YOLLARI = ("url", "qzbridge", "mesaj", "nesne")
 ALAN = "nuvra.localhost"
 TIK = os.sysconf("SC_CLK_TCK")
 PSS_ANI = 20  # s after the pages loaded
@@ -373,13 +375,23 @@ def tablo(kosular, kopru_sureleri, log):
     ekle("baglam gecisi", lambda k: k["baglam_sn"], "/sn")
     for u in sorted({u for k in kosular for u in k["istek_dk"]}):
         ekle(f"  {u.replace(ALAN, '')}"[:34], lambda k, u=u: k["istek_dk"].get(u, 0), "istek/dk")
+    # Every road of every engine beside that engine's runJavaScript floor from the same run; a road the run
+    # found missing on an engine has no samples and is named as such.
     for motor in sorted({a.split()[0] for a in kopru_sureleri}):
-        k, t = kopru_sureleri.get(f"{motor} kopru"), kopru_sureleri.get(f"{motor} taban")
-        if k and t:
-            satirlar.append(f"{'kopru gidis-donus ' + motor:34} ortanca {statistics.median(k):.3f} / "
-                            f"{statistics.median(t):.3f} ms ({statistics.median(k) / statistics.median(t):.2f}x), "
-                            f"p99 {yuzde(k, 0.99):.3f} / {yuzde(t, 0.99):.3f} ms "
-                            f"({yuzde(k, 0.99) / yuzde(t, 0.99):.2f}x)  kopru / runJavaScript")
+        t = kopru_sureleri.get(f"{motor} taban")
+        if not t:
+            continue
+        satirlar.append(f"{'kopru tabani ' + motor:34} ortanca {statistics.median(t):.3f} ms, "
+                        f"p99 {yuzde(t, 0.99):.3f} ms  runJavaScript gidis-donus")
+        for yol in KOPRU_YOLLARI:
+            k = kopru_sureleri.get(f"{motor} {yol}")
+            if not k:
+                satirlar.append(f"{'  kopru ' + motor + ' ' + yol:34} yok")
+                continue
+            satirlar.append(f"{'  kopru ' + motor + ' ' + yol:34} ortanca {statistics.median(k):.3f} ms "
+                            f"({statistics.median(k) / statistics.median(t):.2f}x), "
+                            f"p99 {yuzde(k, 0.99):.3f} ms ({yuzde(k, 0.99) / yuzde(t, 0.99):.2f}x)  "
+                            f"yol / taban")
     for adet in ("1", "8"):
         satir, taban = log.get(f"BM_LogSatiri/real_time/threads:{adet}"), \
             log.get(f"BM_CiplakAcYazKapat/real_time/threads:{adet}")
@@ -431,12 +443,15 @@ def cizimler(kosular, kopru_sureleri):
     plt.close(fig)
 
     if kopru_sureleri:
-        fig, eksen = plt.subplots(figsize=(8, 4))
-        adlar = sorted(kopru_sureleri)
-        eksen.boxplot([kopru_sureleri[a] for a in adlar], labels=adlar, showfliers=True)
-        eksen.set_yscale("log")
-        eksen.set_ylabel("gidis-donus ms")
-        eksen.tick_params(axis="x", rotation=20)
+        motorlar = sorted({a.split()[0] for a in kopru_sureleri})
+        fig, eksenler = plt.subplots(1, len(motorlar), figsize=(5 * len(motorlar), 4), sharey=True, squeeze=False)
+        for eksen, motor in zip(eksenler[0], motorlar):
+            adlar = [y for y in ("taban",) + KOPRU_YOLLARI if f"{motor} {y}" in kopru_sureleri]
+            eksen.boxplot([kopru_sureleri[f"{motor} {y}"] for y in adlar], labels=adlar, showfliers=True)
+            eksen.set_yscale("log")
+            eksen.set_title(f"kopru gidis-donus: {motor}")
+            eksen.tick_params(axis="x", rotation=20)
+        eksenler[0][0].set_ylabel("gidis-donus ms (taban: runJavaScript)")
         fig.tight_layout()
         fig.savefig(os.path.join(DOCS, "olc_kopru.png"), dpi=80)
         plt.close(fig)

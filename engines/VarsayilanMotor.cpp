@@ -497,6 +497,14 @@ void TNuvraVarsayilanWebBrowser::BetigiGonder(TBetik ABetik) {
         BetikSonucunuVer(ABetik, QString());
         return;
     }
+    if (!ABetik.Tamamlanma) {
+        // Nobody waits for its value: the page runs it as it is (as the wrapper's own fall-back would), and
+        // the next script follows at once. Qt hands a page's scripts to its document in the order asked, so
+        // a reply never waits for the answer of the script before it.
+        FSayfa->runJavaScript(ABetik.Metin, QWebEngineScript::MainWorld);
+        BetikSonucunuVer(ABetik, QString());
+        return;
+    }
     ABetik.Nesil = FNesil;
     ABetik.Gonderim = platform::Zaman().Tick32();
     const std::uint64_t no = ABetik.No;

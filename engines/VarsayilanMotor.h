@@ -138,7 +138,9 @@ public:
     // script's value ("null" for undefined, a value that cannot be serialised or a script that throws), or
     // an empty text when the script could not run: the engine is not up or has been taken down, the render
     // process is dead, or it died (or the document went away) while the script was out. A script that
-    // arrives while a document loads waits and runs when the load ends.
+    // arrives while a document loads waits and runs when the load ends. A script without a completion is
+    // run as it is and chained as soon as it has been handed to the page, so the next one does not wait for
+    // its answer (the page runs them in order).
     void ExecuteJavaScript(const QString& AScript, TTMSFNCWebBrowserJavaScriptCompleteEvent ACompletion,
                            TScriptZincirOlayi AChain) override;
     void* NativeBrowser() const override; // the QWebEngineView, nullptr while it does not exist

@@ -258,6 +258,20 @@ TEST_F(VarsayilanMotor, BetikDegerlendirmeyiYasaklayanSayfadaDaCalisir) {
               Y(u"1"_s));
 }
 
+// A script nobody waits for leaves at once: the ones behind it (the reply after the bridge's arrival mark)
+// do not wait for its answer, the page still runs them in the order asked, and one that throws stops none.
+TEST_F(VarsayilanMotor, TamamlanmasizBetikCevabiniBeklemedenSiradakineYolVerir) {
+    Kur();
+    ASSERT_TRUE(Baslat());
+    ASSERT_TRUE(Yukle(u"<title>sira</title>"_s));
+    FWb->ExecuteJavaScript(u"window.__sira = ['a'];"_s);
+    FWb->ExecuteJavaScript(u"window.__sira.push('b'); throw new Error('b');"_s);
+    FWb->ExecuteJavaScript(u"window.__sira.push('c');"_s);
+    EXPECT_EQ(FWb->BekleyenScriptSayisi(), 0) << "none waits in the control's queue";
+    EXPECT_EQ(Motor()->GidenBetikSayisi(), 0) << "none is held for an answer";
+    EXPECT_EQ(Y(Calistir(u"window.__sira.join(',')"_s)), Y(u"\"a,b,c\""_s));
+}
+
 TEST_F(VarsayilanMotor, YanitVermeyenRenderSureciBirKezBildirilir) {
     FSaat.emplace();
     SanalZaman& saat = **FSaat;
