@@ -6,9 +6,10 @@
 // second request, as the messaging page posts a notification and a badge) and some content.
 //
 // Four phases, each with the two hidden views in one lifecycle state: Active, Frozen, Active, Discarded. Per
-// phase: CPU of every process of the tree over the window, PSS and private memory (USS: Private_Clean +
-// Private_Dirty from smaps_rollup) per process kind, the sync and notification requests of the hidden
-// pages, and whether a watchdog-style runJavaScript probe of a hidden page answers (and how fast).
+// phase: CPU of every process of the tree over the window, memory per process kind (the PSS the tree would
+// have alone on the machine, private memory: Private_Clean + Private_Dirty, and the kernel's PSS), the sync
+// and notification requests of the hidden pages, and whether a watchdog-style runJavaScript probe of a
+// hidden page answers (and how fast).
 //
 //     build/bin/dondurma_olcum [seconds per phase, default 20]
 
@@ -29,6 +30,7 @@
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -36,6 +38,8 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -89,7 +93,55 @@ struct TSurec {
     long long Tik = 0;
     long long PssKb = 0;
     long long UssKb = 0;
+    double YalnizKb = 0; // PSS with the tree alone on the machine (see Yalniz)
+    std::vector<quint64> Cerceveler;
 };
+
+// The physical frames of a process's resident pages, one per mapping of a page (from the pagemap, whose
+// frame numbers only root sees; empty otherwise).
+std::vector<quint64> Cerceveler(int APid) {
+    std::vector<quint64> sonuc;
+    QFile pagemap(QStringLiteral("/proc/%1/pagemap").arg(APid));
+    if (!pagemap.open(QIODevice::ReadOnly))
+        return sonuc;
+    quint64 bas = 0, son = 0;
+    for (const QByteArray& satir : Oku(QStringLiteral("/proc/%1/smaps").arg(APid)).split('\n')) {
+        const int tire = satir.indexOf('-');
+        const int bosluk = satir.indexOf(' ');
+        // A mapping's own line starts with its address in lower-case hex; its fields with a capital.
+        if (tire > 0 && bosluk > tire && (std::isdigit(satir[0]) || (satir[0] >= 'a' && satir[0] <= 'f'))) {
+            bas = satir.left(tire).toULongLong(nullptr, 16);
+            son = satir.mid(tire + 1, bosluk - tire - 1).toULongLong(nullptr, 16);
+        } else if (satir.startsWith("Rss:") && satir.mid(4).trimmed().split(' ').value(0).toLongLong() > 0 &&
+                   son > bas) {
+            std::vector<quint64> girdi((son - bas) / 4096);
+            if (!pagemap.seek(static_cast<qint64>(bas / 4096 * 8)))
+                continue;
+            const qint64 n =
+                pagemap.read(reinterpret_cast<char*>(girdi.data()), static_cast<qint64>(girdi.size() * 8));
+            for (qint64 i = 0; i < n / 8; ++i)
+                if (girdi[i] >> 63 && (girdi[i] & ((1ULL << 55) - 1)))
+                    sonuc.push_back(girdi[i] & ((1ULL << 55) - 1));
+        }
+    }
+    return sonuc;
+}
+
+// The kernel's PSS shares a page also with every other program mapping it (other engine processes on the
+// machine), so it moves with what else runs; alone, a page counts 1/n among the tree's n mappings only.
+void Yalniz(std::vector<TSurec>& AAgac) {
+    std::unordered_map<quint64, int> sayi;
+    for (auto& s : AAgac) {
+        s.Cerceveler = Cerceveler(s.Pid);
+        for (quint64 c : s.Cerceveler)
+            ++sayi[c];
+    }
+    for (auto& s : AAgac) {
+        for (quint64 c : s.Cerceveler)
+            s.YalnizKb += 4.0 / sayi[c];
+        s.Cerceveler = {};
+    }
+}
 
 QByteArray SurecTuru(int APid) {
     const QList<QByteArray> komut = Oku(QStringLiteral("/proc/%1/cmdline").arg(APid)).split('\0');
@@ -217,9 +269,8 @@ int main(int argc, char** argv) {
         gorunumler[i] = new QWebEngineView(&pencere);
         gorunumler[i]->setPage(new QWebEnginePage(&profil, gorunumler[i]));
         pencere.addWidget(gorunumler[i]);
-        QObject::connect(gorunumler[i], &QWebEngineView::loadFinished, [&yuklenen](bool AOk) {
-            yuklenen += AOk ? 1 : 0;
-        });
+        QObject::connect(gorunumler[i], &QWebEngineView::loadFinished,
+                         [&yuklenen](bool AOk) { yuklenen += AOk ? 1 : 0; });
         gorunumler[i]->load(QUrl(QStringLiteral("http://%1:%2/sayfa").arg(hostlar[i]).arg(port)));
     }
     pencere.setCurrentIndex(0);
@@ -251,7 +302,8 @@ int main(int argc, char** argv) {
         QElapsedTimer saat;
         saat.start();
         BekleMs(saniye * 1000);
-        const auto son = Agac();
+        auto son = Agac();
+        Yalniz(son);
         const double sure = saat.elapsed() / 1000.0;
         const double cpu = (ToplamTik(son) - ToplamTik(ilk)) * 100.0 / sysconf(_SC_CLK_TCK) / sure;
 
@@ -265,32 +317,31 @@ int main(int argc, char** argv) {
         };
         auto yoklama = std::make_shared<TYoklama>();
         yoklama->Saat.start();
-        gorunumler[1]->page()->runJavaScript(QString::fromLatin1(kBosDokBetigi), [yoklama](const QVariant& AV) {
-            yoklama->Cevap = AV.toString();
-            yoklama->Geldi = true;
-            yoklama->Ms = static_cast<double>(yoklama->Saat.nsecsElapsed()) / 1e6;
-        });
+        gorunumler[1]->page()->runJavaScript(
+            QString::fromLatin1(kBosDokBetigi), [yoklama](const QVariant& AV) {
+                yoklama->Cevap = AV.toString();
+                yoklama->Geldi = true;
+                yoklama->Ms = static_cast<double>(yoklama->Saat.nsecsElapsed()) / 1e6;
+            });
         BekleKosul([&] { return yoklama->Geldi; }, 5000);
 
         std::printf("\n== gizli iki gorunum: %s (durum: %s / %s)\n", DurumAdi(durum),
                     DurumAdi(gorunumler[1]->page()->lifecycleState()),
                     DurumAdi(gorunumler[2]->page()->lifecycleState()));
         std::printf("  CPU, tum surecler       %.2f %% cekirdek\n", cpu);
-        std::map<QByteArray, std::array<long long, 3>> turler; // adet, PSS, USS
-        long long pss = 0, uss = 0;
+        std::map<QByteArray, std::array<double, 4>> turler; // adet, PSS alone, USS, kernel PSS
+        std::array<double, 4> toplam{};
         for (const auto& s : son) {
-            auto& t = turler[s.Tur];
-            t[0] += 1;
-            t[1] += s.PssKb;
-            t[2] += s.UssKb;
-            pss += s.PssKb;
-            uss += s.UssKb;
+            const std::array<double, 4> d{1, s.YalnizKb / 1024, s.UssKb / 1024.0, s.PssKb / 1024.0};
+            for (int i = 0; i < 4; ++i) {
+                turler[s.Tur][i] += d[i];
+                toplam[i] += d[i];
+            }
         }
+        turler["toplam"] = toplam;
         for (const auto& [ad, t] : turler)
-            std::printf("  %-14s x%lld     PSS %7.1f MB   USS %7.1f MB\n", ad.constData(), t[0], t[1] / 1024.0,
-                        t[2] / 1024.0);
-        std::printf("  toplam %-2zu surec        PSS %7.1f MB   USS %7.1f MB\n", son.size(), pss / 1024.0,
-                    uss / 1024.0);
+            std::printf("  %-14s x%.0f   PSS yalniz %7.1f MB   USS %7.1f MB   PSS cekirdek %7.1f MB\n",
+                        ad.constData(), t[0], t[1], t[2], t[3]);
         {
             std::lock_guard k(sayac.Kilit);
             for (int i = 0; i < 3; ++i) {
@@ -315,9 +366,9 @@ int main(int argc, char** argv) {
             std::printf("  Active'e donunce yoklama cevabi: %s\n",
                         sonra ? yoklama->Cevap.toUtf8().constData() : "(gelmedi)");
         }
-        BekleKosul([&] { return gorunumler[1]->page()->lifecycleState() ==
-                                QWebEnginePage::LifecycleState::Active; },
-                   5000);
+        BekleKosul(
+            [&] { return gorunumler[1]->page()->lifecycleState() == QWebEnginePage::LifecycleState::Active; },
+            5000);
         BekleMs(3000);
     }
     sunucu.stop();
