@@ -338,10 +338,13 @@ int main(int argc, char** argv) {
                 toplam[i] += d[i];
             }
         }
-        turler["toplam"] = toplam;
+        auto yaz = [](const char* AAd, const std::array<double, 4>& AT) {
+            std::printf("  %-14s x%.0f   PSS yalniz %7.1f MB   USS %7.1f MB   PSS cekirdek %7.1f MB\n", AAd,
+                        AT[0], AT[1], AT[2], AT[3]);
+        };
         for (const auto& [ad, t] : turler)
-            std::printf("  %-14s x%.0f   PSS yalniz %7.1f MB   USS %7.1f MB   PSS cekirdek %7.1f MB\n",
-                        ad.constData(), t[0], t[1], t[2], t[3]);
+            yaz(ad.constData(), t);
+        yaz("toplam", toplam);
         {
             std::lock_guard k(sayac.Kilit);
             for (int i = 0; i < 3; ++i) {
