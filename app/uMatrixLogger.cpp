@@ -76,43 +76,67 @@ bool KlasorOlustur(const QString& AKlasor) {
     return QDir().mkpath(AKlasor) && QFileInfo(AKlasor).isDir();
 }
 
+const char* SeviyeAdiAscii(TMatrixLogLevel ALevel) {
+    switch (ALevel) {
+    case TMatrixLogLevel::mllTrace:
+        return "TRACE";
+    case TMatrixLogLevel::mllDebug:
+        return "DEBUG";
+    case TMatrixLogLevel::mllInfo:
+        return "INFO";
+    case TMatrixLogLevel::mllWarning:
+        return "WARN";
+    case TMatrixLogLevel::mllError:
+        return "ERROR";
+    case TMatrixLogLevel::mllException:
+        return "EXCEPT";
+    }
+    return "INFO";
+}
+
+void SayiEkle(QByteArray& AHedef, int ASayi) {
+    if (ASayi >= 10)
+        AHedef += static_cast<char>('0' + ASayi / 10);
+    AHedef += static_cast<char>('0' + ASayi % 10);
+}
+
 } // namespace
 
 QString MatrixLogLevelAdi(TMatrixLogLevel ALevel) {
-    switch (ALevel) {
-    case TMatrixLogLevel::mllTrace:
-        return QStringLiteral("TRACE");
-    case TMatrixLogLevel::mllDebug:
-        return QStringLiteral("DEBUG");
-    case TMatrixLogLevel::mllInfo:
-        return QStringLiteral("INFO");
-    case TMatrixLogLevel::mllWarning:
-        return QStringLiteral("WARN");
-    case TMatrixLogLevel::mllError:
-        return QStringLiteral("ERROR");
-    case TMatrixLogLevel::mllException:
-        return QStringLiteral("EXCEPT");
-    }
-    return QStringLiteral("INFO");
+    return QString::fromLatin1(SeviyeAdiAscii(ALevel));
+}
+
+void MatrixLogSatiriYaz(const TMatrixLogEntry& AEntry, QByteArray& AHedef) {
+    // Runs for every line: the bytes are written straight into the caller's buffer (which keeps its
+    // capacity from line to line), the message's ASCII characters one by one, as most lines are ASCII.
+    const QTime t = AEntry.Timestamp.time();
+    AHedef.resize(0);
+    AHedef.reserve(AEntry.Message.size() + 32);
+    AHedef += '[';
+    SayiEkle(AHedef, t.hour());
+    AHedef += ':';
+    SayiEkle(AHedef, t.minute());
+    AHedef += '.';
+    SayiEkle(AHedef, t.second());
+    AHedef += "] ";
+    AHedef += SeviyeAdiAscii(AEntry.Level);
+    AHedef += " - ";
+    const qsizetype bas = AHedef.size();
+    const QChar* c = AEntry.Message.constData();
+    const QChar* const son = c + AEntry.Message.size();
+    AHedef.resize(bas + AEntry.Message.size());
+    char* yaz = AHedef.data() + bas;
+    while (c != son && c->unicode() < 0x80)
+        *yaz++ = static_cast<char>((c++)->unicode());
+    AHedef.resize(yaz - AHedef.constData());
+    if (c != son)
+        AHedef += QStringView(c, son).toUtf8();
 }
 
 QString MatrixLogSatiri(const TMatrixLogEntry& AEntry) {
-    // Built by appending: this runs for every line, and QString::arg is several times slower.
-    const QTime t = AEntry.Timestamp.time();
-    const QString seviye = MatrixLogLevelAdi(AEntry.Level);
-    QString satir;
-    satir.reserve(AEntry.Message.size() + seviye.size() + 16);
-    satir += QLatin1Char('[');
-    satir += QString::number(t.hour());
-    satir += QLatin1Char(':');
-    satir += QString::number(t.minute());
-    satir += QLatin1Char('.');
-    satir += QString::number(t.second());
-    satir += QLatin1String("] ");
-    satir += seviye;
-    satir += QLatin1String(" - ");
-    satir += AEntry.Message;
-    return satir;
+    QByteArray satir;
+    MatrixLogSatiriYaz(AEntry, satir);
+    return QString::fromUtf8(satir);
 }
 
 QString MatrixFormat(const QString& AFormat, std::initializer_list<TFormatArg> AArgs) {
@@ -228,7 +252,9 @@ TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName)
 void TMatrixFileLogHandler::Log(const TMatrixLogEntry& AEntry) {
     try {
         static const QByteArray bom("\xEF\xBB\xBF", 3);
-        const QByteArray satir = MatrixLogSatiri(AEntry).toUtf8() + "\r\n";
+        thread_local QByteArray satir;
+        MatrixLogSatiriYaz(AEntry, satir);
+        satir += "\r\n";
         // A file held by another writer costs this line, never the caller's time or stability. The
         // handler's lock covers the append only: opening and closing run beside the other threads.
         platform::KilitliEkle(FYerelYol, bom, satir, &FLock);

@@ -30,6 +30,8 @@ struct TMatrixLogEntry {
 
 // "[H:N.S] LEVEL - message": hour, minute and second without leading zeros, no date, no fraction.
 QString MatrixLogSatiri(const TMatrixLogEntry& AEntry);
+// The same line as UTF-8 into AHedef (its old content replaced), for the file handler.
+void MatrixLogSatiriYaz(const TMatrixLogEntry& AEntry, QByteArray& AHedef);
 
 class TMatrixLogHandler {
 public:

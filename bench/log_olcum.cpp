@@ -1,5 +1,5 @@
-// The cost of one log line (format, open, append, close) beside the floor of a bare open, write and
-// close of the same bytes, from one thread and from eight at once.
+// The cost of one log line (format, open, lock, append, close) beside the floor of a bare open, write and
+// close of the same bytes on the same file, from one thread and from eight at once.
 #include "app/uMatrixLogger.h"
 
 #include <QDir>
@@ -27,27 +27,27 @@ QByteArray AyniBaytlar() {
     return MatrixLogSatiri(e).toUtf8() + "\r\n";
 }
 
-void LogHazirla() {
-    static bool hazir = false;
-    if (hazir)
-        return;
-    hazir = true;
-    QDir().mkpath(Klasor().filePath("logs"));
-    TMatrixLogger::YenidenBaslat();
-    TMatrixLogger::KonumAyarla(Klasor().filePath("logs"), Klasor().filePath("Nuvra"));
-    TMatrixLogger::Info(QStringLiteral("olcum basliyor"));
+// The log file, made once for every thread of both measurements: the floor appends to the same file.
+const QByteArray& LogHazirla() {
+    static const QByteArray yol = [] {
+        QDir().mkpath(Klasor().filePath("logs"));
+        TMatrixLogger::YenidenBaslat();
+        TMatrixLogger::KonumAyarla(Klasor().filePath("logs"), Klasor().filePath("Nuvra"));
+        TMatrixLogger::Info(QStringLiteral("olcum basliyor"));
+        return TMatrixLogger::LogDosyasi().toLocal8Bit();
+    }();
+    return yol;
 }
 
 void BM_LogSatiri(benchmark::State& AState) {
-    if (AState.thread_index() == 0)
-        LogHazirla();
+    LogHazirla();
     for (auto _ : AState)
         TMatrixLogger::Info(kMesaj);
     AState.SetItemsProcessed(AState.iterations());
 }
 
 void BM_CiplakAcYazKapat(benchmark::State& AState) {
-    const QByteArray yol = Klasor().filePath("ciplak.log").toLocal8Bit();
+    const QByteArray& yol = LogHazirla();
     const QByteArray satir = AyniBaytlar();
     for (auto _ : AState) {
         const int fd = ::open(yol.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

@@ -4,8 +4,9 @@ three QWebEngineViews in one named profile on the same start pages), alternated,
 (nuvra_devserver on a free port, loopback only), offscreen.
 
 Per run it measures: ms from process start to the three pages loaded (Nuvra: its log lines of the three
-views' final pages; baseline: its printed marker), the PSS of the whole process tree at 20 s and at the end
-of the idle window, CPU of every process over the window by kind, context switches per second (every
+views' final pages; baseline: its printed marker), memory of the process tree at 20 s and at the end of the
+idle window per process kind (number of processes; the PSS the tree would have alone on the machine, which
+does not move with other programs, see bellek_anlik; private memory; the kernel's PSS), CPU of every process over the window by kind, context switches per second (every
 thread), and the ecosystem's requests per endpoint (/sayaclar). Then it runs bench/kopru_gidis_donus and
 bench/log_olcum, prints one table (median, spread min-max, ratio) and writes docs/olc_*.png and
 <build>/olc/sonuc.json.
@@ -111,13 +112,105 @@ def cpu_anlik(kok):
     return sonuc
 
 
+def surec_turleri(kok):
+    """pid -> kind of every process of the tree; the render processes are forked from a zygote and keep its
+    command line."""
+    agac = surec_agaci(kok)
+    turler = {p: tur(p) for p in agac}
+    for p, alan in agac.items():
+        if turler[p] == "motor_diger" and turler.get(int(alan[1])) == "motor_diger" and \
+                "--type=zygote" in (oku(f"/proc/{p}/cmdline") or ""):
+            turler[p] = "render"
+    return agac, turler
+
+
 def pss_kb(kok):
     toplam = 0
     for p in surec_agaci(kok):
-        for satir in (oku(f"/proc/{p}/smaps_rollup") or "").splitlines():
-            if satir.startswith("Pss:"):
-                toplam += int(satir.split()[1])
+        toplam += smaps_ozeti(p).get("Pss", 0)
     return toplam
+
+
+def smaps_ozeti(pid):
+    """The kB fields of a process's smaps_rollup."""
+    sonuc = {}
+    for satir in (oku(f"/proc/{pid}/smaps_rollup") or "").splitlines():
+        parca = satir.split()
+        if len(parca) == 3 and parca[2] == "kB":
+            sonuc[parca[0].rstrip(":")] = int(parca[1])
+    return sonuc
+
+
+SAYFA_KB = os.sysconf("SC_PAGE_SIZE") // 1024
+
+
+def yerlesik_cerceveler(pid):
+    """The physical frames (PFN) of a process's resident pages, one entry per mapping of a page; None when
+    the pagemap gives no frame numbers (it needs root)."""
+    import array
+    cerceveler = []
+    try:
+        with open(f"/proc/{pid}/smaps", "rb") as f:
+            smaps = f.read().decode(errors="replace").splitlines()
+        pagemap = open(f"/proc/{pid}/pagemap", "rb")
+    except OSError:
+        return []
+    with pagemap:
+        alan = None
+        for satir in smaps:
+            if satir[:1] in "0123456789abcdef" and "-" in satir.split(" ", 1)[0]:
+                bas, son = (int(x, 16) for x in satir.split(" ", 1)[0].split("-"))
+                alan = (bas, son)
+            elif satir.startswith("Rss:") and alan and int(satir.split()[1]) > 0:
+                bas, son = alan
+                pagemap.seek(bas // 4096 * 8)
+                girdiler = array.array("Q")
+                try:
+                    girdiler.frombytes(pagemap.read((son - bas) // 4096 * 8))
+                except (OSError, ValueError):
+                    continue
+                # bit 63: present; bits 0-54: the frame (zero for a reader without CAP_SYS_ADMIN)
+                cerceveler.extend(g & ((1 << 55) - 1) for g in girdiler if g >> 63)
+    if cerceveler and not any(cerceveler):
+        return None
+    return cerceveler
+
+
+def bellek_anlik(kok):
+    """Memory of the tree per process kind: {kind: {"adet", "pss", "uss", "yalniz"}} in kB.
+
+    pss    the kernel's PSS: a page shared with n processes counts 1/n in each, also processes of other
+           programs on the machine (every other Qt WebEngine process shares the engine library's pages), so
+           it moves with what else runs;
+    uss    private memory (Private_Clean + Private_Dirty): pages no other process maps;
+    yalniz PSS with this tree alone on the machine: a page counts 1/n among the n mappings of the tree only
+           (from the pagemap's frame numbers; the sum over the tree is its distinct resident pages). It does
+           not depend on other programs; None without root."""
+    agac, turler = surec_turleri(kok)
+    sonuc = {}
+    cerceve = {}
+    sayi = {}
+    for p in agac:
+        o = smaps_ozeti(p)
+        if not o:
+            continue
+        t = sonuc.setdefault(turler[p], {"adet": 0, "pss": 0, "uss": 0, "yalniz": 0.0})
+        t["adet"] += 1
+        t["pss"] += o.get("Pss", 0)
+        t["uss"] += o.get("Private_Clean", 0) + o.get("Private_Dirty", 0)
+        c = yerlesik_cerceveler(p)
+        if c is None:
+            cerceve = None
+        elif cerceve is not None:
+            cerceve[p] = c
+            for f in c:
+                sayi[f] = sayi.get(f, 0) + 1
+    for t in sonuc.values():
+        t["yalniz"] = None if cerceve is None else 0.0
+    if cerceve is not None:
+        for p, c in cerceve.items():
+            sonuc[turler[p]]["yalniz"] += sum(1.0 / sayi[f] for f in c) * SAYFA_KB
+    return sonuc
 
 
 def baglam_gecisleri(kok):
@@ -268,17 +361,17 @@ def kosu(eko, ad, sira):
         ilk_cpu = onceki = cpu_anlik(pid)
         ilk_bg = baglam_gecisleri(pid)
         seri = []  # per second: {kind: % of a core}
-        pss20 = None
+        bellek20 = None
         for saniye in range(1, BOSTA + 1):
             time.sleep(max(0.0, bas + saniye - time.monotonic()))
             simdi = cpu_anlik(pid)
             seri.append(tur_farki(onceki, simdi, 100.0 / TIK))
             onceki = simdi
             if saniye == PSS_ANI:
-                pss20 = pss_kb(pid)
+                bellek20 = bellek_anlik(pid)
         sure = time.monotonic() - bas
         son_bg = baglam_gecisleri(pid)
-        pss_son = pss_kb(pid)
+        bellek_son = bellek_anlik(pid)
         toplam = tur_farki(ilk_cpu, onceki, 100.0 / TIK / sure)
         sayaclar = json.loads(eko.kontrol("/sayaclar"))["sayaclar"]
     finally:
@@ -291,11 +384,19 @@ def kosu(eko, ad, sira):
         except subprocess.TimeoutExpired:
             os.killpg(pid, signal.SIGKILL)
             surec.wait()
-    return {"program": ad, "yukleme_ms": yuklendi_ms, "pss20_mb": (pss20 or pss_son) / 1024,
-            "pss_son_mb": pss_son / 1024, "cpu_yuzde": toplam, "cpu_toplam": sum(toplam.values()),
+    bellek20 = bellek20 or bellek_son
+    return {"program": ad, "yukleme_ms": yuklendi_ms, "bellek20": bellek20, "bellek_son": bellek_son,
+            "pss20_mb": bellek_toplami(bellek20, "pss") / 1024, "pss_son_mb": bellek_toplami(bellek_son, "pss") / 1024,
+            "cpu_yuzde": toplam, "cpu_toplam": sum(toplam.values()),
             "baglam_sn": (son_bg - ilk_bg) / sure, "seri": seri,
             "istek_dk": {f"{yo} {h} {y}": n * 60 / sure for h, yollar in sayaclar.items()
                          for y, yontemler in yollar.items() for yo, n in yontemler.items()}}
+
+
+def bellek_toplami(bellek, alan):
+    """The tree's total of one memory field in kB (None when a kind lacks it)."""
+    degerler = [t[alan] for t in bellek.values()]
+    return None if any(d is None for d in degerler) else sum(degerler)
 
 
 def tur_farki(ilk, son, carpan):
@@ -367,8 +468,22 @@ def tablo(kosular, kopru_sureleri, log):
     satirlar.append(f"{'olcu':34} " + " ".join(f"{p:>24}" for p in programlar) + " " +
                     " ".join(f"{'/'.join((p[:7], 'cip')):>7}" for p in programlar[:-1]))
     ekle("uc sayfa yuklendi", lambda k: k["yukleme_ms"], "ms")
-    ekle(f"toplam PSS {PSS_ANI} sn", lambda k: k["pss20_mb"], "MB")
-    ekle(f"toplam PSS {BOSTA} sn", lambda k: k["pss_son_mb"], "MB")
+    # Memory: the kernel's PSS moves with the other Qt WebEngine processes on the machine (they share the
+    # engine library's pages); private memory and the PSS of the tree alone do not.
+    for anahtar, ani in (("bellek20", PSS_ANI), ("bellek_son", BOSTA)):
+        for alan, etiket in (("yalniz", "PSS yalniz"), ("uss", "USS"), ("pss", "PSS cekirdek")):
+            if any(bellek_toplami(k[anahtar], alan) is None for k in kosular):
+                continue
+            ekle(f"toplam {etiket} {ani} sn", lambda k, a=anahtar, f=alan: bellek_toplami(k[a], f) / 1024, "MB")
+    bellek_turleri = sorted({t for k in kosular for t in k["bellek_son"]})
+    ekle("  surec sayisi", lambda k: sum(t["adet"] for t in k["bellek_son"].values()), "adet")
+    for t in bellek_turleri:
+        ekle(f"  {t} surec", lambda k, t=t: k["bellek_son"].get(t, {}).get("adet", 0), "adet")
+        for alan, etiket in (("yalniz", "PSS yalniz"), ("uss", "USS")):
+            if any(k["bellek_son"].get(t, {}).get(alan, 0) is None for k in kosular):
+                continue
+            ekle(f"  {t} {etiket} {BOSTA} sn",
+                 lambda k, t=t, a=alan: (k["bellek_son"].get(t, {}).get(a) or 0) / 1024, "MB")
     ekle("bosta CPU, tum surecler", lambda k: k["cpu_toplam"], "% cekirdek")
     for t in ("ana", "render", "gpu", "motor_diger", "diger"):
         ekle(f"  bosta CPU, {t}", lambda k, t=t: k["cpu_yuzde"][t], "% cekirdek")
@@ -430,14 +545,19 @@ def cizimler(kosular, kopru_sureleri):
     fig.savefig(os.path.join(DOCS, "olc_cpu.png"), dpi=80)
     plt.close(fig)
 
-    fig, eksen = plt.subplots(figsize=(6, 4))
-    for i, (anahtar, etiket) in enumerate((("pss20_mb", f"{PSS_ANI} sn"), ("pss_son_mb", f"{BOSTA} sn"))):
+    alanlar = [(a, e) for a, e in (("yalniz", "PSS yalniz"), ("uss", "USS"), ("pss", "PSS cekirdek"))
+               if all(bellek_toplami(k["bellek_son"], a) is not None for k in kosular)]
+    fig, eksen = plt.subplots(figsize=(3 * len(alanlar) + 2, 4))
+    for i, (alan, etiket) in enumerate(alanlar):
         for j, ad in enumerate(PROGRAMLAR):
-            degerler = [k[anahtar] for k in kosular if k["program"] == ad]
-            eksen.scatter([i * 4 + j] * len(degerler), degerler, color=renk[ad], label=ad if i == 0 else None)
-    eksen.set_xticks([1, 5], [f"PSS {PSS_ANI} sn", f"PSS {BOSTA} sn"])
+            for m, anahtar in enumerate(("bellek20", "bellek_son")):
+                degerler = [bellek_toplami(k[anahtar], alan) / 1024 for k in kosular if k["program"] == ad]
+                eksen.scatter([i * 8 + j * 2 + m] * len(degerler), degerler, color=renk[ad],
+                              marker="o" if m else "x",
+                              label=f"{ad} {PSS_ANI if m == 0 else BOSTA} sn" if i == 0 else None)
+    eksen.set_xticks([i * 8 + 2.5 for i in range(len(alanlar))], [e for _, e in alanlar])
     eksen.set_ylabel("MB, tum surecler")
-    eksen.legend()
+    eksen.legend(fontsize=7)
     fig.tight_layout()
     fig.savefig(os.path.join(DOCS, "olc_bellek.png"), dpi=80)
     plt.close(fig)
@@ -473,6 +593,7 @@ def main():
             for ad in (sirali if sira % 2 == 0 else sirali[::-1]):
                 k = kosu(eko, ad, sira)
                 print(f"kosu {sira + 1}/{TUR} {ad:6}: yukleme {k['yukleme_ms']:.0f} ms, PSS {k['pss_son_mb']:.0f} MB, "
+                      f"USS {bellek_toplami(k['bellek_son'], 'uss') / 1024:.0f} MB, "
                       f"CPU %{k['cpu_toplam']:.2f}, {k['baglam_sn']:.0f} gecis/sn", flush=True)
                 kosular.append(k)
     finally:

@@ -10,12 +10,12 @@ namespace nuvra::platform {
 
 // Opens APath for writing, denying other writers for the duration (an exclusive lock on the open file),
 // starts it with ABaslangic (for example a byte-order mark) when it is new or empty, appends AVeri and
-// closes it. Returns false, and writes nothing, when the file cannot be opened, locked or written.
-// Never throws.
+// closes it (the close releases the lock). Returns false, and writes nothing, when the file cannot be
+// opened, locked or written; a lock held elsewhere is not waited for (but see DosyaKilidiniAl). Never throws.
 bool KilitliEkle(const QString& APath, const QByteArray& ABaslangic, const QByteArray& AVeri);
 // The same with the path already in the operating system's encoding (for callers that write often). With
 // AEkleKilidi, the writers of one process that share the file hold that lock only while the record is
-// appended (the file is opened and closed outside it), so they never take one another's file lock and
+// locked, appended and closed (it is opened outside it), so they never take one another's file lock and
 // lose a record, and wait for one another no longer than an append.
 bool KilitliEkle(const QByteArray& AYerelYol, const QByteArray& ABaslangic, const QByteArray& AVeri,
                  std::mutex* AEkleKilidi = nullptr);

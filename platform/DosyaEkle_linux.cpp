@@ -1,6 +1,8 @@
 #include "platform/DosyaEkle.h"
 
+#include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,6 +26,50 @@ bool HepsiniYaz(int AFd, const char* AVeri, size_t AUzunluk) {
     return true;
 }
 
+// The writers of one process hold this lock for an append only (a few microseconds): a writer that finds it
+// taken spins a little before it sleeps, since putting eight writers to sleep and waking them one by one
+// costs more than the appends themselves.
+std::unique_lock<std::mutex> EkleKilidiniAl(std::mutex& AKilit) {
+    std::unique_lock<std::mutex> kilit(AKilit, std::try_to_lock);
+    for (int i = 0; i < 2000 && !kilit.owns_lock(); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        kilit.try_lock();
+    }
+    if (!kilit.owns_lock())
+        kilit.lock();
+    return kilit;
+}
+
+std::atomic<bool> gSonKayitKilitAldi{true};
+constexpr long kKendiKilidimizMs = 50;
+
+// An exclusive lock on the open file, never waited for long: another writer holding the file (a lock of its
+// own) costs this record, never the caller's time. One exception: a record of this process appended just
+// before can still hold it for a moment, when a child was forked while that record's descriptor was open
+// (the child keeps a copy until it execs; every descriptor here is close-on-exec). So after a record that
+// got the lock a refusal is tried again for up to 50 ms; when that fails too, the records that follow give
+// up at once until one gets the lock again.
+bool DosyaKilidiniAl(int AFd) {
+    bool aldi = ::flock(AFd, LOCK_EX | LOCK_NB) == 0;
+    if (!aldi && errno == EWOULDBLOCK && gSonKayitKilitAldi.load(std::memory_order_relaxed)) {
+        timespec bas{};
+        ::clock_gettime(CLOCK_MONOTONIC, &bas);
+        for (long gecenMs = 0; !aldi && gecenMs < kKendiKilidimizMs;) {
+            const timespec bekle{0, 200 * 1000};
+            ::nanosleep(&bekle, nullptr);
+            aldi = ::flock(AFd, LOCK_EX | LOCK_NB) == 0;
+            timespec simdi{};
+            ::clock_gettime(CLOCK_MONOTONIC, &simdi);
+            gecenMs = (simdi.tv_sec - bas.tv_sec) * 1000 + (simdi.tv_nsec - bas.tv_nsec) / 1000000;
+        }
+    }
+    if (gSonKayitKilitAldi.load(std::memory_order_relaxed) != aldi)
+        gSonKayitKilitAldi.store(aldi, std::memory_order_relaxed);
+    return aldi;
+}
+
 } // namespace
 
 bool KilitliEkle(const QString& APath, const QByteArray& ABaslangic, const QByteArray& AVeri) {
@@ -44,10 +90,8 @@ bool KilitliEkle(const QByteArray& AYerelYol, const QByteArray& ABaslangic, cons
         return false;
     std::unique_lock<std::mutex> ekleme;
     if (AEkleKilidi)
-        ekleme = std::unique_lock(*AEkleKilidi);
-    // Another writer holding the file (an exclusive lock of its own) makes us give up this record
-    // rather than wait: the caller must never be held up by the log.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ekleme = EkleKilidiniAl(*AEkleKilidi);
+    if (!DosyaKilidiniAl(fd)) {
         ekleme = {};
         ::close(fd);
         return false;
@@ -62,10 +106,10 @@ bool KilitliEkle(const QByteArray& AYerelYol, const QByteArray& ABaslangic, cons
     }
     if (tamam)
         tamam = HepsiniYaz(fd, AVeri.constData(), static_cast<size_t>(AVeri.size()));
-    // Released before the close, so the next writer of this process does not find it still held.
-    ::flock(fd, LOCK_UN);
-    ekleme = {};
+    // The close releases the file lock (this is the descriptor's only copy but for a forked child's, see
+    // DosyaKilidiniAl), so the next writer of this process takes its turn only after it.
     ::close(fd);
+    ekleme = {};
     return tamam;
 }
 

@@ -53,6 +53,9 @@ class SurecAgaci(unittest.TestCase):
             self.assertNotIn(yabanci.pid, agac)
             self.assertNotIn(os.getpid(), agac)
             self.assertGreater(olc.pss_kb(kok.pid), 0)
+            bellek = olc.bellek_anlik(kok.pid)
+            self.assertEqual(sum(t["adet"] for t in bellek.values()), 3)
+            self.assertGreater(olc.bellek_toplami(bellek, "uss"), 0)
             self.assertGreater(olc.baglam_gecisleri(kok.pid), 0)
         finally:
             for p in olc.surec_agaci(kok.pid):
@@ -63,6 +66,59 @@ class SurecAgaci(unittest.TestCase):
             yabanci.kill()
             kok.wait()
             yabanci.wait()
+
+# A process outside the run holding 40 MB that the run's two processes share with it (copy-on-write after
+# fork); it prints the run's root and waits for its standard input to close.
+PAYLASAN = """
+import os, sys, time
+m = bytearray(40 << 20)
+for i in range(0, len(m), 4096):
+    m[i] = 1
+kok = os.fork()
+if kok == 0:
+    if os.fork() == 0:
+        time.sleep(60)
+        os._exit(0)
+    time.sleep(60)
+    os._exit(0)
+print(kok, flush=True)
+sys.stdin.read()
+"""
+
+
+class Bellek(unittest.TestCase):
+    def test_pages_shared_inside_count_once_and_pages_shared_outside_count_whole(self):
+        if os.geteuid() != 0:
+            self.skipTest("the pagemap gives frame numbers to root only")
+        disari = subprocess.Popen([sys.executable, "-c", PAYLASAN], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  text=True)
+        try:
+            kok = int(disari.stdout.readline())
+            son = time.monotonic() + 20
+            while time.monotonic() < son and len(olc.surec_agaci(kok)) < 2:
+                time.sleep(0.05)
+            bellek = olc.bellek_anlik(kok)
+            self.assertEqual(sum(t["adet"] for t in bellek.values()), 2)
+            yalniz = olc.bellek_toplami(bellek, "yalniz") / 1024
+            pss = olc.bellek_toplami(bellek, "pss") / 1024
+            uss = olc.bellek_toplami(bellek, "uss") / 1024
+            # Alone, the run holds the 40 MB once (and the interpreter, shared by its two processes, once).
+            self.assertGreaterEqual(yalniz, 40)
+            self.assertLess(yalniz, 40 + 25)
+            # The kernel gives a third of the shared pages to the process outside.
+            self.assertLess(pss, yalniz - 10)
+            # Nothing of the 40 MB is private to either process.
+            self.assertLess(uss, 20)
+        finally:
+            for p in list(olc.surec_agaci(disari.pid)):
+                if p != disari.pid:
+                    try:
+                        os.kill(p, 15)
+                    except ProcessLookupError:
+                        pass
+            disari.stdin.close()
+            disari.wait()
+            disari.stdout.close()
 
 
 class Sayfa(http.server.BaseHTTPRequestHandler):
