@@ -317,11 +317,14 @@ def kosu(eko, ad, sira):
     ortam = ev_hazirla(eko, ad)
     cikti_yolu = os.path.join(CALISMA, f"{ad}_{sira}.out")
     log_yolu = os.path.join(BIN, "logs", "Nuvra.log")
-    log_basi = 0
+    log_basi = log_dugumu = 0
+    kuyruk = ""
     izler = NUVRA_SAYFALARI if ad == "nuvra_giris" else NUVRA_SAYFALARI_GIRISSIZ
     if ad.startswith("nuvra"):
         komut = [os.path.join(BIN, "Nuvra")]
-        log_basi = os.path.getsize(log_yolu) if os.path.exists(log_yolu) else 0
+        if os.path.exists(log_yolu):
+            durum = os.stat(log_yolu)
+            log_dugumu, log_basi = durum.st_ino, durum.st_size
     else:
         komut = [os.path.join(BIN, "ciplak_pencere")] + baslangic_sayfalari(eko)
     cikti = open(cikti_yolu, "w")
@@ -332,17 +335,23 @@ def kosu(eko, ad, sira):
     try:
         son = time.monotonic() + 90
         while time.monotonic() < son and yuklendi_ms is None:
-            time.sleep(0.05)
+            time.sleep(0.004)
             if surec.poll() is not None:
                 hata(f"{ad} erken bitti (cikti: {cikti_yolu})")
             if ad.startswith("nuvra"):
                 if not os.path.exists(log_yolu):
                     continue
-                if os.path.getsize(log_yolu) < log_basi:
-                    log_basi = 0  # the log was rotated at start
+                durum = os.stat(log_yolu)
+                if durum.st_ino != log_dugumu or durum.st_size < log_basi:
+                    log_dugumu, log_basi, kuyruk = durum.st_ino, 0, ""  # the log was rotated at start
+                # Only what was appended since the last look (with the tail of the last read, so a marker
+                # split across two reads is still found): the log is polled every few ms.
                 with open(log_yolu, "rb") as f:
                     f.seek(log_basi)
-                    yeni = f.read().decode(errors="replace")
+                    ek = f.read()
+                log_basi += len(ek)
+                yeni = kuyruk + ek.decode(errors="replace")
+                kuyruk = yeni[-200:]
                 gorulen |= {k for k, iz in izler.items() if iz in yeni}
                 if len(gorulen) == 3:
                     yuklendi_ms = baslangictan_beri_ms(pid)

@@ -29,6 +29,8 @@ bool HataSatiriVar(const TGeciciLog& ALog, const QString& AMetin) {
 
 TEST(DilSistemi, BuiltInCatalogueHoldsTheUpdateTextsInItsOwnForm) {
     TGeciciLog log;
+    SanalZamanKapsami saat;
+    saat->IscileriTut(true); // the brand worker's line would otherwise land while the lines are counted
     TDilSistemi dil(GomuluTurkceKatalog(), {}, {});
     const std::pair<const char*, QString> beklenen[] = {
         {"update.available", u"Yeni sürüm mevcut: v%s"_s},
@@ -71,6 +73,8 @@ TEST(DilSistemi, BuiltInCatalogueHoldsTheUpdateTextsInItsOwnForm) {
     EXPECT_TRUE(
         log.Satirlar().contains(u"INFO - [LANG] Dil sistemi hazir. Aktif dil: tr, Fallback key sayisi: "_s +
                                 QString::number(dil.FallbackSayisi())));
+    EXPECT_EQ(saat->TutulanIsciSayisi(), 1u) << "the brand is fetched once";
+    saat->IscileriBirak();
 }
 
 TEST(DilSistemi, BrandRuleReplacesTheProductWordOnly) {
