@@ -15,7 +15,7 @@ CALISMA="${NUVRA_CALISMA_KLASORU:-$YAPI/calistir}"
 PAKETLER=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin
-    libcurl4-openssl-dev libfontconfig-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
+    libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus curl fonts-dejavu-core fonts-noto-color-emoji
     openbox xdotool x11-utils imagemagick

@@ -17,7 +17,6 @@
 #include "platform/Klasorler.h"
 #include "platform/Sinyaller.h"
 #include "platform/SurecSonu.h"
-#include "platform/YaziTipleri.h"
 #include "platform/YenidenBaslat.h"
 #include "platform/Zaman.h"
 #include "services/HttpIstemci.h"
@@ -141,8 +140,6 @@ int NuvraAna(int argc, char** argv) {
         return 0;
     // From here on a stop signal ends the program in order, also one that comes during the start-up.
     platform::KapatmaSinyalleriniYakala();
-    // The font configuration loads beside the start-up; the window's first text would read it otherwise.
-    platform::YaziTipleriniOnceYukle();
     const QString yenidenBaslatmaNedeni = YenidenBaslatmaNedeniniAl();
 
     // Load time: the per-account settings without an account, the application folders, then the log that
