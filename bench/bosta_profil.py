@@ -57,7 +57,8 @@ def baslat(eko, ad):
     """Starts the program in a session of its own; returns (process, wait until its three pages loaded)."""
     ortam = olc.ev_hazirla(eko, ad)
     log_yolu = os.path.join(olc.BIN, "logs", "Nuvra.log")
-    log_basi = os.path.getsize(log_yolu) if os.path.exists(log_yolu) else 0
+    # (inode, size) before the start: the program rotates its log when it starts, so a new file is read whole.
+    log_basi = (os.stat(log_yolu).st_ino, os.path.getsize(log_yolu)) if os.path.exists(log_yolu) else (0, 0)
     if ad.startswith("nuvra"):
         komut = [os.path.join(olc.BIN, "Nuvra")]
     else:
@@ -79,7 +80,8 @@ def yuklenmesini_bekle(surec, ad, log_yolu, log_basi, cikti_yolu, izler):
             if not os.path.exists(log_yolu):
                 continue
             with open(log_yolu, "rb") as f:
-                f.seek(log_basi if os.path.getsize(log_yolu) >= log_basi else 0)
+                ayni = os.fstat(f.fileno()).st_ino == log_basi[0] and os.fstat(f.fileno()).st_size >= log_basi[1]
+                f.seek(log_basi[1] if ayni else 0)
                 yeni = f.read().decode(errors="replace")
             if all(iz in yeni for iz in izler.values()):
                 return
