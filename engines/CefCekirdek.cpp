@@ -224,9 +224,12 @@ bool TNuvraCefCekirdek::TarayiciIste() {
                      });
     // Which process draws which view, to match a crash (or a process seen in the system) to its view.
     sayfa->OnRenderSureci = [this, canli](qint64 APid) {
-        if (*canli)
-            CefLogYaz(QStringLiteral("render sureci pid=") + QString::number(APid) + QStringLiteral(" (") +
-                      (FDenetim ? FDenetim->objectName() : QString()) + QLatin1Char(')'));
+        if (!*canli)
+            return;
+        CefLogYaz(QStringLiteral("render sureci pid=") + QString::number(APid) + QStringLiteral(" (") +
+                  (FDenetim ? FDenetim->objectName() : QString()) + QLatin1Char(')'));
+        if (FDenetim)
+            FDenetim->DoRenderSureciDegisti();
     };
     QObject::connect(sayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                      [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {

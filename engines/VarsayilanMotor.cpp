@@ -137,9 +137,11 @@ void TNuvraVarsayilanWebBrowser::Initialize() {
                          });
         // Which process draws which view, to match a crash (or a process seen in the system) to its view.
         FSayfa->OnRenderSureci = [this, canli](qint64 APid) {
-            if (*canli)
-                TMatrixLogger::Info(Onek() + QStringLiteral("render sureci pid=") + QString::number(APid) +
-                                    QStringLiteral(" (") + FKontrol.objectName() + QLatin1Char(')'));
+            if (!*canli)
+                return;
+            TMatrixLogger::Info(Onek() + QStringLiteral("render sureci pid=") + QString::number(APid) +
+                                QStringLiteral(" (") + FKontrol.objectName() + QLatin1Char(')'));
+            FKontrol.DoRenderSureciDegisti();
         };
         QObject::connect(FSayfa, &QWebEnginePage::renderProcessTerminated, FBaglam.get(),
                          [this](QWebEnginePage::RenderProcessTerminationStatus ADurum, int AKod) {

@@ -254,6 +254,11 @@ void TTMSFNCWebBrowser::DoNavigateComplete(TTMSFNCCustomWebBrowserNavigateComple
         HandlerCalistir(FMotor.get(),
                         AParams.Success ? TIsleyici::NavigateComplete : TIsleyici::NavigateCompleteHata,
                         [&] { OnNavigateComplete(*this, AParams); });
+    // The new process's view exists for sure once its load has completed.
+    if (FRenderDegisti) {
+        FRenderDegisti = false;
+        RenderSureciDegistiBildir();
+    }
 }
 
 void TTMSFNCWebBrowser::DoDocumentComplete() {
@@ -287,6 +292,17 @@ bool TTMSFNCWebBrowser::DoKopruNesnesiCagrisi(TKopruNesnesiCagrisiParams& AParam
 void TTMSFNCWebBrowser::DoProcessFailed(TTMSFNCWebBrowserProcessFailedParams& AParams) {
     if (OnProcessFailed)
         HandlerCalistir(FMotor.get(), TIsleyici::ProcessFailed, [&] { OnProcessFailed(*this, AParams); });
+}
+
+void TTMSFNCWebBrowser::DoRenderSureciDegisti() {
+    FRenderDegisti = true;
+    RenderSureciDegistiBildir();
+}
+
+void TTMSFNCWebBrowser::RenderSureciDegistiBildir() {
+    if (OnRenderSureciDegisti)
+        Korumali(QStringLiteral("[OT664-WBGOR] render sureci degisimi hata: "),
+                 [&] { OnRenderSureciDegisti(*this); });
 }
 
 void TTMSFNCWebBrowser::resizeEvent(QResizeEvent* AEvent) {

@@ -84,6 +84,12 @@ public:
     // handler every call is made (the shell sets one on every view); a handler that throws refuses it.
     std::function<void(TTMSFNCWebBrowser& ASender, TKopruNesnesiCagrisiParams& AParams)>
         OnKopruNesnesiCagrisi;
+    // A new render process took over the page (raised when the engine reports it, and once more at the
+    // completion of the load that follows). Qt WebEngine 6.4 leaves the display compositor asking for frames
+    // for a process that took over a hidden view, 60 a second for nothing, until that view has once been
+    // shown and hidden again; the owner of the control's container does that out of sight
+    // (shell/GizliKulNabzi).
+    std::function<void(TTMSFNCWebBrowser& ASender)> OnRenderSureciDegisti;
 
     // Called by the engine to raise the events above. DoInitialized also marks the control as
     // initialized and opens its script queue.
@@ -96,6 +102,8 @@ public:
     void DoProcessFailed(TTMSFNCWebBrowserProcessFailedParams& AParams);
     // True when the call may be made (AParams.Izin after the handler).
     bool DoKopruNesnesiCagrisi(TKopruNesnesiCagrisiParams& AParams);
+    // The engine's page has a new render process.
+    void DoRenderSureciDegisti();
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
@@ -106,6 +114,7 @@ protected:
     void paintEvent(QPaintEvent* AEvent) override;
 
 private:
+    void RenderSureciDegistiBildir();
     struct TBekleyenScript {
         QString Script;
         TTMSFNCWebBrowserJavaScriptCompleteEvent Completion;
@@ -117,6 +126,7 @@ private:
     std::unique_ptr<ITMSFNCCustomWebBrowser> FMotor;
     std::deque<TBekleyenScript> FScriptKuyrugu;
     bool FInitialized = false;
+    bool FRenderDegisti = false;   // a render-process change not yet followed by a completed load
     bool FScriptMotorda = false;   // a script has been handed over and its chaining has not come back yet
     std::uint64_t FScriptNo = 0;   // number of the script in the engine; a late or second chaining is ignored
     bool FScriptVeriliyor = false; // SiradakiScriptiVer is running (an engine chained from inside it)

@@ -102,7 +102,8 @@ void Tf_nuvra_webform::KontrolleriKur() {
     FmxAlignAyarla(icerikLA, TFmxAlign::Client);
     MenuRozetSeritKur();
 
-    auto kap = [this](TFmxKatman*& AKulu, const char* AKuluAdi, TTMSFNCWebBrowser*& AWb, const char* AWbAdi) {
+    auto kap = [this](int ATab, TFmxKatman*& AKulu, const char* AKuluAdi, TTMSFNCWebBrowser*& AWb,
+                      const char* AWbAdi) {
         AKulu = new TFmxKatman(QString::fromLatin1(AKuluAdi), icerikLA);
         FmxAlignAyarla(AKulu, TFmxAlign::Client);
         AKulu->setVisible(false);
@@ -111,10 +112,14 @@ void Tf_nuvra_webform::KontrolleriKur() {
         AWb->SetColor(Qt::black);
         FmxAlignAyarla(AWb, TFmxAlign::Client);
         AWb->setVisible(false);
+        // When the pulse ends the container is shown again only if its tab became the active one.
+        FGizliNabiz[ATab] =
+            std::make_unique<TGizliKulNabzi>(*AKulu, [this, ATab] { return FAktifTab == ATab; });
+        AWb->OnRenderSureciDegisti = [this, ATab](TTMSFNCWebBrowser&) { FGizliNabiz[ATab]->Vur(); };
     };
-    kap(nuvrakulu, "nuvrakulu", wb_nuvra, "wb_nuvra");
-    kap(NuvramKulu, "NuvramKulu", wb_nuvram, "wb_nuvram");
-    kap(NuvraSKulu, "NuvraSKulu", wb_nuvras, "wb_nuvras");
+    kap(0, nuvrakulu, "nuvrakulu", wb_nuvra, "wb_nuvra");
+    kap(1, NuvramKulu, "NuvramKulu", wb_nuvram, "wb_nuvram");
+    kap(2, NuvraSKulu, "NuvraSKulu", wb_nuvras, "wb_nuvras");
     // The home view is "not enabled" in the form's design, which never stopped the native web view from
     // taking input; a disabled widget here would, so the three views take mouse, keyboard and focus from
     // the start.

@@ -27,6 +27,7 @@
 #include "session/OturumKurtarma.h"
 #include "shell/BaslangicKoreografisi.h"
 #include "shell/GeriSerit.h"
+#include "shell/GizliKulNabzi.h"
 #include "shell/NativeMenu.h"
 #include "shell/NavBar.h"
 #include "shell/OkunmamisSimgesi.h"
@@ -451,6 +452,8 @@ private:
     bool FFormShowYapildi = false;
     bool FDestroyYapildi = false;
     int FSonWbGorLogTab = -999;
+    // Per tab: the out-of-sight pulse of its container after a render-process change while hidden.
+    std::unique_ptr<TGizliKulNabzi> FGizliNabiz[3];
     // Lowered on destruction so that delayed steps queued by workers do nothing afterwards.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
     // The command dispatcher of all three views.
