@@ -3,10 +3,10 @@
 // the program (section [sunucu]); NUVRA_AYAR_DOSYASI names another file and then wins. A missing key or an
 // invalid value takes its built-in default.
 
-#include <cstdint>
-
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 namespace nuvra {
 

@@ -205,7 +205,8 @@ struct TMotorErisimi {
 
 // Runs ATur round trips on road AYol in the page; the samples, or nothing with AHata set when the road did
 // not complete within ASaniye.
-std::vector<double> YolTurlari(QWebEnginePage* ASayfa, const char* AYol, int ATur, int ASaniye, QString& AHata) {
+std::vector<double> YolTurlari(QWebEnginePage* ASayfa, const char* AYol, int ATur, int ASaniye,
+                               QString& AHata) {
     Calistir(ASayfa, QStringLiteral("olc('%1', %2)").arg(QLatin1String(AYol)).arg(ATur));
     QElapsedTimer t;
     t.start();
@@ -301,7 +302,8 @@ bool Olc(const char* AMotor, const TMotorErisimi& AErisim, const QString& AUrl, 
                     k.Yuzde99 / t.Yuzde99);
     }
     if (!ince)
-        std::printf("[%s] sayfa saati kaba (crossOriginIsolated degil): kopru sureleri 0.1 ms adimli\n", AMotor);
+        std::printf("[%s] sayfa saati kaba (crossOriginIsolated degil): kopru sureleri 0.1 ms adimli\n",
+                    AMotor);
     std::fflush(stdout);
     return true;
 }
