@@ -322,9 +322,11 @@ def kosu(eko, ad, sira):
     izler = NUVRA_SAYFALARI if ad == "nuvra_giris" else NUVRA_SAYFALARI_GIRISSIZ
     if ad.startswith("nuvra"):
         komut = [os.path.join(BIN, "Nuvra")]
-        if os.path.exists(log_yolu):
+        try:
             durum = os.stat(log_yolu)
             log_dugumu, log_basi = durum.st_ino, durum.st_size
+        except FileNotFoundError:
+            pass
     else:
         komut = [os.path.join(BIN, "ciplak_pencere")] + baslangic_sayfalari(eko)
     cikti = open(cikti_yolu, "w")
@@ -339,16 +341,18 @@ def kosu(eko, ad, sira):
             if surec.poll() is not None:
                 hata(f"{ad} erken bitti (cikti: {cikti_yolu})")
             if ad.startswith("nuvra"):
-                if not os.path.exists(log_yolu):
-                    continue
-                durum = os.stat(log_yolu)
-                if durum.st_ino != log_dugumu or durum.st_size < log_basi:
-                    log_dugumu, log_basi, kuyruk = durum.st_ino, 0, ""  # the log was rotated at start
                 # Only what was appended since the last look (with the tail of the last read, so a marker
-                # split across two reads is still found): the log is polled every few ms.
-                with open(log_yolu, "rb") as f:
-                    f.seek(log_basi)
-                    ek = f.read()
+                # split across two reads is still found): the log is polled every few ms. The program
+                # rotates it at start, so it may be missing for a moment.
+                try:
+                    with open(log_yolu, "rb") as f:
+                        durum = os.fstat(f.fileno())
+                        if durum.st_ino != log_dugumu or durum.st_size < log_basi:
+                            log_dugumu, log_basi, kuyruk = durum.st_ino, 0, ""
+                        f.seek(log_basi)
+                        ek = f.read()
+                except FileNotFoundError:
+                    continue
                 log_basi += len(ek)
                 yeni = kuyruk + ek.decode(errors="replace")
                 kuyruk = yeni[-200:]
