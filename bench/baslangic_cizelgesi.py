@@ -17,7 +17,6 @@ was seen; --cizelge prints those of the last run of each Nuvra kind (the log its
 """
 import argparse
 import os
-import signal
 import statistics
 import subprocess
 import sys
@@ -45,12 +44,11 @@ def kosu(eko, ad, sira, strace=False, onceki=None):
             komut = ["strace", "-f", "-tt", "-o", os.path.join(olc.CALISMA, f"bas_{ad}.strace")] + komut
     else:
         komut = [os.path.join(olc.BIN, "ciplak_pencere")] + olc.baslangic_sayfalari(eko)
-    log_basi = os.path.getsize(log_yolu) if os.path.exists(log_yolu) else 0
+    log = olc.LogTakipcisi(log_yolu)
     cikti = open(cikti_yolu, "w")
     surec = subprocess.Popen(komut, env=ortam, stdout=cikti, stderr=subprocess.STDOUT, start_new_session=True)
     pid = surec.pid
     satirlar = []  # (ms since start, line)
-    artik = ""
     yuklendi_ms = None
     gorulen = set()
     try:
@@ -60,20 +58,10 @@ def kosu(eko, ad, sira, strace=False, onceki=None):
             if surec.poll() is not None:
                 olc.hata(f"{ad} erken bitti (cikti: {cikti_yolu})")
             if nuvra_mi:
-                if not os.path.exists(log_yolu):
-                    continue
-                boyut = os.path.getsize(log_yolu)
-                if boyut < log_basi:
-                    log_basi = 0  # the log was rotated at start
-                if boyut == log_basi:
+                parcalar = log.yeni_satirlar()
+                if not parcalar:
                     continue
                 an = olc.baslangictan_beri_ms(pid)
-                with open(log_yolu, "rb") as f:
-                    f.seek(log_basi)
-                    yeni = f.read()
-                log_basi += len(yeni)
-                parcalar = (artik + yeni.decode(errors="replace")).split("\n")
-                artik = parcalar.pop()
                 for s in parcalar:
                     satirlar.append((an, s))
                     gorulen |= {k for k, iz in izler.items() if iz in s}
@@ -89,15 +77,7 @@ def kosu(eko, ad, sira, strace=False, onceki=None):
         if yuklendi_ms is None:
             olc.hata(f"{ad}: uc sayfa 90 sn icinde yuklenmedi (gorulen: {sorted(gorulen)})")
     finally:
-        try:
-            os.killpg(pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            surec.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            os.killpg(pid, signal.SIGKILL)
-            surec.wait()
+        olc.surec_bitir(surec)
     return yuklendi_ms, satirlar
 
 

@@ -56,9 +56,7 @@ def is_parcaciklari(kok):
 def baslat(eko, ad):
     """Starts the program in a session of its own; returns (process, wait until its three pages loaded)."""
     ortam = olc.ev_hazirla(eko, ad)
-    log_yolu = os.path.join(olc.BIN, "logs", "Nuvra.log")
-    # (inode, size) before the start: the program rotates its log when it starts, so a new file is read whole.
-    log_basi = (os.stat(log_yolu).st_ino, os.path.getsize(log_yolu)) if os.path.exists(log_yolu) else (0, 0)
+    log = olc.LogTakipcisi(os.path.join(olc.BIN, "logs", "Nuvra.log"))
     if ad.startswith("nuvra"):
         komut = [os.path.join(olc.BIN, "Nuvra")]
     else:
@@ -67,23 +65,20 @@ def baslat(eko, ad):
     surec = subprocess.Popen(komut, env=ortam, stdout=open(cikti_yolu, "w"), stderr=subprocess.STDOUT,
                              start_new_session=True)
     izler = olc.NUVRA_SAYFALARI if ad == "nuvra_giris" else olc.NUVRA_SAYFALARI_GIRISSIZ
-    return surec, lambda: yuklenmesini_bekle(surec, ad, log_yolu, log_basi, cikti_yolu, izler)
+    return surec, lambda: yuklenmesini_bekle(surec, ad, log, cikti_yolu, izler)
 
 
-def yuklenmesini_bekle(surec, ad, log_yolu, log_basi, cikti_yolu, izler):
+def yuklenmesini_bekle(surec, ad, log, cikti_yolu, izler):
+    gorulen = set()
     son = time.monotonic() + 90
     while time.monotonic() < son:
         time.sleep(0.1)
         if surec.poll() is not None:
             olc.hata(f"{ad} erken bitti (cikti: {cikti_yolu})")
         if ad.startswith("nuvra"):
-            if not os.path.exists(log_yolu):
-                continue
-            with open(log_yolu, "rb") as f:
-                ayni = os.fstat(f.fileno()).st_ino == log_basi[0] and os.fstat(f.fileno()).st_size >= log_basi[1]
-                f.seek(log_basi[1] if ayni else 0)
-                yeni = f.read().decode(errors="replace")
-            if all(iz in yeni for iz in izler.values()):
+            for satir in log.yeni_satirlar():
+                gorulen |= {k for k, iz in izler.items() if iz in satir}
+            if len(gorulen) == len(izler):
                 return
         elif "UC_SAYFA_YUKLENDI" in (olc.oku(cikti_yolu) or ""):
             return
@@ -124,8 +119,7 @@ def main():
                 i.send_signal(signal.SIGINT)
             i.wait()
         if surec:
-            os.killpg(surec.pid, signal.SIGTERM)
-            surec.wait()
+            olc.surec_bitir(surec)
         eko.durdur()
 
     # Which view each render process serves, as the program's log names it ("render sureci pid=N (wb_...)").

@@ -233,6 +233,47 @@ def baslangictan_beri_ms(pid):
     return (time.clock_gettime(time.CLOCK_BOOTTIME) - baslangic) * 1000
 
 
+class LogTakipcisi:
+    """The lines a program appends to its log from now on. The program rotates its log when it starts: a new
+    file is read from its beginning, and a log missing for that moment gives no lines."""
+
+    def __init__(self, yol):
+        self.yol, self.dugum, self.konum, self.artik = yol, 0, 0, ""
+        try:
+            durum = os.stat(yol)
+            self.dugum, self.konum = durum.st_ino, durum.st_size
+        except FileNotFoundError:
+            pass
+
+    def yeni_satirlar(self):
+        try:
+            with open(self.yol, "rb") as f:
+                durum = os.fstat(f.fileno())
+                if durum.st_ino != self.dugum or durum.st_size < self.konum:
+                    self.dugum, self.konum, self.artik = durum.st_ino, 0, ""
+                f.seek(self.konum)
+                ek = f.read()
+        except FileNotFoundError:
+            return []
+        self.konum += len(ek)
+        parcalar = (self.artik + ek.decode(errors="replace")).split("\n")
+        self.artik = parcalar.pop()  # a line still being written
+        return parcalar
+
+
+def surec_bitir(surec):
+    """TERM to the program's whole session (its engine processes too), KILL after 20 s."""
+    try:
+        os.killpg(surec.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        surec.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        os.killpg(surec.pid, signal.SIGKILL)
+        surec.wait()
+
+
 # ---------------------------------------------------------------- the ecosystem
 
 class Ekosistem:
@@ -316,17 +357,10 @@ def baslangic_sayfalari(eko):
 def kosu(eko, ad, sira):
     ortam = ev_hazirla(eko, ad)
     cikti_yolu = os.path.join(CALISMA, f"{ad}_{sira}.out")
-    log_yolu = os.path.join(BIN, "logs", "Nuvra.log")
-    log_basi = log_dugumu = 0
-    kuyruk = ""
+    log = LogTakipcisi(os.path.join(BIN, "logs", "Nuvra.log"))
     izler = NUVRA_SAYFALARI if ad == "nuvra_giris" else NUVRA_SAYFALARI_GIRISSIZ
     if ad.startswith("nuvra"):
         komut = [os.path.join(BIN, "Nuvra")]
-        try:
-            durum = os.stat(log_yolu)
-            log_dugumu, log_basi = durum.st_ino, durum.st_size
-        except FileNotFoundError:
-            pass
     else:
         komut = [os.path.join(BIN, "ciplak_pencere")] + baslangic_sayfalari(eko)
     cikti = open(cikti_yolu, "w")
@@ -341,22 +375,9 @@ def kosu(eko, ad, sira):
             if surec.poll() is not None:
                 hata(f"{ad} erken bitti (cikti: {cikti_yolu})")
             if ad.startswith("nuvra"):
-                # Only what was appended since the last look (with the tail of the last read, so a marker
-                # split across two reads is still found): the log is polled every few ms. The program
-                # rotates it at start, so it may be missing for a moment.
-                try:
-                    with open(log_yolu, "rb") as f:
-                        durum = os.fstat(f.fileno())
-                        if durum.st_ino != log_dugumu or durum.st_size < log_basi:
-                            log_dugumu, log_basi, kuyruk = durum.st_ino, 0, ""
-                        f.seek(log_basi)
-                        ek = f.read()
-                except FileNotFoundError:
-                    continue
-                log_basi += len(ek)
-                yeni = kuyruk + ek.decode(errors="replace")
-                kuyruk = yeni[-200:]
-                gorulen |= {k for k, iz in izler.items() if iz in yeni}
+                # The log is polled every few ms: the bare window stamps its own time.
+                for satir in log.yeni_satirlar():
+                    gorulen |= {k for k, iz in izler.items() if iz in satir}
                 if len(gorulen) == 3:
                     yuklendi_ms = baslangictan_beri_ms(pid)
             else:
@@ -388,15 +409,7 @@ def kosu(eko, ad, sira):
         toplam = tur_farki(ilk_cpu, onceki, 100.0 / TIK / sure)
         sayaclar = json.loads(eko.kontrol("/sayaclar"))["sayaclar"]
     finally:
-        try:
-            os.killpg(pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        try:
-            surec.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            os.killpg(pid, signal.SIGKILL)
-            surec.wait()
+        surec_bitir(surec)
     bellek20 = bellek20 or bellek_son
     return {"program": ad, "yukleme_ms": yuklendi_ms, "bellek20": bellek20, "bellek_son": bellek_son,
             "pss20_mb": bellek_toplami(bellek20, "pss") / 1024, "pss_son_mb": bellek_toplami(bellek_son, "pss") / 1024,

@@ -4,6 +4,7 @@
 
 #include "engines/VarsayilanMotor.h"
 #include "fixtures/MotorTesti.h"
+#include "fixtures/TekGorunumPenceresi.h"
 #include "fixtures/TestWebProfili.h"
 #include "health/CizimBekcisi.h"
 
@@ -27,20 +28,6 @@ QString SayanSayfa(bool AGorunurDe) {
                        : QString()) +
            u"</script></body>"_s;
 }
-
-class TTekGorunumPenceresi final : public ICizimBekciPenceresi {
-public:
-    TTMSFNCWebBrowser* Gorunum(int AIdx) const override { return AIdx == 0 ? Wb : nullptr; }
-    int AktifSekme() const override { return 0; }
-    bool OnPlanda() const override { return true; }
-    void GorunurlukUygula(const QString&) override {}
-    void YerlesimiTazele(const QString&) override {}
-    bool NativeGorunmez() override { return false; }
-    void ParentZinciriniZorla(const QString&) override {}
-    void SplashKontrol(const QString&, int) override {}
-    void SplashStrikeSifirla() override {}
-    TTMSFNCWebBrowser* Wb = nullptr;
-};
 
 class CizimGercekMotor : public TMotorTesti {
 protected:

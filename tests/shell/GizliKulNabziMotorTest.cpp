@@ -5,6 +5,7 @@
 
 #include "engines/VarsayilanMotor.h"
 #include "fixtures/MotorTesti.h"
+#include "fixtures/TekGorunumPenceresi.h"
 #include "fixtures/TestWebProfili.h"
 #include "fixtures/YerelHttp.h"
 #include "health/BosDokBekcisi.h"
@@ -45,20 +46,6 @@ long CizimIpligiGecisleri() {
     return toplam;
 }
 
-class TTekGorunum final : public ICizimBekciPenceresi, public IBosDokPenceresi {
-public:
-    TTMSFNCWebBrowser* Gorunum(int AIdx) const override { return AIdx == 0 ? Wb : nullptr; }
-    int AktifSekme() const override { return 1; } // another tab is the active one
-    bool OnPlanda() const override { return true; }
-    void GorunurlukUygula(const QString&) override {}
-    void YerlesimiTazele(const QString&) override {}
-    bool NativeGorunmez() override { return false; }
-    void ParentZinciriniZorla(const QString&) override {}
-    void SplashKontrol(const QString&, int) override {}
-    void SplashStrikeSifirla() override {}
-    TTMSFNCWebBrowser* Wb = nullptr;
-};
-
 class GizliKulNabziMotor : public TMotorTesti {
 protected:
     static void SetUpTestSuite() { TestWebProfiliHazirla(); }
@@ -76,6 +63,7 @@ protected:
         wb->show();
         FKulu->show();
         FGorunum.Wb = wb;
+        FGorunum.Aktif = 1; // another tab is the active one
         ASSERT_TRUE(Baslat());
         ASSERT_TRUE(Yukle(u"<body style=\"background:#000\"></body>"_s)); // the splash: a data: document
     }
@@ -102,7 +90,7 @@ protected:
 
     TYerelHttp FHttp;
     QWidget* FKulu = nullptr;
-    TTekGorunum FGorunum;
+    TTekGorunumPenceresi FGorunum;
     std::unique_ptr<TGizliKulNabzi> FNabiz;
 };
 
