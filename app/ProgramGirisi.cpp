@@ -21,6 +21,7 @@
 #include "platform/Zaman.h"
 #include "services/HttpIstemci.h"
 #include "services/uNuvraMSettings.h"
+#include "update/GuncellemeBaslangici.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -196,6 +197,8 @@ int NuvraAna(int argc, char** argv) {
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
     // The engine's own start-up runs while the window's start timer waits, not in its start step.
     platform::Zaman().AnaKuyruk([] { WebProfiliniHazirla(); });
+    // The installer script keeps a new version only once it hears that its window is up.
+    platform::Zaman().AnaKuyruk([] { GuncellemeBaslangiciniBildir(); });
 
     const int sonuc = QApplication::exec();
     TMatrixLogger::Info(QStringLiteral("[MAIN] olay dongusu bitti, cikis kodu=") + QString::number(sonuc));
