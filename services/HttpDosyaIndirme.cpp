@@ -2,6 +2,7 @@
 
 #include "base/HataKorumasi.h"
 #include "base/Utf8.h"
+#include "platform/DosyaYazici.h"
 #include "services/GuvenDeposu.h"
 
 #include <QFile>
@@ -62,10 +63,10 @@ std::optional<THttpHata> UrlDenetimi(const std::string& AUrl, bool AYalnizYerel,
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const QString host = Utf8Metin(Parca(u.get(), CURLUPART_HOST));
     if (scheme != "https")
-        return THttpHata{THttpHataTuru::htGecersiz,
-                         QStringLiteral("yalniz https: '%1' adresine %2 istegi gonderilmedi")
-                             .arg(host, Utf8Metin(scheme)),
-                         0, AAgKullanildi};
+        return THttpHata{
+            THttpHataTuru::htGecersiz,
+            QStringLiteral("yalniz https: '%1' adresine %2 istegi gonderilmedi").arg(host, Utf8Metin(scheme)),
+            0, AAgKullanildi};
     if (AYalnizYerel && !YerelHostMu(host))
         return THttpHata{
             THttpHataTuru::htYerelDegil,
@@ -77,6 +78,8 @@ std::optional<THttpHata> UrlDenetimi(const std::string& AUrl, bool AYalnizYerel,
 struct TYazim {
     CURL* Kolay = nullptr;
     int Dosya = -1;
+    platform::TDosyaYazmaCagrilari Cagrilar = platform::DosyaYazmaCagrilari();
+    int YazmaHatasi = 0; // errno of a failed write
     EVP_MD_CTX* Ozet = nullptr;
     std::int64_t Sinir = 0;
     std::int64_t Yazilan = 0;
@@ -113,12 +116,15 @@ size_t Yaz(char* AVeri, size_t ABoy, size_t AAdet, void* AKullanici) {
     EVP_DigestUpdate(y->Ozet, AVeri, n);
     size_t yazildi = 0;
     while (yazildi < n) {
-        const ssize_t k = ::write(y->Dosya, AVeri + yazildi, n - yazildi);
+        const ssize_t k = y->Cagrilar.Yaz(y->Dosya, AVeri + yazildi, n - yazildi);
         if (k < 0 && errno == EINTR)
             continue;
         if (k <= 0) {
+            y->YazmaHatasi = k < 0 ? errno : ENOSPC;
+            const QString neden = QString::fromLocal8Bit(std::strerror(y->YazmaHatasi));
             y->Reddet(THttpHataTuru::htDiger,
-                      QStringLiteral("dosyaya yazilamadi: ") + QString::fromLocal8Bit(std::strerror(errno)));
+                      QLatin1String(kYazmaHatasiOneki) +
+                          (y->YazmaHatasi == ENOSPC ? QStringLiteral("disk dolu (") + neden + u')' : neden));
             return 0;
         }
         yazildi += static_cast<size_t>(k);
@@ -157,8 +163,9 @@ curl_socket_t SoketAc(void* AKullanici, curlsocktype, curl_sockaddr* AAdres) {
     auto* y = static_cast<TYazim*>(AKullanici);
     QString metin;
     if (y->YalnizYerel && !AdresYerel(&AAdres->addr, metin)) {
-        y->Reddet(THttpHataTuru::htYerelDegil,
-                  QStringLiteral("yalniz yerel ag: yerel olmayan '%1' adresine baglanti reddedildi").arg(metin));
+        y->Reddet(
+            THttpHataTuru::htYerelDegil,
+            QStringLiteral("yalniz yerel ag: yerel olmayan '%1' adresine baglanti reddedildi").arg(metin));
         return CURL_SOCKET_BAD;
     }
     return ::socket(AAdres->family, AAdres->socktype | SOCK_CLOEXEC, AAdres->protocol);
@@ -177,7 +184,7 @@ THttpHata CurlHatasi(CURLcode AKod, const char* ATampon, const THttpAyarlari& AA
                 Utf8Metin(ATampon && *ATampon ? std::string(ATampon) : std::string(curl_easy_strerror(AKod))),
                 0, true};
     h.Metin = h.Metin.left(h.Metin.indexOf(QLatin1Char('?')) < 0 ? h.Metin.size()
-                                                                  : h.Metin.indexOf(QLatin1Char('?')));
+                                                                 : h.Metin.indexOf(QLatin1Char('?')));
     switch (AKod) {
     case CURLE_OPERATION_TIMEDOUT:
         h.Tur = THttpHataTuru::htYanitZamanAsimi;
@@ -202,8 +209,8 @@ THttpHata CurlHatasi(CURLcode AKod, const char* ATampon, const THttpAyarlari& AA
 }
 
 // One request without following redirects; the redirect target, when there is one, in ASonraki.
-std::variant<TDosyaIndirmeSonucu, THttpHata> TekIstek(const std::string& AUrl, const TDosyaIndirmeIstegi& AIstek,
-                                                      TYazim& AYazim, std::string& ASonraki) {
+std::variant<TDosyaIndirmeSonucu, THttpHata>
+TekIstek(const std::string& AUrl, const TDosyaIndirmeIstegi& AIstek, TYazim& AYazim, std::string& ASonraki) {
     std::unique_ptr<CURL, TKolaySil> e(curl_easy_init());
     if (!e)
         return Once(THttpHataTuru::htDiger, QStringLiteral("libcurl tutamaci olusturulamadi"));
@@ -221,7 +228,8 @@ std::variant<TDosyaIndirmeSonucu, THttpHata> TekIstek(const std::string& AUrl, c
     if (ay.YanitZamanAsimiMs > 0) {
         // Silence: less than one byte a second for the whole response time-out.
         curl_easy_setopt(k, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(k, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(ay.YanitZamanAsimiMs / 1000)));
+        curl_easy_setopt(k, CURLOPT_LOW_SPEED_TIME,
+                         std::max(1L, static_cast<long>(ay.YanitZamanAsimiMs / 1000)));
     }
     curl_easy_setopt(k, CURLOPT_USERAGENT, ajan.c_str());
     curl_easy_setopt(k, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -292,7 +300,7 @@ TDosyaIndirmeCevabi DosyaIndir(const TDosyaIndirmeIstegi& AIstek) {
     const auto bitir = [&](TDosyaIndirmeCevabi ACevap) -> TDosyaIndirmeCevabi {
         const bool tamam = std::holds_alternative<TDosyaIndirmeSonucu>(ACevap) &&
                            std::get<TDosyaIndirmeSonucu>(ACevap).Durum == 200;
-        const bool kapandi = ::close(fd) == 0;
+        const bool kapandi = (!tamam || y.Cagrilar.Esitle(fd) == 0) && ::close(fd) == 0;
         if (tamam && !kapandi)
             ACevap = THttpHata{THttpHataTuru::htDiger, QStringLiteral("dosya kapatilamadi"), 200, true};
         if (!tamam || !kapandi)

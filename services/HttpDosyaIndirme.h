@@ -29,14 +29,16 @@ struct TDosyaIndirmeIstegi {
 };
 
 struct TDosyaIndirmeSonucu {
-    int Durum = 0;            // the HTTP status of the last response
-    std::int64_t Bayt = 0;    // body bytes written
-    QByteArray Sha256;        // raw digest of the bytes written (32 bytes), empty on failure
-    QString SonUrl;           // after redirects; log it only up to its "?"
+    int Durum = 0;         // the HTTP status of the last response
+    std::int64_t Bayt = 0; // body bytes written
+    QByteArray Sha256;     // raw digest of the bytes written (32 bytes), empty on failure
+    QString SonUrl;        // after redirects; log it only up to its "?"
 };
 
 // A result (any HTTP status; the file is kept only for 200) or the reason there is none; a body over
-// EnFazlaBayt fails with htIptal and the text "govde siniri asildi (<n> bayt)".
+// EnFazlaBayt fails with htIptal and the text "govde siniri asildi (<n> bayt)", a file that cannot be
+// written with htDiger and the text kYazmaHatasiOneki + the reason ("disk dolu (...)" for a full disk).
+inline constexpr const char* kYazmaHatasiOneki = "dosyaya yazilamadi: ";
 using TDosyaIndirmeCevabi = std::variant<TDosyaIndirmeSonucu, THttpHata>;
 TDosyaIndirmeCevabi DosyaIndir(const TDosyaIndirmeIstegi& AIstek);
 

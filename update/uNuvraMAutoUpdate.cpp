@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -353,8 +354,8 @@ TNuvraMAutoUpdate::TNuvraMAutoUpdate(TGuncelleyiciAyarlari AAyarlar) : FOrtak(st
     o.HttpClient = std::make_unique<THttpIstemci>(std::move(http));
     o.Getir = std::move(AAyarlar.Getir);
     o.Indir = std::move(AAyarlar.Indir);
-    o.ImzaAnahtari = AAyarlar.ImzaAnahtari.isEmpty() ? YerlesikAyarlar().GuncellemeImzaAnahtari
-                                                     : AAyarlar.ImzaAnahtari;
+    o.ImzaAnahtari =
+        AAyarlar.ImzaAnahtari.isEmpty() ? YerlesikAyarlar().GuncellemeImzaAnahtari : AAyarlar.ImzaAnahtari;
     o.BetikBaslat = std::move(AAyarlar.BetikBaslat);
     o.Cikis = std::move(AAyarlar.Cikis);
     o.Platform = FCurrentPlatform;
@@ -778,7 +779,8 @@ bool TNuvraMAutoUpdate::IndirmeGovdesi(const std::shared_ptr<TOrtak>& AOrtak, co
 
     // Nothing is fetched that could not be verified: a signature when a key is set, else a digest.
     if (!o.ImzaAnahtari.isEmpty() && bilgi.Signature.isEmpty()) {
-        Hata(QStringLiteral("OT140: imza anahtari ayarli ama manifestte signature yok: guncelleme reddedildi"));
+        Hata(QStringLiteral(
+            "OT140: imza anahtari ayarli ama manifestte signature yok: guncelleme reddedildi"));
         return basarisiz(QStringLiteral("Güncelleme imzasız, kurulmadı"));
     }
     if (o.ImzaAnahtari.isEmpty()) {
@@ -799,6 +801,9 @@ bool TNuvraMAutoUpdate::IndirmeGovdesi(const std::shared_ptr<TOrtak>& AOrtak, co
     if (const auto* h = std::get_if<THttpHata>(&cevap)) {
         QFile::remove(istek.Hedef);
         Hata(QStringLiteral("OT140: HTTP GET exception: ") + h->Metin);
+        if (h->Metin.startsWith(QLatin1String(kYazmaHatasiOneki)))
+            return basarisiz(QStringLiteral("Indirme yarim kaldi: ") +
+                             h->Metin.mid(static_cast<qsizetype>(std::strlen(kYazmaHatasiOneki))));
         if (h->Tur == THttpHataTuru::htIptal && bilgi.FileSize > 0 && !o.Kapandi)
             return basarisiz(QStringLiteral("Indirme yarim kaldi: dosya bildirilen %1 byte boyutunu asti")
                                  .arg(bilgi.FileSize));
@@ -814,7 +819,8 @@ bool TNuvraMAutoUpdate::IndirmeGovdesi(const std::shared_ptr<TOrtak>& AOrtak, co
     if (sonuc.Bayt == 0)
         return reddet(QStringLiteral("Sunucu icerik gondermedi"));
     if (bilgi.FileSize > 0 && sonuc.Bayt != bilgi.FileSize)
-        return reddet(QStringLiteral("Indirme yarim kaldi: %1 / %2 byte").arg(sonuc.Bayt).arg(bilgi.FileSize));
+        return reddet(
+            QStringLiteral("Indirme yarim kaldi: %1 / %2 byte").arg(sonuc.Bayt).arg(bilgi.FileSize));
     DoProgress(AOrtak, kIndirmePayi + 2, QStringLiteral("Dogrulaniyor..."));
     if (!bilgi.Sha256.isEmpty()) {
         const QString ozet = QString::fromLatin1(sonuc.Sha256.toHex());
@@ -898,8 +904,8 @@ bool TNuvraMAutoUpdate::Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QSt
         const TUpdateInfo bilgi = o.Bilgi();
         std::optional<QString> red = ProgramDenetimi(yeni);
         if (!red && !IsNewerVersion(GetCurrentVersion(), bilgi.LatestVersion))
-            red = QStringLiteral("surum %1 calisan %2 surumunden yeni degil").arg(bilgi.LatestVersion,
-                                                                               GetCurrentVersion());
+            red = QStringLiteral("surum %1 calisan %2 surumunden yeni degil")
+                      .arg(bilgi.LatestVersion, GetCurrentVersion());
         if (!red)
             red = SurumDenetimi(yeni, bilgi.LatestVersion);
         if (red) {
@@ -909,7 +915,7 @@ bool TNuvraMAutoUpdate::Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QSt
             return false;
         }
         Bilgi(QStringLiteral("✅ Yeni surum dogrulandi: ") + bilgi.LatestVersion);
-        DoProgress(AOrtak, 100, QStringLiteral("Güncelleme doğrulandı"));
+        DoProgress(AOrtak, kIndirmePayi + 8, QStringLiteral("Güncelleme doğrulandı"));
         const platform::TDosyaYazmaSonucu yazma = platform::DosyaYaz(betik, LinuxGuncellemeBetigi().toUtf8());
         if (!yazma) {
             Hata(QStringLiteral("❌ Kurulum betigi yazilamadi: ") + yazma.Hata);
@@ -919,8 +925,15 @@ bool TNuvraMAutoUpdate::Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QSt
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         Bilgi(QStringLiteral("✅ Kurulum betigi olusturuldu"));
         // Every path travels as an argument of its own; the script's text holds none.
-        const QStringList argumanlar{exe,  yeni, yedek, AFileName, log, QString::number(o.Pid), QStringLiteral("30"),
-                                     bilgi.LatestVersion, QStringLiteral("30")};
+        const QStringList argumanlar{exe,
+                                     yeni,
+                                     yedek,
+                                     AFileName,
+                                     log,
+                                     QString::number(o.Pid),
+                                     QStringLiteral("30"),
+                                     bilgi.LatestVersion,
+                                     QStringLiteral("30")};
         const bool basladi =
             o.BetikBaslat ? o.BetikBaslat(betik, argumanlar) : BetikBaslatVarsayilan(betik, argumanlar);
         if (!basladi) {

@@ -99,7 +99,7 @@ protected:
         return QDir(FKlasor.Yol("updates")).entryList(QDir::Files | QDir::Hidden);
     }
 
-    TYerelEkosistem FEkosistem;
+    TYerelEkosistem FEkosistem{{u"--guncelleme-programi"_s, QStringLiteral(NUVRA_YENI_SURUM_DENEME)}};
     TGeciciKlasor FKlasor;
     TKayitGorunum FGorunum;
     std::unique_ptr<TNuvraMAutoUpdate> FGuncelleyici;
@@ -184,7 +184,12 @@ TEST_F(GuncelleyiciEkosistem, ASlowDownloadReportsProgressToTheCardAndThePages) 
             kart << c.mid(27);
     ASSERT_GE(kart.size(), 4) << kart.join(u'\n').toStdString();
     EXPECT_EQ(kart.first(), u"0 Indirme basliyor..."_s);
-    EXPECT_EQ(kart.last(), u"100 İndiriliyor... 100% (262.144 / 262.144)"_s);
+    // The download itself ends below 100: that comes only once the file and the program passed their checks.
+    EXPECT_TRUE(kart.contains(u"90 İndiriliyor... 100% (262.144 / 262.144)"_s))
+        << kart.join(u'\n').toStdString();
+    EXPECT_EQ(kart.mid(kart.size() - 2),
+              (QStringList{u"98 Güncelleme doğrulandı"_s,
+                           u"100 Güncelleme uygulandı, program yeniden başlatılıyor..."_s}));
     int son = -1;
     for (const QString& k : kart.mid(1)) {
         const int p = k.section(u' ', 0, 0).toInt();
@@ -192,10 +197,10 @@ TEST_F(GuncelleyiciEkosistem, ASlowDownloadReportsProgressToTheCardAndThePages) 
         son = p;
     }
     EXPECT_TRUE(FPencere.Cagrilar.contains(
-        u"GuncellemeProgressBitti true İndiriliyor... 100% (262.144 / 262.144)"_s));
+        u"GuncellemeProgressBitti true Güncelleme uygulandı, program yeniden başlatılıyor..."_s));
     EXPECT_TRUE(FPencere.Cagrilar.contains(
         u"JSCalistirPublic try{if(typeof window.qzGuncellemeProgress===\"function\")"
-        u"window.qzGuncellemeProgress(100,'İndiriliyor... 100% (262.144 / 262.144)');}catch(e){}"_s));
+        u"window.qzGuncellemeProgress(90,'İndiriliyor... 100% (262.144 / 262.144)');}catch(e){}"_s));
     EXPECT_TRUE(basladi);
     EXPECT_EQ(FGorunum.Durumlar, (std::vector{TUpdateStatus::usChecking, TUpdateStatus::usDownloading,
                                               TUpdateStatus::usDownloaded, TUpdateStatus::usInstalling,
@@ -210,6 +215,8 @@ TEST_F(GuncelleyiciEkosistem, AWrongFileIsRefusedAndNothingThatLooksCompleteStay
     const TDurum durumlar[] = {
         {"yanlis_boyut", u"Indirme yarim kaldi: "_s},
         {"yanlis_sha", u"Indirme yarim kaldi: SHA-256 uyusmuyor"_s},
+        {"sha_yok", u"Güncelleme doğrulanamıyor (SHA-256 yok), indirilmedi"_s},
+        {"buyuk", u"Indirme yarim kaldi: dosya bildirilen 1000 byte boyutunu asti"_s},
         {"http_yonlendirme", u"Sunucuya baglanilamadi: "_s},
     };
     for (const TDurum& d : durumlar) {
@@ -236,6 +243,54 @@ TEST_F(GuncelleyiciEkosistem, AWrongFileIsRefusedAndNothingThatLooksCompleteStay
     EXPECT_EQ(FEkosistem.IstekSayisi(QString(), u"GET"_s,
                                      u"/x/xkavrel_kavrelltd/web/indir/deneme/dosya/NuvraM_yeni"_s),
               once);
+}
+
+// With the ecosystem's key set, only a file signed with it is kept; without a signature, or with one over
+// other bytes, the download is refused and nothing stays.
+TEST_F(GuncelleyiciEkosistem, WithAKeySetOnlyAFileSignedWithItIsKept) {
+    struct TDurum {
+        const char* Ad;
+        QString Anahtar;
+        QString Hata; // empty: kept
+    };
+    const QString anahtar = FEkosistem.GuncellemeImzaAnahtari();
+    ASSERT_EQ(QByteArray::fromBase64(anahtar.toLatin1()).size(), 32);
+    // Another key, valid as a key: the right file is still refused.
+    const QString baska = QString::fromLatin1(QByteArray(32, '\x11').toBase64());
+    const TDurum durumlar[] = {
+        {"yeni", anahtar, {}},
+        {"sha_yok", anahtar, {}},
+        {"imzasiz", anahtar, u"Güncelleme imzasız, kurulmadı"_s},
+        {"yanlis_imza", anahtar, u"Güncelleme imzası doğrulanamadı: imza dogrulanamadi"_s},
+        {"yeni", baska, u"Güncelleme imzası doğrulanamadı: "_s},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(std::string(d.Ad) + (d.Anahtar == anahtar ? "" : " (baska anahtar)"));
+        QDir(FKlasor.Yol("updates")).removeRecursively();
+        TGuncelleyiciAyarlari a;
+        a.ImzaAnahtari = d.Anahtar;
+        Kur(QString::fromLatin1(d.Ad), std::move(a));
+        ASSERT_EQ(Kontrol().Tur, TGuncellemeSonucuTuru::gsMevcut);
+        const bool tamam = FGuncelleyici->DownloadUpdate(FGuncelleyici->UpdateInfo().DownloadURL);
+        if (d.Hata.isEmpty()) {
+            EXPECT_TRUE(tamam) << FGorunum.Hatalar.join(u'\n').toStdString();
+            EXPECT_EQ(IndirmeKlasoru(), QStringList{u"NuvraM_99.0.0_linux"_s});
+            EXPECT_TRUE(SatirVar("INFO", u"[AUTO-UPDATE] OT140: imza dogrulandi"_s));
+        } else {
+            EXPECT_FALSE(tamam);
+            ASSERT_FALSE(FGorunum.Hatalar.isEmpty());
+            EXPECT_TRUE(FGorunum.Hatalar.last().startsWith(d.Hata)) << FGorunum.Hatalar.last().toStdString();
+            EXPECT_EQ(IndirmeKlasoru(), QStringList());
+        }
+    }
+}
+
+// Without a key the update is said to be unsigned, once per download.
+TEST_F(GuncelleyiciEkosistem, WithoutAKeyTheDigestIsRequiredAndTheUpdateIsSaidToBeUnsigned) {
+    Kur(u"yeni"_s);
+    ASSERT_EQ(Kontrol().Tur, TGuncellemeSonucuTuru::gsMevcut);
+    ASSERT_TRUE(FGuncelleyici->DownloadUpdate(FGuncelleyici->UpdateInfo().DownloadURL));
+    EXPECT_EQ(Satirlar().filter(u"Guncelleme imzasiz"_s).size(), 1);
 }
 
 TEST_F(GuncelleyiciEkosistem, ACorrectDownloadIsWrittenWholeAndAFullDiskFailsClearly) {
