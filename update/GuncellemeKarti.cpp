@@ -23,7 +23,10 @@ namespace {
 
 QLabel* Etiket(const QString& AAd, const QString& AMetin, int APiksel, bool AKalin, unsigned ARenk,
                Qt::Alignment AHiza, QWidget* AParent) {
-    auto* l = new QLabel(AMetin, AParent);
+    auto* l = new QLabel(AParent);
+    // Versions and notes come from the manifest: never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(AMetin);
     l->setObjectName(AAd);
     QFont f = l->font();
     f.setPixelSize(APiksel);
@@ -273,10 +276,14 @@ void TGuncellemeKarti::GuncellemeModu(const QString& AMevcutVer, const QString& 
         NormalModGoster(true);
         FMevcutLbl->setText(AMevcutVer.isEmpty() ? u"MEVCUT"_s : u"MEVCUT  v"_s + AMevcutVer);
         FYeniLbl->setText(AYeniVer.isEmpty() ? u"YENİ"_s : u"YENİ  v"_s + AYeniVer);
-        FNotLbl->setText(ANotlar.trimmed().isEmpty() ? kNotVarsayilan : ANotlar);
+        const QString kilit = FGuncelleyici.KurulumKilidi();
+        FNotLbl->setText(!kilit.isEmpty()                ? kilit
+                         : ANotlar.trimmed().isEmpty() ? kNotVarsayilan
+                                                       : ANotlar);
         FProgressKutu->hide();
         DoluAyarla(0, false);
-        FGuncelleBtn->show();
+        // An install the program may not change offers no download.
+        FGuncelleBtn->setVisible(kilit.isEmpty());
         FSonraBtn->show();
         Goster();
         TMatrixLogger::Info(kEtiket + u"form gosterildi (mevcut="_s + AMevcutVer + u" yeni="_s + AYeniVer +

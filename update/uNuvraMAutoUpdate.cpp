@@ -5,6 +5,7 @@
 #include "app/YerlesikAyarlar.h"
 #include "base/HataKorumasi.h"
 #include "base/Surum.h"
+#include "base/UygulamaKimligi.h"
 #include "base/UrlLogFormu.h"
 #include "base/Utf8.h"
 #include "bridge/GuncelleyiciErisimi.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace nuvra {
 
@@ -305,6 +307,21 @@ struct TNuvraMAutoUpdate::TOrtak {
         return FIndirilenDosya;
     }
     QString Klasor() const { return DownloadPath.isEmpty() ? QDir::tempPath() : DownloadPath; }
+    // A package install or a folder this user cannot write: left to whoever installed it.
+    QString KurulumKilidi() const {
+        if (ProgramYolu.isEmpty())
+            return {};
+        const QString klasor = QFileInfo(ProgramYolu).absolutePath();
+        QString neden;
+        if (QFileInfo::exists(QDir(klasor).filePath(QLatin1String(kPaketIsaretiDosyasi))))
+            neden = QStringLiteral("paket isareti var");
+        else if (::access(QFile::encodeName(klasor).constData(), W_OK) != 0)
+            neden = QStringLiteral("program klasoru yazilamaz");
+        if (neden.isEmpty())
+            return {};
+        nuvra::Bilgi(QStringLiteral("📋 Kendi kendine guncelleme yok (") + neden + QStringLiteral("): ") + klasor);
+        return QStringLiteral("Bu kurulum paket yöneticisiyle güncellenir");
+    }
     QString BetikYolu() const { return QDir(Klasor()).filePath(QStringLiteral("nuvram_update.sh")); }
     QString BetikLogYolu() const { return QDir(Klasor()).filePath(QStringLiteral("nuvram_update.log")); }
     void IlerlemeBildir(std::int64_t AToplam, std::int64_t AAlinan, const std::shared_ptr<TOrtak>& ABen);
@@ -655,8 +672,16 @@ QString TNuvraMAutoUpdate::GetDownloadDirectory() const {
     return FOrtak->DownloadPath;
 }
 
+QString TNuvraMAutoUpdate::KurulumKilidi() const {
+    return FOrtak->KurulumKilidi();
+}
+
 bool TNuvraMAutoUpdate::DownloadAndInstall(const QString& AOverrideURL) {
     Bilgi(QStringLiteral("🔄 TNuvraMAutoUpdate.DownloadAndInstall called"));
+    if (const QString kilit = FOrtak->KurulumKilidi(); !kilit.isEmpty()) {
+        DoError(FOrtak, kilit);
+        return false;
+    }
     const TUpdateInfo bilgi = FOrtak->Bilgi();
     QString url;
     if (!AOverrideURL.trimmed().isEmpty()) {

@@ -166,6 +166,9 @@ public:
     // Starts download and installation on a worker; true when started. Main thread.
     bool DownloadAndInstall(const QString& AOverrideURL) override;
     bool DownloadAndInstall() { return DownloadAndInstall(QString()); }
+    // "Bu kurulum paket yöneticisiyle güncellenir" when the program folder holds the package marker
+    // (base/UygulamaKimligi.h) or is not writable by this user; empty otherwise. Any thread.
+    QString KurulumKilidi() const override;
     // Blocking; worker thread. InstallUpdate does not return when the install started (the process ends).
     bool DownloadUpdate(const QString& AURL);
     bool InstallUpdate();
