@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <iostream>
 #include <thread>
 
 namespace nuvra::test {
@@ -421,6 +423,63 @@ TEST_F(GuncellemeIstemleriEkosistem, AManualCheckFromAPageShowsItsToastAndCardTe
         }
         TNuvraToast::Mevcut()->Hide();
         kart.Gizle();
+    }
+}
+
+// An install the program may not change (a package laid its marker, or the folder cannot be written): the
+// check still says a new version exists, the card says who updates it and offers no download, and nothing
+// is fetched or written into the program folder.
+TEST_F(GuncellemeIstemleriEkosistem, AnInstallTheProgramMayNotChangeOffersNoDownload) {
+    const auto Yaz = [](const QString& AYol, const QByteArray& AIcerik) {
+        QFile f(AYol);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(AYol).absolutePath()) && f.open(QIODevice::WriteOnly));
+        f.write(AIcerik);
+    };
+    for (const bool saltOkunur : {false, true}) {
+        SCOPED_TRACE(saltOkunur ? "read-only folder" : "package marker");
+        TKucukTmpfs tmpfs;
+        QString klasor = FKlasor.Yol("paket");
+        if (saltOkunur) {
+            if (!tmpfs.Hazir()) {
+                std::cout << "[  SKIPPED ] read-only case: " << tmpfs.Neden() << '\n';
+                continue;
+            }
+            klasor = tmpfs.Yol();
+            Yaz(klasor + u"/Nuvra"_s, "eski");
+            // Even root cannot write a file system mounted read-only.
+            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(klasor).constData(), "tmpfs",
+                              MS_REMOUNT | MS_RDONLY, nullptr),
+                      0)
+                << std::strerror(errno);
+        } else {
+            Yaz(klasor + u"/Nuvra"_s, "eski");
+            Yaz(klasor + u"/nuvra_paket_kurulumu"_s, {});
+        }
+        const QStringList once = QDir(klasor).entryList(QDir::AllEntries | QDir::Hidden);
+        FIstemler.reset();
+        TGuncelleyiciAyarlari a;
+        a.ProgramYolu = klasor + u"/Nuvra"_s;
+        Kur(u"yeni"_s, std::move(a));
+        FIstemler = std::make_unique<TGuncellemeArayuzu>(FAna.get(), *FGuncelleyici, FSayfalar);
+        const QString dosyaYolu = u"/x/xkavrel_kavrelltd/web/indir/deneme/dosya/NuvraM_yeni"_s;
+        const qint64 indirmeOnce = FEkosistem.IstekSayisi(QString(), u"GET"_s, dosyaYolu);
+        FKopru.apkGuncellemeKontrol();
+        TGuncellemeKarti& kart = FIstemler->Kart();
+        ASSERT_TRUE(Surdur([&] { return !FGuncelleyici->IsChecking() && kart.Goruluyor(); }));
+        EXPECT_FALSE(kart.KontrolModunda());
+        EXPECT_TRUE(kart.YeniMetni().contains(u"99.0.0"_s)) << kart.YeniMetni().toStdString();
+        EXPECT_EQ(kart.NotMetni(), u"Bu kurulum paket yöneticisiyle güncellenir"_s);
+        EXPECT_FALSE(kart.GuncelleGorunur());
+        for (QMessageBox* k : AcikKutular())
+            k->button(QMessageBox::No)->click();
+        // Any road that still asks for the download is refused with the same text.
+        QStringList hatalar;
+        FGuncelleyici->SetOnError([&](const QString& AHata) { hatalar << AHata; });
+        EXPECT_FALSE(FGuncelleyici->DownloadAndInstall());
+        EXPECT_EQ(hatalar, QStringList{u"Bu kurulum paket yöneticisiyle güncellenir"_s});
+        EXPECT_EQ(FEkosistem.IstekSayisi(QString(), u"GET"_s, dosyaYolu), indirmeOnce);
+        EXPECT_EQ(QDir(klasor).entryList(QDir::AllEntries | QDir::Hidden), once);
+        FIstemler.reset();
     }
 }
 
