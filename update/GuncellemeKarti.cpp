@@ -371,6 +371,8 @@ void TGuncellemeKarti::ProgressBitti(bool ABasarili, const QString& AMesaj) {
     if (ABasarili) {
         FProgressDurumLbl->setText(AMesaj.isEmpty() ? u"Güncelleme tamamlandı."_s : AMesaj);
         RenkVer(FProgressDurumLbl, kYesil);
+        FProgressDolu->RenkAyarla(kYesil);
+        FBaslikLbl->setText(u"Güncelleme Uygulanıyor"_s);
         FProgressYuzdeLbl->setText(u"%100"_s);
         DoluAyarla(IzGenislik(), false);
         FKapatTimer.SetEnabled(false);
@@ -378,7 +380,11 @@ void TGuncellemeKarti::ProgressBitti(bool ABasarili, const QString& AMesaj) {
     } else {
         FProgressDurumLbl->setText(AMesaj.isEmpty() ? u"Güncelleme başarısız."_s : AMesaj);
         RenkVer(FProgressDurumLbl, kKirmizi);
-        FGuncelleBtn->show();
+        // The title and the bar follow the outcome: a failed check never looks like a finished download.
+        FProgressDolu->RenkAyarla(kKirmizi);
+        RenkVer(FProgressYuzdeLbl, kKirmizi);
+        FBaslikLbl->setText(u"Güncelleme Başarısız"_s);
+        FGuncelleBtn->setVisible(FGuncelleyici.KurulumKilidi().isEmpty());
     }
     TMatrixLogger::Info(
         kEtiket + u"progress bitti basarili=%1 msg=%2"_s.arg(ABasarili ? u"True"_s : u"False"_s, AMesaj));
@@ -387,6 +393,9 @@ void TGuncellemeKarti::ProgressBitti(bool ABasarili, const QString& AMesaj) {
 void TGuncellemeKarti::GuncelleTiklandi() {
     try {
         FIndirmeAktif = true;
+        FProgressDolu->RenkAyarla(kYesil);
+        RenkVer(FProgressYuzdeLbl, kYesil);
+        FBaslikLbl->setText(u"Yeni Sürüm Hazır"_s);
         ProgressGuncelle(0, u"İndirme başlatılıyor..."_s);
         TMatrixLogger::Info(kEtiket + u"GUNCELLE tiklandi -> indirme/kurulum (url="_s + FApkUrl + u")"_s);
         if (!FGuncelleyici.DownloadAndInstall(FApkUrl)) {
