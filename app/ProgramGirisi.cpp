@@ -21,9 +21,9 @@
 #include "platform/Zaman.h"
 #include "services/HttpIstemci.h"
 #include "services/uNuvraMSettings.h"
-#include "update/GuncellemeBaslangici.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/u_nuvra_webform.h"
+#include "update/GuncellemeBaslangici.h"
 
 #include <QApplication>
 #include <QIcon>

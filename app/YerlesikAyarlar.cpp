@@ -130,7 +130,8 @@ TYerlesikAyarlar TYerlesikAyarlar::Oku(const QString& ADosya) {
         // A key that cannot be one is kept as it is written: the updater then refuses every update
         // rather than falling back to unsigned ones.
         a.GuncellemeImzaAnahtari = imza;
-        const auto ham = QByteArray::fromBase64Encoding(imza.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto ham =
+            QByteArray::fromBase64Encoding(imza.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!ham || ham.decoded.size() != 32)
             gecersiz << QStringLiteral("guncelleme_imza_anahtari");
     }

@@ -30,7 +30,8 @@ QString Ortam() {
 } // namespace
 
 QString MesajlasmaOrtamBetigi() {
-    return BetikDoldur(QLatin1StringView(R"((function () { try {
+    return BetikDoldur(
+        QLatin1StringView(R"((function () { try {
 @ortam@
 try { localStorage.setItem("qz_embed_apk_v", @surum@); } catch (e) {}
 console.log("[OT135-WEBFORM] ortam: qzApkAktif=" + window.qzApkAktif + " qzOS=" + window.qzOS + " surum=" + window.qzApkSurum);
@@ -41,11 +42,12 @@ if (typeof window.qzNative === "object" && window.qzNative) {
 try { var el = document.getElementById("qz-surum-apk"); if (el) el.textContent = @surum@; } catch (e) {}
 try { if (typeof window.qzBildirimOdaKontrol === "function") window.qzBildirimOdaKontrol("navcomp"); } catch (e) {}
 } catch (e) { console.log("qzNative inject:", e); } })();)"),
-                       {{QLatin1StringView("ortam"), Ortam()}, {QLatin1StringView("surum"), SurumLiterali()}});
+        {{QLatin1StringView("ortam"), Ortam()}, {QLatin1StringView("surum"), SurumLiterali()}});
 }
 
 QString AnasayfaOrtamBetigi() {
-    return BetikDoldur(QLatin1StringView(R"((function () { try {
+    return BetikDoldur(
+        QLatin1StringView(R"((function () { try {
 @ortam@
 var surum = window.qzApkSurum;
 var plat = window.qzApkPlatform;
@@ -74,7 +76,7 @@ var zam = setInterval(function () {
 }, 300);
 console.log("[OT393e-NUVRA-INJECT] surum=" + surum + " plat=" + plat);
 } catch (e) { console.log("[OT393e-NUVRA-INJECT]", e); } })();)"),
-                       {{QLatin1StringView("ortam"), Ortam()}, {QLatin1StringView("surum"), SurumLiterali()}});
+        {{QLatin1StringView("ortam"), Ortam()}, {QLatin1StringView("surum"), SurumLiterali()}});
 }
 
 QString NuvrasSsoBetigi(const QString& AUser, const QString& AToken, const QString& AHomeServer,

@@ -7,9 +7,9 @@
 
 #include <openssl/evp.h>
 
+#include <cstddef>
 #include <cstring>
 #include <elf.h>
-#include <cstddef>
 #include <memory>
 #include <sys/stat.h>
 
@@ -29,8 +29,8 @@ constexpr qsizetype kAnahtarBoyu = 32;
 constexpr qsizetype kImzaBoyu = 64;
 
 std::optional<QByteArray> Base64Coz(const QString& AMetin) {
-    auto sonuc = QByteArray::fromBase64Encoding(AMetin.trimmed().toLatin1(),
-                                                QByteArray::AbortOnBase64DecodingErrors);
+    auto sonuc =
+        QByteArray::fromBase64Encoding(AMetin.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!sonuc)
         return std::nullopt;
     return *sonuc;
@@ -40,9 +40,9 @@ TAnahtarPtr AnahtarYap(const QString& AAnahtarBase64) {
     const auto ham = Base64Coz(AAnahtarBase64);
     if (!ham || ham->size() != kAnahtarBoyu)
         return nullptr;
-    return TAnahtarPtr(EVP_PKEY_new_raw_public_key(
-        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(ham->constData()),
-        static_cast<size_t>(ham->size())));
+    return TAnahtarPtr(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                                   reinterpret_cast<const unsigned char*>(ham->constData()),
+                                                   static_cast<size_t>(ham->size())));
 }
 
 // The ELF identity of the running program, the one a new copy must share.
@@ -59,7 +59,8 @@ std::optional<TElfKimligi> ElfKimligi(const QString& AYol, QString& AHata) {
         return std::nullopt;
     }
     const QByteArray bas = f.read(sizeof(Elf64_Ehdr));
-    if (bas.size() < static_cast<qsizetype>(sizeof(Elf32_Ehdr)) || !bas.startsWith(QByteArray(ELFMAG, SELFMAG))) {
+    if (bas.size() < static_cast<qsizetype>(sizeof(Elf32_Ehdr)) ||
+        !bas.startsWith(QByteArray(ELFMAG, SELFMAG))) {
         AHata = QStringLiteral("bir program degil (ELF basligi yok)");
         return std::nullopt;
     }

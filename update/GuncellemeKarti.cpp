@@ -277,9 +277,7 @@ void TGuncellemeKarti::GuncellemeModu(const QString& AMevcutVer, const QString& 
         FMevcutLbl->setText(AMevcutVer.isEmpty() ? u"MEVCUT"_s : u"MEVCUT  v"_s + AMevcutVer);
         FYeniLbl->setText(AYeniVer.isEmpty() ? u"YENİ"_s : u"YENİ  v"_s + AYeniVer);
         const QString kilit = FGuncelleyici.KurulumKilidi();
-        FNotLbl->setText(!kilit.isEmpty()                ? kilit
-                         : ANotlar.trimmed().isEmpty() ? kNotVarsayilan
-                                                       : ANotlar);
+        FNotLbl->setText(!kilit.isEmpty() ? kilit : ANotlar.trimmed().isEmpty() ? kNotVarsayilan : ANotlar);
         FProgressKutu->hide();
         DoluAyarla(0, false);
         // An install the program may not change offers no download.

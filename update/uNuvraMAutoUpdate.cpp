@@ -5,9 +5,9 @@
 #include "app/YerlesikAyarlar.h"
 #include "base/HataKorumasi.h"
 #include "base/Surum.h"
-#include "base/UygulamaKimligi.h"
 #include "base/UrlLogFormu.h"
 #include "base/Utf8.h"
+#include "base/UygulamaKimligi.h"
 #include "bridge/GuncelleyiciErisimi.h"
 #include "platform/DosyaYazici.h"
 #include "platform/SurecSonu.h"
@@ -319,7 +319,8 @@ struct TNuvraMAutoUpdate::TOrtak {
             neden = QStringLiteral("program klasoru yazilamaz");
         if (neden.isEmpty())
             return {};
-        nuvra::Bilgi(QStringLiteral("📋 Kendi kendine guncelleme yok (") + neden + QStringLiteral("): ") + klasor);
+        nuvra::Bilgi(QStringLiteral("📋 Kendi kendine guncelleme yok (") + neden + QStringLiteral("): ") +
+                     klasor);
         return QStringLiteral("Bu kurulum paket yöneticisiyle güncellenir");
     }
     QString BetikYolu() const { return QDir(Klasor()).filePath(QStringLiteral("nuvram_update.sh")); }

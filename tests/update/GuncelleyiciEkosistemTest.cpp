@@ -447,8 +447,8 @@ TEST_F(GuncellemeIstemleriEkosistem, AnInstallTheProgramMayNotChangeOffersNoDown
             klasor = tmpfs.Yol();
             Yaz(klasor + u"/Nuvra"_s, "eski");
             // Even root cannot write a file system mounted read-only.
-            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(klasor).constData(), "tmpfs",
-                              MS_REMOUNT | MS_RDONLY, nullptr),
+            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(klasor).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                              nullptr),
                       0)
                 << std::strerror(errno);
         } else {

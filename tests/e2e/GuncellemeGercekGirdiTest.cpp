@@ -1,0 +1,124 @@
+// The whole update of the built program, on a copy of it in a temporary program folder on a virtual
+// desktop, driven by real input (xdotool through XTEST): the menu's "Nuvra Güncelle", the card, its
+// "⬇  GÜNCELLE"; the local ecosystem offers a newer, signed build (a small real program reporting 99.0.0),
+// the program ends, the installer script swaps it in, the new version reports its start and stays.
+
+#include "fixtures/AltSurec.h"
+#include "fixtures/ProgramOturumu.h"
+#include "fixtures/SanalMasaustu.h"
+#include "shell/NavBarKurallari.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace nuvra::test {
+namespace {
+
+constexpr QRgb kKirmizi = 0xC8102E;     // the menu's close button
+constexpr QRgb kGirisKutusu = 0x0B0D10; // the home page's input fields
+constexpr QRgb kGuncelleMavisi = 0x0080FF;
+constexpr int kProfilGenisligi = 32;
+// The menu's items: 54 high under its 88-pixel header; "Nuvra Güncelle" is the third.
+constexpr int kMenuBasligi = 88;
+constexpr int kMenuOgesi = 54;
+
+QByteArray Oku(const QString& AYol) {
+    QFile f(AYol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// With NUVRA_EKRAN_KLASORU set, the window's part of the screen with the card over it, as
+// guncelleme_gercek_kart.png.
+void KartGoruntusuKaydet(const QImage& AEkran, const QRect& APencere) {
+    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
+    if (klasor.isEmpty())
+        return;
+    QDir().mkpath(klasor);
+    EXPECT_TRUE(AEkran.copy(APencere).save(klasor + u"/guncelleme_gercek_kart.png"_s))
+        << klasor.toStdString();
+}
+
+QString Bul(const QString& AKlasor, const QString& AAd) {
+    QDirIterator it(AKlasor, {AAd}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+TEST(GercekGirdi, TheMenuUpdatesACopyOfTheProgramToTheNewVersionWhichStarts) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/false);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(
+        m, {u"--guncelleme-programi"_s, QStringLiteral(NUVRA_YENI_SURUM_DENEME), u"--surum"_s, u"99.0.0"_s});
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    const QByteArray eski = Oku(p.ProgramKlasoru(u"Nuvra"_s));
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle(
+        [](const QImage& A) { return RenkAlanlari(A, kGirisKutusu, QSize(150, 25)).size() == 2; }, &g))
+        << p.LogSonu();
+
+    // The menu is built once the featured links came.
+    EXPECT_FALSE(p.SatirBekle(u"[OT508-ONECIKAN] 3 dinamik marka eklendi"_s).isEmpty()) << p.LogSonu();
+    // The home hamburger, then "Nuvra Güncelle".
+    const TNavbarBolgeOlculeri o = NavbarBolgeOlculeri(g.width(), g.width() - kProfilGenisligi);
+    ASSERT_TRUE(p.Tikla({kProfilGenisligi + o.BolgeXTam[0] + o.HamburgerXTam + o.HamburgerGenislik / 2, 23}));
+    ASSERT_TRUE(p.GoruntuBekle(
+        [](const QImage& A) {
+            for (const QRect& r : RenkAlanlari(A, kKirmizi, QSize(200, 40)))
+                if (r.bottom() > A.height() - 80)
+                    return true;
+            return false;
+        },
+        nullptr, 20s))
+        << p.LogSonu();
+    const int once = p.SatirSayisi();
+    ASSERT_TRUE(p.Tikla({g.width() / 3, kMenuBasligi + 2 * kMenuOgesi + kMenuOgesi / 2}));
+    EXPECT_FALSE(p.SatirBekle(u"[AUTO-UPDATE] ✅ Yeni güncelleme mevcut: "_s, once).isEmpty()) << p.LogSonu();
+
+    // The card in update mode, a window of its own over the main window: its blue "⬇  GÜNCELLE", found on
+    // the screen and clicked at that point of the main window.
+    QRect dugme;
+    QImage ekran;
+    ASSERT_TRUE(KosulBekle(
+        [&] {
+            ekran = m.Goruntu(u"root"_s);
+            const std::vector<QRect> r = RenkAlanlari(ekran, kGuncelleMavisi, QSize(150, 36));
+            if (r.empty())
+                return false;
+            dugme = r.front();
+            return true;
+        },
+        60s))
+        << p.LogSonu();
+    KartGoruntusuKaydet(ekran, m.Geometri(p.Pencere()));
+    ASSERT_TRUE(p.Tikla(dugme.center() - m.Geometri(p.Pencere()).topLeft()));
+
+    // The program ends by itself, the script swaps and starts the new version, which reports its start.
+    EXPECT_EQ(p.Bekle(120s), 0) << p.LogSonu();
+    const QString calisti = p.ProgramKlasoru(u"nuvram_yeni_surum_calisti.txt"_s);
+    ASSERT_TRUE(KosulBekle([&] { return QFileInfo::exists(calisti); }, 60s)) << p.LogSonu();
+    EXPECT_EQ(Oku(calisti), "yeni surum calisti: 99.0.0\n");
+    const QString betikLogu = Bul(p.ProgramKlasoru(), u"nuvram_update.log"_s);
+    ASSERT_FALSE(betikLogu.isEmpty());
+    ASSERT_TRUE(KosulBekle([&] { return Oku(betikLogu).contains("Script finished"); }, 60s))
+        << Oku(betikLogu).toStdString();
+    EXPECT_TRUE(Oku(betikLogu).contains("Start result: version 99.0.0 started"))
+        << Oku(betikLogu).toStdString();
+    QProcess surum;
+    surum.start(p.ProgramKlasoru(u"Nuvra"_s), {u"--surum"_s});
+    ASSERT_TRUE(surum.waitForFinished(10000));
+    EXPECT_EQ(surum.readAllStandardOutput(), "99.0.0\n");
+    EXPECT_EQ(Oku(p.ProgramKlasoru(u"Nuvra.backup"_s)), eski);
+    const QStringList log = p.Satirlar();
+    EXPECT_FALSE(log.filter(u"[AUTO-UPDATE] OT140: imza dogrulandi"_s).isEmpty());
+    EXPECT_FALSE(log.filter(u"[AUTO-UPDATE] ✅ Yeni surum dogrulandi: 99.0.0"_s).isEmpty());
+}
+
+} // namespace
+} // namespace nuvra::test
