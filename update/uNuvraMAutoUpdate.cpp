@@ -312,6 +312,9 @@ struct TNuvraMAutoUpdate::TOrtak {
         if (ProgramYolu.isEmpty())
             return {};
         const QString klasor = QFileInfo(ProgramYolu).absolutePath();
+        // A folder that is not there is no install at all: the staging refuses it later.
+        if (!QFileInfo(klasor).isDir())
+            return {};
         QString neden;
         if (QFileInfo::exists(QDir(klasor).filePath(QLatin1String(kPaketIsaretiDosyasi))))
             neden = QStringLiteral("paket isareti var");

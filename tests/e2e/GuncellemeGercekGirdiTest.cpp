@@ -4,9 +4,9 @@
 // the program ends, the installer script swaps it in, the new version reports its start and stays.
 
 #include "fixtures/AltSurec.h"
+#include "fixtures/MenuNoktalari.h"
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
-#include "shell/NavBarKurallari.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -21,13 +21,9 @@ using namespace std::chrono_literals;
 namespace nuvra::test {
 namespace {
 
-constexpr QRgb kKirmizi = 0xC8102E;     // the menu's close button
-constexpr QRgb kGirisKutusu = 0x0B0D10; // the home page's input fields
-constexpr QRgb kGuncelleMavisi = 0x0080FF;
-constexpr int kProfilGenisligi = 32;
-// The menu's items: 54 high under its 88-pixel header; "Nuvra Güncelle" is the third.
-constexpr int kMenuBasligi = 88;
-constexpr int kMenuOgesi = 54;
+constexpr QRgb kGuncelleMavisi = 0x0080FF; // the card's "⬇  GÜNCELLE"
+// "Nuvra Güncelle" is the menu's third item.
+constexpr int kGuncelleOgesi = 2;
 
 QByteArray Oku(const QString& AYol) {
     QFile f(AYol);
@@ -59,26 +55,15 @@ TEST(GercekGirdi, TheMenuUpdatesACopyOfTheProgramToTheNewVersionWhichStarts) {
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     const QByteArray eski = Oku(p.ProgramKlasoru(u"Nuvra"_s));
     QImage g;
-    ASSERT_TRUE(p.GoruntuBekle(
-        [](const QImage& A) { return RenkAlanlari(A, kGirisKutusu, QSize(150, 25)).size() == 2; }, &g))
-        << p.LogSonu();
+    ASSERT_TRUE(p.GoruntuBekle(GirisFormuVar, &g)) << p.LogSonu();
 
     // The menu is built once the featured links came.
     EXPECT_FALSE(p.SatirBekle(u"[OT508-ONECIKAN] 3 dinamik marka eklendi"_s).isEmpty()) << p.LogSonu();
     // The home hamburger, then "Nuvra Güncelle".
-    const TNavbarBolgeOlculeri o = NavbarBolgeOlculeri(g.width(), g.width() - kProfilGenisligi);
-    ASSERT_TRUE(p.Tikla({kProfilGenisligi + o.BolgeXTam[0] + o.HamburgerXTam + o.HamburgerGenislik / 2, 23}));
-    ASSERT_TRUE(p.GoruntuBekle(
-        [](const QImage& A) {
-            for (const QRect& r : RenkAlanlari(A, kKirmizi, QSize(200, 40)))
-                if (r.bottom() > A.height() - 80)
-                    return true;
-            return false;
-        },
-        nullptr, 20s))
-        << p.LogSonu();
+    ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
+    ASSERT_TRUE(p.GoruntuBekle(MenuAcik)) << p.LogSonu();
     const int once = p.SatirSayisi();
-    ASSERT_TRUE(p.Tikla({g.width() / 3, kMenuBasligi + 2 * kMenuOgesi + kMenuOgesi / 2}));
+    ASSERT_TRUE(p.Tikla(MenuOgesiNoktasi(g.width(), kGuncelleOgesi)));
     EXPECT_FALSE(p.SatirBekle(u"[AUTO-UPDATE] ✅ Yeni güncelleme mevcut: "_s, once).isEmpty()) << p.LogSonu();
 
     // The card in update mode, a window of its own over the main window: its blue "⬇  GÜNCELLE", found on
