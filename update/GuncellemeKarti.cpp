@@ -439,6 +439,16 @@ void TGuncellemeKarti::Goster() {
     activateWindow();
 }
 
+void TGuncellemeKarti::showEvent(QShowEvent* AOlay) {
+    QWidget::showEvent(AOlay);
+    emit GorunurlukDegisti(true);
+}
+
+void TGuncellemeKarti::hideEvent(QHideEvent* AOlay) {
+    QWidget::hideEvent(AOlay);
+    emit GorunurlukDegisti(false);
+}
+
 void TGuncellemeKarti::Gizle() {
     FKapatTimer.SetEnabled(false);
     if (!isVisible())

@@ -24,6 +24,7 @@ namespace {
 constexpr QRgb kGuncelleMavisi = 0x0080FF; // the card's "⬇  GÜNCELLE"
 // "Nuvra Güncelle" is the menu's third item.
 constexpr int kGuncelleOgesi = 2;
+constexpr QRgb kSonraGrisi = 0x3A3A3A; // the card's "Sonra"
 
 QByteArray Oku(const QString& AYol) {
     QFile f(AYol);
@@ -46,6 +47,34 @@ QString Bul(const QString& AKlasor, const QString& AAd) {
     return it.hasNext() ? it.next() : QString();
 }
 
+// From the signed-out home page: the hamburger, "Nuvra Güncelle", until the card (a window of its own over
+// the main window) shows a button of AButonRengi; its rectangle on the screen, and the screen.
+bool KartDugmesineKadar(const TSanalMasaustu& AMasaustu, const TProgramOturumu& AOturum, QRgb AButonRengi,
+                        QRect& ADugme, QImage& AEkran) {
+    QImage g;
+    if (!AOturum.GoruntuBekle(GirisFormuVar, &g))
+        return false;
+    // The menu is built once the featured links came.
+    if (AOturum.SatirBekle(u"[OT508-ONECIKAN] 3 dinamik marka eklendi"_s).isEmpty())
+        return false;
+    if (!AOturum.Tikla(BolgeNoktasi(g.width(), 0, true)) || !AOturum.GoruntuBekle(MenuAcik))
+        return false;
+    const int once = AOturum.SatirSayisi();
+    if (!AOturum.Tikla(MenuOgesiNoktasi(g.width(), kGuncelleOgesi)) ||
+        AOturum.SatirBekle(u"[AUTO-UPDATE] ✅ Yeni güncelleme mevcut: "_s, once).isEmpty())
+        return false;
+    return KosulBekle(
+        [&] {
+            AEkran = AMasaustu.Goruntu(u"root"_s);
+            const std::vector<QRect> r = RenkAlanlari(AEkran, AButonRengi, QSize(100, 36));
+            if (r.empty())
+                return false;
+            ADugme = r.front();
+            return true;
+        },
+        60s);
+}
+
 TEST(GercekGirdi, TheMenuUpdatesACopyOfTheProgramToTheNewVersionWhichStarts) {
     TSanalMasaustu m(/*APencereYoneticisi=*/false);
     ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
@@ -54,33 +83,11 @@ TEST(GercekGirdi, TheMenuUpdatesACopyOfTheProgramToTheNewVersionWhichStarts) {
     ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     const QByteArray eski = Oku(p.ProgramKlasoru(u"Nuvra"_s));
-    QImage g;
-    ASSERT_TRUE(p.GoruntuBekle(GirisFormuVar, &g)) << p.LogSonu();
-
-    // The menu is built once the featured links came.
-    EXPECT_FALSE(p.SatirBekle(u"[OT508-ONECIKAN] 3 dinamik marka eklendi"_s).isEmpty()) << p.LogSonu();
-    // The home hamburger, then "Nuvra Güncelle".
-    ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
-    ASSERT_TRUE(p.GoruntuBekle(MenuAcik)) << p.LogSonu();
-    const int once = p.SatirSayisi();
-    ASSERT_TRUE(p.Tikla(MenuOgesiNoktasi(g.width(), kGuncelleOgesi)));
-    EXPECT_FALSE(p.SatirBekle(u"[AUTO-UPDATE] ✅ Yeni güncelleme mevcut: "_s, once).isEmpty()) << p.LogSonu();
-
-    // The card in update mode, a window of its own over the main window: its blue "⬇  GÜNCELLE", found on
-    // the screen and clicked at that point of the main window.
+    // The card in update mode: its blue "⬇  GÜNCELLE", found on the screen and clicked at that point of the
+    // main window.
     QRect dugme;
     QImage ekran;
-    ASSERT_TRUE(KosulBekle(
-        [&] {
-            ekran = m.Goruntu(u"root"_s);
-            const std::vector<QRect> r = RenkAlanlari(ekran, kGuncelleMavisi, QSize(150, 36));
-            if (r.empty())
-                return false;
-            dugme = r.front();
-            return true;
-        },
-        60s))
-        << p.LogSonu();
+    ASSERT_TRUE(KartDugmesineKadar(m, p, kGuncelleMavisi, dugme, ekran)) << p.LogSonu();
     KartGoruntusuKaydet(ekran, m.Geometri(p.Pencere()));
     ASSERT_TRUE(p.Tikla(dugme.center() - m.Geometri(p.Pencere()).topLeft()));
 
@@ -103,6 +110,28 @@ TEST(GercekGirdi, TheMenuUpdatesACopyOfTheProgramToTheNewVersionWhichStarts) {
     const QStringList log = p.Satirlar();
     EXPECT_FALSE(log.filter(u"[AUTO-UPDATE] OT140: imza dogrulandi"_s).isEmpty());
     EXPECT_FALSE(log.filter(u"[AUTO-UPDATE] ✅ Yeni surum dogrulandi: 99.0.0"_s).isEmpty());
+}
+
+// "Sonra" closes the card and the window's own content is back at once, not after a watchdog forced it.
+TEST(GercekGirdi, AfterTheCardTheMainWindowShowsItsPageAgain) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/false);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(
+        m, {u"--guncelleme-programi"_s, QStringLiteral(NUVRA_YENI_SURUM_DENEME), u"--surum"_s, u"99.0.0"_s});
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QRect sonra;
+    QImage ekran;
+    ASSERT_TRUE(KartDugmesineKadar(m, p, kSonraGrisi, sonra, ekran)) << p.LogSonu();
+    const int once = p.SatirSayisi();
+    ASSERT_TRUE(p.Tikla(sonra.center() - m.Geometri(p.Pencere()).topLeft()));
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle(GirisFormuVar, &g)) << p.LogSonu();
+    EXPECT_FALSE(p.LogdaVar(u"[OT666-TABAN]"_s, once)) << p.LogSonu();
+    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
+    if (!klasor.isEmpty()) {
+        EXPECT_TRUE(g.save(klasor + u"/guncelleme_sonra_pencere.png"_s));
+    }
 }
 
 } // namespace
