@@ -158,7 +158,11 @@ int NuvraAna(int argc, char** argv) {
     GrafikArkaUclariniAyarla(platform::VarsayilanGlKutuphaneleri());
     TGlobalExceptionHandler::Initialize();
     try {
-        TWebViewCacheTemizleyici::AcilisKontrolEt();
+        const TCefSurecDurumu& cef = CefSurecDurumu();
+        if (cef.Basladi)
+            TWebViewCacheTemizleyici::AcilisKontrolEt(cef.ProfilKoku, cef.OnbellekKlasoru);
+        else
+            TWebViewCacheTemizleyici::AcilisKontrolEt();
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[MAIN] WebView cache temizleme hata: ") + HataMetni(e));
     }
