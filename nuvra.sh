@@ -84,6 +84,14 @@ nuvrayi_izle() {
     "$PROGRAM" &
     pid=$!
     wait "$pid" || rc=$?
+    # An update hands over to its installer script, which starts the new copy a moment later and removes
+    # itself once that copy has started (or the old one is back): the run lasts while the script does.
+    local betik i
+    for i in $(seq 1 1200); do
+        betik="$(find "$(dirname "$PROGRAM")" -maxdepth 4 -name nuvram_update.sh 2>/dev/null | head -n 1)"
+        [ -n "$betik" ] || break
+        sleep 0.1
+    done
     while sonraki="$(yasayan_kopya)"; [ -n "$sonraki" ] && [ "$sonraki" != "$pid" ]; do
         echo "Nuvra yeniden baslatildi (pid $sonraki), izleniyor"
         pid="$sonraki"
