@@ -36,8 +36,11 @@ paketleri_kur() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${eksik[@]}"
 }
 
+# With "hatali" (the test command) every compiler warning fails the build.
 derle() {
-    if [ ! -f "$YAPI/build.ninja" ]; then
+    if [ "${1:-}" = hatali ]; then
+        cmake -S "$KOK" -B "$YAPI" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUVRA_UYARILAR_HATA=ON >/dev/null
+    elif [ ! -f "$YAPI/build.ninja" ]; then
         cmake -S "$KOK" -B "$YAPI" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
     cmake --build "$YAPI" -j "$(nproc)"
@@ -378,7 +381,7 @@ case "${1:-}" in
         fi
         calistir
         ;;
-    test) paketleri_kur; derle; testleri_calistir ;;
+    test) paketleri_kur; derle hatali; testleri_calistir ;;
     ekran) ekran_goruntusu "${2:-}" ;;
     ekran-menu) menu_ekranlari ;;
     fuzz) fuzz_calistir "${2:-600}" ;;

@@ -11,7 +11,12 @@ namespace nuvra {
 namespace {
 
 std::string Y(const std::optional<QString>& A) {
-    return A ? "<" + Utf8(*A) + ">" : std::string("(yok)");
+    if (!A)
+        return "(yok)";
+    std::string s(1, '<');
+    s += Utf8(*A);
+    s += '>';
+    return s;
 }
 
 // Commands come from documents of the ecosystem's hosts and from the program's own data: pages in that
