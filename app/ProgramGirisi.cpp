@@ -148,6 +148,7 @@ int NuvraAna(int argc, char** argv) {
     const QString programDosyasi = platform::ProgramDosyasi();
     const TUygulamaKlasorleri& klasorler = UygulamaKlasorleri();
     TMatrixLogger::KonumAyarla(klasorler.LogKlasoru, programDosyasi);
+    TMatrixLogger::IlkSatirlariAyarla(klasorler.LogSatirlari());
     MatrixGlobal();
     // The default web engine's factory is in place from load time on; the engine switch then decides, once
     // and before any window exists, which engine every web view runs on.

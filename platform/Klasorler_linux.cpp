@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nuvra::platform {
@@ -88,6 +89,32 @@ QString DolasanUygulamaVerisi() {
         return xdg;
     const QString ev = KullaniciEvi();
     return ev.isEmpty() ? QString() : ev + "/.config";
+}
+
+QString DurumKlasoru() {
+    const QString xdg = Ortam("XDG_STATE_HOME");
+    if (!xdg.isEmpty())
+        return xdg;
+    const QString ev = KullaniciEvi();
+    return ev.isEmpty() ? QString() : ev + "/.local/state";
+}
+
+QString OnbellekKlasoru() {
+    const QString xdg = Ortam("XDG_CACHE_HOME");
+    if (!xdg.isEmpty())
+        return xdg;
+    const QString ev = KullaniciEvi();
+    return ev.isEmpty() ? QString() : ev + "/.cache";
+}
+
+bool KullanicininKlasoruMu(const QString& AKlasor) {
+    if (AKlasor.isEmpty())
+        return false;
+    const QByteArray yol = QFile::encodeName(AKlasor);
+    struct stat st {};
+    if (::stat(yol.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() && ::access(yol.constData(), W_OK | X_OK) == 0;
 }
 
 QString BelgelerKlasoru() {
