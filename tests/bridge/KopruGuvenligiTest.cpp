@@ -2,6 +2,7 @@
 
 #include "app/YerlesikAyarlar.h"
 #include "base/Utf8.h"
+#include "fixtures/SecimliMetin.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace nuvra {
 namespace {
 
 std::string Y(const std::optional<QString>& A) {
-    if (!A)
-        return "(yok)";
-    std::string s(1, '<');
-    s += Utf8(*A);
-    s += '>';
-    return s;
+    return test::SecimliMetin(A);
 }
 
 // Commands come from documents of the ecosystem's hosts and from the program's own data: pages in that
