@@ -19,6 +19,7 @@ PAKETLER=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus curl fonts-dejavu-core fonts-noto-color-emoji
     openbox xdotool x11-utils imagemagick
+    qt6-svg-dev qt6-wayland weston desktop-file-utils appstream
 )
 
 paketleri_kur() {
@@ -386,7 +387,6 @@ kullaniciya_kur() {
     cmake --install "$YAPI" --prefix "$KULLANICI_KOKU" >/dev/null
     cp "$YAPI/install_manifest.txt" "$KULLANICI_KOKU/lib/nuvra/kurulum_listesi.txt"
     command -v update-desktop-database >/dev/null && update-desktop-database -q "$KULLANICI_KOKU/share/applications" || true
-    command -v gtk-update-icon-cache >/dev/null && gtk-update-icon-cache -q -t "$KULLANICI_KOKU/share/icons/hicolor" 2>/dev/null || true
     echo "Nuvra kuruldu: $KULLANICI_KOKU/bin/nuvra (program $KULLANICI_KOKU/lib/nuvra, loglar $KULLANICI_KOKU/lib/nuvra/logs)"
 }
 
@@ -396,7 +396,8 @@ kullanicidan_kaldir() {
         echo "Kullanici kurulumu yok: $liste bulunamadi" >&2
         exit 1
     fi
-    while IFS= read -r f; do
+    # The list's last line has no line end.
+    while IFS= read -r f || [ -n "$f" ]; do
         [ -n "$f" ] && rm -f -- "$f"
     done <"$liste"
     rm -f -- "$liste"
