@@ -89,11 +89,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "NuvraBiz <paket@nuvrabiz.com>")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://nuvrabiz.com/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt WebEngine's resources and locales (the runtime layout links to them) and its platform plugins.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webengine6-data, libqt6webenginecore6-bin, libqt6svg6")
+# Qt WebEngine's resources and locales, which the runtime layout links to, and its helper process.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webengine6-data, libqt6webenginecore6-bin")
 # The keyring that keeps the token key, the notification service, Wayland, the fonts the pages use.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "gnome-keyring, dbus-user-session, notification-daemon | notify-osd | dunst, qt6-wayland, xdg-utils, fonts-noto-color-emoji")
 set(CPACK_STRIP_FILES ON)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/paket)
 include(CPack)
