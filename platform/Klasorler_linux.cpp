@@ -41,6 +41,15 @@ QString XdgKullaniciKlasoru(const char* AAnahtar) {
     return {};
 }
 
+// An XDG base folder: its variable, else its default inside the home folder.
+QString XdgTabani(const char* ADegisken, const char* AEvdekiYeri) {
+    const QString xdg = Ortam(ADegisken);
+    if (!xdg.isEmpty())
+        return xdg;
+    const QString ev = KullaniciEvi();
+    return ev.isEmpty() ? QString() : ev + QString::fromLatin1(AEvdekiYeri);
+}
+
 } // namespace
 
 QString ProgramDosyasi() {
@@ -76,35 +85,19 @@ QString KullaniciEvi() {
 }
 
 QString YerelUygulamaVerisi() {
-    const QString xdg = Ortam("XDG_DATA_HOME");
-    if (!xdg.isEmpty())
-        return xdg;
-    const QString ev = KullaniciEvi();
-    return ev.isEmpty() ? QString() : ev + "/.local/share";
+    return XdgTabani("XDG_DATA_HOME", "/.local/share");
 }
 
 QString DolasanUygulamaVerisi() {
-    const QString xdg = Ortam("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty())
-        return xdg;
-    const QString ev = KullaniciEvi();
-    return ev.isEmpty() ? QString() : ev + "/.config";
+    return XdgTabani("XDG_CONFIG_HOME", "/.config");
 }
 
 QString DurumKlasoru() {
-    const QString xdg = Ortam("XDG_STATE_HOME");
-    if (!xdg.isEmpty())
-        return xdg;
-    const QString ev = KullaniciEvi();
-    return ev.isEmpty() ? QString() : ev + "/.local/state";
+    return XdgTabani("XDG_STATE_HOME", "/.local/state");
 }
 
 QString OnbellekKlasoru() {
-    const QString xdg = Ortam("XDG_CACHE_HOME");
-    if (!xdg.isEmpty())
-        return xdg;
-    const QString ev = KullaniciEvi();
-    return ev.isEmpty() ? QString() : ev + "/.cache";
+    return XdgTabani("XDG_CACHE_HOME", "/.cache");
 }
 
 bool KullanicininKlasoruMu(const QString& AKlasor) {
