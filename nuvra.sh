@@ -378,8 +378,8 @@ olc_calistir() {
 # ~/.local/bin/nuvra, desktop entry, icons and metainfo under ~/.local/share) and keeps the list of what it
 # laid down beside the program; "kaldir" removes exactly those files, the program's logs and caches beside it,
 # and the folders left empty. The accounts' own data (hesaplar/) stays unless it is empty.
-KULLANICI_KOKU="${NUVRA_KULLANICI_KOKU:-$HOME/.local}"
 kullaniciya_kur() {
+    local KULLANICI_KOKU="${NUVRA_KULLANICI_KOKU:-$HOME/.local}"
     if [ "${NUVRA_DERLE:-1}" != 0 ]; then
         paketleri_kur
         derle
@@ -391,6 +391,7 @@ kullaniciya_kur() {
 }
 
 kullanicidan_kaldir() {
+    local KULLANICI_KOKU="${NUVRA_KULLANICI_KOKU:-$HOME/.local}"
     local program="$KULLANICI_KOKU/lib/nuvra" liste="$KULLANICI_KOKU/lib/nuvra/kurulum_listesi.txt" f
     if [ ! -f "$liste" ]; then
         echo "Kullanici kurulumu yok: $liste bulunamadi" >&2

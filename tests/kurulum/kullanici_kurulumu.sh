@@ -9,6 +9,7 @@ YAPI="$2"
 ev="$(mktemp -d)"
 pid=""
 bitir() {
+    set +e
     [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     rm -rf "$ev"
 }

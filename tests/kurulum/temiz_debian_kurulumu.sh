@@ -37,6 +37,7 @@ KOK="$(mktemp -d "$YAPI/debian12-kok.XXXXXX")"
 EKOSISTEM_PID=""
 NUVRA_PID=""
 temizle() {
+    set +e
     [ -n "$NUVRA_PID" ] && kill -TERM "$NUVRA_PID" 2>/dev/null && wait "$NUVRA_PID" 2>/dev/null
     [ -n "$EKOSISTEM_PID" ] && kill -TERM "$EKOSISTEM_PID" 2>/dev/null && wait "$EKOSISTEM_PID" 2>/dev/null
     for m in dev/shm dev/pts dev proc sys; do

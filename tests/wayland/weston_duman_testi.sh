@@ -13,6 +13,7 @@ gecici="$(mktemp -d)"
 WESTON_PID=""
 NUVRA_PID=""
 bitir() {
+    set +e
     [ -n "$NUVRA_PID" ] && kill -TERM "$NUVRA_PID" 2>/dev/null && wait "$NUVRA_PID" 2>/dev/null
     [ -n "$WESTON_PID" ] && kill -TERM "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
     rm -rf "$gecici"
