@@ -38,8 +38,9 @@ WESTON_PID=$!
 for _ in $(seq 1 300); do [ -S "$wrun/nuvra-wl" ] && break; sleep 0.1; done
 [ -S "$wrun/nuvra-wl" ] || hata "weston did not start"
 
-unset DISPLAY NUVRA_AYAR_DOSYASI
-WAYLAND_DISPLAY="$wrun/nuvra-wl" XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland NUVRA_DERLE=0 \
+# A Wayland session as a desktop gives it: no X display, no platform named; Qt picks Wayland itself.
+unset DISPLAY NUVRA_AYAR_DOSYASI QT_QPA_PLATFORM
+WAYLAND_DISPLAY="$wrun/nuvra-wl" XDG_SESSION_TYPE=wayland NUVRA_DERLE=0 \
     NUVRA_YAPI_KLASORU="$YAPI" NUVRA_PROGRAMI="$gecici/prog/Nuvra" NUVRA_CALISMA_KLASORU="$gecici/calistir" \
     NUVRA_EKOSISTEM_PORTU=0 "$KOK/nuvra.sh" run >"$gecici/nuvra.txt" 2>&1 &
 NUVRA_PID=$!
