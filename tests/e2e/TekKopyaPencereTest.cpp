@@ -1,7 +1,7 @@
 // A second start of the real program on a real display with a window manager (Xvfb and openbox): the first
 // copy's window, minimised, comes back and becomes the active window; the second start ends with status 0 and
-// its one line. Read from the window manager's own properties (xprop), the window found by its title; its class
-// is the desktop entry's StartupWMClass.
+// its one line. Read from the window manager's own properties (xprop), the window found by its title; its
+// class is the desktop entry's StartupWMClass.
 
 #include "fixtures/AltSurec.h"
 #include "fixtures/GeciciKlasor.h"
