@@ -4,13 +4,15 @@
 # beside the program, then "./nuvra.sh kaldir" leaving none of the installed files behind.
 # kullanici_kurulumu.sh <source root> <build folder>
 set -euo pipefail
+# shellcheck source=../fixtures/betik_yardimcilari.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../fixtures/betik_yardimcilari.sh"
 KOK="$1"
 YAPI="$2"
 ev="$(mktemp -d)"
 pid=""
 bitir() {
     set +e
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    surec_durdur "$pid"
     rm -rf "$ev"
 }
 trap bitir EXIT

@@ -9,6 +9,8 @@
 #
 # temiz_debian_kurulumu.sh <deb> [build folder]
 set -euo pipefail
+# shellcheck source=../fixtures/betik_yardimcilari.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../fixtures/betik_yardimcilari.sh"
 DEB="$(realpath "$1")"
 YAPI="$(realpath "${2:-$(dirname "$DEB")/..}")"
 TABAN="${NUVRA_DEBIAN_TABANI:-$YAPI/debian12-taban}"
@@ -38,8 +40,8 @@ EKOSISTEM_PID=""
 NUVRA_PID=""
 temizle() {
     set +e
-    [ -n "$NUVRA_PID" ] && kill -TERM "$NUVRA_PID" 2>/dev/null && wait "$NUVRA_PID" 2>/dev/null
-    [ -n "$EKOSISTEM_PID" ] && kill -TERM "$EKOSISTEM_PID" 2>/dev/null && wait "$EKOSISTEM_PID" 2>/dev/null
+    surec_durdur "$NUVRA_PID"
+    surec_durdur "$EKOSISTEM_PID"
     for m in dev/shm dev/pts dev proc sys; do
         mountpoint -q "$KOK/$m" && umount -l "$KOK/$m"
     done

@@ -6,6 +6,8 @@
 # log line, and a screenshot of the compositor's output shows the window drawn.
 # weston_duman_testi.sh <source root> <build folder> [screenshot.png]
 set -euo pipefail
+# shellcheck source=../fixtures/betik_yardimcilari.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../fixtures/betik_yardimcilari.sh"
 KOK="$(realpath "$1")"
 YAPI="$(realpath "$2")"
 HEDEF="${3:-}"
@@ -14,8 +16,8 @@ WESTON_PID=""
 NUVRA_PID=""
 bitir() {
     set +e
-    [ -n "$NUVRA_PID" ] && kill -TERM "$NUVRA_PID" 2>/dev/null && wait "$NUVRA_PID" 2>/dev/null
-    [ -n "$WESTON_PID" ] && kill -TERM "$WESTON_PID" 2>/dev/null && wait "$WESTON_PID" 2>/dev/null
+    surec_durdur "$NUVRA_PID"
+    surec_durdur "$WESTON_PID"
     rm -rf "$gecici"
 }
 trap bitir EXIT
