@@ -2,6 +2,7 @@
 // (apkGuncellemeKontrol), and its downloads: progress into the card and the pages, the size and SHA-256
 // checks, HTTPS only through redirects, a full disk. Real HTTPS on loopback; waits run on virtual time.
 
+#include "base/UygulamaKimligi.h"
 #include "fixtures/DoluDisk.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/KopruOrtami.h"
@@ -453,7 +454,7 @@ TEST_F(GuncellemeIstemleriEkosistem, AnInstallTheProgramMayNotChangeOffersNoDown
                 << std::strerror(errno);
         } else {
             Yaz(klasor + u"/Nuvra"_s, "eski");
-            Yaz(klasor + u"/nuvra_paket_kurulumu"_s, {});
+            Yaz(klasor + u'/' + QLatin1String(kPaketIsaretiDosyasi), {});
         }
         const QStringList once = QDir(klasor).entryList(QDir::AllEntries | QDir::Hidden);
         FIstemler.reset();
