@@ -75,13 +75,27 @@ bool KartDugmesineKadar(const TSanalMasaustu& AMasaustu, const TProgramOturumu& 
         60s);
 }
 
+// The program signed out on a virtual desktop, the local ecosystem offering the newer build as 99.0.0.
+struct TGuncellemeOturumu {
+    TSanalMasaustu Masaustu{/*APencereYoneticisi=*/false};
+    TProgramOturumu Oturum{
+        Masaustu,
+        {u"--guncelleme-programi"_s, QStringLiteral(NUVRA_YENI_SURUM_DENEME), u"--surum"_s, u"99.0.0"_s}};
+    std::string Hata;
+    bool Baslat() {
+        if (!Masaustu.Hazir())
+            Hata = Masaustu.Hata().toStdString();
+        else if (!Oturum.Hazir() || !Oturum.Baslat())
+            Hata = Oturum.Hata().toStdString();
+        return Hata.empty();
+    }
+};
+
 TEST(GercekGirdi, TheMenuUpdatesACopyOfTheProgramToTheNewVersionWhichStarts) {
-    TSanalMasaustu m(/*APencereYoneticisi=*/false);
-    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
-    TProgramOturumu p(
-        m, {u"--guncelleme-programi"_s, QStringLiteral(NUVRA_YENI_SURUM_DENEME), u"--surum"_s, u"99.0.0"_s});
-    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
-    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    TGuncellemeOturumu o;
+    ASSERT_TRUE(o.Baslat()) << o.Hata;
+    const TSanalMasaustu& m = o.Masaustu;
+    TProgramOturumu& p = o.Oturum;
     const QByteArray eski = Oku(p.ProgramKlasoru(u"Nuvra"_s));
     // The card in update mode: its blue "⬇  GÜNCELLE", found on the screen and clicked at that point of the
     // main window.
@@ -114,12 +128,10 @@ TEST(GercekGirdi, TheMenuUpdatesACopyOfTheProgramToTheNewVersionWhichStarts) {
 
 // "Sonra" closes the card and the window's own content is back at once, not after a watchdog forced it.
 TEST(GercekGirdi, AfterTheCardTheMainWindowShowsItsPageAgain) {
-    TSanalMasaustu m(/*APencereYoneticisi=*/false);
-    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
-    TProgramOturumu p(
-        m, {u"--guncelleme-programi"_s, QStringLiteral(NUVRA_YENI_SURUM_DENEME), u"--surum"_s, u"99.0.0"_s});
-    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
-    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    TGuncellemeOturumu o;
+    ASSERT_TRUE(o.Baslat()) << o.Hata;
+    const TSanalMasaustu& m = o.Masaustu;
+    TProgramOturumu& p = o.Oturum;
     QRect sonra;
     QImage ekran;
     ASSERT_TRUE(KartDugmesineKadar(m, p, kSonraGrisi, sonra, ekran)) << p.LogSonu();
