@@ -8,6 +8,7 @@
 #include "base/Surum.h"
 #include "base/UrlLogFormu.h"
 #include "bridge/BaslangicBetikleri.h"
+#include "bridge/JsKosucu.h"
 #include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruNesnesi.h"
 #include "bridge/SayfaBetikleri.h"
@@ -375,10 +376,16 @@ void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl) {
         }
         return;
     }
+    Sessiz([&] { FPencere.SayfaSonrasiKontroller(1, FPencere.wb_nuvram, AUrl); });
+    if (HataEkraniUrluMu(AUrl))
+        return; // the program's own page (offline, recovery ...): the app's environment is not for it
     TMatrixLogger::Info(
         QStringLiteral("[OT135-WEBFORM] Sayfa yuklendi (NavigateComplete) - chat.html hazir, JS env inject"));
-    Sessiz([&] { FPencere.SayfaSonrasiKontroller(1, FPencere.wb_nuvram, AUrl); });
-    FPencere.JsCalistir(MesajlasmaOrtamBetigi());
+    // Into every view, except those that show one of the program's own pages.
+    const auto uygulama = [this](int ATab) {
+        return FPencere.KendiSayfasinda(ATab) ? nullptr : FPencere.Gorunum(ATab);
+    };
+    nuvra::JsCalistir({uygulama(0), uygulama(1), uygulama(2)}, FYuklendi, MesajlasmaOrtamBetigi());
 }
 
 void TBaslangicKoreografisi::SosyalTamamlandi(const QString& AUrl) {
@@ -459,7 +466,11 @@ void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
     TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-NAVCOMP] URL=") + UrlLogFormu(AUrl));
     Sessiz([&] { FPencere.GezinmeBildir(FPencere.wb_nuvra, AUrl); });
     Sessiz([&] { FPencere.SayfaSonrasiKontroller(0, FPencere.wb_nuvra, AUrl); });
-    KimlikdenEvSunucusuOgren(AUrl);
+    // The program's own pages (offline, error, security, recovery) are not the home app: no environment,
+    // no home server to learn, no token to pull from them.
+    const bool kendiSayfasi = HataEkraniUrluMu(AUrl);
+    if (!kendiSayfasi)
+        KimlikdenEvSunucusuOgren(AUrl);
     try {
         if (FPencere.TabanRect && FPencere.TabanRect->isHidden()) {
             FPencere.TabanRect->setVisible(true);
@@ -471,6 +482,8 @@ void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-NAVCOMP] Visible set hata: ") + HataMetni(e));
     }
+    if (kendiSayfasi)
+        return;
     try {
         FPencere.wb_nuvra->ExecuteJavaScript(AnasayfaOrtamBetigi());
         TMatrixLogger::Info(
