@@ -44,6 +44,34 @@ void THostDurumu::Kapat() {
     FUyandir.notify_all();
 }
 
+void THostDurumu::YolKes(THost AHost, std::string AYol) {
+    std::lock_guard kilit(FKilit);
+    FDurumlar[AHost].KesikYol = std::move(AYol);
+}
+
+bool THostDurumu::YolKesik(THost AHost, const std::string& AYol) const {
+    std::lock_guard kilit(FKilit);
+    const auto b = FDurumlar.find(AHost);
+    return b != FDurumlar.end() && !b->second.KesikYol.empty() && b->second.KesikYol == AYol;
+}
+
+std::string THostDurumu::KesikYol(THost AHost) const {
+    std::lock_guard kilit(FKilit);
+    const auto b = FDurumlar.find(AHost);
+    return b == FDurumlar.end() ? std::string() : b->second.KesikYol;
+}
+
+void THostDurumu::DurumKoduAyarla(THost AHost, int AKod) {
+    std::lock_guard kilit(FKilit);
+    FDurumlar[AHost].DurumKodu = AKod;
+}
+
+int THostDurumu::DurumKodu(THost AHost) const {
+    std::lock_guard kilit(FKilit);
+    const auto b = FDurumlar.find(AHost);
+    return b == FDurumlar.end() ? 0 : b->second.DurumKodu;
+}
+
 void THostDurumu::SoketTazeleIste(int ASn) {
     std::lock_guard kilit(FKilit);
     FSoketTazeleSn = std::max(0, ASn);
