@@ -58,6 +58,9 @@ private:
         int DurumKodu = 0;
     };
 
+    // A copy of the host's state (the default for a host never switched), read under the lock.
+    TDurum DurumAl(THost AHost) const;
+
     mutable std::mutex FKilit;
     std::condition_variable FUyandir;
     std::map<THost, TDurum> FDurumlar;

@@ -1,8 +1,9 @@
 #pragma once
 // The server monitor: every 20 s it reads the messaging page's liveness stamp and, unless a fresh stamp
 // proves the home server alive, probes the server on a worker; a "down" or "back" verdict becomes a local
-// notification. The decisions live in health/SunucuIzleme.h. Its 20 s tick is the slow clock of the other
-// watchdogs too: the window hangs their steps on it (YavasTikSonrasi).
+// notification, and after a "back" the messaging page is watched until it talks to its server again
+// (health/MesajGeriGetirme.h). The decisions live in health/SunucuIzleme.h. Its 20 s tick is the slow clock
+// of the other watchdogs too: the window hangs their steps on it (YavasTikSonrasi).
 //
 // Thread rules: main thread; the probe worker reaches this object only through the main-thread queue.
 
@@ -58,7 +59,6 @@ public:
     // After a fresh reading of the stamp: brings the messaging view back when the server has returned and
     // the page stays silent (health/MesajGeriGetirme.h).
     void MesajGeriGetirmeAdimi();
-    const TMesajGeriGetirme& MesajGeriGetirme() const { return FMesajGeri; }
 
     platform::TZamanlayici* Zamanlayici() const { return FSunucuIzle_t.get(); }
 

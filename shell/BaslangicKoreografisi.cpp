@@ -320,11 +320,11 @@ void TBaslangicKoreografisi::IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab)
     AWb->OnNavigateComplete = [this, ATab](TTMSFNCWebBrowser&,
                                            TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
         if (ATab == 1)
-            MesajlasmaTamamlandi(AP.URL);
+            MesajlasmaTamamlandi(AP.URL, AP.Success);
         else if (ATab == 2)
             SosyalTamamlandi(AP.URL);
         else
-            AnasayfaTamamlandi(AP.URL);
+            AnasayfaTamamlandi(AP.URL, AP.Success);
     };
     KopruIsleyicileriniBagla(AWb, ATab);
 }
@@ -349,7 +349,7 @@ void TBaslangicKoreografisi::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, in
 
 // ---- completions ----
 
-void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl) {
+void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl, bool ABasarili) {
     FPencere.FOfflineEkranlari.WatchdogSustur(1);
     Sessiz([&] { FPencere.GezinmeBildir(FPencere.wb_nuvram, AUrl); });
     FPencere.FOturum->MesajlasmaYuklendi();
@@ -377,8 +377,8 @@ void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl) {
         return;
     }
     Sessiz([&] { FPencere.SayfaSonrasiKontroller(1, FPencere.wb_nuvram, AUrl); });
-    if (HataEkraniUrluMu(AUrl))
-        return; // the program's own page (offline, recovery ...): the app's environment is not for it
+    if (!ABasarili || HataEkraniUrluMu(AUrl))
+        return; // the engine's error page or one of the program's own: the app's environment is not for it
     TMatrixLogger::Info(
         QStringLiteral("[OT135-WEBFORM] Sayfa yuklendi (NavigateComplete) - chat.html hazir, JS env inject"));
     // Into every view, except those that show one of the program's own pages.
@@ -448,7 +448,7 @@ void TBaslangicKoreografisi::SosyalTamamlandi(const QString& AUrl) {
     }
 }
 
-void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
+void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl, bool ABasarili) {
     if (!FNuvraSplashGosterildi) {
         FNuvraSplashGosterildi = true;
         TMatrixLogger::Info(QStringLiteral(
@@ -466,9 +466,9 @@ void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
     TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-NAVCOMP] URL=") + UrlLogFormu(AUrl));
     Sessiz([&] { FPencere.GezinmeBildir(FPencere.wb_nuvra, AUrl); });
     Sessiz([&] { FPencere.SayfaSonrasiKontroller(0, FPencere.wb_nuvra, AUrl); });
-    // The program's own pages (offline, error, security, recovery) are not the home app: no environment,
-    // no home server to learn, no token to pull from them.
-    const bool kendiSayfasi = HataEkraniUrluMu(AUrl);
+    // The program's own pages (offline, error, security, recovery) and the engine's error page of a failed
+    // load are not the home app: no environment, no home server to learn, no token to pull from them.
+    const bool kendiSayfasi = !ABasarili || HataEkraniUrluMu(AUrl);
     if (!kendiSayfasi)
         KimlikdenEvSunucusuOgren(AUrl);
     try {

@@ -61,6 +61,15 @@ bool PrefsteGiris(const TProgramOturumu& AP) {
     return !AP.PrefsDegeri(u"pellan_access_token"_s).isEmpty();
 }
 
+// Typed into the fields the pointer put the focus in; the page sees real keys.
+void GirisYaz(const TSanalMasaustu& AM, const TProgramOturumu& AP, const TGirisFormu& AForm) {
+    ASSERT_TRUE(AP.Tikla(AForm.Kullanici.center()));
+    ASSERT_TRUE(AM.Yaz(u"demo"_s));
+    ASSERT_TRUE(AP.Tikla(AForm.Sifre.center()));
+    ASSERT_TRUE(AM.Yaz(u"demo"_s));
+    ASSERT_TRUE(AP.Tikla(AForm.Dugme.center()));
+}
+
 TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     TSanalMasaustu m(/*APencereYoneticisi=*/true);
     ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
@@ -75,13 +84,10 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     EXPECT_FALSE(IkiSekmeAcik(g)) << "signed out, the bar offers only the home tab";
     const TGirisFormu form = *GirisFormu(g);
 
-    // Typed into the fields the pointer put the focus in; the page sees real keys.
     const int once = p.SatirSayisi();
-    ASSERT_TRUE(p.Tikla(form.Kullanici.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Sifre.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Dugme.center()));
+    GirisYaz(m, p, form);
+    if (HasFatalFailure())
+        return;
 
     EXPECT_FALSE(p.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty())
         << p.LogSonu();
@@ -142,12 +148,9 @@ TEST(GercekGirdi, TheMessengerComesBackByItselfAfterItsServersWereAway) {
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     QImage g;
     ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
-    const TGirisFormu form = *GirisFormu(g);
-    ASSERT_TRUE(p.Tikla(form.Kullanici.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Sifre.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Dugme.center()));
+    GirisYaz(m, p, *GirisFormu(g));
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(KosulBekle([&] { return PrefsteGiris(p); }, 60s)) << p.LogSonu();
     // Signed in at start, the program opens on the messaging tab.
     ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();

@@ -2,9 +2,10 @@
 // the watchdogs: every answer of kim. held back 8 s (connection and handshake at once, the first byte late)
 // is a slow server, not a dead one: the home page loads and stays, with no offline screen in between, for
 // three minutes of the program's probes and timers. A kim. that does not answer at all still gives the
-// offline screen.
+// offline screen, whose loads over three more minutes get no environment script and no token pull; the
+// pull comes again with the real page.
 //
-// It watches for three real minutes, so it runs only under its own CTest entry (YavasSunucuUcaUc.Uzun, with
+// It watches for six real minutes, so it runs only under its own CTest entry (YavasSunucuUcaUc.Uzun, with
 // a longer time limit; NUVRA_UZUN_UCAUC=1), in a process of its own as the web engine needs.
 
 #include "fixtures/PencereTesti.h"
@@ -26,7 +27,7 @@ const QString kEvDurumu = u"(document.body && document.body.dataset.durum) || ''
 
 TEST(YavasSunucuUcaUc, ASlowIdentityServerIsNotADeadOne) {
     if (qEnvironmentVariable("NUVRA_UZUN_UCAUC") != u"1"_s)
-        GTEST_SKIP() << "three real minutes: run by its own CTest entry YavasSunucuUcaUc.Uzun";
+        GTEST_SKIP() << "six real minutes: run by its own CTest entry YavasSunucuUcaUc.Uzun";
     if (QCoreApplication::instance())
         GTEST_SKIP() << "needs a process of its own (the web engine must start in the isolated home)";
 
@@ -71,6 +72,24 @@ TEST(YavasSunucuUcaUc, ASlowIdentityServerIsNotADeadOne) {
         ev, u"document.querySelector('.bas') ? document.querySelector('.bas').textContent : ''"_s,
         u"\"Sunucuya ulasilamiyor\""_s, 30s))
         << o.LogSonu();
+
+    // Three minutes on the offline page, which loads again and again (its own retry every 30 s, the
+    // recovery poll while m. answers): none of its loads gets the home app's environment or a token pull.
+    const int offline = o.SatirSayisi();
+    const auto uygulamaIcin = [&] {
+        return o.LogdaVar(u"[OT393e-NUVRA-INJECT] anasayfa JS env inject"_s, offline) ||
+               o.LogdaVar(u"[OT647-TOKEN-PULL] token BOS"_s, offline);
+    };
+    EXPECT_FALSE(QtUygulamasi::Bekle(uygulamaIcin, 180s)) << o.LogSonu();
+    EXPECT_GE(o.Say(u"[OT650-DONGU] NavComp kendi hata ekranimiz (data:) -> hata-tespit ATLANDI (nuvra)"_s,
+                    offline),
+              3)
+        << o.LogSonu();
+    // kim. back: the real home page, and with it the pull (signed out, no token came).
+    ASSERT_TRUE(eko.HostBaslat(u"kim"_s)) << eko.Hata().toStdString();
+    EXPECT_TRUE(o.SatirBekle(u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s, offline, 120s))
+        << o.LogSonu();
+    EXPECT_TRUE(SayfadaBekle(ev, kEvDurumu, u"\"girissiz\""_s, 60s)) << o.LogSonu();
 }
 
 } // namespace

@@ -157,11 +157,13 @@ TEST_F(BaslangicKoreografisi, TheProgramsOwnPagesGetNoEnvironmentAndStartNoToken
     FSaat->Ilerlet(20000);
     ASSERT_EQ(cekmeler(), 3);
     ASSERT_EQ(ortamlar(), 1);
-    // Three minutes offline: the offline page loads again every 30 s, and a pull that was running when it
-    // came finds nobody to ask.
+    // Three minutes offline: every 30 s a retry fails (the engine's error page completes under the page's
+    // URL) and the offline page loads again; a pull that was running when it came finds nobody to ask.
     M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"2"_s);
     for (int i = 0; i < 6; ++i) {
         FSaat->Ilerlet(i == 0 ? 1000 : 30000);
+        if (i > 0)
+            M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"2"_s, false, -324);
         M(f->wb_nuvra).GezinmeTamam(offline);
     }
     FSaat->Ilerlet(30000);
