@@ -31,17 +31,6 @@ QByteArray Oku(const QString& AYol) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// With NUVRA_EKRAN_KLASORU set, the window's part of the screen with the card over it, as
-// guncelleme_gercek_kart.png.
-void KartGoruntusuKaydet(const QImage& AEkran, const QRect& APencere) {
-    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
-    if (klasor.isEmpty())
-        return;
-    QDir().mkpath(klasor);
-    EXPECT_TRUE(AEkran.copy(APencere).save(klasor + u"/guncelleme_gercek_kart.png"_s))
-        << klasor.toStdString();
-}
-
 QString Bul(const QString& AKlasor, const QString& AAd) {
     QDirIterator it(AKlasor, {AAd}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
@@ -102,7 +91,7 @@ TEST(GercekGirdi, TheMenuUpdatesACopyOfTheProgramToTheNewVersionWhichStarts) {
     QRect dugme;
     QImage ekran;
     ASSERT_TRUE(KartDugmesineKadar(m, p, kGuncelleMavisi, dugme, ekran)) << p.LogSonu();
-    KartGoruntusuKaydet(ekran, m.Geometri(p.Pencere()));
+    EXPECT_TRUE(EkranKaydet(ekran.copy(m.Geometri(p.Pencere())), u"guncelleme_gercek_kart.png"_s));
     ASSERT_TRUE(p.Tikla(dugme.center() - m.Geometri(p.Pencere()).topLeft()));
 
     // The program ends by itself, the script swaps and starts the new version, which reports its start.
@@ -140,10 +129,7 @@ TEST(GercekGirdi, AfterTheCardTheMainWindowShowsItsPageAgain) {
     QImage g;
     ASSERT_TRUE(p.GoruntuBekle(GirisFormuVar, &g)) << p.LogSonu();
     EXPECT_FALSE(p.LogdaVar(u"[OT666-TABAN]"_s, once)) << p.LogSonu();
-    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
-    if (!klasor.isEmpty()) {
-        EXPECT_TRUE(g.save(klasor + u"/guncelleme_sonra_pencere.png"_s));
-    }
+    EXPECT_TRUE(EkranKaydet(g, u"guncelleme_sonra_pencere.png"_s));
 }
 
 } // namespace

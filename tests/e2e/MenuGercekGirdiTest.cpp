@@ -7,8 +7,6 @@
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -16,14 +14,6 @@ using namespace std::chrono_literals;
 
 namespace nuvra::test {
 namespace {
-
-void Kaydet(const QImage& A, const char* AAd) {
-    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
-    if (klasor.isEmpty())
-        return;
-    QDir().mkpath(klasor);
-    EXPECT_TRUE(A.save(klasor + u"/"_s + QLatin1String(AAd))) << klasor.toStdString();
-}
 
 TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
     TSanalMasaustu m(/*APencereYoneticisi=*/false);
@@ -44,7 +34,7 @@ TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
     ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
     EXPECT_FALSE(GirisFormuVar(g)) << "the menu covers the page";
     EXPECT_TRUE(p.LogdaVar(u"[OT500g-MENU] login-aware: login=False"_s, once));
-    Kaydet(g, "menu.png");
+    EXPECT_TRUE(EkranKaydet(g, u"menu.png"_s));
 
     ASSERT_TRUE(m.Tus(u"Escape"_s));
     ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return !MenuAcik(A) && GirisFormuVar(A); }))
