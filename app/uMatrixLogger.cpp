@@ -19,8 +19,14 @@ namespace nuvra {
 
 namespace {
 
-const QString kHataOneki6 = QStringLiteral("❌❌❌❌❌❌ ");
-const QString kHataOneki3 = QStringLiteral("❌❌❌ ");
+// Functions, not static objects, here and in the file handler: a worker may still log while the static
+// destructors run, and must not meet a text that is already gone.
+QString HataOneki6() {
+    return QStringLiteral("❌❌❌❌❌❌ ");
+}
+QString HataOneki3() {
+    return QStringLiteral("❌❌❌ ");
+}
 
 // Facade state. Handlers change only during initialisation (and in tests); writers read the list under
 // a shared lock, so a line written while a test swaps handlers never touches a freed handler.
@@ -107,8 +113,8 @@ QString MatrixLogLevelAdi(TMatrixLogLevel ALevel) {
 }
 
 void MatrixLogSatiriYaz(const TMatrixLogEntry& AEntry, QByteArray& AHedef) {
-    // Runs for every line: the bytes are written straight into the caller's buffer (which keeps its
-    // capacity from line to line), the message's ASCII characters one by one, as most lines are ASCII.
+    // Runs for every line: the bytes are written straight into the caller's buffer, the message's ASCII
+    // characters one by one, as most lines are ASCII.
     const QTime t = AEntry.Timestamp.time();
     AHedef.resize(0);
     AHedef.reserve(AEntry.Message.size() + 32);
@@ -251,8 +257,9 @@ TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName)
 
 void TMatrixFileLogHandler::Log(const TMatrixLogEntry& AEntry) {
     try {
-        static const QByteArray bom("\xEF\xBB\xBF", 3);
-        thread_local QByteArray satir;
+        static constexpr char kBom[] = "\xEF\xBB\xBF";
+        const QByteArray bom = QByteArray::fromRawData(kBom, 3);
+        QByteArray satir;
         MatrixLogSatiriYaz(AEntry, satir);
         satir += "\r\n";
         // A file held by another writer costs this line, never the caller's time or stability. The
@@ -357,7 +364,7 @@ void TMatrixLogger::Dispatch(TMatrixLogLevel ALevel, const QString& AMessage) {
         TMatrixLogEntry entry;
         entry.Timestamp = SimdiYerel();
         entry.Level = ALevel;
-        entry.Message = ALevel == TMatrixLogLevel::mllError ? kHataOneki6 + AMessage : AMessage;
+        entry.Message = ALevel == TMatrixLogLevel::mllError ? HataOneki6() + AMessage : AMessage;
         std::shared_lock<std::shared_mutex> liste(d.ListeKilidi);
         for (const auto& h : d.Handlers) {
             try {
@@ -395,7 +402,7 @@ void TMatrixLogger::Warning(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllWarning, MatrixFormat(AFormat, AArgs));
 }
 void TMatrixLogger::Error(const QString& AMessage) {
-    Dispatch(TMatrixLogLevel::mllError, kHataOneki3 + AMessage);
+    Dispatch(TMatrixLogLevel::mllError, HataOneki3() + AMessage);
 }
 void TMatrixLogger::Error(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllError, MatrixFormat(AFormat, AArgs));
