@@ -283,6 +283,20 @@ TEST_F(KopruDagitici, CommandRepliesWithAndWithoutTheBridgeObject) {
     FSaat->Ilerlet(1);
     EXPECT_EQ(KanalCevaplari().mid(once[0].size()),
               QStringList{u"JSCevapGonder i1 "_s + C::IzinKopruNesnesiYok});
+
+    // With a shell connected, a line written to the pipe is answered by what became of it, not before.
+    FPencere.PipeBagli = true;
+    for (const bool iletildi : {true, false}) {
+        const int oncekiCevap = KanalCevaplari().size();
+        FPencere.YazimSonucu = {};
+        Komut(Wb(1), Zarf(u"masaustu_kopru_yaz"_s, u"s"_s, u"p1"_s));
+        ASSERT_TRUE(FPencere.YazimSonucu);
+        EXPECT_EQ(KanalCevaplari().size(), oncekiCevap) << "no reply while the line only waits";
+        FPencere.YazimSonucu(iletildi);
+        EXPECT_EQ(
+            KanalCevaplari().mid(oncekiCevap),
+            QStringList{u"JSCevapGonder p1 "_s + (iletildi ? C::MasaustuBagli : C::MasaustuIletilemedi)});
+    }
 }
 
 // A failing handler ends as its row says: its own line and its error reply, once; a row without a rule
