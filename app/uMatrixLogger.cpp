@@ -3,6 +3,9 @@
 #include "base/Gunluk.h"
 #include "platform/DosyaEkle.h"
 #include "platform/Klasorler.h"
+#include "platform/OzelDosya.h"
+#include "platform/TekKopya.h"
+#include "platform/Zaman.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +16,7 @@
 #include <cxxabi.h>
 #include <shared_mutex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace nuvra {
@@ -40,6 +44,15 @@ struct TLogDurumu {
     QString LogKlasoru;
     QString ProgramDosyasi;
     bool KonumVerildi = false;
+    std::atomic<std::size_t> BoyutSiniri{kMatrixLogBoyutSiniri};
+    // Repeated lines by their key: how many were held back since the key's last written line.
+    struct TTekrar {
+        std::uint64_t SonYazilan = 0;
+        int Tutulan = 0;
+        bool OzetBekliyor = false;
+    };
+    std::mutex TekrarKilidi;
+    std::unordered_map<QString, TTekrar> Tekrarlar;
 };
 
 TLogDurumu& Durum() {
@@ -76,10 +89,16 @@ bool KlasorVarMi(const QString& AKlasor) {
     return !AKlasor.isEmpty() && QFileInfo(AKlasor).isDir();
 }
 
-bool KlasorOlustur(const QString& AKlasor) {
-    if (AKlasor.isEmpty())
-        return false;
-    return QDir().mkpath(AKlasor) && QFileInfo(AKlasor).isDir();
+// The log's folder is private: made (or narrowed to) 0700, never a link or a folder of another user's.
+bool OzelKlasor(const QString& AKlasor) {
+    return !AKlasor.isEmpty() && platform::OzelKlasorHazirla(AKlasor);
+}
+
+// Where the log goes when its own folder cannot be had: "logs" in the user's private runtime folder,
+// never a folder that other users share.
+QString OzelYedekKlasor() {
+    const QString calisma = platform::KullaniciCalismaKlasoru();
+    return calisma.isEmpty() ? QString() : calisma + QStringLiteral("/logs");
 }
 
 const char* SeviyeAdiAscii(TMatrixLogLevel ALevel) {
@@ -248,11 +267,13 @@ QString MatrixFormat(const QString& AFormat, std::initializer_list<TFormatArg> A
 EIzliHata::EIzliHata(QString AMesaj, QString AStackTrace)
     : FUtf8(AMesaj.toUtf8().toStdString()), FStackTrace(std::move(AStackTrace)) {}
 
-TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName)
+TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName, std::size_t ABoyutSiniri)
     : FFileName(AFileName), FYerelYol(AFileName.toLocal8Bit()) {
+    if (ABoyutSiniri > 0)
+        FSinir = platform::TEklemeSiniri{ABoyutSiniri, (AFileName + QStringLiteral(".0")).toLocal8Bit()};
     const QString klasor = QFileInfo(AFileName).absolutePath();
     if (!klasor.isEmpty())
-        QDir().mkpath(klasor);
+        platform::OzelKlasorHazirla(klasor);
 }
 
 void TMatrixFileLogHandler::Log(const TMatrixLogEntry& AEntry) {
@@ -264,7 +285,7 @@ void TMatrixFileLogHandler::Log(const TMatrixLogEntry& AEntry) {
         satir += "\r\n";
         // A file held by another writer costs this line, never the caller's time or stability. The
         // handler's lock covers the append only: opening and closing run beside the other threads.
-        platform::KilitliEkle(FYerelYol, bom, satir, &FLock);
+        platform::KilitliEkle(FYerelYol, bom, satir, &FLock, FSinir ? &*FSinir : nullptr);
     } catch (...) {
     }
 }
@@ -288,34 +309,35 @@ void TMatrixLogger::Initialize() {
         program = d.KonumVerildi ? d.ProgramDosyasi : platform::ProgramDosyasi();
         const QString programKlasoru = program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
 
-        // 1. The application's log folder, else "logs" beside the program, else the temporary folder.
+        // 1. The application's log folder, else "logs" beside the program, else the private fall-back; each
+        //    only as a private folder of the user's.
         QString klasor;
         if (d.KonumVerildi && KlasorVarMi(d.LogKlasoru))
             klasor = d.LogKlasoru;
         else
             klasor = programKlasoru.isEmpty() ? QString() : programKlasoru + "/logs";
-        if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor))
-            klasor = platform::GeciciKlasor();
-        // 2. Last attempt at the folder; without one the log writes nowhere.
-        if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor)) {
-            klasor = platform::GeciciKlasor();
-            if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor))
-                klasor.clear();
-        }
+        if (!OzelKlasor(klasor))
+            klasor = OzelYedekKlasor();
+        // 2. Without a private folder the log writes nowhere.
+        if (!OzelKlasor(klasor))
+            klasor.clear();
         // 3. One file per run: the previous run's file is kept as "<name>.log.1" (it says why a restarted run
-        //    started), the one before it removed; a file that cannot be moved is removed, else appended to.
+        //    started), the one before it removed, as is the earlier part of the previous run ("<name>.log.0",
+        //    where the file went when it reached its size limit); a file that cannot be moved is removed,
+        //    else appended to.
         if (!klasor.isEmpty()) {
             const QString ad =
                 program.isEmpty() ? QStringLiteral("Nuvra") : QFileInfo(program).completeBaseName();
             dosya = QDir(klasor).filePath(ad + ".log");
-            if (QFileInfo::exists(dosya)) {
+            QFile::remove(dosya + QStringLiteral(".0"));
+            if (QFileInfo(dosya).exists() || QFileInfo(dosya).isSymLink()) {
                 const QString onceki = dosya + QStringLiteral(".1");
                 QFile::remove(onceki);
                 if (!QFile::rename(dosya, onceki))
                     QFile::remove(dosya);
             }
             std::unique_lock<std::shared_mutex> liste(d.ListeKilidi);
-            d.Handlers.push_back(std::make_unique<TMatrixFileLogHandler>(dosya));
+            d.Handlers.push_back(std::make_unique<TMatrixFileLogHandler>(dosya, d.BoyutSiniri.load()));
         }
         // 4. Initialised even without a handler, so this runs once.
         d.Baslatildi.store(true);
@@ -423,6 +445,57 @@ void TMatrixLogger::Error(const std::exception& AException) {
         Dispatch(TMatrixLogLevel::mllException, QStringLiteral("StackTrace: ") + iz);
 }
 
+void TMatrixLogger::TekrarliUyari(const QString& AAnahtar, const QString& AMessage) {
+    try {
+        TLogDurumu& d = Durum();
+        const std::uint64_t simdi = platform::Zaman().Tick64();
+        bool yaz = false;
+        std::optional<std::uint32_t> ozetMs;
+        {
+            std::lock_guard<std::mutex> kilit(d.TekrarKilidi);
+            TLogDurumu::TTekrar& t = d.Tekrarlar[AAnahtar];
+            const std::uint64_t gecen = simdi - t.SonYazilan;
+            if (t.Tutulan == 0 && (t.SonYazilan == 0 || gecen >= kMatrixLogTekrarAraligiMs)) {
+                t.SonYazilan = simdi;
+                yaz = true;
+            } else {
+                ++t.Tutulan;
+                if (!t.OzetBekliyor) {
+                    t.OzetBekliyor = true;
+                    ozetMs = gecen >= kMatrixLogTekrarAraligiMs
+                                 ? 0u
+                                 : static_cast<std::uint32_t>(kMatrixLogTekrarAraligiMs - gecen);
+                }
+            }
+        }
+        if (yaz)
+            Dispatch(TMatrixLogLevel::mllWarning, AMessage);
+        if (ozetMs)
+            platform::Zaman().Gecikmeli(*ozetMs, [AAnahtar] { TekrarOzetiYaz(AAnahtar); });
+    } catch (...) {
+    }
+}
+
+void TMatrixLogger::TekrarOzetiYaz(const QString& AAnahtar) {
+    int tutulan = 0;
+    {
+        TLogDurumu& d = Durum();
+        std::lock_guard<std::mutex> kilit(d.TekrarKilidi);
+        const auto it = d.Tekrarlar.find(AAnahtar);
+        if (it == d.Tekrarlar.end())
+            return;
+        tutulan = it->second.Tutulan;
+        // The summary counts as the key's line of this second: what follows within it waits for the next.
+        if (tutulan > 0)
+            it->second = TLogDurumu::TTekrar{platform::Zaman().Tick64(), 0, false};
+        else
+            d.Tekrarlar.erase(it);
+    }
+    if (tutulan > 0)
+        Dispatch(TMatrixLogLevel::mllWarning,
+                 AAnahtar + QStringLiteral(" ... ") + QString::number(tutulan) + QStringLiteral(" kez daha"));
+}
+
 void TMatrixLogger::LogSync(const QString& AOperation, const QString& ADetails) {
     QString t = QStringLiteral("[SYNC] ") + AOperation;
     if (!ADetails.isEmpty())
@@ -480,6 +553,10 @@ void TMatrixLogger::RemoveHandler(TMatrixLogHandler* AHandler) {
     std::erase_if(d.Handlers, [AHandler](const auto& h) { return h.get() == AHandler; });
 }
 
+void TMatrixLogger::BoyutSiniriAyarla(std::size_t ABayt) {
+    Durum().BoyutSiniri.store(ABayt);
+}
+
 void TMatrixLogger::Finalize() {
     TLogDurumu& d = Durum();
     d.Bitti.store(true);
@@ -498,6 +575,9 @@ void TMatrixLogger::YenidenBaslat() {
     d.KonumVerildi = false;
     d.LogKlasoru.clear();
     d.ProgramDosyasi.clear();
+    d.BoyutSiniri.store(kMatrixLogBoyutSiniri);
+    std::lock_guard<std::mutex> tekrar(d.TekrarKilidi);
+    d.Tekrarlar.clear();
 }
 
 namespace {
