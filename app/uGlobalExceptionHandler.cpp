@@ -5,6 +5,7 @@
 #include "base/Utf8.h"
 #include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"
+#include "platform/OzelDosya.h"
 #include "platform/Zaman.h"
 
 #include <QCoreApplication>
@@ -148,8 +149,16 @@ void CrashDosyasiYaz(const QString& AMetin) {
         const QString yol =
             QDir(klasor).filePath(QStringLiteral("crash_") +
                                   simdi.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".log"));
+        // Crash files are private: 0600 in a 0700 folder.
+        QString klasorHatasi;
+        if (!platform::OzelKlasorHazirla(klasor, &klasorHatasi)) {
+            TMatrixLogger::Error(kEtiket + QStringLiteral("❌ Failed to write crash dump: %s"),
+                                 {klasorHatasi});
+            return;
+        }
         const platform::TDosyaYazmaSonucu sonuc =
-            platform::DosyaYaz(yol, QByteArray("\xEF\xBB\xBF") + s.join(QStringLiteral("\r\n")).toUtf8());
+            platform::DosyaYaz(yol, QByteArray("\xEF\xBB\xBF") + s.join(QStringLiteral("\r\n")).toUtf8(),
+                               platform::TDosyaIzni::YalnizSahip);
         if (sonuc)
             TMatrixLogger::Info(kEtiket + QStringLiteral("📝 Crash dump saved: ") + yol);
         else
@@ -292,7 +301,7 @@ void TGlobalExceptionHandler::Initialize() {
         gDurum.Hazir = true;
         gDurum.Klasor = klasor;
     }
-    if (!QFileInfo(klasor).isDir() && !QDir().mkpath(klasor))
+    if (!platform::OzelKlasorHazirla(klasor))
         TMatrixLogger::Warning(kEtiket + QStringLiteral("⚠️ Could not create crash log directory: ") +
                                klasor + QStringLiteral(": olusturulamadi"));
     TMatrixLogger::Info(kEtiket + QStringLiteral("✅ Global Exception Handler initialized"));

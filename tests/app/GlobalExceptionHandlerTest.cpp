@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 #include <typeinfo>
 
 namespace nuvra::test {
@@ -104,6 +105,13 @@ TEST_F(IstisnaPolitikasi, AFaultInAnEventHandlerIsFatalLoggedAndDumpedAndTheProg
                          QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId())) +
                          u" (Main: Yes)"_s}));
     ASSERT_EQ(CrashDosyalari().size(), 1);
+    // Crash files are the user's alone: 0600 in a 0700 folder.
+    struct stat st {};
+    ASSERT_EQ(::stat(CrashKlasoru().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(::stat(QDir(CrashKlasoru()).filePath(CrashDosyalari().first()).toLocal8Bit().constData(), &st),
+              0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     const QStringList crash = SonCrashDosyasi();
     EXPECT_EQ(crash.mid(0, 4), QStringList({QString(43, '='), u"NuvraM Crash Dump"_s, QString(43, '='), {}}));
     EXPECT_EQ(

@@ -219,7 +219,7 @@ TEST_F(AnaPencereKopruMotor, PostedMessagesAreUnwrappedOrIgnored) {
              u" chrome.webview.postMessage({cmd: 'masaustu_kopru_yaz', params: 'satir2', _cb: 'm2'}); 1"_s);
     ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=m2"_s));
     EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder cb=m"_s), 1);
-    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(), nlohmann::json({"m2", "{\"ok\":true,\"bagli\":false}"}));
+    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(), nlohmann::json({"m2", "{\"ok\":false,\"bagli\":false,\"hata\":\"kabuk bagli degil\"}"}));
 }
 
 TEST_F(AnaPencereKopruMotor, ForeignLinksLeaveIdentityPagesAndAboutBlankStay) {
@@ -299,7 +299,7 @@ TEST_F(AnaPencereKopruMotor, DesktopPipeCarriesLinesBetweenAShellAndThePage) {
 
     // No shell yet: a page's line is refused.
     gonder(u"{cmd: 'masaustu_kopru_yaz', params: 'erken', _cb: 'y0'}"_s);
-    EXPECT_EQ(cevap("y0"), R"({"ok":true,"bagli":false})");
+    EXPECT_EQ(cevap("y0"), R"({"ok":false,"bagli":false,"hata":"kabuk bagli degil"})");
 
     TBoruIstemcisi kabuk(yol);
     ASSERT_TRUE(kabuk.Bagli);
