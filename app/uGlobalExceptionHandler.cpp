@@ -99,6 +99,8 @@ void MesajKutusu(const QString& AMetin) {
         return;
     auto* kutu =
         new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), AMetin, QMessageBox::Ok);
+    // The text carries an exception's message: shown as it is, never as markup.
+    kutu->setTextFormat(Qt::PlainText);
     kutu->setDefaultButton(QMessageBox::Ok);
     kutu->setAttribute(Qt::WA_DeleteOnClose);
     kutu->open();
