@@ -218,8 +218,10 @@ void TMasaustuKopru::KabukSessiz() {
 }
 
 void TMasaustuKopru::SatirAtildi() {
-    TMatrixLogger::Warning(kEtiket + QStringLiteral("satir ") + QString::number(kMasaustuSatirSiniri) +
-                           QStringLiteral(" bayti asti - atildi"));
+    // A shell can send such lines without end: one line a second, the rest summarised.
+    const QString satir = kEtiket + QStringLiteral("satir ") + QString::number(kMasaustuSatirSiniri) +
+                          QStringLiteral(" bayti asti - atildi");
+    TMatrixLogger::TekrarliUyari(satir, satir);
 }
 
 void TMasaustuKopru::SatirGeldi(const QByteArray& AHam) {

@@ -190,6 +190,7 @@ TEST_F(MasaustuKopru, OutgoingQueueKeepsTheNewest200WhileTheWorkerIsBusy) {
 // However the reads fall, a line over 4096 bytes never arrives, nor any part of it: the tail after the cut
 // (a crafted command here) goes with it, up to its line feed.
 TEST_F(MasaustuKopru, AnOverlongLineIsDroppedWholeHoweverTheReadsFall) {
+    SanalZamanKapsami saat;
     TMasaustuKopru kopru(Yol());
     ASSERT_TRUE(kopru.Baslat());
     auto istemci = Bagla(kopru);
@@ -217,8 +218,19 @@ TEST_F(MasaustuKopru, AnOverlongLineIsDroppedWholeHoweverTheReadsFall) {
         EXPECT_EQ(Topla(kopru, static_cast<int>(d.Beklenen.size())), d.Beklenen);
         atilan += d.Atilan;
         EXPECT_EQ(Say(u"[OT814-KOPRU] satir 4096 bayti asti - atildi"_s), atilan);
+        // A second apart, so that each discard has a line of its own.
+        saat->Ilerlet(1000);
     }
     EXPECT_EQ(Say(u"hesabi_sil"_s), 0);
+
+    // A flood of them: the first line, then one summary a second.
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(istemci->Gonder(QByteArray(4100, 'q') + '\n'));
+    ASSERT_TRUE(istemci->Gonder("bitti\n"));
+    EXPECT_EQ(Topla(kopru, 1), QStringList{u"bitti"_s});
+    EXPECT_EQ(Say(u"[OT814-KOPRU] satir 4096 bayti asti - atildi"_s), atilan + 1);
+    saat->Ilerlet(1000);
+    EXPECT_EQ(Say(u"[OT814-KOPRU] satir 4096 bayti asti - atildi ... 49 kez daha"_s), 1);
 }
 
 // A shell that neither reads nor writes while lines wait for it is let go after 60 s (virtual time) and the
