@@ -2,6 +2,7 @@
 
 #include "app/NuvraUygulamasi.h"
 #include "app/uMatrixLogger.h"
+#include "base/MetinGizleme.h"
 #include "base/Utf8.h"
 #include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"
@@ -106,8 +107,10 @@ void MesajKutusu(const QString& AMetin) {
     kutu->open();
 }
 
-void CrashDosyasiYaz(const QString& AMetin) {
+void CrashDosyasiYaz(const QString& AHam) {
     try {
+        // Exception messages can carry what a page or a server sent: credentials are masked.
+        const QString AMetin = gizleme::Gizle(AHam);
         QString klasor, profil;
         std::int32_t sayi = 0;
         QDateTime son;
@@ -201,8 +204,8 @@ bool TekrarSiniriDoldu(const QString& AAnahtar, const TYakalananIstisna& E) {
 void SatirlariYaz(const QString& AKaynak, const TYakalananIstisna& E, TExceptionBehavior ADavranis) {
     const QString bicim =
         QStringLiteral("[UNHANDLED-EXCEPTION] ❌ [%s] Source: %s | Type: %s | Message: %s | Action: %s");
-    const TMatrixLogger::Args degerler{CiddiyetKelimesi(E.Severity), AKaynak, E.ExceptionClass, E.Message,
-                                       DavranisKelimesi(ADavranis)};
+    const TMatrixLogger::Args degerler{CiddiyetKelimesi(E.Severity), AKaynak, E.ExceptionClass,
+                                       gizleme::Gizle(E.Message), DavranisKelimesi(ADavranis)};
     if (E.Severity == esWarning)
         TMatrixLogger::Warning(bicim, degerler);
     else
@@ -537,7 +540,8 @@ void TGlobalExceptionHandler::LogUnhandled(const QString& ASource, const TYakala
 }
 
 void TGlobalExceptionHandler::LogFatal(const QString& ASource, const QString& AMessage) {
-    TMatrixLogger::Error(QStringLiteral("[FATAL] 💀 Source: %s | Message: %s"), {ASource, AMessage});
+    TMatrixLogger::Error(QStringLiteral("[FATAL] 💀 Source: %s | Message: %s"),
+                         {ASource, gizleme::Gizle(AMessage)});
     CrashDosyasiYaz(MatrixFormat(QStringLiteral("Fatal Error in %s: %s"), {ASource, AMessage}));
 }
 

@@ -146,6 +146,22 @@ TEST_F(IstisnaPolitikasi, AFaultInAnEventHandlerIsFatalLoggedAndDumpedAndTheProg
     EXPECT_EQ(H::GetExceptionCount(), 2);
 }
 
+// A message that carries a credential (a failed request's URL, a page's JSON) reaches neither the log nor the
+// crash file with it.
+TEST_F(IstisnaPolitikasi, CredentialsInAMessageAreMaskedInTheLogAndTheCrashFile) {
+    TAtanNesne nesne([] {
+        throw EAccessViolation(uR"(https://kim.x.localhost/a?token=acik1 {"access_token":"acik2"})"_s);
+    });
+    Firlat(nesne);
+    ASSERT_EQ(CrashDosyalari().size(), 1);
+    const QString crash = SonCrashDosyasi().join(u'\n');
+    const QString log = Satirlar(u"[UNHANDLED-EXCEPTION]"_s).join(u'\n');
+    for (const QString& metin : {crash, log}) {
+        EXPECT_FALSE(metin.contains(u"acik"_s)) << metin.toStdString();
+        EXPECT_TRUE(metin.contains(uR"(?token=*** {"access_token":"***"})"_s)) << metin.toStdString();
+    }
+}
+
 TEST_F(IstisnaPolitikasi, AnAbortIsAWarningWithoutACrashFileAndAnyOtherErrorNeither) {
     TAtanNesne iptal([] { throw EAbort(u"vazgecildi"_s); });
     Firlat(iptal);
