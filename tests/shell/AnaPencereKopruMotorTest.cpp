@@ -219,7 +219,8 @@ TEST_F(AnaPencereKopruMotor, PostedMessagesAreUnwrappedOrIgnored) {
              u" chrome.webview.postMessage({cmd: 'masaustu_kopru_yaz', params: 'satir2', _cb: 'm2'}); 1"_s);
     ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=m2"_s));
     EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder cb=m"_s), 1);
-    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(), nlohmann::json({"m2", "{\"ok\":false,\"bagli\":false,\"hata\":\"kabuk bagli degil\"}"}));
+    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(),
+              nlohmann::json({"m2", "{\"ok\":false,\"bagli\":false,\"hata\":\"kabuk bagli degil\"}"}));
 }
 
 TEST_F(AnaPencereKopruMotor, ForeignLinksLeaveIdentityPagesAndAboutBlankStay) {
