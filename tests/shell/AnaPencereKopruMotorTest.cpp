@@ -266,12 +266,16 @@ location.href = 'qzbridge://' + encodeURIComponent(JSON.stringify({cmd: 'voip_ta
     });
     ASSERT_TRUE(Kur());
     F->wb_nuvram->Navigate(FHttp.Url(u"/cerceveli"_s, u"t.localhost"_s));
-    // The ecosystem frame is heard, the foreign one is dropped with one line per command.
+    // The ecosystem frame is heard, the foreign one is dropped: its first command's line, and a second
+    // later the count of the others from that source.
     ASSERT_TRUE(SatirBekle(u"[OT710-JS] s.localhost-mesaj"_s));
     ASSERT_TRUE(SatirBekle(u"[OT710-JS] s.localhost-url"_s));
     const QString red = u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): "_s +
                         FHttp.Url(QString(), u"dis.localhost"_s) + u" gorunum=wb_nuvram"_s;
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Say(red) == 2; }));
+    const QString ozet = u"[OT137s-KOPRU-KAYNAK] reddedildi (ekosistem disi kaynak): "_s +
+                         FHttp.Url(QString(), u"dis.localhost"_s) + u" gorunum=wb_nuvram ... 1 kez daha"_s;
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Say(ozet) == 1; }));
+    EXPECT_EQ(Say(red), 1);
     EXPECT_EQ(Say(u"dis.localhost-"_s), 0);
 }
 
