@@ -53,6 +53,7 @@ struct TLogDurumu {
     };
     std::mutex TekrarKilidi;
     std::unordered_map<QString, TTekrar> Tekrarlar;
+    QStringList IlkSatirlar;
 };
 
 TLogDurumu& Durum() {
@@ -298,14 +299,22 @@ void TMatrixLogger::KonumAyarla(const QString& ALogKlasoru, const QString& AProg
     d.KonumVerildi = true;
 }
 
+void TMatrixLogger::IlkSatirlariAyarla(const QStringList& ASatirlar) {
+    TLogDurumu& d = Durum();
+    std::lock_guard<std::mutex> kilit(d.BaslatmaKilidi);
+    d.IlkSatirlar = ASatirlar;
+}
+
 void TMatrixLogger::Initialize() {
     TLogDurumu& d = Durum();
     QString dosya;
     QString program;
+    QStringList ilkSatirlar;
     {
         std::lock_guard<std::mutex> kilit(d.BaslatmaKilidi);
         if (d.Baslatildi.load())
             return;
+        ilkSatirlar = d.IlkSatirlar;
         program = d.KonumVerildi ? d.ProgramDosyasi : platform::ProgramDosyasi();
         const QString programKlasoru = program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
 
@@ -360,6 +369,8 @@ void TMatrixLogger::Initialize() {
     } catch (...) {
         Info(QStringLiteral("Executable: Error getting executable info"));
     }
+    for (const QString& satir : ilkSatirlar)
+        Info(satir);
 }
 
 QString TMatrixLogger::LogDosyasi() {
@@ -575,6 +586,7 @@ void TMatrixLogger::YenidenBaslat() {
     d.KonumVerildi = false;
     d.LogKlasoru.clear();
     d.ProgramDosyasi.clear();
+    d.IlkSatirlar.clear();
     d.BoyutSiniri.store(kMatrixLogBoyutSiniri);
     std::lock_guard<std::mutex> tekrar(d.TekrarKilidi);
     d.Tekrarlar.clear();

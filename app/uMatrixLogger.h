@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <exception>
@@ -153,6 +154,8 @@ public:
     static void KonumAyarla(const QString& ALogKlasoru, const QString& AProgramDosyasi);
     // The size limit of the log file made at the next initialisation (tests).
     static void BoyutSiniriAyarla(std::size_t ABayt);
+    // Lines written right after the log's own start lines (the entry names the application folders there).
+    static void IlkSatirlariAyarla(const QStringList& ASatirlar);
     // Program end: frees the handlers; later calls write nothing.
     static void Finalize();
     // Returns the facade to its load-time state (active, not initialised, no handlers): for tests.
