@@ -365,13 +365,10 @@ TNuvraMAutoUpdate::TNuvraMAutoUpdate(TGuncelleyiciAyarlari AAyarlar) : FOrtak(st
             ham->IlerlemeBildir(AToplam, AAlinan, ben);
         return true;
     };
-    // The client fetches only the manifest: its body stops at the manifest's limit.
-    http.Ilerleme = [ham](std::int64_t, std::int64_t AAlinan) {
-        if (AAlinan <= kManifestSiniri)
-            return !ham->Kapandi;
-        Uyari(QStringLiteral("⚠️ Manifest %1 bayt sinirini asti, okuma durduruldu").arg(kManifestSiniri));
-        return false;
-    };
+    // The client fetches only the manifest: its body stops at the manifest's limit; a fetch still running
+    // when the updater goes is aborted.
+    http.GovdeSiniri = kManifestSiniri;
+    http.Ilerleme = [ham](std::int64_t, std::int64_t) { return !ham->Kapandi; };
     o.HttpClient = std::make_unique<THttpIstemci>(std::move(http));
     o.Getir = std::move(AAyarlar.Getir);
     o.Indir = std::move(AAyarlar.Indir);
