@@ -15,6 +15,13 @@ void Tf_nuvra_webform::MenuRozetSeritKur() {
                                           OneCikanlarAdresi(a.KimlikSunucusu));
     FGuncelleme =
         std::make_unique<TGuncellemeArayuzu>(this, *FGuncelleyici, static_cast<IGuncellemeSayfalari&>(*this));
+    // While the card covers the window the watchdogs leave the hidden base alone; once it goes, by any road,
+    // the window's content comes back (unless the menu is what covers it).
+    QObject::connect(&FGuncelleme->Kart(), &TGuncellemeKarti::GorunurlukDegisti, this, [this](bool AGorunur) {
+        FGuncelleFormGorunur = AGorunur;
+        if (!AGorunur && !FMenuKarantiGorunur)
+            MenuTabanGoster(true);
+    });
     FMenu->GuncellemeKontrolu = [this] {
         FGuncelleme->Sunum().MenudenKontrol([this] {
             if (!FNativeBridge)
