@@ -21,6 +21,7 @@
 #include "platform/KabukAc.h"
 #include "platform/Klasorler.h"
 #include "platform/Zaman.h"
+#include "session/OturumKapatma.h"
 #include "session/PellanOturum.h"
 #include "session/uMatrixGlobal.h"
 
@@ -126,7 +127,7 @@ bool TNuvraMNativeBridge::GizliIzinli(const char* AYontem) const {
 }
 
 void TNuvraMNativeBridge::cikis() {
-    Cikis();
+    OturumuKapat(QString::fromLatin1(kCikisYoluKopru));
 }
 QString TNuvraMNativeBridge::tokenAl() {
     return GizliIzinli("tokenAl") ? MatrixGlobal().AccessToken : QString();

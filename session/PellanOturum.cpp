@@ -11,6 +11,7 @@
 #include "platform/Zaman.h"
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
+#include "session/OturumKapatma.h"
 #include "session/Prefs.h"
 #include "session/TokenKoruma.h"
 #include "session/uMatrixGlobal.h"
@@ -126,6 +127,16 @@ void EvSunucusuIpucu(const QString& AHomeserver) {
     }
 }
 
+// Tokens of a session that was signed out never sign in again: only a new sign-in brings new ones.
+bool KapanmisOturumuReddet(const QString& AToken, const QString& ARefresh, const char* AEtiket) {
+    if (!KapanmisOturumTokeniMi(AToken) && !KapanmisOturumTokeniMi(ARefresh))
+        return false;
+    TMatrixLogger::Warning(QLatin1String(AEtiket) +
+                           QStringLiteral(" kapatilmis oturumun tokeni geri geldi -> reddedildi (len=") +
+                           QString::number(AToken.length()) + QLatin1Char(')'));
+    return true;
+}
+
 } // namespace
 
 void YeniOturumIsleyicisiAyarla(const void* ASahip, std::function<void()> AIsleyici) {
@@ -192,6 +203,11 @@ void PellanTokenOnYukle() {
             } catch (...) {
                 // The expired token is dropped from memory below in any case.
             }
+            // Nothing can renew it: the session has ended, everywhere.
+            if (refresh.isEmpty()) {
+                MatrixGlobal().PellanAccessToken = t;
+                OturumuKapat(QString::fromLatin1(kCikisYoluSuresiDoldu));
+            }
             t.clear();
         }
 
@@ -229,8 +245,16 @@ QString PellanTokenYazKomutu(const QString& AParams) {
         if (!json || !json->is_object())
             return QStringLiteral("{\"ok\":false,\"hata\":\"params parse fail\"}");
 
+        const QString token = DuzDeger(*json, "token");
+        if (token.trimmed().isEmpty()) {
+            // A page that hands over no token has signed out.
+            OturumuKapat(QString::fromLatin1(kCikisYoluBosToken));
+            return QStringLiteral("{\"ok\":true}");
+        }
+        if (KapanmisOturumuReddet(token, DuzDeger(*json, "refresh_token"), "[OT310-FAZ1-PELLAN-TOKEN]"))
+            return QStringLiteral("{\"ok\":false,\"hata\":\"oturum kapatildi\"}");
         TMatrixGlobal& g = MatrixGlobal();
-        g.PellanAccessToken = DuzDeger(*json, "token");
+        g.PellanAccessToken = token;
         if (json->contains("refresh_token"))
             g.PellanRefreshToken = DuzDeger(*json, "refresh_token");
 
@@ -289,16 +313,20 @@ void PellanTokenYaz(const QString& ATokenJson) {
         } else {
             token = ATokenJson;
         }
+        if (token.trimmed().isEmpty()) {
+            OturumuKapat(QString::fromLatin1(kCikisYoluBosToken));
+            return;
+        }
+        if (KapanmisOturumuReddet(token, refresh, "[OT353-TODO8-YAZ]"))
+            return;
         TMatrixGlobal& g = MatrixGlobal();
         g.PellanAccessToken = token;
         g.PellanRefreshToken = refresh;
         TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-YAZ] OK token_len=") +
                             QString::number(token.length()) + QStringLiteral(" refresh_len=") +
                             QString::number(refresh.length()));
-        if (!token.isEmpty()) {
-            TokenKalicilastir(token, refresh, g.HomeServer);
-            LoginDurumuKuyrukla(QStringLiteral("[OT353-TODO8-YAZ] arka plan navigate hata: "));
-        }
+        TokenKalicilastir(token, refresh, g.HomeServer);
+        LoginDurumuKuyrukla(QStringLiteral("[OT353-TODO8-YAZ] arka plan navigate hata: "));
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-YAZ] hata: ") + HataMetni(e));
     }

@@ -4,6 +4,7 @@
 #include "app/YerlesikAyarlar.h"
 #include "bridge/KopruNesnesi.h"
 #include "shell/FmxKontroller.h"
+#include "session/OturumKapatma.h"
 #include "shell/OneCikanlar.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -49,8 +50,7 @@ void Tf_nuvra_webform::MenuDisLinkAc(const QString& AUrl) {
 }
 
 void Tf_nuvra_webform::MenuKopruCikis() {
-    if (FNativeBridge)
-        FNativeBridge->cikis();
+    OturumuKapat(QString::fromLatin1(kCikisYoluMenu));
 }
 
 // The card's check mode starts in the prompts' menu check (GuncellemeKontrolu); a check that could not
