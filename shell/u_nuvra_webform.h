@@ -324,7 +324,8 @@ private:
     bool MenuKopruVar() const override { return FNativeBridge != nullptr; }
     QString MenuKopruSurumu() override;
     void MenuDisLinkAc(const QString& AUrl) override;
-    void MenuKopruCikis() override;
+    void MenuOturumuKapat(const QString& AYol) override;
+    void MenuHesapSilSor(std::function<void(bool AEvet)> AYanit) override;
     void MenuGuncellemeKontrolBasladi() override;
     void MenuGuncellemeKontrolBitti(bool ABasarili, const QString& AMesaj) override;
     int SeritAktifTab() const override { return FAktifTab; }

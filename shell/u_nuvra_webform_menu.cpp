@@ -4,6 +4,7 @@
 #include "app/YerlesikAyarlar.h"
 #include "bridge/KopruNesnesi.h"
 #include "shell/FmxKontroller.h"
+#include "shell/HesapSilSorusu.h"
 #include "session/OturumKapatma.h"
 #include "shell/OneCikanlar.h"
 #include "shell/u_nuvra_webform.h"
@@ -49,8 +50,12 @@ void Tf_nuvra_webform::MenuDisLinkAc(const QString& AUrl) {
         FNativeBridge->disLinkAc(AUrl);
 }
 
-void Tf_nuvra_webform::MenuKopruCikis() {
-    OturumuKapat(QString::fromLatin1(kCikisYoluMenu));
+void Tf_nuvra_webform::MenuOturumuKapat(const QString& AYol) {
+    OturumuKapat(AYol);
+}
+
+void Tf_nuvra_webform::MenuHesapSilSor(std::function<void(bool AEvet)> AYanit) {
+    HesapSilSor(this, std::move(AYanit));
 }
 
 // The card's check mode starts in the prompts' menu check (GuncellemeKontrolu); a check that could not

@@ -130,11 +130,12 @@ TEST_F(OturumKaliciligi, ATokenWithoutRefreshKeepsAndPersistsThePreviousRefreshT
     EXPECT_EQ(G().PellanAccessToken, u"gizli-erisim-ciplak"_s);
     EXPECT_EQ(G().PellanRefreshToken, QString());
 
-    // An empty token clears memory and leaves the file as it was.
-    const QByteArray once = DosyaIcerigi();
+    // An empty token is a sign-out: memory and file, so a restart is signed out too.
     PellanTokenYazKomutu(u"{\"token\":\"\"}"_s);
     EXPECT_FALSE(G().LoginVarMi());
-    EXPECT_EQ(DosyaIcerigi(), once);
+    EXPECT_FALSE(DosyaIcerigi().contains("pellan_access_token"));
+    YenidenBaslat();
+    EXPECT_FALSE(G().LoginVarMi());
 }
 
 TEST_F(OturumKaliciligi, SignOutThenRestartIsSignedOut) {
