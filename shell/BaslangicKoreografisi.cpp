@@ -67,6 +67,9 @@ void TBaslangicKoreografisi::BaslatAdimi() {
     }
     try {
         FPencere.FOturum->PellanTokenOnYukle();
+        // Signed out, the bar names nobody.
+        if (!FPencere.LoginVarMi())
+            FPencere.FNavBar->ProfilTemizle();
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT498-B-PELLAN-ONYUKLE] baslat_tTimer cagri hata: ") +
                              HataMetni(e));

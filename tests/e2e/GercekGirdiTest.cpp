@@ -8,7 +8,9 @@
 
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
+#include "shell/NavBarKurallari.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,68 @@ bool PrefsteGiris(const TProgramOturumu& AP) {
     return !AP.PrefsDegeri(u"pellan_access_token"_s).isEmpty();
 }
 
+// The centre of region ATab's label or hamburger in a window AGenislik wide (the profile picture, 32 px,
+// is left of the regions).
+QPoint BolgeNoktasi(int AGenislik, int ATab, bool AHamburger) {
+    constexpr int kProfilGenisligi = 32;
+    const TNavbarBolgeOlculeri o = NavbarBolgeOlculeri(AGenislik, AGenislik - kProfilGenisligi);
+    const int x =
+        kProfilGenisligi + o.BolgeXTam[ATab] +
+        (AHamburger ? o.HamburgerXTam + o.HamburgerGenislik / 2 : o.EtiketSol + o.EtiketGenislik / 2);
+    return {x, 23};
+}
+
+// The menu's fixed items, 54 px each below its 88 px header: the centre of item ANo (0 = "İzinler").
+QPoint MenuOgesi(int AGenislik, int ANo) {
+    return {AGenislik / 2, 88 + ANo * 54 + 27};
+}
+constexpr int kMenuSayfamiGuncelle = 1;
+constexpr int kMenuOturumdanCik = 3;
+
+// The menu is open: its red close button across the bottom of the window.
+bool MenuAcik(const QImage& A) {
+    for (const QRect& r : RenkAlanlari(A, 0xC8102E, QSize(200, 40)))
+        if (r.bottom() > A.height() - 80)
+            return true;
+    return false;
+}
+
+void Kaydet(const QImage& A, const QString& AAd) {
+    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
+    if (klasor.isEmpty())
+        return;
+    QDir().mkpath(klasor);
+    EXPECT_TRUE(A.save(klasor + u"/"_s + AAd)) << klasor.toStdString();
+}
+
+// Signs in by typing demo / demo into the form on screen; the screenshot once signed in.
+QImage GirisYap(TSanalMasaustu& AM, TProgramOturumu& AP) {
+    QImage g;
+    EXPECT_TRUE(AP.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g))
+        << "no sign-in form on screen\n"
+        << AP.LogSonu();
+    const std::optional<TGirisFormu> form = GirisFormu(g);
+    if (!form)
+        return {};
+    const int once = AP.SatirSayisi();
+    EXPECT_TRUE(AP.Tikla(form->Kullanici.center()));
+    EXPECT_TRUE(AM.Yaz(u"demo"_s));
+    EXPECT_TRUE(AP.Tikla(form->Sifre.center()));
+    EXPECT_TRUE(AM.Yaz(u"demo"_s));
+    EXPECT_TRUE(AP.Tikla(form->Dugme.center()));
+    EXPECT_FALSE(AP.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty())
+        << AP.LogSonu();
+    EXPECT_FALSE(AP.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty()) << AP.LogSonu();
+    EXPECT_TRUE(AP.GoruntuBekle(
+        [](const QImage& A) {
+            return IkiSekmeAcik(A) && GirisKutulari(A).empty() &&
+                   RenkAlanlari(A, kGriDugme, QSize(40, 20)).size() >= 3;
+        },
+        &g))
+        << AP.LogSonu();
+    return g;
+}
+
 TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     TSanalMasaustu m(/*APencereYoneticisi=*/true);
     ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
@@ -66,33 +130,11 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
 
-    QImage g;
-    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g))
-        << "no sign-in form on screen\n"
-        << p.LogSonu();
-    EXPECT_FALSE(IkiSekmeAcik(g)) << "signed out, the bar offers only the home tab";
-    const TGirisFormu form = *GirisFormu(g);
-
+    EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value() && !IkiSekmeAcik(A); }))
+        << "signed out, the bar offers only the home tab";
     // Typed into the fields the pointer put the focus in; the page sees real keys.
-    const int once = p.SatirSayisi();
-    ASSERT_TRUE(p.Tikla(form.Kullanici.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Sifre.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Dugme.center()));
-
-    EXPECT_FALSE(p.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty())
-        << p.LogSonu();
-    EXPECT_FALSE(p.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty()) << p.LogSonu();
+    QImage g = GirisYap(m, p);
     EXPECT_TRUE(PrefsteGiris(p));
-    // Signed in, the page shows its sign-out control and no form; the bar shows the two tabs.
-    ASSERT_TRUE(p.GoruntuBekle(
-        [](const QImage& A) {
-            return IkiSekmeAcik(A) && GirisKutulari(A).empty() &&
-                   RenkAlanlari(A, kGriDugme, QSize(40, 20)).size() >= 3;
-        },
-        &g))
-        << p.LogSonu();
     if (HasFailure())
         return;
 
@@ -249,6 +291,119 @@ TEST(GercekGirdi, ClosingTheWindowEndsTheProgramInOrder) {
         EXPECT_EQ(satirlar.filter(u"[MAIN] olay dongusu bitti, cikis kodu=0"_s).size(), 1) << p.LogSonu();
         EXPECT_TRUE(satirlar.filter(u"[MAIN] sinyal alindi"_s).isEmpty()) << p.LogSonu();
     }
+}
+
+// Signed out by the menu item and by the page's own "Çıkış", each clicked: nothing that follows in the same
+// run signs the user in again (a reload of the home view from the menu, a killed render process, the token
+// pulls, clicks on Mesaj and Sosyal), nor does a restart. Every time: no token in the prefs file, the bar
+// without the two tabs and without a letter, the sign-in form on the home page (which would show the old
+// session had its storage kept it). With NUVRA_EKRAN_KLASORU set, the screens are saved there.
+TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPullsAndRestart) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/false);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    const QString motor = p.Chromium() ? u"cef"_s : u"varsayilan"_s;
+
+    // Signed out on screen: the form, neither tab, no letter in the profile circle (white pixels there).
+    const QRect profilHarfi(4, 7, 28, 32);
+    const auto oturumsuz = [&](const QImage& A) {
+        return GirisFormu(A).has_value() && !IkiSekmeAcik(A) && RenkSay(A, kBeyaz, profilHarfi) == 0;
+    };
+    const auto hepOturumsuz = [&](int AIlk, const char* ANe) {
+        EXPECT_FALSE(PrefsteGiris(p)) << ANe << '\n' << p.LogSonu();
+        EXPECT_FALSE(p.LogdaVar(u"[OT494-DURUM] login VAR"_s, AIlk)) << ANe << '\n' << p.LogSonu();
+        EXPECT_FALSE(p.LogdaVar(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, AIlk)) << ANe;
+        QImage g;
+        EXPECT_TRUE(p.GoruntuBekle(oturumsuz, &g)) << ANe << '\n' << p.LogSonu();
+        return g;
+    };
+
+    struct TYol {
+        const char* Ad;
+        const char* Log;
+    } const yollar[] = {{"menu", "(yol=menu)"}, {"sayfa", "(yol=kopru-cikis)"}};
+    for (const TYol& yol : yollar) {
+        SCOPED_TRACE(yol.Ad);
+        QImage g = GirisYap(m, p);
+        ASSERT_FALSE(g.isNull());
+        ASSERT_TRUE(PrefsteGiris(p));
+        Kaydet(g, motor + u"-girisli.png"_s);
+        const int cikis = p.SatirSayisi();
+        if (QByteArrayView(yol.Ad) == "menu") {
+            ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
+            ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
+            Kaydet(g, motor + u"-menu-girisli.png"_s);
+            ASSERT_TRUE(p.Tikla(MenuOgesi(g.width(), kMenuOturumdanCik)));
+        } else {
+            ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kGriDugme, QSize(40, 20)).front().center()));
+        }
+        ASSERT_FALSE(p.SatirBekle(QString::fromLatin1(yol.Log), cikis).isEmpty()) << p.LogSonu();
+        ASSERT_FALSE(p.SatirBekle(u"[OT647-CIKIS] kabuk oturumsuz"_s, cikis).isEmpty()) << p.LogSonu();
+        EXPECT_TRUE(p.LogdaVar(u"[OT647-CIKIS] site verisi temizlendi: "_s, cikis)) << p.LogSonu();
+        g = hepOturumsuz(cikis, "after the sign-out");
+        Kaydet(g, motor + u"-cikis-"_s + QLatin1String(yol.Ad) + u".png"_s);
+
+        // The home view reloaded from the menu.
+        int satir = p.SatirSayisi();
+        ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
+        ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
+        EXPECT_TRUE(p.LogdaVar(u"[OT500g-MENU] login-aware: login=False"_s, satir));
+        ASSERT_TRUE(p.Tikla(MenuOgesi(g.width(), kMenuSayfamiGuncelle)));
+        ASSERT_FALSE(p.SatirBekle(u"[OT500-MENU] Sayfayi Yenile -> reload (FAktifTab=0)"_s, satir).isEmpty())
+            << p.LogSonu();
+        ASSERT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim."_s, satir).isEmpty()) << p.LogSonu();
+        hepOturumsuz(cikis, "after the reload");
+
+        // Its render process killed: the page comes back, and the token pulls ask it twice.
+        satir = p.SatirSayisi();
+        const qint64 pid = EvRenderPid(p, 0);
+        ASSERT_GT(pid, 0) << p.LogSonu();
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        // A second crash soon after the first waits for the user on the recovery page: its button, clicked.
+        ASSERT_FALSE(p.SatirBekle(u"[OT610-PF] "_s, satir).isEmpty()) << p.LogSonu();
+        ASSERT_TRUE(KosulBekle(
+            [&] {
+                const QStringList s = p.Satirlar().mid(satir);
+                return !s.filter(u"[OT352-NUVRA-NAVCOMP] URL=https://kim."_s).isEmpty() ||
+                       !s.filter(u"(crash-loop -> OTO-reload DURDURULDU, elle ac)"_s).isEmpty();
+            },
+            90s))
+            << p.LogSonu();
+        if (p.LogdaVar(u"(crash-loop -> OTO-reload DURDURULDU, elle ac)"_s, satir)) {
+            ASSERT_TRUE(p.GoruntuBekle(
+                [](const QImage& A) { return !RenkAlanlari(A, kKirmiziDugme, QSize(150, 30)).empty(); }, &g))
+                << p.LogSonu();
+            ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kKirmiziDugme, QSize(150, 30)).front().center()));
+        }
+        ASSERT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim."_s, satir).isEmpty()) << p.LogSonu();
+        const QString cekme = u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s;
+        // Two pulls since the sign-out at least (one runs at a time: a pull under way when the page came
+        // back goes on).
+        ASSERT_FALSE(p.SatirBekle(cekme, satir).isEmpty()) << p.LogSonu();
+        EXPECT_TRUE(KosulBekle([&] { return p.Satirlar().mid(cikis).filter(cekme).size() >= 2; }, 60s))
+            << p.LogSonu();
+
+        // Mesaj and Sosyal ask for a sign-in and show nothing of the old session.
+        satir = p.SatirSayisi();
+        ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 1, false)));
+        ASSERT_FALSE(p.SatirBekle(u"[OT494-GATE] pasif bolge tiklandi"_s, satir).isEmpty()) << p.LogSonu();
+        ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 2, false)));
+        EXPECT_TRUE(KosulBekle(
+            [&] { return p.Satirlar().mid(satir).filter(u"[OT494-GATE] pasif bolge tiklandi"_s).size() >= 2; },
+            30s))
+            << p.LogSonu();
+        g = hepOturumsuz(cikis, "after the token pulls and the tab clicks");
+        Kaydet(g, motor + u"-sekmeler-"_s + QLatin1String(yol.Ad) + u".png"_s);
+    }
+
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    EXPECT_FALSE(p.SatirBekle(u"[OT365-DEFAULT-TAB] login YOK (Pellan)"_s).isEmpty()) << p.LogSonu();
+    const QImage g = hepOturumsuz(0, "after the restart");
+    Kaydet(g, motor + u"-yeniden-baslatma.png"_s);
+    EXPECT_TRUE(p.LogdaVar(u"[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS"_s));
 }
 
 } // namespace
