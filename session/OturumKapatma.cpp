@@ -5,12 +5,14 @@
 #include "platform/Zaman.h"
 #include "session/PellanOturum.h"
 #include "session/Prefs.h"
+#include "session/ProfilKaydi.h"
 #include "session/uMatrixGlobal.h"
 
 #include <QCryptographicHash>
 #include <QStringList>
 
 #include <utility>
+#include <vector>
 
 namespace nuvra {
 
@@ -69,8 +71,12 @@ void OturumuKapat(const QString& AYol) {
             while (kapananlar.size() > kKapananOturumSiniri)
                 kapananlar.removeFirst();
             Cikis();
+            std::vector<TPrefsDegisikligi> d;
+            for (const QString& a : ProfilAnahtarlari())
+                d.emplace_back(a, std::nullopt);
             if (!kapananlar.isEmpty())
-                PrefsYaz(kAnahtarKapananlar, kapananlar.join(QLatin1Char(',')));
+                d.emplace_back(kAnahtarKapananlar, kapananlar.join(QLatin1Char(',')));
+            PrefsGuncelle(d);
         },
         logla);
     TMatrixLogger::Info(QStringLiteral("[OT647-CIKIS] oturum kapatildi (yol=") + AYol + QLatin1Char(')'));

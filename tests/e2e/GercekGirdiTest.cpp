@@ -346,18 +346,25 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
         Kaydet(g, motor + u"-cikis-"_s + QLatin1String(yol.Ad) + u".png"_s);
 
         // The home view reloaded from the menu.
-        int satir = p.SatirSayisi();
-        ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
-        ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
-        EXPECT_TRUE(p.LogdaVar(u"[OT500g-MENU] login-aware: login=False"_s, satir));
-        ASSERT_TRUE(p.Tikla(MenuOgesi(g.width(), kMenuSayfamiGuncelle)));
-        ASSERT_FALSE(p.SatirBekle(u"[OT500-MENU] Sayfayi Yenile -> reload (FAktifTab=0)"_s, satir).isEmpty())
-            << p.LogSonu();
-        ASSERT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim."_s, satir).isEmpty()) << p.LogSonu();
+        const auto yenile = [&] {
+            const int once = p.SatirSayisi();
+            ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
+            ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
+            EXPECT_TRUE(p.LogdaVar(u"[OT500g-MENU] login-aware: login=False"_s, once));
+            ASSERT_TRUE(p.Tikla(MenuOgesi(g.width(), kMenuSayfamiGuncelle)));
+            ASSERT_FALSE(
+                p.SatirBekle(u"[OT500-MENU] Sayfayi Yenile -> reload (FAktifTab=0)"_s, once).isEmpty())
+                << p.LogSonu();
+            ASSERT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim."_s, once).isEmpty())
+                << p.LogSonu();
+        };
+        yenile();
+        if (HasFatalFailure())
+            return;
         hepOturumsuz(cikis, "after the reload");
 
         // Its render process killed: the page comes back, and the token pulls ask it twice.
-        satir = p.SatirSayisi();
+        int satir = p.SatirSayisi();
         const qint64 pid = EvRenderPid(p, 0);
         ASSERT_GT(pid, 0) << p.LogSonu();
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
@@ -378,12 +385,17 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
             ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kKirmiziDugme, QSize(150, 30)).front().center()));
         }
         ASSERT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim."_s, satir).isEmpty()) << p.LogSonu();
+        // Two token pulls since the sign-out. One pull runs at a time, for about 9 s from the load that
+        // started it; when the loads above all came while one from before was running, the page is reloaded
+        // once more.
         const QString cekme = u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s;
-        // Two pulls since the sign-out at least (one runs at a time: a pull under way when the page came
-        // back goes on).
-        ASSERT_FALSE(p.SatirBekle(cekme, satir).isEmpty()) << p.LogSonu();
-        EXPECT_TRUE(KosulBekle([&] { return p.Satirlar().mid(cikis).filter(cekme).size() >= 2; }, 60s))
-            << p.LogSonu();
+        const auto ikiCekme = [&] { return p.Satirlar().mid(cikis).filter(cekme).size() >= 2; };
+        for (int deneme = 0; deneme < 3 && !KosulBekle(ikiCekme, 20s); ++deneme) {
+            yenile();
+            if (HasFatalFailure())
+                return;
+        }
+        EXPECT_TRUE(ikiCekme()) << p.LogSonu();
 
         // Mesaj and Sosyal ask for a sign-in and show nothing of the old session.
         satir = p.SatirSayisi();

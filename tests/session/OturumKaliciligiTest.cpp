@@ -5,7 +5,9 @@
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/KopruOrtami.h"
 #include "platform/KorumaAnahtari.h"
+#include "session/OturumKapatma.h"
 #include "session/PellanOturum.h"
+#include "session/ProfilKaydi.h"
 #include "session/Prefs.h"
 
 #include <QDateTime>
@@ -247,6 +249,34 @@ TEST_F(OturumKaliciligi, DamagedFilesStartSignedOutWithOneLineEach) {
         EXPECT_EQ(G().PellanAccessToken, access);
         EXPECT_EQ(G().PellanRefreshToken, u"gizli-yenileme-8"_s);
     }
+}
+
+// The bar's letter and photo are kept with the session: protected in the file, only while signed in, the
+// same after a restart, and gone with a sign-out.
+TEST_F(OturumKaliciligi, TheProfileIsKeptProtectedWithTheSessionAndGoesWithTheSignOut) {
+    ProfilKaydet(u"D"_s, u"https://m.ornek.localhost/foto/gizli-yuz.png"_s);
+    EXPECT_FALSE(AnahtarVar(u"profil_harfi"_s)) << "nobody is signed in";
+
+    ASSERT_EQ(PellanTokenYazKomutu(u"{\"token\":\""_s + Jwt(Simdi() + 3600) + u"\"}"_s), u"{\"ok\":true}"_s);
+    ProfilKaydet(u"D"_s, u"https://m.ornek.localhost/foto/gizli-yuz.png"_s);
+    ProfilKaydet(u"?"_s, QString()); // a page that knows no letter changes nothing
+    const QByteArray icerik = DosyaIcerigi();
+    EXPECT_TRUE(AnahtarVar(u"profil_harfi"_s));
+    EXPECT_FALSE(icerik.contains("gizli-yuz")) << "the photo address names the user: protected";
+    EXPECT_FALSE(icerik.contains("profil_harfi=D")) << icerik.toStdString();
+
+    YenidenBaslat();
+    ASSERT_TRUE(G().LoginVarMi());
+    const TProfilKaydi k = ProfilOku();
+    EXPECT_EQ(k.Harf, u"D"_s);
+    EXPECT_EQ(k.FotoUrl, u"https://m.ornek.localhost/foto/gizli-yuz.png"_s);
+
+    OturumuKapat(QString::fromLatin1(kCikisYoluMenu));
+    EXPECT_FALSE(AnahtarVar(u"profil_harfi"_s));
+    EXPECT_FALSE(AnahtarVar(u"profil_foto"_s));
+    YenidenBaslat();
+    EXPECT_FALSE(G().LoginVarMi());
+    EXPECT_TRUE(ProfilOku().Harf.isEmpty());
 }
 
 } // namespace
