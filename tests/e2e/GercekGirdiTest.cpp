@@ -78,6 +78,7 @@ QPoint MenuOgesi(int AGenislik, int ANo) {
 }
 constexpr int kMenuSayfamiGuncelle = 1;
 constexpr int kMenuOturumdanCik = 3;
+constexpr int kMenuHesabimiSil = 4;
 
 // The menu is open: its red close button across the bottom of the window.
 bool MenuAcik(const QImage& A) {
@@ -416,6 +417,60 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
     const QImage g = hepOturumsuz(0, "after the restart");
     Kaydet(g, motor + u"-yeniden-baslatma.png"_s);
     EXPECT_TRUE(p.LogdaVar(u"[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS"_s));
+}
+
+// "Hesabımı Sil" clicked while signed in: the dark question appears over the window; "Hayır" changes nothing,
+// "Evet" signs out as every other road does. With NUVRA_EKRAN_KLASORU set, the question is saved there.
+TEST(GercekGirdi, DeletingTheAccountAsksOnceAndOnlyYesSignsOut) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/false);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage g = GirisYap(m, p);
+    ASSERT_FALSE(g.isNull());
+    // The question's buttons on the screen: "Evet" danger red, "Hayır" line grey.
+    constexpr QRgb kEvet = 0xE53935, kHayir = 0x2A2A2A;
+    const QSize kDugme(50, 20);
+    for (const bool evet : {false, true}) {
+        SCOPED_TRACE(evet ? "Evet" : "Hayir");
+        const int once = p.SatirSayisi();
+        ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
+        ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
+        EXPECT_TRUE(p.LogdaVar(u"[OT500g-MENU] login-aware: login=True"_s, once));
+        ASSERT_TRUE(p.Tikla(MenuOgesi(g.width(), kMenuHesabimiSil)));
+        QImage ekran;
+        ASSERT_TRUE(KosulBekle(
+            [&] {
+                ekran = m.Goruntu(u"root"_s);
+                return !ekran.isNull() && !RenkAlanlari(ekran, kEvet, kDugme).empty() &&
+                       !RenkAlanlari(ekran, kHayir, kDugme).empty();
+            },
+            30s))
+            << "no question on the screen\n"
+            << p.LogSonu();
+        Kaydet(ekran, u"hesap-sil-sorusu.png"_s);
+        EXPECT_FALSE(p.LogdaVar(u"WebAksiyon -> hesap-sil"_s, once)) << "acted before the answer";
+        const QPoint dugme = RenkAlanlari(ekran, evet ? kEvet : kHayir, kDugme).front().center();
+        ASSERT_TRUE(p.Tikla(dugme - m.Geometri(p.Pencere()).topLeft()));
+        if (!evet) {
+            EXPECT_FALSE(p.SatirBekle(u"[OT500-MENU] hesap-sil sorusu: Hayir -> degisiklik yok"_s, once).isEmpty())
+                << p.LogSonu();
+            EXPECT_TRUE(PrefsteGiris(p));
+            EXPECT_FALSE(p.LogdaVar(u"[OT647-CIKIS]"_s, once)) << p.LogSonu();
+            EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) { return IkiSekmeAcik(A); }, &g)) << p.LogSonu();
+            continue;
+        }
+        EXPECT_FALSE(p.SatirBekle(u"[OT647-CIKIS] oturum kapatildi (yol=hesap-sil)"_s, once).isEmpty())
+            << p.LogSonu();
+        EXPECT_TRUE(p.LogdaVar(u"[OT500e-MENU] WebAksiyon -> hesap-sil"_s, once));
+        EXPECT_FALSE(p.SatirBekle(u"[OT647-CIKIS] kabuk oturumsuz (yol=hesap-sil)"_s, once).isEmpty())
+            << p.LogSonu();
+        EXPECT_FALSE(PrefsteGiris(p));
+        EXPECT_TRUE(p.GoruntuBekle(
+            [](const QImage& A) { return GirisFormu(A).has_value() && !IkiSekmeAcik(A); }))
+            << p.LogSonu();
+    }
 }
 
 } // namespace
