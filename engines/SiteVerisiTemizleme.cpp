@@ -5,6 +5,7 @@
 #include "engines/WebProfili.h"
 #include "platform/Zaman.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEngineCookieStore>
@@ -33,13 +34,13 @@ struct TTemizlik {
         for (const QPointer<QWebEnginePage>& s : Sayfalar)
             if (s)
                 s->deleteLater();
-        TMatrixLogger::Info(QStringLiteral("[OT647-CIKIS] site verisi temizlendi: %1/%2 koken")
-                                .arg(Temizlenen)
-                                .arg(Toplam));
+        TMatrixLogger::Info(
+            QStringLiteral("[OT647-CIKIS] site verisi temizlendi: %1/%2 koken").arg(Temizlenen).arg(Toplam));
         if (Sonuc)
             Korumali([&] { Sonuc(Temizlenen, Toplam); },
                      [](const QString& AHata) {
-                         TMatrixLogger::Warning(QStringLiteral("[OT647-CIKIS] temizlik sonucu hata: ") + AHata);
+                         TMatrixLogger::Warning(QStringLiteral("[OT647-CIKIS] temizlik sonucu hata: ") +
+                                                AHata);
                      });
     }
     void Geldi(bool ATamam) {
@@ -105,12 +106,16 @@ void SiteVerisiniTemizle(const QList<QWebEngineProfile*>& AProfiller, const QStr
                 profil->cookieStore()->deleteAllCookies();
                 profil->clearHttpCache();
                 profil->clearAllVisitedLinks();
-                TMatrixLogger::Info(QStringLiteral("[OT647-CIKIS] profil ") + profil->storageName() +
-                                    QStringLiteral(": cerezler, HTTP onbellegi silindi; %1 koken temizleniyor")
-                                        .arg(kokenler.size()));
+                TMatrixLogger::Info(
+                    QStringLiteral("[OT647-CIKIS] profil ") + profil->storageName() +
+                    QStringLiteral(": cerezler, HTTP onbellegi silindi; %1 koken temizleniyor")
+                        .arg(kokenler.size()));
                 for (const QString& koken : kokenler) {
                     auto* sayfa = new QWebEnginePage(profil, profil);
                     t->Sayfalar << sayfa;
+                    // A page must be gone before its profile is: the program may end while it still clears.
+                    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, sayfa,
+                                     &QObject::deleteLater);
                     ++t->Toplam;
                     ++t->Bekleyen;
                     QObject::connect(sayfa, &QWebEnginePage::titleChanged, sayfa,

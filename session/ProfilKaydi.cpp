@@ -54,10 +54,13 @@ void ProfilKaydet(const QString& AHarf, const QString& AFotoUrl) {
 
 TProfilKaydi ProfilOku() {
     TProfilKaydi k;
-    Korumali([&] { k = {Ac(kAnahtarHarf), Ac(kAnahtarFoto)}; },
-             [](const QString& AHata) {
-                 TMatrixLogger::Warning(QStringLiteral("[OT437b-PROFIL-DURUM] profil okunamadi: ") + AHata);
-             });
+    Korumali(
+        [&] {
+            k = {Ac(kAnahtarHarf), Ac(kAnahtarFoto)};
+        },
+        [](const QString& AHata) {
+            TMatrixLogger::Warning(QStringLiteral("[OT437b-PROFIL-DURUM] profil okunamadi: ") + AHata);
+        });
     return k;
 }
 

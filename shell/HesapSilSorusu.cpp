@@ -24,7 +24,7 @@ void HesapSilSor(QWidget* AUst, std::function<void(bool AEvet)> AYanit) {
     kutu->setEscapeButton(hayir);
     // The menu's colours: bar black, light text, danger red for the act that cannot be undone.
     kutu->setStyleSheet(u"QMessageBox{background:#141414;}"
-                        "QLabel{color:#EDEDED;font-size:15px;}"
+                        "QLabel{color:#EDEDED;font-size:15px;max-width:260px;}"
                         "QPushButton{color:#FFFFFF;background:#2A2A2A;border:none;border-radius:8px;"
                         "padding:10px 22px;font-size:15px;min-width:70px;}"
                         "QPushButton#hesapSilEvet{background:#E53935;font-weight:bold;}"_s);

@@ -2,9 +2,9 @@
 
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
+#include "session/OturumKapatma.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
-#include "session/OturumKapatma.h"
 #include "shell/MenuBetikleri.h"
 #include "shell/OneCikanlar.h"
 

@@ -44,10 +44,14 @@ QStringList Tf_nuvra_webform::CikistaTemizlenecekKokenler() const {
     const TYerlesikAyarlar& a = YerlesikAyarlar();
     const QString ev = a.EvSunucusu;
     const QString kalan = ev.startsWith(QLatin1String("m.")) ? ev.mid(2) : ev;
-    QStringList k{QStringLiteral("https://") + ev,          QStringLiteral("https://t.") + kalan,
-                  QStringLiteral("https://s.") + kalan,     QStringLiteral("https://kim.") + kalan,
-                  QStringLiteral("https://") + kalan,       QStringLiteral("https://") + a.KimlikSunucusu,
-                  Koken(a.SohbetKokeni),                    Koken(a.AnaSite)};
+    QStringList k{QStringLiteral("https://") + ev,
+                  QStringLiteral("https://t.") + kalan,
+                  QStringLiteral("https://s.") + kalan,
+                  QStringLiteral("https://kim.") + kalan,
+                  QStringLiteral("https://") + kalan,
+                  QStringLiteral("https://") + a.KimlikSunucusu,
+                  Koken(a.SohbetKokeni),
+                  Koken(a.AnaSite)};
     for (const QString& g : FEkosistemKokenleri)
         k << g;
     k.removeDuplicates();

@@ -3,9 +3,9 @@
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/KopruNesnesi.h"
+#include "session/OturumKapatma.h"
 #include "shell/FmxKontroller.h"
 #include "shell/HesapSilSorusu.h"
-#include "session/OturumKapatma.h"
 #include "shell/OneCikanlar.h"
 #include "shell/u_nuvra_webform.h"
 

@@ -6,15 +6,15 @@
 // Registered once per engine: the default engine, and with NUVRA_UCAUC_MOTORU=cef Chromium, the engine of
 // a built program.
 
+#include "fixtures/KabukEkrani.h"
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
-#include "shell/NavBarKurallari.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -57,43 +57,26 @@ bool IkiSekmeAcik(const QImage& A) {
     return RenkSay(A, kBeyaz, kMesajSosyalEtiketleri) > 40;
 }
 
+// The light pixels (a letter drawn in white, antialiased) of ARect, as a mask; the circle's border, red or
+// grey by the active tab, is not light.
+std::vector<bool> AcikPikseller(const QImage& A, const QRect& ARect) {
+    std::vector<bool> m;
+    for (int y = ARect.top(); y <= ARect.bottom(); ++y)
+        for (int x = ARect.left(); x <= ARect.right(); ++x) {
+            const QRgb c = A.pixel(x, y);
+            m.push_back(qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) > 180);
+        }
+    return m;
+}
+int AcikPikselSay(const QImage& A, const QRect& ARect) {
+    const std::vector<bool> m = AcikPikseller(A, ARect);
+    return static_cast<int>(std::count(m.begin(), m.end(), true));
+}
+// The profile circle's letter, left of the regions.
+const QRect kProfilHarfi(4, 7, 28, 32);
+
 bool PrefsteGiris(const TProgramOturumu& AP) {
     return !AP.PrefsDegeri(u"pellan_access_token"_s).isEmpty();
-}
-
-// The centre of region ATab's label or hamburger in a window AGenislik wide (the profile picture, 32 px,
-// is left of the regions).
-QPoint BolgeNoktasi(int AGenislik, int ATab, bool AHamburger) {
-    constexpr int kProfilGenisligi = 32;
-    const TNavbarBolgeOlculeri o = NavbarBolgeOlculeri(AGenislik, AGenislik - kProfilGenisligi);
-    const int x =
-        kProfilGenisligi + o.BolgeXTam[ATab] +
-        (AHamburger ? o.HamburgerXTam + o.HamburgerGenislik / 2 : o.EtiketSol + o.EtiketGenislik / 2);
-    return {x, 23};
-}
-
-// The menu's fixed items, 54 px each below its 88 px header: the centre of item ANo (0 = "İzinler").
-QPoint MenuOgesi(int AGenislik, int ANo) {
-    return {AGenislik / 2, 88 + ANo * 54 + 27};
-}
-constexpr int kMenuSayfamiGuncelle = 1;
-constexpr int kMenuOturumdanCik = 3;
-constexpr int kMenuHesabimiSil = 4;
-
-// The menu is open: its red close button across the bottom of the window.
-bool MenuAcik(const QImage& A) {
-    for (const QRect& r : RenkAlanlari(A, 0xC8102E, QSize(200, 40)))
-        if (r.bottom() > A.height() - 80)
-            return true;
-    return false;
-}
-
-void Kaydet(const QImage& A, const QString& AAd) {
-    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
-    if (klasor.isEmpty())
-        return;
-    QDir().mkpath(klasor);
-    EXPECT_TRUE(A.save(klasor + u"/"_s + AAd)) << klasor.toStdString();
 }
 
 // Signs in by typing demo / demo into the form on screen; the screenshot once signed in.
@@ -294,11 +277,12 @@ TEST(GercekGirdi, ClosingTheWindowEndsTheProgramInOrder) {
     }
 }
 
-// Signed out by the menu item and by the page's own "Çıkış", each clicked: nothing that follows in the same
-// run signs the user in again (a reload of the home view from the menu, a killed render process, the token
-// pulls, clicks on Mesaj and Sosyal), nor does a restart. Every time: no token in the prefs file, the bar
-// without the two tabs and without a letter, the sign-in form on the home page (which would show the old
-// session had its storage kept it). With NUVRA_EKRAN_KLASORU set, the screens are saved there.
+// Signed out by the menu item, by the page's own "Çıkış" and by an old page's, each clicked: nothing that
+// follows in the same run signs the user in again (a reload of the home view from the menu, a killed render
+// process, the token pulls, clicks on Mesaj and Sosyal), nor does a restart. Every time: no token in the
+// prefs file, the bar without the two tabs and without a letter, the sign-in form on the home page (which
+// would show the old session had its storage kept it). With NUVRA_EKRAN_KLASORU set, the screens are saved
+// there.
 TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPullsAndRestart) {
     TSanalMasaustu m(/*APencereYoneticisi=*/false);
     ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
@@ -308,9 +292,8 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
     const QString motor = p.Chromium() ? u"cef"_s : u"varsayilan"_s;
 
     // Signed out on screen: the form, neither tab, no letter in the profile circle (white pixels there).
-    const QRect profilHarfi(4, 7, 28, 32);
     const auto oturumsuz = [&](const QImage& A) {
-        return GirisFormu(A).has_value() && !IkiSekmeAcik(A) && RenkSay(A, kBeyaz, profilHarfi) == 0;
+        return GirisFormu(A).has_value() && !IkiSekmeAcik(A) && AcikPikselSay(A, kProfilHarfi) == 0;
     };
     const auto hepOturumsuz = [&](int AIlk, const char* ANe) {
         EXPECT_FALSE(PrefsteGiris(p)) << ANe << '\n' << p.LogSonu();
@@ -321,10 +304,15 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
         return g;
     };
 
+    // The menu item; the page's "Çıkış"; and the page's "Çıkış (eski)", an old page version that hands over
+    // an empty token and leaves its own storage as it was.
     struct TYol {
         const char* Ad;
         const char* Log;
-    } const yollar[] = {{"menu", "(yol=menu)"}, {"sayfa", "(yol=kopru-cikis)"}};
+        int GriDugme; // the page's button, -1 for the menu
+    } const yollar[] = {{"menu", "(yol=menu)", -1},
+                        {"sayfa", "(yol=kopru-cikis)", 0},
+                        {"eski-sayfa", "(yol=pellan_token_yaz-bos)", 1}};
     for (const TYol& yol : yollar) {
         SCOPED_TRACE(yol.Ad);
         QImage g = GirisYap(m, p);
@@ -332,13 +320,13 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
         ASSERT_TRUE(PrefsteGiris(p));
         Kaydet(g, motor + u"-girisli.png"_s);
         const int cikis = p.SatirSayisi();
-        if (QByteArrayView(yol.Ad) == "menu") {
+        if (yol.GriDugme < 0) {
             ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
             ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
             Kaydet(g, motor + u"-menu-girisli.png"_s);
             ASSERT_TRUE(p.Tikla(MenuOgesi(g.width(), kMenuOturumdanCik)));
         } else {
-            ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kGriDugme, QSize(40, 20)).front().center()));
+            ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kGriDugme, QSize(40, 20)).at(yol.GriDugme).center()));
         }
         ASSERT_FALSE(p.SatirBekle(QString::fromLatin1(yol.Log), cikis).isEmpty()) << p.LogSonu();
         ASSERT_FALSE(p.SatirBekle(u"[OT647-CIKIS] kabuk oturumsuz"_s, cikis).isEmpty()) << p.LogSonu();
@@ -385,7 +373,8 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
                 << p.LogSonu();
             ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kKirmiziDugme, QSize(150, 30)).front().center()));
         }
-        ASSERT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim."_s, satir).isEmpty()) << p.LogSonu();
+        ASSERT_FALSE(p.SatirBekle(u"[OT352-NUVRA-NAVCOMP] URL=https://kim."_s, satir).isEmpty())
+            << p.LogSonu();
         // Two token pulls since the sign-out. One pull runs at a time, for about 9 s from the load that
         // started it; when the loads above all came while one from before was running, the page is reloaded
         // once more.
@@ -404,7 +393,9 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
         ASSERT_FALSE(p.SatirBekle(u"[OT494-GATE] pasif bolge tiklandi"_s, satir).isEmpty()) << p.LogSonu();
         ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 2, false)));
         EXPECT_TRUE(KosulBekle(
-            [&] { return p.Satirlar().mid(satir).filter(u"[OT494-GATE] pasif bolge tiklandi"_s).size() >= 2; },
+            [&] {
+                return p.Satirlar().mid(satir).filter(u"[OT494-GATE] pasif bolge tiklandi"_s).size() >= 2;
+            },
             30s))
             << p.LogSonu();
         g = hepOturumsuz(cikis, "after the token pulls and the tab clicks");
@@ -454,7 +445,8 @@ TEST(GercekGirdi, DeletingTheAccountAsksOnceAndOnlyYesSignsOut) {
         const QPoint dugme = RenkAlanlari(ekran, evet ? kEvet : kHayir, kDugme).front().center();
         ASSERT_TRUE(p.Tikla(dugme - m.Geometri(p.Pencere()).topLeft()));
         if (!evet) {
-            EXPECT_FALSE(p.SatirBekle(u"[OT500-MENU] hesap-sil sorusu: Hayir -> degisiklik yok"_s, once).isEmpty())
+            EXPECT_FALSE(
+                p.SatirBekle(u"[OT500-MENU] hesap-sil sorusu: Hayir -> degisiklik yok"_s, once).isEmpty())
                 << p.LogSonu();
             EXPECT_TRUE(PrefsteGiris(p));
             EXPECT_FALSE(p.LogdaVar(u"[OT647-CIKIS]"_s, once)) << p.LogSonu();
@@ -467,10 +459,34 @@ TEST(GercekGirdi, DeletingTheAccountAsksOnceAndOnlyYesSignsOut) {
         EXPECT_FALSE(p.SatirBekle(u"[OT647-CIKIS] kabuk oturumsuz (yol=hesap-sil)"_s, once).isEmpty())
             << p.LogSonu();
         EXPECT_FALSE(PrefsteGiris(p));
-        EXPECT_TRUE(p.GoruntuBekle(
-            [](const QImage& A) { return GirisFormu(A).has_value() && !IkiSekmeAcik(A); }))
-            << p.LogSonu();
+        EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) {
+            return GirisFormu(A).has_value() && !IkiSekmeAcik(A);
+        })) << p.LogSonu();
     }
+}
+
+// Signed in, restarted: the bar shows the same profile letter as before (kept with the session), and the
+// home page the same user.
+TEST(GercekGirdi, ARestartSignedInShowsTheSameProfileLetter) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/false);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    const QImage once = GirisYap(m, p);
+    ASSERT_FALSE(once.isNull());
+    const std::vector<bool> harfOnce = AcikPikseller(once, kProfilHarfi);
+    ASSERT_GT(AcikPikselSay(once, kProfilHarfi), 10) << "no letter while signed in";
+
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage sonra;
+    EXPECT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return IkiSekmeAcik(A) && AcikPikseller(A, kProfilHarfi) == harfOnce; },
+        &sonra))
+        << p.LogSonu();
+    Kaydet(once, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-once.png"_s);
+    Kaydet(sonra, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-sonra.png"_s);
 }
 
 } // namespace

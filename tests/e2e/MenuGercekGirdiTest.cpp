@@ -3,11 +3,9 @@
 // Escape closes it. With NUVRA_EKRAN_KLASORU set, the open menu is saved there as menu.png
 // (./nuvra.sh ekran-menu).
 
+#include "fixtures/KabukEkrani.h"
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
-#include "shell/NavBarKurallari.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -17,37 +15,10 @@ using namespace std::chrono_literals;
 namespace nuvra::test {
 namespace {
 
-constexpr QRgb kKirmizi = 0xC8102E;     // the menu's close button
 constexpr QRgb kGirisKutusu = 0x0B0D10; // the home page's input fields
-constexpr int kProfilGenisligi = 32;    // the profile picture left of the regions
-
-bool MenuAcik(const QImage& A) {
-    // The red close button across the bottom of the window.
-    for (const QRect& r : RenkAlanlari(A, kKirmizi, QSize(200, 40)))
-        if (r.bottom() > A.height() - 80)
-            return true;
-    return false;
-}
 
 bool GirisFormuVar(const QImage& A) {
     return RenkAlanlari(A, kGirisKutusu, QSize(150, 25)).size() == 2;
-}
-
-// The centre of region ATab's label or hamburger in a window AGenislik wide.
-QPoint BolgeNoktasi(int AGenislik, int ATab, bool AHamburger) {
-    const TNavbarBolgeOlculeri o = NavbarBolgeOlculeri(AGenislik, AGenislik - kProfilGenisligi);
-    const int x =
-        kProfilGenisligi + o.BolgeXTam[ATab] +
-        (AHamburger ? o.HamburgerXTam + o.HamburgerGenislik / 2 : o.EtiketSol + o.EtiketGenislik / 2);
-    return {x, 23};
-}
-
-void Kaydet(const QImage& A, const char* AAd) {
-    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
-    if (klasor.isEmpty())
-        return;
-    QDir().mkpath(klasor);
-    EXPECT_TRUE(A.save(klasor + u"/"_s + QLatin1String(AAd))) << klasor.toStdString();
 }
 
 TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
@@ -69,7 +40,7 @@ TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
     ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
     EXPECT_FALSE(GirisFormuVar(g)) << "the menu covers the page";
     EXPECT_TRUE(p.LogdaVar(u"[OT500g-MENU] login-aware: login=False"_s, once));
-    Kaydet(g, "menu.png");
+    Kaydet(g, u"menu.png"_s);
 
     ASSERT_TRUE(m.Tus(u"Escape"_s));
     ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return !MenuAcik(A) && GirisFormuVar(A); }))

@@ -7,11 +7,9 @@
 // starts, so this needs a process of its own, as CTest gives every test.
 
 #include "engines/SiteVerisiTemizleme.h"
-#include "fixtures/GeciciKlasor.h"
+
+#include "fixtures/EkosistemEviTesti.h"
 #include "fixtures/GeciciLog.h"
-#include "fixtures/OrtamKoru.h"
-#include "fixtures/QtUygulamasi.h"
-#include "fixtures/YerelEkosistem.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -43,8 +41,9 @@ public:
     }
     // The value of a promise-returning expression, as JSON text.
     QString Deger(const QString& AIfade) {
-        runJavaScript(u"window.__d=undefined;Promise.resolve("_s + AIfade +
-                      u").then(function(v){window.__d=JSON.stringify(v);},function(e){window.__d='hata:'+e;});"_s);
+        runJavaScript(
+            u"window.__d=undefined;Promise.resolve("_s + AIfade +
+            u").then(function(v){window.__d=JSON.stringify(v);},function(e){window.__d='hata:'+e;});"_s);
         QString sonuc;
         QtUygulamasi::Bekle(
             [&] {
@@ -73,24 +72,18 @@ const QString kYaz = u"(function(){localStorage.setItem('nuvra_access_token','es
                      "caches.open('sayfa').then(function(c){return c.put('/x',new Response('y'));})])"
                      ".then(function(){return 1;});})()"_s;
 
-class SiteVerisiTemizlemeTest : public ::testing::Test {
+class SiteVerisiTemizlemeTest : public TEkosistemEviTesti {
 protected:
     void SetUp() override {
-        if (QCoreApplication::instance())
-            GTEST_SKIP() << "needs a process of its own (the web engine must start in the isolated home)";
-        ASSERT_TRUE(FEko.Hazir()) << FEko.Hata().toStdString();
-        ASSERT_FALSE(FEko.EvHazirla(FEv.Yol()).isEmpty()) << FEko.Hata().toStdString();
-        qputenv("HOME", FEv.Yol().toUtf8());
-        QtUygulamasi::Hazirla();
+        TEkosistemEviTesti::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         FProfil = std::make_unique<QWebEngineProfile>(u"SiteVerisiTest"_s);
         FProfil->setPersistentStoragePath(FEv.Yol(u"profil"_s));
         FProfil->setCachePath(FEv.Yol(u"profil/Cache"_s));
     }
     void TearDown() override { FProfil.reset(); }
 
-    TOrtamKoru FKoru{"HOME"};
-    TYerelEkosistem FEko;
-    TGeciciKlasor FEv;
     std::unique_ptr<QWebEngineProfile> FProfil;
 };
 
@@ -121,7 +114,9 @@ TEST_F(SiteVerisiTemizlemeTest, EveryNamedOriginIsEmptyForItsPagesAfterwardsAndO
     TGeciciLog log;
     std::optional<std::pair<int, int>> sonuc;
     SiteVerisiniTemizle({FProfil.get(), nullptr}, adlar + QStringList{u"http://duz.localhost"_s}, 30000,
-                        [&](int ATemizlenen, int AToplam) { sonuc = {ATemizlenen, AToplam}; });
+                        [&](int ATemizlenen, int AToplam) {
+                            sonuc = {ATemizlenen, AToplam};
+                        });
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return sonuc.has_value(); }, 60s));
     EXPECT_EQ(*sonuc, std::make_pair(3, 3)) << "the plain-http origin is no ecosystem origin";
 

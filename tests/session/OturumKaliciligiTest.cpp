@@ -7,8 +7,8 @@
 #include "platform/KorumaAnahtari.h"
 #include "session/OturumKapatma.h"
 #include "session/PellanOturum.h"
-#include "session/ProfilKaydi.h"
 #include "session/Prefs.h"
+#include "session/ProfilKaydi.h"
 
 #include <QDateTime>
 #include <QDir>
