@@ -68,6 +68,15 @@ std::vector<bool> AcikPikseller(const QImage& A, const QRect& ARect) {
         }
     return m;
 }
+// The same letter drawn again: the masks agree but for a few antialiased edge pixels.
+bool AyniHarf(const std::vector<bool>& A, const std::vector<bool>& B) {
+    if (A.size() != B.size())
+        return false;
+    int farkli = 0;
+    for (size_t i = 0; i < A.size(); ++i)
+        farkli += A[i] != B[i];
+    return farkli <= 4;
+}
 int AcikPikselSay(const QImage& A, const QRect& ARect) {
     const std::vector<bool> m = AcikPikseller(A, ARect);
     return static_cast<int>(std::count(m.begin(), m.end(), true));
@@ -482,7 +491,9 @@ TEST(GercekGirdi, ARestartSignedInShowsTheSameProfileLetter) {
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     QImage sonra;
     EXPECT_TRUE(p.GoruntuBekle(
-        [&](const QImage& A) { return IkiSekmeAcik(A) && AcikPikseller(A, kProfilHarfi) == harfOnce; },
+        [&](const QImage& A) {
+            return IkiSekmeAcik(A) && AyniHarf(AcikPikseller(A, kProfilHarfi), harfOnce);
+        },
         &sonra))
         << p.LogSonu();
     Kaydet(once, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-once.png"_s);
