@@ -272,8 +272,10 @@ void TNavBar::ProfilTemizle() {
 void TNavBar::FotoUygula(const QImage& AResim) {
     try {
         // A download that was under way when the user signed out.
-        if (!FPencere.NavBarGirisVar())
+        if (!FPencere.NavBarGirisVar()) {
+            TMatrixLogger::Info(QStringLiteral("[OT437b-NAVBAR-FOTO] oturum kapali, foto gosterilmedi"));
             return;
+        }
         profilFoto->SetResim(AResim);
         lblProfilHarf->setVisible(false);
         TMatrixLogger::Info(QStringLiteral("[OT437b-NAVBAR-FOTO] foto basildi"));

@@ -489,12 +489,12 @@ TEST(GercekGirdi, ARestartSignedInShowsTheSameProfileLetter) {
 
     ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    // Signed in again (it starts on the messaging tab), from the stored session.
+    EXPECT_FALSE(p.SatirBekle(u"[OT647-PELLAN-ONYUKLE-MASAUSTU] Pellan token prefs->RAM"_s).isEmpty())
+        << p.LogSonu();
     QImage sonra;
     EXPECT_TRUE(p.GoruntuBekle(
-        [&](const QImage& A) {
-            return IkiSekmeAcik(A) && AyniHarf(AcikPikseller(A, kProfilHarfi), harfOnce);
-        },
-        &sonra))
+        [&](const QImage& A) { return AyniHarf(AcikPikseller(A, kProfilHarfi), harfOnce); }, &sonra))
         << p.LogSonu();
     Kaydet(once, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-once.png"_s);
     Kaydet(sonra, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-sonra.png"_s);
