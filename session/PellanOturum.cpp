@@ -8,13 +8,19 @@
 #include "base/JsKacis.h"
 #include "base/JsonDeger.h"
 #include "base/Utf8.h"
+#include "platform/KorumaAnahtari.h"
 #include "platform/Zaman.h"
+#include "services/uNuvraToast.h"
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
 #include "session/OturumKapatma.h"
 #include "session/Prefs.h"
+#include "session/ProfilKaydi.h"
 #include "session/TokenKoruma.h"
 #include "session/uMatrixGlobal.h"
+
+#include <QFile>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -80,6 +86,56 @@ void KayitliTokenlariOku(QString& AAccess, QString& ARefresh) {
     else
         TMatrixLogger::Warning(
             QStringLiteral("[OT647-PREFS] kayitli tokenlar duzenlenemedi, dosya degismedi"));
+}
+
+// Values protected under the key file move under the keyring once the keyring answers again (this start
+// chose it), and the key file goes when no value needs it any more. Only a value that opens is moved; one
+// that does not stays as it is.
+constexpr QLatin1StringView kDosyaOneki("nvk1:d:");
+
+void AnahtarligaTasi() {
+    const QStringList anahtarlar =
+        QStringList{kAnahtarPellanAccess, kAnahtarPellanRefresh} + ProfilAnahtarlari();
+    std::vector<std::pair<QString, QString>> dosyadakiler;
+    for (const QString& a : anahtarlar)
+        if (const QString d = PrefsOku(a); d.startsWith(kDosyaOneki))
+            dosyadakiler.emplace_back(a, d);
+    if (dosyadakiler.empty() || platform::KorumaKaynagi() != platform::TAnahtarKaynagi::Anahtarlik)
+        return;
+    std::vector<TPrefsDegisikligi> degisiklikler;
+    for (const auto& [anahtar, deger] : dosyadakiler) {
+        const std::optional<QString> acik = TokenAc(deger);
+        if (!acik)
+            return;
+        const std::optional<QString> yeni = TokenKoru(*acik);
+        if (!yeni || yeni->startsWith(kDosyaOneki))
+            return;
+        degisiklikler.emplace_back(anahtar, *yeni);
+    }
+    if (!PrefsGuncelle(degisiklikler)) {
+        TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] anahtar dosyasindaki degerler anahtarliga "
+                                              "tasinamadi, dosya degismedi"));
+        return;
+    }
+    const QString dosya = platform::KorumaAnahtarDosyasi();
+    const bool silindi = dosya.isEmpty() || !QFile::exists(dosya) || QFile::remove(dosya);
+    TMatrixLogger::Info(QStringLiteral("[OT647-PREFS] %1 deger anahtarliga tasindi, anahtar dosyasi ")
+                            .arg(degisiklikler.size()) +
+                        (silindi ? QStringLiteral("silindi") : QStringLiteral("SILINEMEDI")));
+}
+
+// Without a keyring that answers, the sign-in is kept under the key file: the user is told once per run.
+void AnahtarDosyasiUyarisi() {
+    static bool soylendi = false;
+    if (soylendi || platform::KorumaKaynagi() != platform::TAnahtarKaynagi::Dosya)
+        return;
+    soylendi = true;
+    TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] anahtarlik yok ya da kilitli: oturum anahtar "
+                                          "dosyasiyla korunuyor"));
+    if (TNuvraToast* t = TNuvraToast::Mevcut())
+        t->ShowWarning(QStringLiteral("Anahtarlık açılamadı: oturumunuz bu bilgisayarda bir anahtar "
+                                      "dosyasında saklanıyor."),
+                       6000);
 }
 
 // The installed step for a new sign-in and its installer (main thread only).
@@ -172,9 +228,10 @@ void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken
                                                      {kAnahtarPellanRefresh, *refresh}};
         if (!AHomeServer.isEmpty())
             degisiklikler.emplace_back(kAnahtarHomeServer, AHomeServer);
-        if (PrefsGuncelle(degisiklikler))
+        if (PrefsGuncelle(degisiklikler)) {
             TMatrixLogger::Info(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazildi ") + uzunluk);
-        else
+            AnahtarDosyasiUyarisi();
+        } else
             TMatrixLogger::Warning(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazilamadi ") +
                                    uzunluk + QStringLiteral(": dosya degismedi"));
     } catch (const std::exception& e) {
@@ -188,6 +245,7 @@ void PellanTokenOnYukle() {
             TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] ") + PrefsYolu() +
                                    QStringLiteral(" bozuk: ") + QString::number(bozuk) +
                                    QStringLiteral(" satir okunamadi, yok sayildi"));
+        AnahtarligaTasi();
         QString t;
         QString refresh;
         KayitliTokenlariOku(t, refresh);

@@ -234,11 +234,14 @@ TEST_F(OturumKaliciligi, DamagedFilesStartSignedOutWithOneLineEach) {
         platform::GizliServisBusAyarla(QString()); // a new process: no key held
         const QByteArray once = DosyaIcerigi();
         const int onceki = Say(u"[OT647-PREFS]"_s);
+        const int kaynakOnce = Say(u"[OT647-PREFS] token anahtari: anahtar dosyasi"_s);
         YenidenBaslat();
         EXPECT_FALSE(G().LoginVarMi());
         EXPECT_TRUE(G().PellanRefreshToken.isEmpty());
-        // One line for each token that did not open, one for the tidied file.
-        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 3);
+        // One line for each token that did not open, one for the tidied file, one for the key source the
+        // start chose (it asks, as values under the key file move under a keyring that answers).
+        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 4);
+        EXPECT_EQ(Say(u"[OT647-PREFS] token anahtari: anahtar dosyasi"_s), kaynakOnce + 1);
         EXPECT_NE(DosyaIcerigi(), once);
         EXPECT_FALSE(AnahtarVar(u"pellan_access_token"_s));
         EXPECT_FALSE(AnahtarVar(u"pellan_refresh_token"_s));
