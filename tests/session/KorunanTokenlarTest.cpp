@@ -45,6 +45,14 @@ protected:
     QString Deger(const QString& AAnahtar) const {
         return TIniDosyasi::Oku(PrefsYolu()).Deger(QString::fromLatin1(kPrefsBolumu), AAnahtar);
     }
+    // A real keyring on a private bus; why not, when there can be none here.
+    QString AnahtarlikKur() {
+        FBus.emplace();
+        if (!FBus->Calisiyor())
+            return u"no dbus-daemon"_s;
+        FAnahtarlik.emplace(*FBus);
+        return FAnahtarlik->Hazir() ? QString() : FAnahtarlik->Neden();
+    }
     qsizetype Isaret() const { return Satirlar().size(); }
     QStringList Sonraki(qsizetype AIsaret) const { return Satirlar().mid(AIsaret); }
 
@@ -111,12 +119,8 @@ TEST_F(KorunanTokenlar, PlainTokensOfAnOlderFileAreProtectedByTheFirstStart) {
 }
 
 TEST_F(KorunanTokenlar, AKeyringThatDoesNotAnswerNeverCostsAStoredValue) {
-    FBus.emplace();
-    if (!FBus->Calisiyor())
-        GTEST_SKIP() << "no dbus-daemon";
-    FAnahtarlik.emplace(*FBus);
-    if (!FAnahtarlik->Hazir())
-        GTEST_SKIP() << FAnahtarlik->Neden().toStdString();
+    if (const QString neden = AnahtarlikKur(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
     platform::GizliServisBusAyarla(FBus->Adres());
     const QString access = Jwt("gizli-anahtarlik");
     TokenKalicilastir(access, u"gizli-anahtarlik-yenileme"_s, QString());
@@ -155,12 +159,8 @@ TEST_F(KorunanTokenlar, AKeyringThatDoesNotAnswerNeverCostsAStoredValue) {
 // under it and the key file goes. A start without the keyring afterwards opens nothing and changes nothing
 // (no key-file copy takes the keyring's place).
 TEST_F(KorunanTokenlar, ValuesOfTheKeyFileMoveUnderTheKeyringOnceItAnswers) {
-    FBus.emplace();
-    if (!FBus->Calisiyor())
-        GTEST_SKIP() << "no dbus-daemon";
-    FAnahtarlik.emplace(*FBus);
-    if (!FAnahtarlik->Hazir())
-        GTEST_SKIP() << FAnahtarlik->Neden().toStdString();
+    if (const QString neden = AnahtarlikKur(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
     platform::GizliServisBusAyarla(QString());
     const QString access = Jwt("gizli-tasima");
     TokenKalicilastir(access, u"gizli-tasima-yenileme"_s, QString());
