@@ -5,15 +5,8 @@
 // The engine must trust the ecosystem's CA through the NSS database of an isolated home, set before it
 // starts, so these tests need a process of their own, as CTest gives every test.
 
-<<<<<<< HEAD
 #include "fixtures/EkosistemEviTesti.h"
-=======
-#include "fixtures/GeciciKlasor.h"
-#include "fixtures/OrtamKoru.h"
-#include "fixtures/QtUygulamasi.h"
-#include "fixtures/YerelEkosistem.h"
 #include "services/HttpIstemci.h"
->>>>>>> main
 
 #include <QUrlQuery>
 #include <QWebEngineCertificateError>

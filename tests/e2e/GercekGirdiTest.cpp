@@ -90,7 +90,15 @@ bool PrefsteGiris(const TProgramOturumu& AP) {
     return !AP.PrefsDegeri(u"pellan_access_token"_s).isEmpty();
 }
 
-<<<<<<< HEAD
+// Typed into the fields the pointer put the focus in; the page sees real keys.
+void GirisYaz(const TSanalMasaustu& AM, const TProgramOturumu& AP, const TGirisFormu& AForm) {
+    ASSERT_TRUE(AP.Tikla(AForm.Kullanici.center()));
+    ASSERT_TRUE(AM.Yaz(u"demo"_s));
+    ASSERT_TRUE(AP.Tikla(AForm.Sifre.center()));
+    ASSERT_TRUE(AM.Yaz(u"demo"_s));
+    ASSERT_TRUE(AP.Tikla(AForm.Dugme.center()));
+}
+
 // Signs in by typing demo / demo into the form on screen; the screenshot once signed in.
 QImage GirisYap(TSanalMasaustu& AM, TProgramOturumu& AP) {
     QImage g;
@@ -101,11 +109,9 @@ QImage GirisYap(TSanalMasaustu& AM, TProgramOturumu& AP) {
     if (!form)
         return {};
     const int once = AP.SatirSayisi();
-    EXPECT_TRUE(AP.Tikla(form->Kullanici.center()));
-    EXPECT_TRUE(AM.Yaz(u"demo"_s));
-    EXPECT_TRUE(AP.Tikla(form->Sifre.center()));
-    EXPECT_TRUE(AM.Yaz(u"demo"_s));
-    EXPECT_TRUE(AP.Tikla(form->Dugme.center()));
+    GirisYaz(AM, AP, *form);
+    if (::testing::Test::HasFatalFailure())
+        return {};
     EXPECT_FALSE(AP.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty())
         << AP.LogSonu();
     EXPECT_FALSE(AP.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty()) << AP.LogSonu();
@@ -117,15 +123,6 @@ QImage GirisYap(TSanalMasaustu& AM, TProgramOturumu& AP) {
         &g))
         << AP.LogSonu();
     return g;
-=======
-// Typed into the fields the pointer put the focus in; the page sees real keys.
-void GirisYaz(const TSanalMasaustu& AM, const TProgramOturumu& AP, const TGirisFormu& AForm) {
-    ASSERT_TRUE(AP.Tikla(AForm.Kullanici.center()));
-    ASSERT_TRUE(AM.Yaz(u"demo"_s));
-    ASSERT_TRUE(AP.Tikla(AForm.Sifre.center()));
-    ASSERT_TRUE(AM.Yaz(u"demo"_s));
-    ASSERT_TRUE(AP.Tikla(AForm.Dugme.center()));
->>>>>>> main
 }
 
 TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
@@ -135,28 +132,10 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
 
-<<<<<<< HEAD
     EXPECT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value() && !IkiSekmeAcik(A); }))
         << "signed out, the bar offers only the home tab";
     // Typed into the fields the pointer put the focus in; the page sees real keys.
     QImage g = GirisYap(m, p);
-=======
-    QImage g;
-    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g))
-        << "no sign-in form on screen\n"
-        << p.LogSonu();
-    EXPECT_FALSE(IkiSekmeAcik(g)) << "signed out, the bar offers only the home tab";
-    const TGirisFormu form = *GirisFormu(g);
-
-    const int once = p.SatirSayisi();
-    GirisYaz(m, p, form);
-    if (HasFatalFailure())
-        return;
-
-    EXPECT_FALSE(p.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty())
-        << p.LogSonu();
-    EXPECT_FALSE(p.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty()) << p.LogSonu();
->>>>>>> main
     EXPECT_TRUE(PrefsteGiris(p));
     if (HasFailure())
         return;
@@ -429,12 +408,12 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
         QImage g = GirisYap(m, p);
         ASSERT_FALSE(g.isNull());
         ASSERT_TRUE(PrefsteGiris(p));
-        Kaydet(g, motor + u"-girisli.png"_s);
+        EXPECT_TRUE(EkranKaydet(g, motor + u"-girisli.png"_s));
         const int cikis = p.SatirSayisi();
         if (yol.GriDugme < 0) {
             ASSERT_TRUE(p.Tikla(BolgeNoktasi(g.width(), 0, true)));
             ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
-            Kaydet(g, motor + u"-menu-girisli.png"_s);
+            EXPECT_TRUE(EkranKaydet(g, motor + u"-menu-girisli.png"_s));
             ASSERT_TRUE(p.Tikla(MenuOgesi(g.width(), kMenuOturumdanCik)));
         } else {
             ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kGriDugme, QSize(40, 20)).at(yol.GriDugme).center()));
@@ -443,7 +422,7 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
         ASSERT_FALSE(p.SatirBekle(u"[OT647-CIKIS] kabuk oturumsuz"_s, cikis).isEmpty()) << p.LogSonu();
         EXPECT_TRUE(p.LogdaVar(u"[OT647-CIKIS] site verisi temizlendi: "_s, cikis)) << p.LogSonu();
         g = hepOturumsuz(cikis, "after the sign-out");
-        Kaydet(g, motor + u"-cikis-"_s + QLatin1String(yol.Ad) + u".png"_s);
+        EXPECT_TRUE(EkranKaydet(g, motor + u"-cikis-"_s + QLatin1String(yol.Ad) + u".png"_s));
 
         // The home view reloaded from the menu.
         const auto yenile = [&] {
@@ -510,14 +489,14 @@ TEST(GercekGirdi, SigningOutByTheMenuOrThePageStaysSignedOutThroughReloadCrashPu
             30s))
             << p.LogSonu();
         g = hepOturumsuz(cikis, "after the token pulls and the tab clicks");
-        Kaydet(g, motor + u"-sekmeler-"_s + QLatin1String(yol.Ad) + u".png"_s);
+        EXPECT_TRUE(EkranKaydet(g, motor + u"-sekmeler-"_s + QLatin1String(yol.Ad) + u".png"_s));
     }
 
     ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     EXPECT_FALSE(p.SatirBekle(u"[OT365-DEFAULT-TAB] login YOK (Pellan)"_s).isEmpty()) << p.LogSonu();
     const QImage g = hepOturumsuz(0, "after the restart");
-    Kaydet(g, motor + u"-yeniden-baslatma.png"_s);
+    EXPECT_TRUE(EkranKaydet(g, motor + u"-yeniden-baslatma.png"_s));
     EXPECT_TRUE(p.LogdaVar(u"[OT647-PELLAN-ONYUKLE-MASAUSTU] prefs pellan_access_token BOS"_s));
 }
 
@@ -551,7 +530,7 @@ TEST(GercekGirdi, DeletingTheAccountAsksOnceAndOnlyYesSignsOut) {
             30s))
             << "no question on the screen\n"
             << p.LogSonu();
-        Kaydet(ekran, u"hesap-sil-sorusu.png"_s);
+        EXPECT_TRUE(EkranKaydet(ekran, u"hesap-sil-sorusu.png"_s));
         EXPECT_FALSE(p.LogdaVar(u"WebAksiyon -> hesap-sil"_s, once)) << "acted before the answer";
         const QPoint dugme = RenkAlanlari(ekran, evet ? kEvet : kHayir, kDugme).front().center();
         ASSERT_TRUE(p.Tikla(dugme - m.Geometri(p.Pencere()).topLeft()));
@@ -598,8 +577,8 @@ TEST(GercekGirdi, ARestartSignedInShowsTheSameProfileLetter) {
     EXPECT_TRUE(p.GoruntuBekle(
         [&](const QImage& A) { return AyniHarf(AcikPikseller(A, kProfilHarfi), harfOnce); }, &sonra))
         << p.LogSonu();
-    Kaydet(once, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-once.png"_s);
-    Kaydet(sonra, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-sonra.png"_s);
+    EXPECT_TRUE(EkranKaydet(once, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-once.png"_s));
+    EXPECT_TRUE(EkranKaydet(sonra, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-sonra.png"_s));
 }
 
 } // namespace

@@ -6,10 +6,6 @@
 #include "fixtures/KabukEkrani.h"
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
-<<<<<<< HEAD
-=======
-#include "shell/NavBarKurallari.h"
->>>>>>> main
 
 #include <gtest/gtest.h>
 
@@ -25,18 +21,6 @@ bool GirisFormuVar(const QImage& A) {
     return RenkAlanlari(A, kGirisKutusu, QSize(150, 25)).size() == 2;
 }
 
-<<<<<<< HEAD
-=======
-// The centre of region ATab's label or hamburger in a window AGenislik wide.
-QPoint BolgeNoktasi(int AGenislik, int ATab, bool AHamburger) {
-    const TNavbarBolgeOlculeri o = NavbarBolgeOlculeri(AGenislik, AGenislik - kProfilGenisligi);
-    const int x =
-        kProfilGenisligi + o.BolgeXTam[ATab] +
-        (AHamburger ? o.HamburgerXTam + o.HamburgerGenislik / 2 : o.EtiketSol + o.EtiketGenislik / 2);
-    return {x, 23};
-}
-
->>>>>>> main
 TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
     TSanalMasaustu m(/*APencereYoneticisi=*/false);
     ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
@@ -56,11 +40,7 @@ TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
     ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
     EXPECT_FALSE(GirisFormuVar(g)) << "the menu covers the page";
     EXPECT_TRUE(p.LogdaVar(u"[OT500g-MENU] login-aware: login=False"_s, once));
-<<<<<<< HEAD
-    Kaydet(g, u"menu.png"_s);
-=======
     EXPECT_TRUE(EkranKaydet(g, u"menu.png"_s));
->>>>>>> main
 
     ASSERT_TRUE(m.Tus(u"Escape"_s));
     ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return !MenuAcik(A) && GirisFormuVar(A); }))
