@@ -133,9 +133,7 @@ void AnahtarDosyasiUyarisi() {
     TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] anahtarlik yok ya da kilitli: oturum anahtar "
                                           "dosyasiyla korunuyor"));
     if (TNuvraToast* t = TNuvraToast::Mevcut())
-        t->ShowWarning(QStringLiteral("Anahtarlık açılamadı: oturumunuz bu bilgisayarda bir anahtar "
-                                      "dosyasında saklanıyor."),
-                       6000);
+        t->ShowWarning(QStringLiteral("Oturum dosyada saklanıyor."), 6000);
 }
 
 // The installed step for a new sign-in and its installer (main thread only).

@@ -15,7 +15,8 @@ void HesapSilSor(QWidget* AUst, std::function<void(bool AEvet)> AYanit) {
     kutu->setWindowTitle(u"Hesabımı Sil"_s);
     kutu->setIcon(QMessageBox::NoIcon);
     kutu->setTextFormat(Qt::PlainText);
-    kutu->setText(u"Hesabınız silinecek ve bu bilgisayarda oturumunuz kapanacak. Emin misiniz?"_s);
+    // Two short lines: the box stays inside the narrow window.
+    kutu->setText(u"Hesabınız silinecek ve bu bilgisayarda\noturumunuz kapanacak. Emin misiniz?"_s);
     QPushButton* evet = kutu->addButton(u"Evet"_s, QMessageBox::DestructiveRole);
     QPushButton* hayir = kutu->addButton(u"Hayır"_s, QMessageBox::RejectRole);
     evet->setObjectName(u"hesapSilEvet"_s);
@@ -24,7 +25,7 @@ void HesapSilSor(QWidget* AUst, std::function<void(bool AEvet)> AYanit) {
     kutu->setEscapeButton(hayir);
     // The menu's colours: bar black, light text, danger red for the act that cannot be undone.
     kutu->setStyleSheet(u"QMessageBox{background:#141414;}"
-                        "QLabel{color:#EDEDED;font-size:15px;max-width:260px;}"
+                        "QLabel{color:#EDEDED;font-size:15px;}"
                         "QPushButton{color:#FFFFFF;background:#2A2A2A;border:none;border-radius:8px;"
                         "padding:10px 22px;font-size:15px;min-width:70px;}"
                         "QPushButton#hesapSilEvet{background:#E53935;font-weight:bold;}"_s);
