@@ -3,7 +3,9 @@
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/KopruNesnesi.h"
+#include "session/OturumKapatma.h"
 #include "shell/FmxKontroller.h"
+#include "shell/HesapSilSorusu.h"
 #include "shell/OneCikanlar.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -55,9 +57,12 @@ void Tf_nuvra_webform::MenuDisLinkAc(const QString& AUrl) {
         FNativeBridge->disLinkAc(AUrl);
 }
 
-void Tf_nuvra_webform::MenuKopruCikis() {
-    if (FNativeBridge)
-        FNativeBridge->cikis();
+void Tf_nuvra_webform::MenuOturumuKapat(const QString& AYol) {
+    OturumuKapat(AYol);
+}
+
+void Tf_nuvra_webform::MenuHesapSilSor(std::function<void(bool AEvet)> AYanit) {
+    HesapSilSor(this, std::move(AYanit));
 }
 
 // The card's check mode starts in the prompts' menu check (GuncellemeKontrolu); a check that could not

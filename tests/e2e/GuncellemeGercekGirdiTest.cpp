@@ -4,7 +4,7 @@
 // the program ends, the installer script swaps it in, the new version reports its start and stays.
 
 #include "fixtures/AltSurec.h"
-#include "fixtures/MenuNoktalari.h"
+#include "fixtures/KabukEkrani.h"
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
 
@@ -22,9 +22,7 @@ namespace nuvra::test {
 namespace {
 
 constexpr QRgb kGuncelleMavisi = 0x0080FF; // the card's "⬇  GÜNCELLE"
-// "Nuvra Güncelle" is the menu's third item.
-constexpr int kGuncelleOgesi = 2;
-constexpr QRgb kSonraGrisi = 0x3A3A3A; // the card's "Sonra"
+constexpr QRgb kSonraGrisi = 0x3A3A3A;     // the card's "Sonra"
 
 QByteArray Oku(const QString& AYol) {
     QFile f(AYol);
@@ -49,7 +47,7 @@ bool KartDugmesineKadar(const TSanalMasaustu& AMasaustu, const TProgramOturumu& 
     if (!AOturum.Tikla(BolgeNoktasi(g.width(), 0, true)) || !AOturum.GoruntuBekle(MenuAcik))
         return false;
     const int once = AOturum.SatirSayisi();
-    if (!AOturum.Tikla(MenuOgesiNoktasi(g.width(), kGuncelleOgesi)) ||
+    if (!AOturum.Tikla(MenuOgesi(g.width(), kMenuNuvraGuncelle)) ||
         AOturum.SatirBekle(u"[AUTO-UPDATE] ✅ Yeni güncelleme mevcut: "_s, once).isEmpty())
         return false;
     return KosulBekle(

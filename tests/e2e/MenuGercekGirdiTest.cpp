@@ -3,7 +3,7 @@
 // Escape closes it. With NUVRA_EKRAN_KLASORU set, the open menu is saved there as menu.png
 // (./nuvra.sh ekran-menu).
 
-#include "fixtures/MenuNoktalari.h"
+#include "fixtures/KabukEkrani.h"
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
 
