@@ -1,8 +1,8 @@
 #pragma once
 // A small client of the desktop's Secret Service (org.freedesktop.secrets over D-Bus, through libsecret) for
 // secrets of the program's own: an item is found by its attributes in the default collection and created
-// there. Secrets cross the bus only in an encrypted transfer session (libsecret negotiates it); a service that
-// agrees only to a plain one counts as no Secret Service.
+// there. Secrets cross the bus only in an encrypted transfer session (libsecret negotiates it); a service
+// that agrees only to a plain one counts as no Secret Service.
 //
 // A locked default collection is asked to unlock once, when the client is made, through the desktop's own
 // prompt; declined, it counts as no Secret Service. Every call runs on a thread of its own and the caller
@@ -35,8 +35,8 @@ struct TGizliOkuma {
 
 class TGizliServis {
 public:
-    // Connects to the bus at AAdres, opens an encrypted session and finds the default collection, asking it to
-    // unlock when locked. Hazir() tells whether all of that answered in time with an unlocked default
+    // Connects to the bus at AAdres, opens an encrypted session and finds the default collection, asking it
+    // to unlock when locked. Hazir() tells whether all of that answered in time with an unlocked default
     // collection; Neden() says why not.
     explicit TGizliServis(const QString& AAdres);
     ~TGizliServis();

@@ -1,6 +1,4 @@
 // libsecret's headers name struct fields "signals", which Qt's keyword macro would rewrite.
-#include <libsecret/secret.h>
-
 #include "platform/GizliServis.h"
 #include "platform/Klasorler.h"
 
@@ -8,8 +6,9 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <future>
+#include <libsecret/secret.h>
+#include <optional>
 #include <thread>
 
 namespace nuvra::platform {
@@ -117,9 +116,9 @@ bool OgeBul(TNesneler& ANesneler, const TGizliOznitelikler& AOznitelikler, bool 
             QString& ANeden) {
     GHashTable* tablo = Tablo(AOznitelikler);
     GError* hata = nullptr;
-    GList* ogeler = secret_collection_search_sync(
-        ANesneler.Koleksiyon, nullptr, tablo, ASirli ? SECRET_SEARCH_LOAD_SECRETS : SECRET_SEARCH_NONE,
-        ANesneler.Iptal, &hata);
+    GList* ogeler = secret_collection_search_sync(ANesneler.Koleksiyon, nullptr, tablo,
+                                                  ASirli ? SECRET_SEARCH_LOAD_SECRETS : SECRET_SEARCH_NONE,
+                                                  ANesneler.Iptal, &hata);
     g_hash_table_unref(tablo);
     if (hata) {
         ANeden = HataMetni(hata, "SearchItems");
@@ -160,7 +159,7 @@ bool Baglan(TNesneler& ANesneler, QString& ANeden) {
         return false;
     }
     ANesneler.Koleksiyon = secret_collection_for_alias_sync(ANesneler.Servis, "default",
-                                                           SECRET_COLLECTION_NONE, ANesneler.Iptal, &hata);
+                                                            SECRET_COLLECTION_NONE, ANesneler.Iptal, &hata);
     if (hata) {
         ANeden = HataMetni(hata, "ReadAlias");
         return false;
@@ -309,10 +308,12 @@ bool TGizliServis::Olustur(const QString& AEtiket, const TGizliOznitelikler& AOz
     return FIc->Cagir(
         [etiket, AOznitelikler, ADeger](TNesneler& ANesneler, QString& ANeden) {
             GHashTable* tablo = Tablo(AOznitelikler);
-            SecretValue* deger = secret_value_new(ADeger.constData(), ADeger.size(), "application/octet-stream");
+            SecretValue* deger =
+                secret_value_new(ADeger.constData(), ADeger.size(), "application/octet-stream");
             GError* hata = nullptr;
-            SecretItem* oge = secret_item_create_sync(ANesneler.Koleksiyon, nullptr, tablo, etiket.constData(),
-                                                      deger, SECRET_ITEM_CREATE_NONE, ANesneler.Iptal, &hata);
+            SecretItem* oge =
+                secret_item_create_sync(ANesneler.Koleksiyon, nullptr, tablo, etiket.constData(), deger,
+                                        SECRET_ITEM_CREATE_NONE, ANesneler.Iptal, &hata);
             secret_value_unref(deger);
             g_hash_table_unref(tablo);
             if (!oge) {

@@ -42,6 +42,11 @@ struct TKorumaAnahtari {
 // The source that new values are protected under (decided on the first call of the process).
 TAnahtarKaynagi KorumaKaynagi();
 
+// Which decision of the source KorumaKaynagi() stands on: one per process, counted from 1 (a test that makes
+// the process new again makes a new one); 0 before the first. What is said once about the source is said once
+// per decision.
+int KorumaKaynagiKarari();
+
 // The key of AKaynak for opening a stored value; no key (with the reason) when it is missing or damaged, or
 // when AKaynak is the Secret Service and this process has none.
 TKorumaAnahtari KorumaAnahtariOku(TAnahtarKaynagi AKaynak);

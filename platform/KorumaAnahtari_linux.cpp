@@ -34,6 +34,7 @@ TGizliOznitelikler Oznitelikler(const QString& AAnahtar = kAnahtarDegeri) {
 struct TDurum {
     std::optional<QString> BusAyari;
     std::optional<TAnahtarKaynagi> Kaynak;
+    int Karar = 0;
     std::unique_ptr<TGizliServis> Servis;
     QByteArray AnahtarlikAnahtari;
 };
@@ -368,6 +369,7 @@ TAnahtarKaynagi KorumaKaynagi() {
     if (d.Kaynak)
         return *d.Kaynak;
     auto servis = std::make_unique<TGizliServis>(d.BusAyari ? *d.BusAyari : TGizliServis::OturumBusAdresi());
+    ++d.Karar;
     if (servis->Hazir()) {
         d.Servis = std::move(servis);
         d.Kaynak = TAnahtarKaynagi::Anahtarlik;
@@ -383,6 +385,10 @@ TAnahtarKaynagi KorumaKaynagi() {
                       servis->Neden() + QStringLiteral(")"));
     }
     return *d.Kaynak;
+}
+
+int KorumaKaynagiKarari() {
+    return Durum().Karar;
 }
 
 TKorumaAnahtari KorumaAnahtariOku(TAnahtarKaynagi AKaynak) {
