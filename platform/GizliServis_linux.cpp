@@ -1,4 +1,3 @@
-// libsecret's headers name struct fields "signals", which Qt's keyword macro would rewrite.
 #include "platform/GizliServis.h"
 #include "platform/Klasorler.h"
 
@@ -7,9 +6,12 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <libsecret/secret.h>
 #include <optional>
 #include <thread>
+
+// GLib's headers name struct fields "signals", Qt's keyword macro; nothing here uses Qt's signals.
+#undef signals
+#include <libsecret/secret.h>
 
 namespace nuvra::platform {
 
