@@ -72,7 +72,7 @@ protected:
             });
         ASSERT_TRUE(FHttp.Baslat());
         // The ecosystem of these tests: the hosts of m.localhost on the test server's port.
-        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
+        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::DuzHttpEvSunucusu(FHttp.Host(u"m.localhost"_s)));
     }
 
     void TearDown() override {
@@ -152,16 +152,17 @@ protected:
     std::unique_ptr<Tf_nuvra_webform> F;
 };
 
-TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedInAllThreeViews) {
+TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedToTheSenderOnly) {
     ASSERT_TRUE(Kur());
     const QString sohbet = FHttp.Url(u"/sayfa"_s, u"t.localhost"_s);
 
-    // qzbridge:// with a callback id: cancelled, and all three pages hear ("c1", "{\"ok\":false}").
+    // qzbridge:// with a callback id: cancelled, and only the sending page hears ("c1", "{\"ok\":false}").
     Calistir(F->wb_nuvram, KopruKomutu("{cmd: 'voip_yerel_cagri', _cb: 'c1'}"));
     ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=c1 json_len=12"_s));
     const nlohmann::json beklenen = nlohmann::json::array({nlohmann::json::array({"c1", "{\"ok\":false}"})});
-    for (TTMSFNCWebBrowser* wb : {F->wb_nuvram, F->wb_nuvras, F->wb_nuvra})
-        EXPECT_EQ(Cevaplar(wb), beklenen) << Utf8(wb->objectName());
+    EXPECT_EQ(Cevaplar(F->wb_nuvram), beklenen);
+    for (TTMSFNCWebBrowser* wb : {F->wb_nuvras, F->wb_nuvra})
+        EXPECT_EQ(Cevaplar(wb), nlohmann::json::array()) << Utf8(wb->objectName());
     EXPECT_EQ(Utf8(Konum(F->wb_nuvram)), Utf8(u"\""_s + sohbet + u"\""_s));
 
     // "/__qz/" without "?p=": cancelled and ignored.
