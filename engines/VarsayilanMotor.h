@@ -178,8 +178,6 @@ private:
     // start a navigation from inside another one).
     void Uygula(std::function<void()> AIs);
     bool GezinmeKabul(const QUrl& AUrl, bool AGecmisteGezinme, bool AAnaCerceve);
-    // The URL of the document shown in the main frame while a navigation request is decided.
-    QString GosterilenBelge(bool AGecmisteGezinme) const;
     void YuklemeDegisti(const QWebEngineLoadingInfo& AInfo);
     void RenderBitti(int ADurum, int AKod);
     void MesajGeldi(const QString& AJson, const QString& ACerceve);

@@ -106,7 +106,17 @@ struct TGezinmeOnKarari {
 // loads untold. A sub-frame's bridge URL that got past the injected script (an iframe written in markup, a
 // link or form aimed at another frame) is refused with one log line starting with ALogOneki: which frame
 // asked for it cannot be known, so it is no command.
-TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki);
+// A bridge URL counts only when the main frame's own document started the navigation. A web document's own
+// are all caught in the page (its navigate events), so one that reaches the engine as a main-frame request
+// while AGosterilenBelge (the document shown, GosterilenBelgeUrl) is an http or https document came from a
+// sub-frame, a redirect or the engine: it is refused with one log line, and so is an unreadable main-frame
+// URL then. A document without navigate events (the program's own data: pages) still hands its bridge URLs
+// to the engine; the command-source rule then asks whether the program loaded it.
+TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki,
+                                 const QString& AGosterilenBelge);
+// The URL of the document shown in ASayfa's main frame while a navigation request is decided (the
+// committed one, never the navigation being asked for); empty before the first.
+QString GosterilenBelgeUrl(QWebEnginePage* ASayfa, bool AGecmisteGezinme = false);
 
 // Asks AKontrol (OnKopruNesnesiCagrisi) whether the main frame, shown at ACerceve, may call AUye of the host
 // object ANesne.

@@ -224,6 +224,8 @@ TEST_P(MotorSozlesmesi, KopruNesnesininGizliUyeleriYalnizEkosistemBelgesine) {
     });
     ASSERT_TRUE(http.Baslat());
     TYerlesikAyarlar ayar = TYerlesikAyarlar::Varsayilan(http.Host(u"m.localhost"_s));
+    // The test server has no TLS: its identity host is named as a plain-http origin.
+    ASSERT_TRUE(EkosistemAlanlariOku(u"http://"_s + http.Host(u"kim.localhost"_s), ayar.EkosistemAlanlari));
     const TEkosistemTanimi tanim = TEkosistemTanimi::Ayarlardan(ayar);
     MatrixGlobal() = TMatrixGlobal();
     MatrixGlobal().PellanAccessToken = u"gizli-erisim-5"_s;
