@@ -27,7 +27,6 @@ namespace nuvra {
 
 namespace {
 
-constexpr int kIptalEdilenYukleme = -3; // Chromium's ERR_ABORTED: a load replaced or stopped, never reported
 
 std::vector<TNuvraCefCekirdek*>& Liste() {
     static std::vector<TNuvraCefCekirdek*> liste;

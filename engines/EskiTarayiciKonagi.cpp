@@ -187,10 +187,19 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
             FHazirDurumu = QStringLiteral("loading");
             return;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
+            NavigasyonKesildi();
             return;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
         case QWebEngineLoadingInfo::LoadFailedStatus:
             break;
+        }
+        // Chromium's ERR_ABORTED, or a failure without any error: the load brought no document (a 204, a
+        // download, a load replaced), so no document-complete either.
+        if (AInfo.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            (AInfo.errorCode() == kIptalEdilenYukleme ||
+             (AInfo.errorCode() == 0 && AInfo.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain))) {
+            NavigasyonKesildi();
+            return;
         }
         FHazirDurumu = QStringLiteral("complete");
         FBelgeVar = true;
@@ -208,6 +217,15 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
 
 TEskiTarayiciKonagi::~TEskiTarayiciKonagi() {
     *FCanli = false;
+}
+
+void TEskiTarayiciKonagi::NavigasyonKesildi() {
+    // Another load still on its way decides by its own end.
+    if (!FSayfa || FSayfa->isLoading())
+        return;
+    FHazirDurumu = FBelgeVar ? QStringLiteral("complete") : QString();
+    if (OnGezinmeKesildi)
+        OnGezinmeKesildi();
 }
 
 void TEskiTarayiciKonagi::resizeEvent(QResizeEvent* AEvent) {

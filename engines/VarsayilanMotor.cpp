@@ -63,7 +63,6 @@ QString HataAlaniAdi(QWebEngineLoadingInfo::ErrorDomain AAlan) {
     return QStringLiteral("UnknownErrorDomain");
 }
 
-constexpr int kIptalEdilenYukleme = -3; // Chromium's ERR_ABORTED: a load replaced or stopped, never reported
 
 } // namespace
 

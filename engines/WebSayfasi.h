@@ -90,6 +90,9 @@ public:
     }
 };
 
+// Chromium's ERR_ABORTED: a load replaced or stopped (or one that brought no document), never reported.
+inline constexpr int kIptalEdilenYukleme = -3;
+
 // How both engines take a navigation request before the main frame's own rules.
 struct TGezinmeOnKarari {
     enum TKarar {

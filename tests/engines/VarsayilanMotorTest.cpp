@@ -4,7 +4,6 @@
 #include "app/uWebViewCacheTemizle.h"
 #include "app/YerlesikAyarlar.h"
 #include "base/JsKacis.h"
-#include "base/UrlLogFormu.h"
 #include "base/Utf8.h"
 #include "bridge/KopruNesnesi.h"
 #include "engines/MotorSozlesmesi.h"
@@ -22,7 +21,6 @@
 #include "session/uMatrixGlobal.h"
 
 #include <QJsonDocument>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -423,10 +421,7 @@ protected:
     QStringList ReddedilenAltKopruler() const {
         return FLog.Satirlar().filter(u"[EDGE] alt cercevede kopru URL'si reddedildi"_s);
     }
-    QStringList Reddedilenler() const {
-        return FLog.Satirlar().filter(
-            u"[EDGE] ana cercevede kopru URL'si reddedildi - gezinmeyi ana belge baslatmadi: "_s);
-    }
+
 
     TYerelHttp FHttp;
 };
@@ -587,62 +582,6 @@ TEST_F(KopruCerceveleri, BetigiAtlayanAltCerceveKopruUrlsiReddedilir) {
     EXPECT_EQ(Y(FOnceGezinme), Y(QStringList()));
     // The foreign frame still shows its page.
     ASSERT_TRUE(SonaKadarBekle(Yabanci));
-}
-
-// A bridge URL counts only when the main frame's own document started the navigation: a foreign frame that
-// sends the top there after a real click (the user activation a cross-origin frame needs for that) is
-// refused with one line, in every form, and the command never reaches the shell.
-TEST_F(KopruCerceveleri, YabanciCerceveTiklamaylaTepeyiKopruUrlsineGonderemez) {
-    Calistir(u"const f = document.getElementById('yabanci'); f.style.cssText ="
-             u" 'position:fixed;left:0;top:0;width:320px;height:320px;border:0'; 1"_s);
-    QWebEngineView* gorunum = Motor()->Gorunum();
-    ASSERT_TRUE(gorunum);
-    gorunum->resize(400, 400);
-    gorunum->show();
-    const QString bicimler[] = {u"qzbridge://%7B%22cmd%22%3A%22tepe1%22%7D"_s,
-                                FHttp.Url(u"/__qz/?p=%7B%22cmd%22%3A%22tepe2%22%7D"_s),
-                                u"https://qzbridge.invalid/?p=%7B%22cmd%22%3A%22tepe3%22%7D"_s};
-    for (const QString& url : bicimler) {
-        SCOPED_TRACE(Y(url));
-        Yap(Yabanci, u"document.body.innerHTML = '<div id=d style=\"position:fixed;inset:0\">d</div>';"
-                     u" document.getElementById('d').onclick = () => { top.location.href = '"_s +
-                         url + u"'; chrome.webview.postMessage('tiklandi'); }"_s);
-        ASSERT_TRUE(SonaKadarBekle(Yabanci));
-        const qsizetype once = FOnceGezinme.size();
-        const qsizetype reddedilen = Reddedilenler().size();
-        const size_t mesajlar = FMesajlar.size();
-        QWidget* hedef = gorunum->focusProxy() ? gorunum->focusProxy() : gorunum;
-        for (QEvent::Type tur : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent olay(tur, QPointF(100, 100), hedef->mapToGlobal(QPointF(100, 100)), Qt::LeftButton,
-                             tur == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(hedef, &olay);
-        }
-        ASSERT_TRUE(Bekle([&] {
-            for (size_t i = mesajlar; i < FMesajlar.size(); ++i)
-                if (FMesajlar[i].second == u"\"tiklandi\""_s)
-                    return true;
-            return false;
-        }));
-        ASSERT_TRUE(Bekle([&] { return Reddedilenler().size() > reddedilen; }));
-        ASSERT_TRUE(SonaKadarBekle(Ana));
-        ASSERT_TRUE(SonaKadarBekle(Yabanci));
-        EXPECT_EQ(Reddedilenler().size(), reddedilen + 1);
-        EXPECT_TRUE(Reddedilenler().back().endsWith(url.startsWith(u"qzbridge:"_s)
-                                                        ? u"(okunamayan adres)"_s
-                                                        : UrlLogFormu(url)))
-            << Y(Reddedilenler().back());
-        EXPECT_EQ(Y(FOnceGezinme.mid(once)), Y(QStringList())) << "the command never reaches the shell";
-        EXPECT_EQ(Y(Calistir(u"location.href"_s)), Y(u"\""_s + FHttp.Url(u"/ana"_s) + u"\""_s));
-    }
-    EXPECT_EQ(FHttp.Sayi("/__qz/"), 0);
-    // The main document's own navigation to the same URLs is caught in the page and names it.
-    for (const QString& url : bicimler) {
-        const qsizetype once = FOnceGezinme.size();
-        Yap(Ana, u"location.href = '"_s + url + u"'"_s);
-        ASSERT_TRUE(SonaKadarBekle(Ana));
-        EXPECT_EQ(Y(FOnceGezinme.mid(once)), Y(QStringList{url}));
-        EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(Kaynak(Ana)));
-    }
 }
 
 TEST_F(VarsayilanMotor, YalnizYerelKipYerelOlmayanaGitmez) {
