@@ -6,11 +6,11 @@
 
 #include "app/EkosistemHostlari.h"
 #include "app/YerlesikAyarlar.h"
-#include "base/Utf8.h"
 #include "base/UrlLogFormu.h"
+#include "base/Utf8.h"
 #include "bridge/KopruNesnesi.h"
-#include "engines/VarsayilanMotorBetigi.h"
 #include "engines/BetikSonucDurumlari.h"
+#include "engines/VarsayilanMotorBetigi.h"
 #include "fixtures/TestSunucusu.h"
 #include "fixtures/YerelHttp.h"
 #include "session/uMatrixGlobal.h"
@@ -260,9 +260,10 @@ TEST_P(MotorSozlesmesi, YabanciCerceveTiklamaylaTepeyiKopruUrlsineGonderemez) {
     TYerelHttp http;
     http.SayfaEkle("/ana", "<title>ana</title><body style='margin:0'>ana</body>");
     // One click anywhere in this frame sends the top to the URL in its fragment.
-    http.SayfaEkle("/tik", "<body style='margin:0'><div id=d style='position:fixed;inset:0'>d</div><script>"
-                           "document.getElementById('d').onclick = () => {"
-                           " top.location.href = decodeURIComponent(location.hash.slice(1)); };</script></body>");
+    http.SayfaEkle("/tik",
+                   "<body style='margin:0'><div id=d style='position:fixed;inset:0'>d</div><script>"
+                   "document.getElementById('d').onclick = () => {"
+                   " top.location.href = decodeURIComponent(location.hash.slice(1)); };</script></body>");
     ASSERT_TRUE(http.Baslat());
     Kur();
     FIptal = [](const QString& AUrl) { return KopruUrlMu(AUrl); };
@@ -272,8 +273,8 @@ TEST_P(MotorSozlesmesi, YabanciCerceveTiklamaylaTepeyiKopruUrlsineGonderemez) {
     ASSERT_TRUE(Git(ana));
     QWebEngineView* gorunum = Tarif().Gorunum(*FWb);
     ASSERT_NE(gorunum, nullptr);
-    const QString reddi = Tarif().LogOneki() +
-                          u"ana cercevede kopru URL'si reddedildi - gezinmeyi ana belge baslatmadi: "_s;
+    const QString reddi =
+        Tarif().LogOneki() + u"ana cercevede kopru URL'si reddedildi - gezinmeyi ana belge baslatmadi: "_s;
     const auto reddedilenler = [&] { return FLog.Satirlar().filter(reddi); };
     const QString bicimler[] = {u"qzbridge://%7B%22cmd%22%3A%22tepe1%22%7D"_s,
                                 http.Url(u"/__qz/?p=%7B%22cmd%22%3A%22tepe2%22%7D"_s),
@@ -283,12 +284,13 @@ TEST_P(MotorSozlesmesi, YabanciCerceveTiklamaylaTepeyiKopruUrlsineGonderemez) {
         SCOPED_TRACE(Y(url));
         const QString cerceve = http.Url(u"/tik"_s, u"yabanci.localhost"_s) + u'#' +
                                 QString::fromLatin1(QUrl::toPercentEncoding(url));
-        ASSERT_EQ(Y(Calistir(u"document.querySelectorAll('iframe').forEach(e => e.remove());"
-                             u" window.yuklendi = false; const f = document.createElement('iframe');"
-                             u" f.style.cssText = 'position:fixed;left:0;top:0;width:320px;height:320px;border:0';"
-                             u" f.onload = () => { window.yuklendi = true; }; f.src = '"_s +
-                             cerceve + u"'; document.body.appendChild(f); 1"_s)),
-                  "1");
+        ASSERT_EQ(
+            Y(Calistir(u"document.querySelectorAll('iframe').forEach(e => e.remove());"
+                       u" window.yuklendi = false; const f = document.createElement('iframe');"
+                       u" f.style.cssText = 'position:fixed;left:0;top:0;width:320px;height:320px;border:0';"
+                       u" f.onload = () => { window.yuklendi = true; }; f.src = '"_s +
+                       cerceve + u"'; document.body.appendChild(f); 1"_s)),
+            "1");
         ASSERT_TRUE(Bekle([&] { return Calistir(u"window.yuklendi"_s) == u"true"_s; }));
         const qsizetype once = FOnceGezinme.size();
         const qsizetype reddedilen = reddedilenler().size();
@@ -341,6 +343,38 @@ TEST_P(MotorSozlesmesi, DurdurulanGezinmedenSonraKaynakGosterilenBelgedir) {
     EXPECT_EQ(Y(FOnceGezinme.back()), Y(u"qzbridge://sonra"_s));
     EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(a));
     http.Birak();
+}
+
+// The view answers its next script after a script whose answer was lost (its document was replaced by a
+// cross-site one while the script kept the page busy) and after a navigation that brought no document
+// (HTTP 204), which leaves the document shown and the URL naming it.
+TEST_P(MotorSozlesmesi, KayipCevaptanVe204GezinmesindenSonraSiradakiBetikCevaplanir) {
+    TYerelHttp http;
+    http.SayfaEkle("/a", "<title>a</title>");
+    http.SayfaEkle("/b", "<title>b</title>");
+    http.Sunucu().Get("/bos",
+                      [](const httplib::Request&, httplib::Response& AYanit) { AYanit.status = 204; });
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    ASSERT_TRUE(Baslat());
+    const QString a = http.Url(u"/a"_s);
+    ASSERT_TRUE(Git(a));
+
+    auto& ilk = FSon;
+    FWb->ExecuteJavaScript(u"const t0 = Date.now(); while (Date.now() - t0 < 1500) {} 'mesgul'"_s,
+                           [&](const QString& AS) { ilk = AS; });
+    const QString b = http.Url(u"/b"_s, u"yabanci.localhost"_s);
+    FWb->Navigate(b);
+    ASSERT_TRUE(Bekle([&] { return !FTamamlanan.empty() && FTamamlanan.back().Url == b; }));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"b\""_s));
+    EXPECT_TRUE(ilk.has_value()) << "the lost script was completed before the next one ran";
+
+    const size_t tamam = FTamamlanan.size();
+    FWb->Navigate(http.Url(u"/bos"_s, u"yabanci.localhost"_s));
+    ASSERT_TRUE(Bekle([&] { return http.Sayi("/bos") > 0 && !Tarif().BelgeYukleniyor(*FWb); }));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"b\""_s));
+    EXPECT_EQ(Y(FWb->GetURL()), Y(b));
+    EXPECT_EQ(FTamamlanan.size(), tamam);
 }
 
 // Every posted value arrives as JSON text with the document's URL as its Source; KaynakCerceve is the
