@@ -27,7 +27,6 @@ namespace nuvra {
 
 namespace {
 
-
 std::vector<TNuvraCefCekirdek*>& Liste() {
     static std::vector<TNuvraCefCekirdek*> liste;
     return liste;

@@ -157,7 +157,8 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
     };
 
     FSayfa->OnKabul = [this](const QUrl& AUrl, QWebEnginePage::NavigationType, bool AAnaCerceve) {
-        const TGezinmeOnKarari karar = GezinmeOnKarari(AUrl, AAnaCerceve, kLogOneki, GosterilenBelgeUrl(FSayfa));
+        const TGezinmeOnKarari karar =
+            GezinmeOnKarari(AUrl, AAnaCerceve, kLogOneki, GosterilenBelgeUrl(FSayfa));
         if (karar.Karar != TGezinmeOnKarari::AnaCerceve)
             return karar.Karar == TGezinmeOnKarari::Izin;
         // A popup's target the handler already let through loads without being asked again.

@@ -63,7 +63,6 @@ QString HataAlaniAdi(QWebEngineLoadingInfo::ErrorDomain AAlan) {
     return QStringLiteral("UnknownErrorDomain");
 }
 
-
 } // namespace
 
 TNuvraVarsayilanWebBrowser::TNuvraVarsayilanWebBrowser(TTMSFNCWebBrowser& AKontrol) : FKontrol(AKontrol) {

@@ -138,10 +138,10 @@ private:
     std::deque<TNuvraBekleyenBetik> FBekleyenBetik;
     bool FBetikDisarida = false; // a script is out in the page; the next waits for its answer
     std::shared_ptr<TNuvraBekleyenBetik> FDisaridaki;
-    std::uint64_t FDisaridakiBelge = 0;  // FBelgeNesli when it went out
+    std::uint64_t FDisaridakiBelge = 0;    // FBelgeNesli when it went out
     std::uint32_t FDisaridakiGonderim = 0; // tick when it went out
-    std::uint64_t FBelgeNesli = 0;       // counts the documents that became ready
-    bool FBelgeGoruldu = false;          // a document has been ready once
+    std::uint64_t FBelgeNesli = 0;         // counts the documents that became ready
+    bool FBelgeGoruldu = false;            // a document has been ready once
     platform::TZamanlayici FBetikSiniri;
     QString FKopruAd;
     QPointer<QObject> FKopruNesne;

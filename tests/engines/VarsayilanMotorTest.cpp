@@ -422,7 +422,6 @@ protected:
         return FLog.Satirlar().filter(u"[EDGE] alt cercevede kopru URL'si reddedildi"_s);
     }
 
-
     TYerelHttp FHttp;
 };
 
