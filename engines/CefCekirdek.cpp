@@ -419,7 +419,7 @@ bool TNuvraCefCekirdek::GezinmeIstegi(const QUrl& AUrl, bool AAnaCerceve) {
     // The source is the document shown now (committed), never a navigation accepted before this one.
     const QString gosterilen = GosterilenBelgeUrl(FKrom.Sayfa);
     const TGezinmeOnKarari on =
-        GezinmeOnKarari(AUrl, AAnaCerceve, QString::fromLatin1(kCefLogOneki), gosterilen);
+        GezinmeOnKarari(AUrl, AAnaCerceve, QString::fromLatin1(kCefLogOneki), gosterilen, FHataSayfasi);
     if (on.Karar != TGezinmeOnKarari::AnaCerceve)
         return on.Karar == TGezinmeOnKarari::Izin;
     const QString url = on.Url;
@@ -466,6 +466,7 @@ void TNuvraCefCekirdek::YuklemeDegisti(const QWebEngineLoadingInfo& AInfo) {
     if (AInfo.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
         (AInfo.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
          AInfo.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)) {
+        FHataSayfasi = false;
         Kuyrukla("LoadEnd", [this, url] { YuklemeBitti(url); });
         return;
     }
@@ -475,6 +476,7 @@ void TNuvraCefCekirdek::YuklemeDegisti(const QWebEngineLoadingInfo& AInfo) {
         Kuyrukla("LoadEnd", [this] { YuklemeKesildi(); });
         return;
     }
+    FHataSayfasi = MotorHataSayfasiBirakir(AInfo);
     CefLogYaz(QStringLiteral("yukleme hatasi %d %s: %s"), {kod, AInfo.errorString(), UrlLogFormu(url)});
     Kuyrukla("LoadError", [this, url, kod] { YuklemeHatasi(url, kod); });
 }

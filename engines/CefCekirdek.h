@@ -222,6 +222,7 @@ private:
     bool FBelgeHazir = false;
     bool FIlkHazir = false;
     QString FUrl;
+    bool FHataSayfasi = false; // the document shown is Chromium's own error page
     QString FBekleyenUrl;
     QString FBekleyenHtml;
     bool FHtmlBekliyor = false;

@@ -158,7 +158,7 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
 
     FSayfa->OnKabul = [this](const QUrl& AUrl, QWebEnginePage::NavigationType, bool AAnaCerceve) {
         const TGezinmeOnKarari karar =
-            GezinmeOnKarari(AUrl, AAnaCerceve, kLogOneki, GosterilenBelgeUrl(FSayfa));
+            GezinmeOnKarari(AUrl, AAnaCerceve, kLogOneki, GosterilenBelgeUrl(FSayfa), FHataSayfasi);
         if (karar.Karar != TGezinmeOnKarari::AnaCerceve)
             return karar.Karar == TGezinmeOnKarari::Izin;
         // A popup's target the handler already let through loads without being asked again.
@@ -204,6 +204,7 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
         }
         FHazirDurumu = QStringLiteral("complete");
         FBelgeVar = true;
+        FHataSayfasi = MotorHataSayfasiBirakir(AInfo);
         const bool basarili = AInfo.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         if (OnBelgeTamam)
             OnBelgeTamam(AInfo.url().toString(QUrl::FullyEncoded), basarili,

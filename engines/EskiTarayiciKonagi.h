@@ -139,7 +139,8 @@ private:
     QString FCss;
     QString FOnayliUrl; // a popup's target the handler let through, loading now
     QString FHazirDurumu;
-    bool FBelgeVar = false; // a main-frame load has ended
+    bool FHataSayfasi = false; // the document shown is the engine's own error page
+    bool FBelgeVar = false;    // a main-frame load has ended
     int FGiden = 0;
     QObject* FKanal = nullptr;
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);

@@ -328,7 +328,7 @@ bool TNuvraVarsayilanWebBrowser::GezinmeKabul(const QUrl& AUrl, bool AGecmisteGe
     if (FDurum == TDurum::Kapandi)
         return false;
     const QString gosterilen = GosterilenBelgeUrl(FSayfa, AGecmisteGezinme);
-    const TGezinmeOnKarari on = GezinmeOnKarari(AUrl, AAnaCerceve, Onek(), gosterilen);
+    const TGezinmeOnKarari on = GezinmeOnKarari(AUrl, AAnaCerceve, Onek(), gosterilen, FHataSayfasi);
     if (on.Karar != TGezinmeOnKarari::AnaCerceve)
         return on.Karar == TGezinmeOnKarari::Izin;
     const QString& url = on.Url;
@@ -378,6 +378,7 @@ void TNuvraVarsayilanWebBrowser::YuklemeDegisti(const QWebEngineLoadingInfo& AIn
         // A document (the page or the engine's error page) now lives in a render process.
         FRenderOlu = false;
         FBelgeVar = true;
+        FHataSayfasi = MotorHataSayfasiBirakir(AInfo);
     }
 
     // Scripts that waited for this load run in the document it left.

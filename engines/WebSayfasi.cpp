@@ -40,7 +40,10 @@ void TNuvraWebSayfasi::RenderSureciniBildir() {
 }
 
 TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki,
-                                 const QString& AGosterilenBelge) {
+                                 const QString& AGosterilenBelge, bool AMotorHataSayfasi) {
+    // Only a web document's own navigations are caught in the page; the engine's error page runs no
+    // script of ours but the program's own (the offline check), which hands its command over here.
+    const bool kendiniBildirir = !AMotorHataSayfasi && WebAdresiOku(AGosterilenBelge).Web();
     TGezinmeOnKarari k;
     k.Url = AUrl.toString(QUrl::FullyEncoded);
     const auto anaBelgeBaslatmadi = [&](const QString& AUrlLogu) {
@@ -51,12 +54,12 @@ TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QStri
     };
     if (k.Url.isEmpty() || !AUrl.isValid()) {
         // Only a "qzbridge:" URL arrives so; the main document's own are caught in the page.
-        if (AAnaCerceve && WebAdresiOku(AGosterilenBelge).Web())
+        if (AAnaCerceve && kendiniBildirir)
             anaBelgeBaslatmadi(QStringLiteral("(okunamayan adres)"));
         return k;
     }
     k.Kopru = KopruUrlMu(k.Url);
-    if (AAnaCerceve && k.Kopru && WebAdresiOku(AGosterilenBelge).Web()) {
+    if (AAnaCerceve && k.Kopru && kendiniBildirir) {
         // A web document's own bridge URLs never get here (its navigate events catch them): this one was
         // started by a sub-frame (a top navigation, a link aimed at the top), a redirect or the engine.
         anaBelgeBaslatmadi(UrlLogFormu(k.Url));
@@ -71,6 +74,12 @@ TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QStri
             UrlLogFormu(k.Url));
     }
     return k;
+}
+
+bool MotorHataSayfasiBirakir(const QWebEngineLoadingInfo& AInfo) {
+    return AInfo.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+           AInfo.errorCode() != kIptalEdilenYukleme && AInfo.errorCode() != 0 &&
+           AInfo.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain;
 }
 
 QString GosterilenBelgeUrl(QWebEnginePage* ASayfa, bool AGecmisteGezinme) {
