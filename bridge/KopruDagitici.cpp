@@ -3,7 +3,6 @@
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "base/UrlLogFormu.h"
-#include "bridge/KopruCevaplari.h"
 #include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruNesnesi.h"
