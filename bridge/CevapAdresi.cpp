@@ -1,5 +1,6 @@
 #include "bridge/CevapAdresi.h"
 
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruGuvenligi.h"
@@ -35,7 +36,11 @@ bool CevapGonder(const TCevapAdresi& AAdres, const QString& ACbId, const QString
         return reddet(AGizli ? QStringLiteral("gorunum ekosistem sayfasi gostermiyor")
                              : QStringLiteral("gorunum komut kabul edilen bir sayfa gostermiyor"),
                       KopruLogMetni(kaynak.Koken));
-    if (!wb->ExecuteJavaScriptBelgede(AAdres.Belge, KopruCevapBetigi(ACbId, AJson)))
+    // The page checks its origin once more when the script runs: a document committed in between (its
+    // navigation not yet told to the view) is not the one that asked.
+    const TWebAdresi adres = WebAdresiOku(belge);
+    const QString koken = adres.Web() ? adres.Koken() : QStringLiteral("null");
+    if (!wb->ExecuteJavaScriptBelgede(AAdres.Belge, BelgeyeKopruCevapBetigi(koken, ACbId, AJson)))
         return reddet(QStringLiteral("gorunum betik calistirmiyor"), KopruLogMetni(kaynak.Koken));
     TMatrixLogger::Info(QStringLiteral("[OT156-CB] JSCevapGonder cb=") + KopruLogMetni(ACbId) +
                         QStringLiteral(" json_len=") + QString::number(AJson.length()) +

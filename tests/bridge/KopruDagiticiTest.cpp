@@ -256,7 +256,8 @@ TEST_F(KopruDagitici, CommandRepliesWithAndWithoutTheBridgeObject) {
         for (int i = 0; i < 3; ++i) {
             const QStringList yeni = sonra[i].mid(once[i].size());
             if (ACbIle && ADurum.Cevap && i == 0)
-                EXPECT_EQ(yeni, QStringList{KopruCevapBetigi(cb, *ADurum.Cevap)})
+                EXPECT_EQ(yeni, QStringList{BelgeyeKopruCevapBetigi(u"https://t.nuvra.localhost"_s, cb,
+                                                                    *ADurum.Cevap)})
                     << Utf8(ADurum.Cmd) << " " << i;
             else
                 EXPECT_TRUE(yeni.isEmpty()) << Utf8(ADurum.Cmd) << " " << i;
@@ -394,7 +395,8 @@ TEST_F(KopruDagitici, ARepliesReachOnlyTheAskingDocument) {
         EXPECT_EQ(CevapGonder(adres, u"c"_s, ozel, d.Gizli), d.Gider);
         const auto sonra = HepsininCevaplari();
         EXPECT_EQ(sonra[0].mid(once[0].size()),
-                  d.Gider ? QStringList{KopruCevapBetigi(u"c"_s, ozel)} : QStringList{});
+                  d.Gider ? QStringList{BelgeyeKopruCevapBetigi(u"https://t.nuvra.localhost"_s, u"c"_s, ozel)}
+                          : QStringList{});
         EXPECT_EQ(sonra[1], once[1]);
         EXPECT_EQ(sonra[2], once[2]);
         EXPECT_EQ(Say(d.Satir), satir + 1);

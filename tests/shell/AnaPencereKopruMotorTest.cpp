@@ -2,7 +2,9 @@
 // three views on pages of ecosystem hosts (t., s., kim. under localhost) served over loopback. Pages send
 // commands as bridge URLs and as posted messages; the replies are read back from the pages.
 
+#include "app/EkosistemHostlari.h"
 #include "base/Utf8.h"
+#include "bridge/KopruCevaplari.h"
 #include "bridge/u_nuvram_masaustu_kopru.h"
 #include "engines/VarsayilanMotor.h"
 #include "engines/WebProfili.h"
@@ -163,6 +165,12 @@ TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedToTheSenderO
     EXPECT_EQ(Cevaplar(F->wb_nuvram), beklenen);
     for (TTMSFNCWebBrowser* wb : {F->wb_nuvras, F->wb_nuvra})
         EXPECT_EQ(Cevaplar(wb), nlohmann::json::array()) << Utf8(wb->objectName());
+    // The reply script checks the page's origin when it runs: in a document of another origin it is silent.
+    Calistir(F->wb_nuvram, BelgeyeKopruCevapBetigi(u"http://baska.localhost"_s, u"o1"_s, u"{}"_s) + u"; 1"_s);
+    Calistir(F->wb_nuvram,
+             BelgeyeKopruCevapBetigi(WebAdresiOku(sohbet).Koken(), u"o2"_s, u"{}"_s) + u"; 1"_s);
+    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(), nlohmann::json::array({"o2", "{}"}));
+    EXPECT_EQ(Cevaplar(F->wb_nuvram).size(), 2u);
     EXPECT_EQ(Utf8(Konum(F->wb_nuvram)), Utf8(u"\""_s + sohbet + u"\""_s));
 
     // "/__qz/" without "?p=": cancelled and ignored.

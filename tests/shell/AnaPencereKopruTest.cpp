@@ -2,6 +2,7 @@
 // the dispatcher, its replies reach the views, the window's handlers answer the commands. The dispatcher's
 // own rules are tested against a fake window (tests/bridge/KopruDagiticiTest.cpp). Time is virtual.
 
+#include "app/EkosistemHostlari.h"
 #include "app/YerlesikAyarlar.h"
 #include "base/Utf8.h"
 #include "bridge/FormKodlama.h"
@@ -117,7 +118,8 @@ TEST_F(AnaPencereKopru, KeyboardStateReachesTheWindowHandlers) {
           Zarf(u"klavye_durum_degisti"_s, uR"({"acik":true,"klavye":300,"dpr":1.5})"_s, u"k1"_s));
     EXPECT_EQ(Say(u"[OT316_KALICI-URLscheme] acik=True kbCss=300 ih=0 dpr=1.5"_s), 1);
     EXPECT_EQ(Say(u"[OT316_KALICI-KLAVYE-AC] FMX Bounds.Height(ham): 450"_s), 1);
-    EXPECT_EQ(Cevaplar(f.wb_nuvram).last(), KopruCevapBetigi(u"k1"_s, KopruCevap::Tamam));
+    EXPECT_EQ(Cevaplar(f.wb_nuvram).last(),
+              BelgeyeKopruCevapBetigi(u"https://t.nuvra.localhost"_s, u"k1"_s, KopruCevap::Tamam));
 
     Komut(f.wb_nuvram, Zarf(u"klavye_durum_degisti"_s, uR"({"acik":"0"})"_s, {}));
     EXPECT_EQ(Say(u"[OT316_KALICI-KLAVYE-KAP] Klavye gizlendi"_s), 1);
@@ -173,7 +175,9 @@ TEST_F(AnaPencereKopru, EveryViewsCommandsReachTheDispatcherAndItsRepliesTheView
         const auto sonra = HepsininCevaplari();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(sonra[i].mid(once[i].size()),
-                      sira[i] == wb ? QStringList{KopruCevapBetigi(cb, KopruCevap::Olmadi)} : QStringList{});
+                      sira[i] == wb ? QStringList{BelgeyeKopruCevapBetigi(WebAdresiOku(wb->GetURL()).Koken(),
+                                                                          cb, KopruCevap::Olmadi)}
+                                    : QStringList{});
     }
 
     MatrixGlobal().PellanAccessToken = u"gizli-erisim"_s;
