@@ -19,8 +19,8 @@ namespace nuvra {
 
 // "Nuvra" for 0, "Nuvra (N)" otherwise (the badge's "99+" from 100 on).
 QString OkunmamisBasligi(const QString& ATaban, int AToplam);
-// The tray picture: the program's red square with a white "N", and with a count a red disc at the top
-// right holding it.
+// The tray picture: the program icon (shell/ProgramSimgesi.h), and with a count a red disc at the top right
+// holding it.
 QImage OkunmamisSimgeResmi(int AToplam, int ABoyut = 64);
 
 class TOkunmamisSimgesi {
