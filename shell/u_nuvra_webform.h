@@ -278,6 +278,7 @@ private:
     std::unique_ptr<TOturumKurtarma> FOturum;
     static TOturumMetinleri OturumMetinleri();
     bool SekmeVar(int ATab) const override { return Gorunum(ATab) != nullptr; }
+    bool SekmeKendiSayfasinda(int ATab) const override { return KendiSayfasinda(ATab); }
     void SekmeGit(int ATab, const QString& AUrl) override;
     void SekmeAdresAyarlaGit(int ATab, const QString& AUrl) override;
     void SekmeBetikCalistir(int ATab, const QString& ABetik,
@@ -348,6 +349,12 @@ private:
         return NotifMerkez().Sun(ABildirim);
     }
     void YavasTikSonrasi() override;
+    bool MesajSayfasiAcik() const override;
+    void MesajGorunumunuYenile() override;
+    void MesajOfflineEkrani() override;
+    // The tab's view shows one of the program's own pages (splash, offline, error, security or recovery
+    // page), or there is no view: such a page is not the app's, and gets nothing meant for the app.
+    bool KendiSayfasinda(int ATab) const;
     bool OnPlanda() const override { return FOnPlanda; }
     void GorunurlukUygula(const QString& ANeden) override { WbGorunurlukUygula(ANeden); }
     void YerlesimiTazele(const QString& AKaynak) override;
