@@ -440,8 +440,8 @@ private:
     std::optional<QString> MasaustuKopruGelenler() override {
         return FMasaustuKopru ? std::optional<QString>(FMasaustuKopru->GelenleriAlJson()) : std::nullopt;
     }
-    bool MasaustuKopruYaz(const QString& ASatir) override {
-        return FMasaustuKopru && FMasaustuKopru->Yaz(ASatir);
+    bool MasaustuKopruYaz(const QString& ASatir, std::function<void(bool)> ASonuc) override {
+        return FMasaustuKopru && FMasaustuKopru->Yaz(ASatir, std::move(ASonuc));
     }
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
