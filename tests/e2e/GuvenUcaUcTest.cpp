@@ -177,13 +177,21 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return tarayici.Acilanlar.contains(duzHttp); }, 30s))
         << o.LogSonu(40);
     EXPECT_EQ(Deger(f->wb_nuvras, u"location.href"_s), u"\""_s + yerel + u"\""_s);
-    const QString duzRed = u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): http://x."_s +
-                           eko.Alan() + u":"_s + QString::number(http.Port()) + u" gorunum=wb_nuvra"_s;
+    // One line, then repeats of the same source summed up (the refusal line without the member's name).
+    const QString duzRed = u"[OT137s-KOPRU-KAYNAK] "_s;
+    const QString duzKaynak = u"reddedildi (ekosistem disi kaynak): http://x."_s + eko.Alan() + u":"_s +
+                              QString::number(http.Port()) + u" gorunum=wb_nuvra"_s;
     Deger(f->wb_nuvra, u"var d = document.createElement('iframe'); d.src = '"_s +
                            http.Url(u"/duz-komut"_s, u"x."_s + eko.Alan()) +
                            u"'; document.body.appendChild(d); 1"_s);
     // Its posted command and its bridge URL.
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.Say(duzRed, duz) >= 2; }, 30s)) << o.LogSonu(40);
+    const auto duzRedSayisi = [&] {
+        int n = 0;
+        for (const QString& satir : o.Log().Satirlar().mid(duz))
+            n += satir.contains(duzRed) && satir.contains(duzKaynak) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return duzRedSayisi() >= 2; }, 30s)) << o.LogSonu(40);
     EXPECT_EQ(o.Say(u"[OT156-CB] JSCevapGonder cb=duz"_s, duz), 0);
     EXPECT_EQ(o.Say(u"[OT137d-URLscheme] cmd=pellan_token_oku"_s, duz), 0);
     EXPECT_FALSE(Deger(f->wb_nuvra, u"JSON.stringify(window.__kayit)"_s).contains(u"\"duz"_s));
