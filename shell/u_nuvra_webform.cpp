@@ -7,6 +7,7 @@
 #include "bridge/SayfaBetikleri.h"
 #include "platform/Klasorler.h"
 #include "services/uNuvraToast.h"
+#include "session/OturumKapatma.h"
 #include "session/PellanOturum.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/FmxHizalama.h"
@@ -31,12 +32,14 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
     AnaPencereAyarla(this);
     FMasaustuKopru = TMasaustuKopru::PencereIcinBaslat();
     YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
+    OturumKapanisIsleyicisiAyarla(this, [this](const QString& AYol) { OturumKapandiUygula(AYol); });
     // The toasts of the update prompts appear over this window.
     TNuvraToast::Initialize(this);
 }
 
 Tf_nuvra_webform::~Tf_nuvra_webform() {
     YeniOturumIsleyicisiKaldir(this);
+    OturumKapanisIsleyicisiKaldir(this);
     if (AnaPencere() == this)
         AnaPencereAyarla(nullptr);
     if (TNuvraToast* t = TNuvraToast::Mevcut(); t && t->Kutu() && t->Kutu()->parentWidget() == this)
