@@ -13,6 +13,7 @@
 #include "shell/FmxKontroller.h"
 #include "shell/SayfaSiniflari.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +29,7 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
     FormOlustur();
     AfterConstruction();
     FormCreate();
+    YakinliklariGeriYukle();
     AnaPencereAyarla(this);
     FMasaustuKopru = TMasaustuKopru::PencereIcinBaslat();
     YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
@@ -341,6 +343,10 @@ void Tf_nuvra_webform::TabGec(int AHedef) {
         NavbarAktifGoster();
         NavbarHamburgerGuncelle();
         GeriSeritTazele();
+        // The keyboard follows the shown page: a key given to a hidden view would go nowhere, the window's
+        // keys included.
+        if (QWidget* odak = QApplication::focusWidget(); (!odak || !odak->isVisible()) && AktifWebBrowser())
+            AktifWebBrowser()->OdakVer();
         TMatrixLogger::Info(QStringLiteral("[OT438-TABGEC] FAktifTab=") + QString::number(AHedef));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT437b-TABGEC] hata: ") + HataMetni(e));

@@ -28,6 +28,8 @@
 #include "shell/BaslangicKoreografisi.h"
 #include "shell/GeriSerit.h"
 #include "shell/GizliKulNabzi.h"
+#include "shell/KabukAyarlari.h"
+#include "shell/Kisayollar.h"
 #include "shell/NativeMenu.h"
 #include "shell/NavBar.h"
 #include "shell/OkunmamisSimgesi.h"
@@ -254,7 +256,16 @@ public:
     // The work area the window was placed in (left, top, right, bottom) and its placement, for the log.
     QString SonYerlesimLogu() const { return FYerlestirici->SonYerlesimLogu(); }
 
+    // ---- the window's keys (shell/Kisayollar.h; u_nuvra_webform_kisayol.cpp) ----
+    // Runs what a key asks for; false when the key asks for nothing here.
+    bool KisayolUygula(TKisayol AKisayol);
+    // Ends the program, also while it runs in the background (Ctrl+Q, the tray's "Çık").
+    void ProgramdanCik();
+    // What the shell remembers for the user (zoom, geometry, desktop choices).
+    TKabukAyarlari& KabukAyarlari() { return FKabukAyarlari; }
+
 protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     bool event(QEvent* AEvent) override;
@@ -443,6 +454,11 @@ private:
     }
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
+    TKabukAyarlari FKabukAyarlari;
+    bool FCikiliyor = false; // ProgramdanCik ran: closing ends the program whatever the background setting
+    // Gives each view the zoom its app was left at.
+    void YakinliklariGeriYukle();
+    void YakinlikDegistir(int AYon); // AYon: 1 in, -1 out, 0 back to 100 %
 
     int FAktifTab = 0;
     bool FInResize = false;

@@ -25,7 +25,7 @@ void Tf_nuvra_webform::MenuRozetSeritKur() {
     };
     FRozetler = std::make_unique<TRozetler>(*FNavBar, static_cast<INavBarPenceresi&>(*this));
     FOkunmamis = std::make_unique<TOkunmamisSimgesi>(
-        *this, [this] { PencereyiOneGetir(); }, [this] { close(); });
+        *this, [this] { PencereyiOneGetir(); }, [this] { ProgramdanCik(); });
     FRozetler->ToplamDegisti = [this](int AToplam) { FOkunmamis->Guncelle(AToplam); };
     FGeriSerit = std::make_unique<TGeriSerit>(static_cast<IGeriSeritPenceresi&>(*this), icerikLA);
 }

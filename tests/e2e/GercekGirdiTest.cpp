@@ -251,5 +251,107 @@ TEST(GercekGirdi, ClosingTheWindowEndsTheProgramInOrder) {
     }
 }
 
+// The window's keys, pressed for real (xdotool) with the window active under a window manager. "Reaches the
+// page" is read from the home page's own log lines (it counts its loads and names the keys its user-name
+// field keeps for itself); what the program did from its log; the zoom from the size of the form's fields.
+bool Etkinlestir(const TSanalMasaustu& AM, const TProgramOturumu& AP) {
+    return KosulBekle(
+        [&] {
+            const QString w = AP.Pencere();
+            if (w.isEmpty())
+                return false;
+            AM.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
+            return AM.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
+        },
+        30s);
+}
+
+int AlanYuksekligi(const QImage& A) {
+    const auto f = GirisFormu(A);
+    return f ? f->Kullanici.height() : -1;
+}
+
+TEST(GercekGirdi, KeysReloadZoomSwitchAndQuitButLeaveAPagesOwnKeysToIt) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    ASSERT_FALSE(p.SatirBekle(u"[SAYFA] nuvra_anasayfa yukleme=1"_s).isEmpty()) << p.LogSonu();
+    const int h100 = AlanYuksekligi(g);
+    ASSERT_GT(h100, 10);
+    ASSERT_TRUE(Etkinlestir(m, p));
+
+    // F5 and Ctrl+R reload the home page (the page counts its loads).
+    ASSERT_TRUE(m.Tus(u"F5"_s));
+    EXPECT_FALSE(p.SatirBekle(u"[SAYFA] nuvra_anasayfa yukleme=2"_s, 0, 30s).isEmpty()) << p.LogSonu();
+    ASSERT_TRUE(m.Tus(u"ctrl+r"_s));
+    EXPECT_FALSE(p.SatirBekle(u"[SAYFA] nuvra_anasayfa yukleme=3"_s, 0, 30s).isEmpty()) << p.LogSonu();
+
+    // Ctrl++ twice: 110 %, then 125 %; the fields grow with it, and a restart keeps it.
+    ASSERT_TRUE(m.Tus(u"ctrl+plus"_s));
+    ASSERT_FALSE(p.SatirBekle(u"[OT289-KISAYOL] yakinlik sekme=0 -> 110%"_s, 0, 30s).isEmpty())
+        << p.LogSonu();
+    ASSERT_TRUE(m.Tus(u"ctrl+plus"_s));
+    ASSERT_FALSE(p.SatirBekle(u"[OT289-KISAYOL] yakinlik sekme=0 -> 125%"_s, 0, 30s).isEmpty())
+        << p.LogSonu();
+    const auto buyuk = [h100](const QImage& A) { return std::abs(AlanYuksekligi(A) - h100 * 1.25) <= 3; };
+    EXPECT_TRUE(p.GoruntuBekle(buyuk, &g, 30s)) << "field " << AlanYuksekligi(g) << " at 100 % " << h100;
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    EXPECT_FALSE(p.SatirBekle(u"[OT289-KISAYOL] yakinlik geri yuklendi sekme=0 125%"_s).isEmpty())
+        << p.LogSonu();
+    EXPECT_TRUE(p.GoruntuBekle(buyuk, &g)) << "after a restart: field " << AlanYuksekligi(g);
+    g.save(u"%1/kisayol_yakinlik_125.png"_s.arg(qEnvironmentVariable("NUVRA_EKRAN_KLASORU", u"/tmp"_s)));
+
+    // Ctrl+0 goes back to 100 %.
+    ASSERT_TRUE(Etkinlestir(m, p));
+    ASSERT_TRUE(m.Tus(u"ctrl+0"_s));
+    EXPECT_FALSE(p.SatirBekle(u"[OT289-KISAYOL] yakinlik sekme=0 -> 100%"_s, 0, 30s).isEmpty())
+        << p.LogSonu();
+    ASSERT_TRUE(p.GoruntuBekle([&](const QImage& A) { return std::abs(AlanYuksekligi(A) - h100) <= 1; }, &g))
+        << "field " << AlanYuksekligi(g) << " at 100 % " << h100;
+
+    // In the user-name field, which keeps these keys, every one reaches the page and none the program.
+    const TGirisFormu form = *GirisFormu(g);
+    ASSERT_TRUE(p.Tikla(form.Kullanici.center()));
+    const int once = p.SatirSayisi();
+    const std::pair<const char16_t*, const char16_t*> tuslar[] = {
+        {u"F5", u"F5"},         {u"ctrl+r", u"Ctrl+r"}, {u"ctrl+plus", u"Ctrl++"}, {u"ctrl+minus", u"Ctrl+-"},
+        {u"ctrl+0", u"Ctrl+0"}, {u"ctrl+2", u"Ctrl+2"}, {u"ctrl+q", u"Ctrl+q"}};
+    for (const auto& [tus, sayfada] : tuslar) {
+        ASSERT_TRUE(m.Tus(QString::fromUtf16(tus)));
+        EXPECT_FALSE(p.SatirBekle(u"[SAYFA-TUS] "_s + QString::fromUtf16(sayfada), once, 30s).isEmpty())
+            << QString::fromUtf16(tus).toStdString() << " did not reach the page\n"
+            << p.LogSonu();
+    }
+    EXPECT_FALSE(p.LogdaVar(u"[OT289-KISAYOL]"_s, once)) << p.LogSonu();
+    EXPECT_FALSE(p.LogdaVar(u"yukleme=2"_s, once)) << p.LogSonu();
+
+    // Signed in (typed), Ctrl+1, Ctrl+2 and Ctrl+3 switch tabs, and the keys still work on the tab they
+    // showed; Ctrl+Q ends the program with status 0.
+    ASSERT_TRUE(m.Yaz(u"demo"_s));
+    ASSERT_TRUE(p.Tikla(form.Sifre.center()));
+    ASSERT_TRUE(m.Yaz(u"demo"_s));
+    ASSERT_TRUE(p.Tikla(form.Dugme.center()));
+    ASSERT_FALSE(p.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty()) << p.LogSonu();
+    ASSERT_TRUE(p.GoruntuBekle(IkiSekmeAcik)) << p.LogSonu();
+    ASSERT_TRUE(Etkinlestir(m, p));
+    for (const auto& [tus, sekme] :
+         {std::pair{u"ctrl+2", u"1"}, {u"ctrl+3", u"2"}, {u"ctrl+1", u"0"}, {u"ctrl+2", u"1"}}) {
+        const int s = p.SatirSayisi();
+        ASSERT_TRUE(m.Tus(QString::fromUtf16(tus)));
+        EXPECT_FALSE(
+            p.SatirBekle(u"[OT438-TABGEC] FAktifTab="_s + QString::fromUtf16(sekme), s, 30s).isEmpty())
+            << QString::fromUtf16(tus).toStdString() << '\n'
+            << p.LogSonu();
+    }
+    ASSERT_TRUE(m.Tus(u"ctrl+q"_s));
+    EXPECT_EQ(p.Bekle(60s), 0) << p.LogSonu();
+    EXPECT_TRUE(p.LogdaVar(u"[OT289-KISAYOL] Ctrl+Q -> cikis"_s)) << p.LogSonu();
+}
+
 } // namespace
 } // namespace nuvra::test
