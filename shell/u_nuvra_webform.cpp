@@ -160,7 +160,7 @@ void Tf_nuvra_webform::FormCreate() {
     SaglikBekcileriniBaslat();
 
     TMatrixLogger::Info(QStringLiteral("[OT437b-WIN] navBar(Top)+icerikLA(Client) yapisi - masaustu dogal"));
-    PencereYerlestir();
+    PencereYeriniAc();
 
     try {
         const QString ek = platform::Ortam("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS").left(256);
@@ -482,6 +482,7 @@ void Tf_nuvra_webform::BarVeIcerikDiz() {
 // ---- destruction ----
 
 void Tf_nuvra_webform::closeEvent(QCloseEvent* AEvent) {
+    Korumali(QStringLiteral("[OT745-PENCERE] yer saklanamadi: "), [this] { PencereYeriniSakla(); });
     QWidget::closeEvent(AEvent);
 }
 

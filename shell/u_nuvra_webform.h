@@ -261,6 +261,13 @@ public:
     bool KisayolUygula(TKisayol AKisayol);
     // Ends the program, also while it runs in the background (Ctrl+Q, the tray's "Çık").
     void ProgramdanCik();
+    // ---- where the window opens (shell/PencereYerlestirici.h; u_nuvra_webform_yer.cpp) ----
+    // The rectangle the user left the window at when it lies on a screen that exists, else the right edge.
+    void PencereYeriniAc();
+    // Back to the right edge; the rectangle kept is forgotten.
+    void SagKenaraYerlestir();
+    // Keeps the window's rectangle for the next start when the user moved or resized it.
+    void PencereYeriniSakla();
     // What the shell remembers for the user (zoom, geometry, desktop choices).
     TKabukAyarlari& KabukAyarlari() { return FKabukAyarlari; }
 

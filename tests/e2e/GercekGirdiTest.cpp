@@ -9,6 +9,7 @@
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -351,6 +352,56 @@ TEST(GercekGirdi, KeysReloadZoomSwitchAndQuitButLeaveAPagesOwnKeysToIt) {
     ASSERT_TRUE(m.Tus(u"ctrl+q"_s));
     EXPECT_EQ(p.Bekle(60s), 0) << p.LogSonu();
     EXPECT_TRUE(p.LogdaVar(u"[OT289-KISAYOL] Ctrl+Q -> cikis"_s)) << p.LogSonu();
+}
+
+// Moved and resized by the window manager's road (xdotool), the window opens there again; a rectangle on a
+// screen that is gone gives the right edge.
+TEST(GercekGirdi, TheWindowOpensWhereTheUserLeftItUnlessThatScreenIsGone) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    ASSERT_FALSE(p.SatirBekle(u" cerceve=("_s).isEmpty()) << p.LogSonu();
+    const QRect sagKenar = m.Geometri(p.Pencere());
+
+    QRect yeni;
+    ASSERT_TRUE(KosulBekle(
+        [&] {
+            const QString w = p.Pencere();
+            m.Calistir({u"xdotool"_s, u"windowsize"_s, u"--sync"_s, w, u"496"_s, u"600"_s});
+            m.Calistir({u"xdotool"_s, u"windowmove"_s, u"--sync"_s, w, u"365"_s, u"70"_s});
+            yeni = m.Geometri(w);
+            return yeni.size() == QSize(496, 600) && std::abs(yeni.x() - 365) < 20 && yeni != sagKenar;
+        },
+        30s))
+        << yeni.x() << ',' << yeni.y() << ' ' << yeni.width() << 'x' << yeni.height();
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+    EXPECT_TRUE(p.LogdaVar(u"[OT745-PENCERE] kullanicinin yeri saklandi 496x600"_s)) << p.LogSonu();
+
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QRect simdi;
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            simdi = m.Geometri(p.Pencere());
+            return simdi == yeni;
+        },
+        30s))
+        << "left at " << yeni.x() << ',' << yeni.y() << ' ' << yeni.width() << 'x' << yeni.height()
+        << ", opened at " << simdi.x() << ',' << simdi.y() << ' ' << simdi.width() << 'x' << simdi.height()
+        << '\n'
+        << p.LogSonu();
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+
+    // The screen it was left on is gone (a rectangle right of this 1366 px screen): the right edge again.
+    const QString ayar = p.EvKlasoru() + u"/.config/Nuvra/nuvra_kabuk.ini"_s;
+    QFile f(ayar);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ayar.toStdString();
+    f.write("[pencere]\ngeometri=1500,70,496,600\n");
+    f.close();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    EXPECT_FALSE(p.SatirBekle(u"hicbir ekranda degil -> sag kenar"_s).isEmpty()) << p.LogSonu();
+    EXPECT_TRUE(KosulBekle([&] { return m.Geometri(p.Pencere()) == sagKenar; }, 30s)) << p.LogSonu();
 }
 
 } // namespace
