@@ -411,20 +411,15 @@ QString TNuvraMNativeBridge::dosyaIndirmeyeKaydet(const QString& AAd, const QStr
     try {
         TMatrixLogger::Info(QStringLiteral("[OT353g-DOSYA-KAYDET] BASLA ad=") + KopruLogMetni(AAd, 200) +
                             QStringLiteral(" icerik_len=") + QString::number(AIcerik.length()));
-        const TIndirmeKlasoru klasor = IndirmeKlasoruSec();
-        if (klasor.Yedek) {
-            TMatrixLogger::Warning(QStringLiteral("[OT353g-DOSYA-KAYDET] Klasor yok: ") + klasor.EksikKlasor);
-            // The desktop's downloads folder is where a saved file is looked for: make it when missing.
-            if (!klasor.Klasor.isEmpty())
-                QDir().mkpath(klasor.Klasor);
-        }
+        // The one downloads folder, also the only one whose files may be shown afterwards.
+        const QString klasor = KullaniciIndirmeKlasoru();
         // A page-supplied name never chooses the folder: only its last component is used.
         const QString ad = IndirmeDosyaAdi(AAd);
         if (ad.isEmpty())
             throw std::runtime_error("gecersiz dosya adi: " + Utf8(AAd));
-        if (klasor.Klasor.isEmpty())
+        if (klasor.isEmpty() || !QFileInfo(klasor).isDir())
             throw std::runtime_error("indirme klasoru yok");
-        const QString yol = klasor.Klasor + QLatin1Char('/') + ad;
+        const QString yol = klasor + QLatin1Char('/') + ad;
         Utf8BomDosyaYaz(yol, AIcerik);
         TMatrixLogger::Info(QStringLiteral("[OT353g-DOSYA-KAYDET] OK: ") + yol);
         return yol;
@@ -437,7 +432,7 @@ QString TNuvraMNativeBridge::dosyaIndirmeyeKaydet(const QString& AAd, const QStr
 void TNuvraMNativeBridge::dosyaPaylas(const QString& AYol) {
     try {
         TMatrixLogger::Info(QStringLiteral("[OT353g-PAYLAS] BASLA yol=") + AYol);
-        const TPaylasimHedefi h = PaylasilacakDosya(AYol, ProfilIndirilenlerKlasoru());
+        const TPaylasimHedefi h = PaylasilacakDosya(AYol, platform::IndirilenlerKlasoru());
         if (!h.Izinli)
             return;
         if (!h.Var) {

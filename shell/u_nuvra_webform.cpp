@@ -3,8 +3,10 @@
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
 #include "base/UrlLogFormu.h"
+#include "bridge/Indirmeler.h"
 #include "bridge/JsKosucu.h"
 #include "bridge/SayfaBetikleri.h"
+#include "platform/DosyaYoneticisi.h"
 #include "platform/Klasorler.h"
 #include "services/uNuvraToast.h"
 #include "session/PellanOturum.h"
@@ -12,6 +14,7 @@
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
 #include "shell/SayfaSiniflari.h"
+#include "update/GuncellemeDiyalogu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,9 +38,32 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
     YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
     // The toasts of the update prompts appear over this window.
     TNuvraToast::Initialize(this);
+    FIndirmeSorusu = std::make_unique<TQtGuncellemeDiyalogu>(this);
+    FIndirmeler = std::make_unique<TSayfaIndirmeleri>(
+        [this](const QString& AMetin, std::function<void(bool)> AYanit) {
+            FIndirmeSorusu->Onay(AMetin, std::move(AYanit));
+        },
+        [](const QString& AYol) { platform::DosyaGoster(AYol); }, [] { return KullaniciIndirmeKlasoru(); });
+    SayfaIndirmeIsleyicisiAyarla([this](std::shared_ptr<TSayfaIndirmesi> AIndirme) {
+        FIndirmeler->Istendi(AIndirme);
+        // The engine reports the load a download ended as a completed navigation to the download's address,
+        // before the download itself: the tab still shows the page that started it.
+        bool degisti = false;
+        for (TSekme& s : FSekmeler) {
+            if (FIndirmeler->IndirmeAdresiMi(s.SonUrl))
+                s.SonUrl = AIndirme->SayfaUrl();
+            if (FIndirmeler->IndirmeAdresiMi(s.GezinenUrl)) {
+                s.GezinenUrl = AIndirme->SayfaUrl();
+                degisti = true;
+            }
+        }
+        if (degisti)
+            GeriSeritTazele();
+    });
 }
 
 Tf_nuvra_webform::~Tf_nuvra_webform() {
+    SayfaIndirmeIsleyicisiAyarla({});
     YeniOturumIsleyicisiKaldir(this);
     if (AnaPencere() == this)
         AnaPencereAyarla(nullptr);

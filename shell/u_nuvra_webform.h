@@ -35,6 +35,7 @@
 #include "shell/OkunmamisSimgesi.h"
 #include "shell/PencereYerlestirici.h"
 #include "shell/Rozetler.h"
+#include "shell/SayfaIndirmeleri.h"
 #include "shell/SayfaKlavyesi.h"
 #include "update/GuncellemeArayuzu.h"
 #include "update/IGuncellemeSayfalari.h"
@@ -462,6 +463,8 @@ private:
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
     TKabukAyarlari FKabukAyarlari;
+    std::unique_ptr<TSayfaIndirmeleri> FIndirmeler; // the pages' downloads, while this window lives
+    std::unique_ptr<class TQtGuncellemeDiyalogu> FIndirmeSorusu;
     bool FCikiliyor = false; // ProgramdanCik ran: closing ends the program whatever the background setting
     // Gives each view the zoom its app was left at.
     void YakinliklariGeriYukle();

@@ -9,6 +9,7 @@
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -402,6 +403,96 @@ TEST(GercekGirdi, TheWindowOpensWhereTheUserLeftItUnlessThatScreenIsGone) {
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     EXPECT_FALSE(p.SatirBekle(u"hicbir ekranda degil -> sag kenar"_s).isEmpty()) << p.LogSonu();
     EXPECT_TRUE(KosulBekle([&] { return m.Geometri(p.Pencere()) == sagKenar; }, 30s)) << p.LogSonu();
+}
+
+// Signs in by typing on the home page's form (shown in AG); true once the two apps' tabs are usable.
+bool YazarakGirisYap(const TSanalMasaustu& AM, const TProgramOturumu& AP, const QImage& AG) {
+    const auto form = GirisFormu(AG);
+    if (!form)
+        return false;
+    const int once = AP.SatirSayisi();
+    return AP.Tikla(form->Kullanici.center()) && AM.Yaz(u"demo"_s) && AP.Tikla(form->Sifre.center()) &&
+           AM.Yaz(u"demo"_s) && AP.Tikla(form->Dugme.center()) &&
+           !AP.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty() && AP.GoruntuBekle(IkiSekmeAcik);
+}
+
+QStringList Dosyalar(const QString& AKlasor) {
+    return QDir(AKlasor).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// An attachment of the stand-in messenger, clicked for real: saved in the downloads folder under a name
+// that stays inside it, with the progress and finished toasts; someone else's file in a frame asks first.
+TEST(GercekGirdi, APageDownloadLandsInTheDownloadsFolderAndAForeignOneAsksFirst) {
+    constexpr QRgb kEkMavi = 0x1E88E5, kYabanciDugme = 0x00897B, kYabanciEk = 0x8E24AA,
+                   kBasariYesil = 0x2E7D32;
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    ASSERT_TRUE(YazarakGirisYap(m, p, g)) << p.LogSonu();
+    ASSERT_TRUE(Etkinlestir(m, p));
+    ASSERT_TRUE(m.Tus(u"ctrl+2"_s));
+    ASSERT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kEkMavi, QSize(100, 20)).empty(); }, &g))
+        << p.LogSonu();
+
+    const QString indirilenler = p.EvKlasoru() + u"/Downloads"_s;
+    const int once = p.SatirSayisi();
+    ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kEkMavi, QSize(100, 20)).front().center()));
+    ASSERT_FALSE(p.SatirBekle(u"[INDIRME] tamam: "_s, once, 60s).isEmpty()) << p.LogSonu();
+    EXPECT_FALSE(p.LogdaVar(u"-> soruluyor"_s, once)) << "the ecosystem's own attachment was asked about";
+    EXPECT_TRUE(p.LogdaVar(u"[TOAST] ⏳ ShowLoading: İndiriliyor: "_s, once)) << p.LogSonu();
+    const QStringList dosyalar = Dosyalar(indirilenler);
+    ASSERT_EQ(dosyalar.size(), 1) << dosyalar.join(u", "_s).toStdString();
+    EXPECT_TRUE(dosyalar.front().endsWith(u"rapor.txt"_s)) << dosyalar.front().toStdString();
+    QFile f(indirilenler + u"/"_s + dosyalar.front());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Nuvra Mesaj eki: aylik rapor.\n"));
+    // Nothing climbed out of the folder.
+    EXPECT_TRUE(Dosyalar(p.EvKlasoru()).filter(u"rapor"_s).isEmpty());
+    EXPECT_FALSE(QFile::exists(p.EvKlasoru() + u"/../rapor.txt"_s));
+    // The finished toast with its button.
+    EXPECT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kBasariYesil, QSize(150, 30)).empty(); }, &g, 30s));
+    g.save(u"%1/indirme_bitti.png"_s.arg(qEnvironmentVariable("NUVRA_EKRAN_KLASORU", u"/tmp"_s)));
+    // A download is no page the tab went to: the back strip (red, below the bar) is not left shown.
+    EXPECT_TRUE(p.GoruntuBekle(
+        [](const QImage& A) { return RenkSay(A, 0xC8102E, QRect(0, 50, 396, 30)) < 1000; }, &g, 30s))
+        << p.LogSonu();
+    EXPECT_TRUE(p.LogdaVar(u"[TOAST] eylem: Klasörde göster"_s, once)) << p.LogSonu();
+
+    // A second download of the same attachment gets a name of its own.
+    const int ikinci = p.SatirSayisi();
+    ASSERT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kEkMavi, QSize(100, 20)).empty(); }, &g));
+    ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kEkMavi, QSize(100, 20)).front().center()));
+    ASSERT_FALSE(p.SatirBekle(u"[INDIRME] tamam: "_s, ikinci, 60s).isEmpty()) << p.LogSonu();
+    EXPECT_EQ(Dosyalar(indirilenler).size(), 2) << Dosyalar(indirilenler).join(u", "_s).toStdString();
+
+    // Someone else's page in a frame: its download waits for the user's answer (Return: the default, yes).
+    ASSERT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kYabanciDugme, QSize(60, 20)).empty(); }, &g));
+    ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kYabanciDugme, QSize(60, 20)).front().center()));
+    ASSERT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kYabanciEk, QSize(100, 20)).empty(); }, &g, 60s))
+        << p.LogSonu();
+    const int yabanci = p.SatirSayisi();
+    ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kYabanciEk, QSize(100, 20)).front().center()));
+    ASSERT_FALSE(p.SatirBekle(u"-> soruluyor"_s, yabanci, 60s).isEmpty()) << p.LogSonu();
+    EXPECT_EQ(Dosyalar(indirilenler).filter(u"yabanci"_s).size(), 0) << "saved before the answer";
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            m.Tus(u"Return"_s);
+            return !p.SatirBekle(u"[INDIRME] kullanici izin verdi"_s, yabanci, 2s).isEmpty();
+        },
+        60s))
+        << p.LogSonu();
+    EXPECT_FALSE(p.SatirBekle(u"[INDIRME] tamam: "_s, yabanci, 60s).isEmpty()) << p.LogSonu();
+    EXPECT_TRUE(KosulBekle([&] { return Dosyalar(indirilenler).filter(u"yabanci_ek"_s).size() == 1; }, 30s))
+        << Dosyalar(indirilenler).join(u", "_s).toStdString();
 }
 
 } // namespace
