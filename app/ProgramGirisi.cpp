@@ -192,7 +192,8 @@ int NuvraAna(int argc, char** argv) {
             QCoreApplication::quit();
         });
     TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi) { w->IkinciBaslatmaOneGetir(AMesajSekmesi); });
-    pencere->show();
+    if (!pencere->GizliBaslamali(argumanlar))
+        pencere->show();
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
     // The engine's own start-up runs while the window's start timer waits, not in its start step.
     platform::Zaman().AnaKuyruk([] { WebProfiliniHazirla(); });

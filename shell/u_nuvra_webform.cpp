@@ -509,6 +509,13 @@ void Tf_nuvra_webform::BarVeIcerikDiz() {
 
 void Tf_nuvra_webform::closeEvent(QCloseEvent* AEvent) {
     Korumali(QStringLiteral("[OT745-PENCERE] yer saklanamadi: "), [this] { PencereYeriniSakla(); });
+    bool kabul = true;
+    Korumali(QStringLiteral("[OT135-WEBFORM] kapatma karari hata: "),
+             [&] { kabul = KapatmaKabulEdilsinMi(); });
+    if (!kabul) {
+        AEvent->ignore();
+        return;
+    }
     QWidget::closeEvent(AEvent);
 }
 

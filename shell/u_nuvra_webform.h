@@ -46,6 +46,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -269,6 +270,13 @@ public:
     void SagKenaraYerlestir();
     // Keeps the window's rectangle for the next start when the user moved or resized it.
     void PencereYeriniSakla();
+    // ---- the desktop: background, start at login, the tray menu (u_nuvra_webform_masaustu.cpp) ----
+    // Whether this start keeps the window hidden: asked with "--gizli" while the background setting is on.
+    bool GizliBaslamali(const QStringList& AArgumanlar);
+    void ArkaPlanAyarla(bool AAcik);
+    void OturumAcilisiDegistir(bool AAcik);
+    // What a close does: false when it only hid the window (background) or waits for its hint toast.
+    bool KapatmaKabulEdilsinMi();
     // What the shell remembers for the user (zoom, geometry, desktop choices).
     TKabukAyarlari& KabukAyarlari() { return FKabukAyarlari; }
 
@@ -466,6 +474,7 @@ private:
     std::unique_ptr<TSayfaIndirmeleri> FIndirmeler; // the pages' downloads, while this window lives
     std::unique_ptr<class TQtGuncellemeDiyalogu> FIndirmeSorusu;
     bool FCikiliyor = false; // ProgramdanCik ran: closing ends the program whatever the background setting
+    void MasaustuMenusunuKur();
     // Gives each view the zoom its app was left at.
     void YakinliklariGeriYukle();
     void YakinlikDegistir(int AYon); // AYon: 1 in, -1 out, 0 back to 100 %

@@ -27,6 +27,7 @@ void Tf_nuvra_webform::MenuRozetSeritKur() {
     FOkunmamis = std::make_unique<TOkunmamisSimgesi>(
         *this, [this] { PencereyiOneGetir(); }, [this] { ProgramdanCik(); });
     FRozetler->ToplamDegisti = [this](int AToplam) { FOkunmamis->Guncelle(AToplam); };
+    MasaustuMenusunuKur();
     FGeriSerit = std::make_unique<TGeriSerit>(static_cast<IGeriSeritPenceresi&>(*this), icerikLA);
 }
 

@@ -495,5 +495,106 @@ TEST(GercekGirdi, APageDownloadLandsInTheDownloadsFolderAndAForeignOneAsksFirst)
         << Dosyalar(indirilenler).join(u", "_s).toStdString();
 }
 
+// The tray host comes after the program (trayer, a panel with a system tray, started later): the icon
+// appears in it; the background setting is turned on in its menu; the window manager's close hides the
+// window while the program runs on; a click on the icon shows it again; "Çık" ends the program with 0.
+TEST(GercekGirdi, TheTrayIconComesWithALateTrayHostAndKeepsTheProgramInTheBackground) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    ASSERT_FALSE(p.SatirBekle(u"[OT658-TEPSI] sistem tepsisi yok"_s).isEmpty()) << p.LogSonu();
+
+    TAltSurec panel(u"/usr/bin/trayer"_s, {u"DISPLAY="_s + m.Ekran(), u"HOME="_s + p.EvKlasoru()},
+                    {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"request"_s,
+                     u"--height"_s, u"24"_s, u"--SetDockType"_s, u"true"_s, u"--transparent"_s, u"false"_s,
+                     u"--tint"_s, u"0x333333"_s});
+    ASSERT_TRUE(panel.Basladi());
+    ASSERT_FALSE(p.SatirBekle(u"[OT658-TEPSI] sistem tepsisi geldi, simge gosterildi"_s, 0, 60s).isEmpty())
+        << p.LogSonu();
+    // The icon in the panel: the panel grew around it, and it shows the icon's red "N".
+    QRect simge;
+    ASSERT_TRUE(KosulBekle(
+        [&] {
+            const QByteArray kimlik = m.Calistir({u"xdotool"_s, u"search"_s, u"--name"_s, u"^panel$"_s})
+                                          .trimmed()
+                                          .split('\n')
+                                          .value(0);
+            simge = kimlik.isEmpty() ? QRect() : m.Geometri(QString::fromLatin1(kimlik));
+            const QImage ekran = m.Goruntu(u"root"_s);
+            return simge.width() >= 16 && !ekran.isNull() && RenkSay(ekran, 0xC8102E, simge) > 5;
+        },
+        60s))
+        << "panel " << simge.x() << ',' << simge.y() << ' ' << simge.width() << 'x' << simge.height();
+    m.Goruntu(u"root"_s).save(
+        u"%1/tepsi_simgesi.png"_s.arg(qEnvironmentVariable("NUVRA_EKRAN_KLASORU", u"/tmp"_s)));
+    const QString merkezX = QString::number(simge.center().x()),
+                  merkezY = QString::number(simge.center().y());
+    const auto tepsiMenusu = [&](const QStringList& ATuslar) {
+        m.Calistir({u"xdotool"_s, u"mousemove"_s, merkezX, merkezY, u"click"_s, u"3"_s});
+        for (const QString& t : ATuslar)
+            if (!m.Tus(t))
+                return false;
+        return true;
+    };
+
+    // The menu: Göster, Sağ kenara yerleştir, the background setting, start at login, Çık.
+    int satir = p.SatirSayisi();
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            tepsiMenusu({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+            return !p.SatirBekle(u"[OT135-WEBFORM] arka planda calis: ACIK"_s, satir, 5s).isEmpty();
+        },
+        60s))
+        << p.LogSonu();
+
+    // Start at login, on and off again: the entry is written (hidden start, as the background setting is on),
+    // valid, and removed.
+    const QString girdi = p.EvKlasoru() + u"/.config/autostart/com.nuvrabiz.Nuvra.desktop"_s;
+    for (const bool acik : {true, false}) {
+        satir = p.SatirSayisi();
+        EXPECT_TRUE(KosulBekle(
+            [&] {
+                tepsiMenusu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+                return !p.SatirBekle(acik ? u"oturum acilisi: YAZILDI"_s : u"oturum acilisi: SILINDI"_s,
+                                     satir, 5s)
+                            .isEmpty();
+            },
+            60s))
+            << p.LogSonu();
+        EXPECT_EQ(QFile::exists(girdi), acik);
+        if (acik) {
+            QFile f(girdi);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().contains("/prog/Nuvra --gizli\n"));
+            int kod = -1;
+            const QByteArray cikti = m.Calistir({u"desktop-file-validate"_s, girdi}, &kod);
+            EXPECT_EQ(kod, 0) << cikti.constData();
+        }
+    }
+
+    // The window manager closes the window: hidden, the program runs on.
+    ASSERT_TRUE(Etkinlestir(m, p));
+    const QString pencere = p.Pencere();
+    const auto gorunur = [&] {
+        return m.Calistir({u"xwininfo"_s, u"-id"_s, pencere}).contains("Map State: IsViewable");
+    };
+    satir = p.SatirSayisi();
+    ASSERT_TRUE(m.Tus(u"alt+F4"_s));
+    ASSERT_FALSE(p.SatirBekle(u"arka planda calisiyor (tepsi)"_s, satir, 30s).isEmpty()) << p.LogSonu();
+    EXPECT_TRUE(KosulBekle([&] { return !gorunur(); }, 30s));
+    EXPECT_EQ(p.Bekle(3s), -1) << "the program ended";
+    EXPECT_FALSE(p.LogdaVar(u"FormDestroy ENTRY"_s, satir));
+
+    // A click on the icon shows it again.
+    m.Calistir({u"xdotool"_s, u"mousemove"_s, merkezX, merkezY, u"click"_s, u"1"_s});
+    EXPECT_TRUE(KosulBekle(gorunur, 30s)) << p.LogSonu();
+
+    // "Çık", the menu's last item, ends it with status 0.
+    tepsiMenusu({u"Up"_s, u"Return"_s});
+    EXPECT_EQ(p.Bekle(60s), 0) << p.LogSonu();
+}
+
 } // namespace
 } // namespace nuvra::test
