@@ -191,7 +191,12 @@ int NuvraAna(int argc, char** argv) {
             // A hidden window does not end the event loop by closing.
             QCoreApplication::quit();
         });
-    TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi) { w->IkinciBaslatmaOneGetir(AMesajSekmesi); });
+    TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi, const QStringList& AArgumanlar) {
+        w->IkinciBaslatmaOneGetir(AMesajSekmesi);
+        w->BaglantilariAc(AArgumanlar);
+    });
+    // A link on this start's own command line waits for the messaging page.
+    pencere->BaglantilariAc(argumanlar);
     if (!pencere->GizliBaslamali(argumanlar))
         pencere->show();
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));

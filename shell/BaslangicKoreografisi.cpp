@@ -351,6 +351,7 @@ void TBaslangicKoreografisi::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, in
 void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl) {
     FPencere.FOfflineEkranlari.WatchdogSustur(1);
     Sessiz([&] { FPencere.GezinmeBildir(FPencere.wb_nuvram, AUrl); });
+    Sessiz([&] { FPencere.BekleyenBaglantiyiVer(AUrl); });
     FPencere.FOturum->MesajlasmaYuklendi();
     Sessiz([this] {
         if (FPencere.TabanRect && FPencere.TabanRect->isHidden())

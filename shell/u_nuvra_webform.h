@@ -270,6 +270,12 @@ public:
     void SagKenaraYerlestir();
     // Keeps the window's rectangle for the next start when the user moved or resized it.
     void PencereYeriniSakla();
+    // ---- messaging links on the command line (shell/MesajBaglantisi.h; u_nuvra_webform_bildirim.cpp) ----
+    // Every link among AArgumanlar: a room link reaches the messaging page as a notification's room does
+    // (at once, or once its page has loaded); any other is refused with one log line.
+    void BaglantilariAc(const QStringList& AArgumanlar);
+    // The messaging view completed AUrl: a room link that waited for it is handed over.
+    void BekleyenBaglantiyiVer(const QString& AUrl);
     // ---- the desktop: background, start at login, the tray menu (u_nuvra_webform_masaustu.cpp) ----
     // Whether this start keeps the window hidden: asked with "--gizli" while the background setting is on.
     bool GizliBaslamali(const QStringList& AArgumanlar);
@@ -475,6 +481,7 @@ private:
     std::unique_ptr<class TQtGuncellemeDiyalogu> FIndirmeSorusu;
     bool FCikiliyor = false; // ProgramdanCik ran: closing ends the program whatever the background setting
     void MasaustuMenusunuKur();
+    QString FBekleyenOda; // a room link waiting for the messaging page
     // Gives each view the zoom its app was left at.
     void YakinliklariGeriYukle();
     void YakinlikDegistir(int AYon); // AYon: 1 in, -1 out, 0 back to 100 %

@@ -1,10 +1,12 @@
 // The main window's side of the local notifications (services/YerelBildirimler.h): the command's reply, and
-// what the notifications need of the window.
+// what the notifications need of the window; messaging links, which reach the page by the same road.
 
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "base/JsKacis.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruLogGizleme.h"
+#include "shell/MesajBaglantisi.h"
 #include "shell/u_nuvra_webform.h"
 
 #include <QApplication>
@@ -45,6 +47,31 @@ void Tf_nuvra_webform::BildirimOdasiniAc(const QString& AOda, const QString& AKa
             QStringLiteral("try{ if(typeof window.qzBildirimOdaAc==='function') window.qzBildirimOdaAc(") +
             JsonMetinAscii(AOda) + QStringLiteral(",") + JsonMetinAscii(AKaynak) +
             QStringLiteral("); }catch(e){}"));
+}
+
+void Tf_nuvra_webform::BaglantilariAc(const QStringList& AArgumanlar) {
+    for (const QString& link : BaglantiArgumanlari(AArgumanlar)) {
+        const TMesajBaglantisi b = MesajBaglantisiCoz(link);
+        // The link itself may carry anything: the log names only why it was refused, or the room.
+        if (!b.Gecerli) {
+            TMatrixLogger::Warning(QStringLiteral("[OT942-BAGLANTI] baglanti reddedildi (") + b.Neden +
+                                   QStringLiteral(")"));
+            continue;
+        }
+        TMatrixLogger::Info(QStringLiteral("[OT942-BAGLANTI] oda baglantisi: ") + b.Oda.left(80));
+        FBekleyenOda = b.Oda;
+        BekleyenBaglantiyiVer(FSekmeler[1].SonUrl);
+    }
+}
+
+void Tf_nuvra_webform::BekleyenBaglantiyiVer(const QString& AUrl) {
+    if (FBekleyenOda.isEmpty() || !EkosistemUrlsiMi(AUrl) || !AUrl.startsWith(QLatin1String("https://")))
+        return;
+    const QString oda = std::exchange(FBekleyenOda, QString());
+    if (FAktifTab != 1)
+        TabGec(1);
+    BildirimOdasiniAc(oda, QStringLiteral("baglanti"));
+    TMatrixLogger::Info(QStringLiteral("[OT942-BAGLANTI] mesaj sayfasina verildi: ") + oda.left(80));
 }
 
 QString Tf_nuvra_webform::BildirimLogMetni(const QString& AMetin, qsizetype AEnFazla) const {

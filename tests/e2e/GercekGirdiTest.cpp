@@ -596,5 +596,37 @@ TEST(GercekGirdi, TheTrayIconComesWithALateTrayHostAndKeepsTheProgramInTheBackgr
     EXPECT_EQ(p.Bekle(60s), 0) << p.LogSonu();
 }
 
+// A messaging link given to a second start reaches the running copy's messaging page by the road a
+// notification's room takes; a link of another scheme or a malformed one is refused with one line.
+TEST(GercekGirdi, AMessagingLinkOnTheCommandLineOpensItsRoomAndOtherLinksAreRefused) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    ASSERT_TRUE(YazarakGirisYap(m, p, g)) << p.LogSonu();
+
+    int satir = p.SatirSayisi();
+    EXPECT_EQ(p.IkinciBaslat({u"nuvram://oda/!abc:m.nuvra.localhost"_s}), 0);
+    EXPECT_FALSE(p.SatirBekle(u"[SAYFA] oda acildi kaynak=baglanti oda=!abc:m.nuvra.localhost"_s, satir, 60s)
+                     .isEmpty())
+        << p.LogSonu();
+    EXPECT_FALSE(p.SatirBekle(u"[OT438-TABGEC] FAktifTab=1"_s, satir, 30s).isEmpty()) << p.LogSonu();
+
+    for (const auto& [link, neden] : {std::pair{u"javascript:alert(1)"_s, u"(sema javascript)"_s},
+                                      {u"https://baska.example/oda"_s, u"(sema https)"_s},
+                                      {u"nuvram://oda/abc"_s, u"(oda kimligi)"_s},
+                                      {u"nuvram://oda/!a:b/../x"_s, u"(bicim)"_s}}) {
+        satir = p.SatirSayisi();
+        EXPECT_EQ(p.IkinciBaslat({link}), 0);
+        EXPECT_FALSE(p.SatirBekle(u"[OT942-BAGLANTI] baglanti reddedildi "_s + neden, satir, 30s).isEmpty())
+            << link.toStdString() << '\n'
+            << p.LogSonu();
+        EXPECT_FALSE(p.LogdaVar(u"[SAYFA] oda acildi"_s, satir)) << link.toStdString();
+    }
+}
+
 } // namespace
 } // namespace nuvra::test
