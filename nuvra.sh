@@ -18,7 +18,12 @@ PAKETLER=(
     libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus curl fonts-dejavu-core fonts-noto-color-emoji
+<<<<<<< HEAD
     openbox xdotool x11-utils imagemagick trayer desktop-file-utils
+=======
+    openbox xdotool x11-utils imagemagick
+    qt6-svg-dev qt6-wayland weston desktop-file-utils appstream
+>>>>>>> main
 )
 
 paketleri_kur() {
@@ -36,8 +41,11 @@ paketleri_kur() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${eksik[@]}"
 }
 
+# With "hatali" (the test command) every compiler warning fails the build.
 derle() {
-    if [ ! -f "$YAPI/build.ninja" ]; then
+    if [ "${1:-}" = hatali ]; then
+        cmake -S "$KOK" -B "$YAPI" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUVRA_UYARILAR_HATA=ON >/dev/null
+    elif [ ! -f "$YAPI/build.ninja" ]; then
         cmake -S "$KOK" -B "$YAPI" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
     cmake --build "$YAPI" -j "$(nproc)"
@@ -370,6 +378,70 @@ olc_calistir() {
     NUVRA_YAPI_KLASORU="$YAPI" "$py" "$KOK/bench/olc.py"
 }
 
+# The per-user install: "kur" installs the build into ~/.local (program folder ~/.local/lib/nuvra, launcher
+# ~/.local/bin/nuvra, desktop entry, icons and metainfo under ~/.local/share) and keeps the list of what it
+# laid down beside the program; "kaldir" removes exactly those files, the program's logs and caches beside it,
+# and the folders left empty. The accounts' own data (hesaplar/) stays unless it is empty.
+kullaniciya_kur() {
+    local KULLANICI_KOKU="${NUVRA_KULLANICI_KOKU:-$HOME/.local}"
+    if [ "${NUVRA_DERLE:-1}" != 0 ]; then
+        paketleri_kur
+        derle
+    fi
+    cmake --install "$YAPI" --prefix "$KULLANICI_KOKU" >/dev/null
+    cp "$YAPI/install_manifest.txt" "$KULLANICI_KOKU/lib/nuvra/kurulum_listesi.txt"
+    command -v update-desktop-database >/dev/null && update-desktop-database -q "$KULLANICI_KOKU/share/applications" || true
+    echo "Nuvra kuruldu: $KULLANICI_KOKU/bin/nuvra (program $KULLANICI_KOKU/lib/nuvra, loglar $KULLANICI_KOKU/lib/nuvra/logs)"
+}
+
+kullanicidan_kaldir() {
+    local KULLANICI_KOKU="${NUVRA_KULLANICI_KOKU:-$HOME/.local}"
+    local program="$KULLANICI_KOKU/lib/nuvra" liste="$KULLANICI_KOKU/lib/nuvra/kurulum_listesi.txt" f
+    if [ ! -f "$liste" ]; then
+        echo "Kullanici kurulumu yok: $liste bulunamadi" >&2
+        exit 1
+    fi
+    # The list's last line has no line end.
+    while IFS= read -r f || [ -n "$f" ]; do
+        [ -n "$f" ] && rm -f -- "$f"
+    done <"$liste"
+    rm -f -- "$liste"
+    rm -rf -- "$program/cef" "$program/logs" "$program/cache"
+    rmdir -- "$program/hesaplar" 2>/dev/null || true
+    rmdir -- "$program" 2>/dev/null || echo "Hesap verisi birakildi: $program/hesaplar"
+    command -v update-desktop-database >/dev/null && update-desktop-database -q "$KULLANICI_KOKU/share/applications" || true
+    echo "Nuvra kaldirildi ($KULLANICI_KOKU)"
+}
+
+# The Debian package build/paket/nuvra_<version>_amd64.deb: a Release build of its own (build/paket-yapi) with
+# Debian's build flags and the package marker, packed by CPack (library dependencies from dpkg-shlibdeps); the
+# desktop entry and the metainfo inside it are validated.
+paket_yap() {
+    PAKETLER+=(dpkg-dev file desktop-file-utils appstream)
+    paketleri_kur
+    local pyapi="$YAPI/paket-yapi" cikti="$YAPI/paket"
+    if [ ! -f "$pyapi/build.ninja" ]; then
+        CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+            CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+            LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+            cmake -S "$KOK" -B "$pyapi" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+            -DNUVRA_PAKET=ON -DBUILD_TESTING=OFF -DNUVRA_BENCH=OFF
+    fi
+    cmake --build "$pyapi" -j "${NUVRA_ISLER:-$(nproc)}"
+    mkdir -p "$cikti"
+    (cd "$pyapi" && cpack -G DEB -B "$cikti" >/dev/null)
+    rm -rf "$cikti/_CPack_Packages"
+    local deb
+    deb="$(ls -t "$cikti"/nuvra_*_amd64.deb | head -1)"
+    local acik
+    acik="$(mktemp -d)"
+    dpkg-deb -x "$deb" "$acik"
+    desktop-file-validate "$acik/usr/share/applications/com.nuvrabiz.Nuvra.desktop"
+    appstreamcli validate --no-net "$acik/usr/share/metainfo/com.nuvrabiz.Nuvra.metainfo.xml" >/dev/null
+    rm -rf "$acik"
+    echo "paket: $deb"
+}
+
 case "${1:-}" in
     run)
         if [ "${NUVRA_DERLE:-1}" != 0 ]; then
@@ -378,10 +450,13 @@ case "${1:-}" in
         fi
         calistir
         ;;
-    test) paketleri_kur; derle; testleri_calistir ;;
+    test) paketleri_kur; derle hatali; testleri_calistir ;;
     ekran) ekran_goruntusu "${2:-}" ;;
     ekran-menu) menu_ekranlari ;;
     fuzz) fuzz_calistir "${2:-600}" ;;
     olc) olc_calistir ;;
-    *) echo "kullanim: $0 run | test | ekran [dosya.png] | ekran-menu | fuzz [saniye] | olc" >&2; exit 2 ;;
+    kur) kullaniciya_kur ;;
+    kaldir) kullanicidan_kaldir ;;
+    paket) paket_yap ;;
+    *) echo "kullanim: $0 run | test | kur | kaldir | paket | ekran [dosya.png] | ekran-menu | fuzz [saniye] | olc" >&2; exit 2 ;;
 esac

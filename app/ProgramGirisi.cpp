@@ -10,6 +10,7 @@
 #include "app/uWebViewCacheTemizle.h"
 #include "app/YerlesikAyarlar.h"
 #include "base/HataKorumasi.h"
+#include "base/UygulamaKimligi.h"
 #include "engines/MotorSecimi.h"
 #include "engines/VarsayilanMotor.h"
 #include "engines/WebProfili.h"
@@ -22,12 +23,11 @@
 #include "services/HttpIstemci.h"
 #include "services/uNuvraMSettings.h"
 #include "session/uMatrixGlobal.h"
+#include "shell/ProgramSimgesi.h"
 #include "shell/u_nuvra_webform.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QPointer>
 
 #include <memory>
@@ -35,29 +35,6 @@
 namespace nuvra {
 
 namespace {
-
-// The program's icon, drawn rather than shipped as a binary resource: the brand letter on the brand colour.
-QIcon ProgramIkonu() {
-    QIcon ikon;
-    for (int boyut : {16, 32, 48, 64, 128, 256}) {
-        QPixmap p(boyut, boyut);
-        p.fill(Qt::transparent);
-        QPainter r(&p);
-        r.setRenderHint(QPainter::Antialiasing);
-        r.setBrush(QColor(0xE9, 0x1E, 0x63));
-        r.setPen(Qt::NoPen);
-        r.drawEllipse(QRectF(0, 0, boyut, boyut));
-        QFont f = r.font();
-        f.setBold(true);
-        f.setPixelSize(boyut * 6 / 10);
-        r.setFont(f);
-        r.setPen(Qt::white);
-        r.drawText(QRectF(0, 0, boyut, boyut), Qt::AlignCenter, QStringLiteral("N"));
-        r.end();
-        ikon.addPixmap(p);
-    }
-    return ikon;
-}
 
 QString Satir62() {
     return QString(62, '=');
@@ -148,6 +125,7 @@ int NuvraAna(int argc, char** argv) {
     const QString programDosyasi = platform::ProgramDosyasi();
     const TUygulamaKlasorleri& klasorler = UygulamaKlasorleri();
     TMatrixLogger::KonumAyarla(klasorler.LogKlasoru, programDosyasi);
+    TMatrixLogger::IlkSatirlariAyarla(klasorler.LogSatirlari());
     MatrixGlobal();
     // The default web engine's factory is in place from load time on; the engine switch then decides, once
     // and before any window exists, which engine every web view runs on.
@@ -166,6 +144,8 @@ int NuvraAna(int argc, char** argv) {
     TNuvraUygulamasi uygulama(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nuvra"));
     QApplication::setApplicationVersion(QString::fromLatin1(kProgramSurumu));
+    // The desktop entry, the icons and the window's application id (Wayland) share this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kUygulamaKimligi));
     TGlobalExceptionHandler::SetupApplicationHandler();
 
     const QDateTime baslangic = QDateTime::currentDateTime();
@@ -176,7 +156,7 @@ int NuvraAna(int argc, char** argv) {
 
     auto pencere = std::make_unique<Tf_nuvra_webform>();
     try {
-        const QIcon ikon = ProgramIkonu();
+        const QIcon ikon = ProgramSimgesi();
         QApplication::setWindowIcon(ikon);
         pencere->setWindowIcon(ikon);
     } catch (const std::exception& e) {

@@ -34,6 +34,7 @@ struct TLogDurumu {
     QString LogKlasoru;
     QString ProgramDosyasi;
     bool KonumVerildi = false;
+    QStringList IlkSatirlar;
 };
 
 TLogDurumu& Durum() {
@@ -270,14 +271,22 @@ void TMatrixLogger::KonumAyarla(const QString& ALogKlasoru, const QString& AProg
     d.KonumVerildi = true;
 }
 
+void TMatrixLogger::IlkSatirlariAyarla(const QStringList& ASatirlar) {
+    TLogDurumu& d = Durum();
+    std::lock_guard<std::mutex> kilit(d.BaslatmaKilidi);
+    d.IlkSatirlar = ASatirlar;
+}
+
 void TMatrixLogger::Initialize() {
     TLogDurumu& d = Durum();
     QString dosya;
     QString program;
+    QStringList ilkSatirlar;
     {
         std::lock_guard<std::mutex> kilit(d.BaslatmaKilidi);
         if (d.Baslatildi.load())
             return;
+        ilkSatirlar = d.IlkSatirlar;
         program = d.KonumVerildi ? d.ProgramDosyasi : platform::ProgramDosyasi();
         const QString programKlasoru = program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
 
@@ -331,6 +340,8 @@ void TMatrixLogger::Initialize() {
     } catch (...) {
         Info(QStringLiteral("Executable: Error getting executable info"));
     }
+    for (const QString& satir : ilkSatirlar)
+        Info(satir);
 }
 
 QString TMatrixLogger::LogDosyasi() {
@@ -491,6 +502,7 @@ void TMatrixLogger::YenidenBaslat() {
     d.KonumVerildi = false;
     d.LogKlasoru.clear();
     d.ProgramDosyasi.clear();
+    d.IlkSatirlar.clear();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <initializer_list>
@@ -132,6 +133,8 @@ public:
     // Where the log goes: the log folder of the application folders and the program file. The entry sets
     // these from the application folders before the first line; tests point them at their own folders.
     static void KonumAyarla(const QString& ALogKlasoru, const QString& AProgramDosyasi);
+    // Lines written right after the log's own start lines (the entry names the application folders there).
+    static void IlkSatirlariAyarla(const QStringList& ASatirlar);
     // Program end: frees the handlers; later calls write nothing.
     static void Finalize();
     // Returns the facade to its load-time state (active, not initialised, no handlers): for tests.

@@ -12,4 +12,4 @@ inline constexpr char kUygulamaKimligi[] = "com.nuvrabiz.Nuvra";
 inline constexpr char kMesajBaglantiSemasi[] = "nuvram";
 inline constexpr char kPaketIsaretiDosyasi[] = "nuvra_paket_kurulumu";
 
-}  // namespace nuvra
+} // namespace nuvra

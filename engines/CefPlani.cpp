@@ -4,6 +4,7 @@
 #include "platform/Klasorler.h"
 #include "platform/WebCalismaZamani.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace nuvra {
@@ -84,9 +85,12 @@ TCefBaslatmaPlani CefBaslatmaPlaniKur(const TCefPlanGirdisi& AGirdi) {
 
     p.ProfilKoku = SonEgikCizgiyle(AGirdi.VeriKlasoru) + QStringLiteral("cef");
     p.OnbellekKlasoru = p.ProfilKoku + QStringLiteral("/onbellek");
-    p.GunlukDosyasi = programKlasoru + QStringLiteral("logs/cef_gunluk.txt");
+    // Beside the program's own log: "logs" in the program folder, or the XDG log folder of a package install.
+    const QString logKlasoru = AGirdi.LogKlasoru.isEmpty() ? programKlasoru + QStringLiteral("logs")
+                                                           : QDir::cleanPath(AGirdi.LogKlasoru);
+    p.GunlukDosyasi = logKlasoru + QStringLiteral("/cef_gunluk.txt");
     p.GunlugeYaz = a.GunlukAcik();
-    p.Klasorler = {p.ProfilKoku, programKlasoru + QStringLiteral("logs")};
+    p.Klasorler = {p.ProfilKoku, logKlasoru};
     p.AltSurecProgrami = AGirdi.AltSurecProgrami;
     p.CalistirilacakAltSurec =
         AGirdi.AltSurecProgrami.isEmpty() ? AGirdi.ProgramDosyasi : AGirdi.AltSurecProgrami;

@@ -85,6 +85,7 @@ struct TCefPlanGirdisi {
     QString GpuKipi;          // GpuKipiniCoz
     QString ProgramDosyasi;   // the main program: names the log folder and serves sub-processes
     QString VeriKlasoru;      // the per-user data folder that holds the profile root
+    QString LogKlasoru;       // the application's log folder; empty: "logs" beside the program
     QString AltSurecProgrami; // <runtime>/nuvra_cef_alt when it is there and to be used, else empty
     bool KaynaklarVar = false;
     bool DillerVar = false;
@@ -105,7 +106,7 @@ struct TCefBaslatmaPlani {
     QString OnbellekKlasoru;            // Cache: "<profile root>/onbellek"
     QString AltSurecProgrami;           // as in the input: empty when the main program serves sub-processes
     QString CalistirilacakAltSurec;     // what QTWEBENGINEPROCESS_PATH names
-    QString GunlukDosyasi;              // LogFile: "<program folder>/logs/cef_gunluk.txt"
+    QString GunlukDosyasi;              // LogFile: "<log folder>/cef_gunluk.txt"
     bool GunlugeYaz = false;            // cef_gunluk=1: standard error goes to GunlukDosyasi
 };
 

@@ -1,5 +1,6 @@
 #include "engines/u_nuvrax_web_motor.h"
 
+#include "app/uMatrix_Sabit.h"
 #include "base/HataKorumasi.h"
 #include "platform/Grafik.h"
 #include "platform/Klasorler.h"
@@ -77,6 +78,7 @@ TCefBaslatmaOrtami TCefBaslatmaOrtami::Platform() {
         return sonuc == 1;
     };
     o.PlaniUygula = [](const TCefBaslatmaPlani& APlan) { CefBaslatmaPlaniniUygula(APlan); };
+    o.LogKlasoru = [] { return UygulamaKlasorleri().LogKlasoru; };
     return o;
 }
 
@@ -137,6 +139,8 @@ TNxwCefSonucu NxwCefBaslat(const TCefBaslatmaOrtami& AOrtam, const QString& AAya
         p.GpuKipi = GpuKipiniCoz(ayarlar.GpuKipi, AOrtam.NuvraXSistemi, AOrtam.GrafikAdaptoruVar);
         p.ProgramDosyasi = programDosyasi;
         p.VeriKlasoru = AVeriKlasoru;
+        if (AOrtam.LogKlasoru)
+            p.LogKlasoru = AOrtam.LogKlasoru();
         const QString altProgram = calismaZamani.Klasor + platform::CefAltSurecProgramAdi();
         if (AAltSurecProgramiKullan && QFileInfo::exists(altProgram))
             p.AltSurecProgrami = altProgram;

@@ -65,6 +65,8 @@ struct TCefBaslatmaOrtami {
     std::function<bool()> NuvraXSistemi; // the program's own operating-system edition
     std::function<bool()> GrafikAdaptoruVar; // the adapter probe; the platform probes once per process
     std::function<void(const TCefBaslatmaPlani&)> PlaniUygula;
+    // The application's log folder, which also holds Chromium's log; unset: "logs" beside the program.
+    std::function<QString()> LogKlasoru;
 
     static TCefBaslatmaOrtami Platform();
 };

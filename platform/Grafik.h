@@ -39,4 +39,8 @@ bool DonanimGlBaglamiKurulur(const TGrafikAdaptoru& AAdaptor);
 // The whole probe on this machine. Never throws.
 bool DonanimGrafikAdaptoruVar();
 
+// Whether the display server places windows itself (a Wayland compositor): a client cannot choose where its
+// window goes there. Asked once the UI toolkit runs.
+bool DizgecPencereleriYerlestirir();
+
 } // namespace nuvra::platform

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <dlfcn.h>
 #include <EGL/egl.h>
@@ -155,6 +156,10 @@ bool DonanimGrafikAdaptoruVar() {
     } catch (...) {
         return false;
     }
+}
+
+bool DizgecPencereleriYerlestirir() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace nuvra::platform

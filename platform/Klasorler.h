@@ -17,6 +17,14 @@ QStringList KomutSatiri();
 QString YerelUygulamaVerisi();
 // The user's roaming application-data folder ($XDG_CONFIG_HOME, else ~/.config).
 QString DolasanUygulamaVerisi();
+// The user's state folder ($XDG_STATE_HOME, else ~/.local/state): logs and other state that is kept but
+// is not the user's data.
+QString DurumKlasoru();
+// The user's cache folder ($XDG_CACHE_HOME, else ~/.cache).
+QString OnbellekKlasoru();
+// Whether AKlasor is a folder the running user owns and may write into (symbolic links followed): the build
+// tree and a per-user install are, a system folder such as /usr/lib/nuvra is not (except for root).
+bool KullanicininKlasoruMu(const QString& AKlasor);
 // The user's home folder (USERPROFILE when set, else $HOME, else the password database).
 QString KullaniciEvi();
 // The user's Documents and Downloads folders (XDG user directories, else inside the home folder).

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nuvra::platform {
@@ -38,6 +39,15 @@ QString XdgKullaniciKlasoru(const char* AAnahtar) {
         return deger;
     }
     return {};
+}
+
+// An XDG base folder: its variable, else its default inside the home folder.
+QString XdgTabani(const char* ADegisken, const char* AEvdekiYeri) {
+    const QString xdg = Ortam(ADegisken);
+    if (!xdg.isEmpty())
+        return xdg;
+    const QString ev = KullaniciEvi();
+    return ev.isEmpty() ? QString() : ev + QString::fromLatin1(AEvdekiYeri);
 }
 
 } // namespace
@@ -75,19 +85,29 @@ QString KullaniciEvi() {
 }
 
 QString YerelUygulamaVerisi() {
-    const QString xdg = Ortam("XDG_DATA_HOME");
-    if (!xdg.isEmpty())
-        return xdg;
-    const QString ev = KullaniciEvi();
-    return ev.isEmpty() ? QString() : ev + "/.local/share";
+    return XdgTabani("XDG_DATA_HOME", "/.local/share");
 }
 
 QString DolasanUygulamaVerisi() {
-    const QString xdg = Ortam("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty())
-        return xdg;
-    const QString ev = KullaniciEvi();
-    return ev.isEmpty() ? QString() : ev + "/.config";
+    return XdgTabani("XDG_CONFIG_HOME", "/.config");
+}
+
+QString DurumKlasoru() {
+    return XdgTabani("XDG_STATE_HOME", "/.local/state");
+}
+
+QString OnbellekKlasoru() {
+    return XdgTabani("XDG_CACHE_HOME", "/.cache");
+}
+
+bool KullanicininKlasoruMu(const QString& AKlasor) {
+    if (AKlasor.isEmpty())
+        return false;
+    const QByteArray yol = QFile::encodeName(AKlasor);
+    struct stat st {};
+    if (::stat(yol.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return st.st_uid == ::geteuid() && ::access(yol.constData(), W_OK | X_OK) == 0;
 }
 
 QString BelgelerKlasoru() {

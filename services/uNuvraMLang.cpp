@@ -238,8 +238,9 @@ std::unique_ptr<TDilSistemi>& Surecin() {
 TDilSistemi& SurecinDili() {
     auto& dil = Surecin();
     if (!dil) {
-        const QString program = UygulamaKlasorleri().ProgramKlasoru;
-        const QString klasor = QDir(program.isEmpty() ? QDir::currentPath() : program).filePath(u"lang"_s);
+        QString klasor = UygulamaKlasorleri().DilKlasoru;
+        if (klasor.isEmpty())
+            klasor = QDir::current().filePath(u"lang"_s);
         dil = std::make_unique<TDilSistemi>(GomuluTurkceKatalog(), klasor,
                                             u"https://"_s + YerlesikAyarlar().EvSunucusu);
         dil->HttpAyarlari().CaDosyasi = YerlesikAyarlar().CaDosyasi;

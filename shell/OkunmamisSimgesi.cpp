@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
+#include "shell/ProgramSimgesi.h"
 #include "shell/Rozetler.h"
 
 #include <QAction>
@@ -20,22 +21,14 @@ QString OkunmamisBasligi(const QString& ATaban, int AToplam) {
 }
 
 QImage OkunmamisSimgeResmi(int AToplam, int ABoyut) {
-    QImage resim(ABoyut, ABoyut, QImage::Format_ARGB32_Premultiplied);
-    resim.fill(Qt::transparent);
+    QImage resim = ProgramSimgesiResmi(ABoyut);
     QPainter p(&resim);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xFF141414));
-    p.drawRoundedRect(QRectF(0, 0, ABoyut, ABoyut), ABoyut * 0.18, ABoyut * 0.18);
-    QFont yazi;
-    yazi.setBold(true);
-    yazi.setPixelSize(ABoyut * 0.62);
-    p.setFont(yazi);
-    p.setPen(QColor(0xFFC8102E));
-    p.drawText(QRectF(0, 0, ABoyut, ABoyut), Qt::AlignCenter, QStringLiteral("N"));
     const QString metin = RozetMetni(AToplam);
     if (!metin.isEmpty()) {
         // Large enough to read at a 16-22 px tray size, in colours the icon itself does not use.
+        QFont yazi;
+        yazi.setBold(true);
         const double d = ABoyut * 0.7;
         const QRectF daire(ABoyut - d, 0, d, d);
         p.setPen(QPen(QColor(0xFF141414), std::max(1.0, ABoyut / 32.0)));

@@ -24,7 +24,7 @@ namespace nuvra {
 
 // "Nuvra" for 0, "Nuvra (N)" otherwise (the badge's "99+" from 100 on).
 QString OkunmamisBasligi(const QString& ATaban, int AToplam);
-// The tray picture: the program's dark square with its red "N", and with a count a large disc at the top
+// The tray picture: the program icon (shell/ProgramSimgesi.h), and with a count a large disc at the top
 // right holding the count in dark digits on yellow, apart from the icon's own colours at any tray size.
 QImage OkunmamisSimgeResmi(int AToplam, int ABoyut = 64);
 

@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
+#include "platform/Grafik.h"
 #include "shell/PencereYerlesimi.h"
 
 #include <QGuiApplication>
@@ -28,6 +29,14 @@ void TPencereYerlestirici::Yerlestir(const QMargins& ACerceve) {
         ekranBoyu = ekran->size();
     }
     const TPencereYerlesimi y = PencereYerlesimiHesapla(alan, ekranBoyu, ACerceve);
+    if (platform::DizgecPencereleriYerlestirir()) {
+        // The compositor decides where the window goes: only its size is ours.
+        FPencere.resize(y.Geometri().size());
+        FSonYerlesimLogu = QStringLiteral("[OT745-PENCERE] pencereyi dizgec yerlestiriyor (") +
+                           QGuiApplication::platformName() + QStringLiteral("): sag kenar yerlesimi atlandi");
+        TMatrixLogger::Info(FSonYerlesimLogu);
+        return;
+    }
     // The window's own rectangle: before the window manager has framed it, a position would be read as
     // the frame's by some and as the window's by others.
     FPencere.setGeometry(y.Geometri());
@@ -68,7 +77,8 @@ void TPencereYerlestirici::SagKenaraDon() {
 }
 
 void TPencereYerlestirici::CerceveyeGoreYerlestir() {
-    if (!FPencere.isVisible() || FPencere.windowState() != Qt::WindowNoState)
+    if (!FPencere.isVisible() || FPencere.windowState() != Qt::WindowNoState ||
+        platform::DizgecPencereleriYerlestirir())
         return;
     const QRect ic = FPencere.geometry();
     const QMargins cerceve = Cerceve(FPencere);
@@ -100,7 +110,7 @@ void TPencereYerlestirici::CerceveyeGoreYerlestir() {
 }
 
 void TPencereYerlestirici::Gosterildi() {
-    if (FCerceveyeGoreYerlesti || FCerceveYoklama_t.Enabled())
+    if (FCerceveyeGoreYerlesti || FCerceveYoklama_t.Enabled() || platform::DizgecPencereleriYerlestirir())
         return;
     FCerceveYoklamaSayisi = 0;
     FCerceveYoklama_t.SetInterval(kCerceveYoklamaAraligiMs);

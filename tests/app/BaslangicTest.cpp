@@ -95,6 +95,14 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     EXPECT_EQ(m[i++], "INFO - Matrix Logger initialized");
     EXPECT_EQ(m[i++], "INFO - Log file: " + Log());
     EXPECT_TRUE(m[i++].startsWith("INFO - Executable: " + Program() + " (mtime="));
+    // The folders this run uses: the copy's folder is ours, so everything stays beside it.
+    const QString programKlasoru = QFileInfo(Program()).absolutePath();
+    EXPECT_EQ(m[i++], "INFO - [SABIT] klasorler: program yaninda, program=" + programKlasoru);
+    EXPECT_TRUE(
+        m[i++].startsWith("INFO - [SABIT] log=" + programKlasoru + "/logs hesaplar=" + programKlasoru))
+        << m[i - 1].toStdString();
+    EXPECT_TRUE(m[i++].startsWith("INFO - [SABIT] cache=" + programKlasoru + "/cache"))
+        << m[i - 1].toStdString();
     // The engine switch runs before the main body.
     EXPECT_TRUE(m[i++].startsWith("INFO - [MSHTML] WebView2 calisma zamani var ("));
     // No Chromium runtime beside the copied program: the start says why, the switch repeats it.
@@ -140,9 +148,9 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
     ASSERT_EQ(CalistirVeKapat(Log()), 0);
     const QStringList ikinci = Mesajlar(Log());
     EXPECT_EQ(ikinci[0], "INFO - Matrix Logger initialized");
-    EXPECT_EQ(ikinci[11], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
+    EXPECT_EQ(ikinci[14], "INFO - [CACHE-TEMIZLE] Acilis kontrol: onceki=1.2.49 yeni=1.2.49");
     EXPECT_EQ(
-        ikinci[12],
+        ikinci[15],
         "INFO - [CACHE-TEMIZLE] Surum AYNI (1.2.49) - cache KORUNUYOR (login persistensi devam ediyor)");
 }
 

@@ -65,7 +65,10 @@ TEST(KopruCevaplari, CevapBetigiIkiAsciiDizgiIleQzCevapCagirir) {
     const QString son = u"); } catch(e)"_s;
     const qsizetype i = betik.indexOf(bas) + bas.size();
     const QString argumanlar = betik.mid(i, betik.indexOf(son) - i);
-    const auto dizi = nlohmann::json::parse("[" + Utf8(argumanlar) + "]");
+    std::string dizgi(1, '[');
+    dizgi += Utf8(argumanlar);
+    dizgi += ']';
+    const auto dizi = nlohmann::json::parse(dizgi);
     ASSERT_EQ(dizi.size(), 2u);
     EXPECT_EQ(dizi[0].get<std::string>(), Utf8(cb));
     EXPECT_EQ(dizi[1].get<std::string>(), Utf8(json));

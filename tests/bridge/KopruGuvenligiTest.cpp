@@ -2,6 +2,7 @@
 
 #include "app/YerlesikAyarlar.h"
 #include "base/Utf8.h"
+#include "fixtures/SecimliMetin.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace nuvra {
 namespace {
 
 std::string Y(const std::optional<QString>& A) {
-    return A ? "<" + Utf8(*A) + ">" : std::string("(yok)");
+    return test::SecimliMetin(A);
 }
 
 // Commands come from documents of the ecosystem's hosts and from the program's own data: pages in that

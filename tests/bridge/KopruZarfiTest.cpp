@@ -1,6 +1,7 @@
 #include "bridge/KopruZarfi.h"
 
 #include "base/Utf8.h"
+#include "fixtures/SecimliMetin.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace nuvra {
 namespace {
 
 std::string Y(const std::optional<QString>& A) {
-    return A ? "<" + Utf8(*A) + ">" : std::string("(yok)");
+    return test::SecimliMetin(A);
 }
 
 TEST(KopruZarfi, KopruUrlBicimleriVeKomutMetni) {

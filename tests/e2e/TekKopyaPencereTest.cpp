@@ -1,6 +1,7 @@
 // A second start of the real program on a real display with a window manager (Xvfb and openbox): the first
 // copy's window, minimised, comes back and becomes the active window; the second start ends with status 0 and
-// its one line. Read from the window manager's own properties (xprop), the window found by its title.
+// its one line. Read from the window manager's own properties (xprop), the window found by its title; its
+// class is the desktop entry's StartupWMClass.
 
 #include "fixtures/AltSurec.h"
 #include "fixtures/GeciciKlasor.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,15 @@ TEST_F(TekKopyaPencere, ASecondStartBringsTheMinimisedWindowBackAsTheActiveOne) 
         30s))
         << AktifPencere().toStdString();
     ASSERT_EQ(PencereDurumu(pencere), u"Normal"_s);
+    // The desktop ties the window to its entry by the window's class: the entry's StartupWMClass.
+    const QString girdi =
+        QString::fromUtf8(DosyaOku(NUVRA_KAYNAK_KOKU "/data/com.nuvrabiz.Nuvra.desktop.in"));
+    const QString sinif = QRegularExpression(u"^StartupWMClass=(.+)$"_s, QRegularExpression::MultilineOption)
+                              .match(girdi)
+                              .captured(1);
+    const QString wmClass = Arac(u"xprop"_s, {"-id", pencere, "WM_CLASS"}).trimmed();
+    ASSERT_FALSE(sinif.isEmpty());
+    EXPECT_TRUE(wmClass.endsWith(u", \""_s + sinif + u"\""_s)) << wmClass.toStdString();
 
     Arac(u"xdotool"_s, {"windowminimize", QString::number(pencere.toULong(nullptr, 16))});
     ASSERT_TRUE(

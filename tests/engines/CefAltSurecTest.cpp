@@ -129,6 +129,8 @@ protected:
         FKlasor.Yaz("prog/nuvra_motor.ini", "[motor]\n" + AAyar);
         TCefBaslatmaOrtami o = TCefBaslatmaOrtami::Platform();
         o.ProgramDosyasi = [this] { return FProgram; };
+        // The stand-in program keeps its logs beside itself, as a program in a folder of the user's does.
+        o.LogKlasoru = [this] { return FKlasor.Yol("prog/logs"); };
         o.NuvraXSistemi = [] { return false; };
         return NxwCefBaslat(o, FKlasor.Yol("prog/nuvra_motor.ini"), FKlasor.Yol("veri/Nuvra"),
                             [this](const QString& AMetin) { FLog << AMetin; });

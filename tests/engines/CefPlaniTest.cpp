@@ -126,6 +126,16 @@ TEST(CefPlani, TheDefaultPlanWithoutSubProcessProgramOrResources) {
     EXPECT_EQ(p.Klasorler, QStringList({"/home/ayse/.local/share/Nuvra/cef", "/opt/nuvra/logs"}));
 }
 
+// A program folder the user cannot write (a package install): Chromium's log goes with the program's own log.
+TEST(CefPlani, ChromiumsLogLivesInTheApplicationsLogFolder) {
+    TCefPlanGirdisi g = Girdi();
+    g.LogKlasoru = "/home/ayse/.local/state/Nuvra/logs/";
+    const TCefBaslatmaPlani p = CefBaslatmaPlaniKur(g);
+    EXPECT_EQ(p.GunlukDosyasi, "/home/ayse/.local/state/Nuvra/logs/cef_gunluk.txt");
+    EXPECT_EQ(p.Klasorler,
+              QStringList({"/home/ayse/.local/share/Nuvra/cef", "/home/ayse/.local/state/Nuvra/logs"}));
+}
+
 TEST(CefPlani, EverySettingInItsPlaceAndTheAddedSwitchesInTheOrderAdded) {
     TCefPlanGirdisi g = Girdi();
     g.GpuKipi = "yazilim";

@@ -47,7 +47,7 @@ protected:
         nlohmann::ordered_json zarf;
         zarf["cmd"] = "yerel_bildirim";
         zarf["params"] = Utf8(AParams);
-        zarf["_cb"] = "b" + std::to_string(++FCb);
+        zarf["_cb"] = std::string("b").append(std::to_string(++FCb));
         F->KopruKomutIsle(F->wb_nuvram, Utf8Metin(zarf.dump()));
         const QString beklenen = u"window.qzCevap(\"b%1\","_s.arg(FCb);
         const QStringList cevaplar = M(F->wb_nuvram).ScriptMetinleri().filter(beklenen);
