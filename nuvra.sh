@@ -18,12 +18,8 @@ PAKETLER=(
     libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus curl fonts-dejavu-core fonts-noto-color-emoji
-<<<<<<< HEAD
-    openbox xdotool x11-utils imagemagick trayer desktop-file-utils
-=======
-    openbox xdotool x11-utils imagemagick
+    openbox xdotool x11-utils imagemagick trayer
     qt6-svg-dev qt6-wayland weston desktop-file-utils appstream
->>>>>>> main
 )
 
 paketleri_kur() {

@@ -382,9 +382,8 @@ private:
     void SunucuIzleKontrol() { FSunucuBekci->SunucuIzleKontrol(); }
     // What the watchdogs ask of the window.
     int AktifSekme() const override { return FAktifTab; }
-    bool BildirimSun(const platform::TYerelBildirim& ABildirim) override {
-        return NotifMerkez().Sun(ABildirim);
-    }
+    // Without a notification service the notice is a toast in the window.
+    bool BildirimSun(const platform::TYerelBildirim& ABildirim) override;
     void YavasTikSonrasi() override;
     bool OnPlanda() const override { return FOnPlanda; }
     void GorunurlukUygula(const QString& ANeden) override { WbGorunurlukUygula(ANeden); }

@@ -6,6 +6,7 @@
 #include "base/JsKacis.h"
 #include "bridge/KopruCevaplari.h"
 #include "bridge/KopruLogGizleme.h"
+#include "services/uNuvraToast.h"
 #include "shell/MesajBaglantisi.h"
 #include "shell/u_nuvra_webform.h"
 
@@ -18,7 +19,13 @@ platform::IBildirimMerkezi& Tf_nuvra_webform::NotifMerkez() {
 }
 
 QString Tf_nuvra_webform::YerelMesajBildirimiGoster(const QString& AParamJson) {
-    switch (FBildirimler->MesajBildirimiGoster(AParamJson)) {
+    const TYerelBildirimSonucu sonuc = FBildirimler->MesajBildirimiGoster(AParamJson);
+    // A new message while the window is not in front: the window asks for attention (urgency hint).
+    if (sonuc == TYerelBildirimSonucu::Gosterildi && !YerelBildirimPencereOnde()) {
+        QApplication::alert(this);
+        TMatrixLogger::Info(QStringLiteral("[OT942-DIKKAT] pencere dikkat istedi (acil ipucu)"));
+    }
+    switch (sonuc) {
     case TYerelBildirimSonucu::Gosterildi:
         return KopruCevap::Tamam;
     case TYerelBildirimSonucu::Atlandi:
@@ -47,6 +54,13 @@ void Tf_nuvra_webform::BildirimOdasiniAc(const QString& AOda, const QString& AKa
             QStringLiteral("try{ if(typeof window.qzBildirimOdaAc==='function') window.qzBildirimOdaAc(") +
             JsonMetinAscii(AOda) + QStringLiteral(",") + JsonMetinAscii(AKaynak) +
             QStringLiteral("); }catch(e){}"));
+}
+
+bool Tf_nuvra_webform::BildirimSun(const platform::TYerelBildirim& ABildirim) {
+    if (NotifMerkez().Sun(ABildirim))
+        return true;
+    ToastWarning(ABildirim.Baslik + QStringLiteral(" — ") + ABildirim.Metin);
+    return false;
 }
 
 void Tf_nuvra_webform::BaglantilariAc(const QStringList& AArgumanlar) {

@@ -5,6 +5,7 @@
 #include "bridge/KopruNesnesi.h"
 #include "shell/FmxKontroller.h"
 #include "shell/OneCikanlar.h"
+#include "shell/SayfaSiniflari.h"
 #include "shell/u_nuvra_webform.h"
 
 namespace nuvra {
@@ -45,8 +46,23 @@ QString Tf_nuvra_webform::MenuKopruSurumu() {
 }
 
 void Tf_nuvra_webform::MenuDisLinkAc(const QString& AUrl) {
-    if (FNativeBridge)
-        FNativeBridge->disLinkAc(AUrl);
+    // A link to one of the program's own apps opens in its tab, not in an outside browser.
+    switch (KendiUygulamaSekmesi(AUrl)) {
+    case 0:
+        nuvra_goster({});
+        return;
+    case 1:
+    case 2:
+        if (!LoginVarMi()) {
+            GirisGerekToast();
+            return;
+        }
+        KendiUygulamaSekmesi(AUrl) == 1 ? nuvram_goster({}) : nuvras_goster({});
+        return;
+    default:
+        break;
+    }
+    DisLinkAc(AUrl);
 }
 
 void Tf_nuvra_webform::MenuKopruCikis() {

@@ -128,15 +128,18 @@ TEST_F(YerelBildirimler, OnlyTheOpenConversationInFrontIsSkipped) {
     }
 }
 
-TEST_F(YerelBildirimler, AClickOpensTheRoomOnTheMainThreadAndOtherNamesDoNothing) {
+TEST_F(YerelBildirimler, AClickOpensTheRoomOnTheMainThreadAServerNoticeShowsTheWindowOthersNothing) {
     ASSERT_EQ(Goster(uR"({"oda":"!a:x"})"_s), S::Gosterildi);
     FPencere.Tab = 2;
     FMerkez->OnYerelBildirimAlindi(u"sunucu_izle_9201"_s);
     FMerkez->OnYerelBildirimAlindi(QString());
+    FMerkez->OnYerelBildirimAlindi(u"baska_ad"_s);
     FMerkez->OnYerelBildirimAlindi(u"qzoda1"_s);
     EXPECT_TRUE(FPencere.Adimlar.isEmpty()) << "queued, not run from inside the centre";
     FSaat->KuyruguCalistir();
-    EXPECT_EQ(FPencere.Adimlar, (QStringList{u"TabGec 1"_s, u"OneGetir"_s, u"OdaAc !a:x yerel"_s}));
+    // The server notice only shows the window; the room's click opens the room on the messaging tab.
+    EXPECT_EQ(FPencere.Adimlar,
+              (QStringList{u"OneGetir"_s, u"TabGec 1"_s, u"OneGetir"_s, u"OdaAc !a:x yerel"_s}));
     EXPECT_EQ(Satirlar().filter(u"tiklandi"_s),
               QStringList{u"INFO - [OT942-BILDIRIM] tiklandi (yerel) oda=!a:x"_s});
 
