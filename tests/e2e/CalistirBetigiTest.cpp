@@ -138,16 +138,22 @@ protected:
         return ZamansizSatirlar(Log()).mid(ZamansizSatirlar(Log()).size() - 30).join('\n').toStdString();
     }
 
+    // "./nuvra.sh run" with its output in Cikti().
+    QString Cikti() const { return FKlasor.Yol("betik_cikti.txt"); }
+    bool BetigiBaslat() {
+        FBetik = std::make_unique<TAltSurec>(QStringLiteral(NUVRA_KAYNAK_KOKU "/nuvra.sh"), Ortam(),
+                                             QStringList{"run"}, Cikti());
+        return FBetik->Basladi();
+    }
+
     TGeciciKlasor FKlasor;
     int FDevtoolsPort = 0;
     std::unique_ptr<TAltSurec> FBetik;
 };
 
 TEST_F(CalistirBetigi, ARestartedCopyIsFollowedAndCtrlCEndsItAndTheEcosystem) {
-    const QString cikti = FKlasor.Yol("betik_cikti.txt");
-    FBetik = std::make_unique<TAltSurec>(QStringLiteral(NUVRA_KAYNAK_KOKU "/nuvra.sh"), Ortam(),
-                                         QStringList{"run"}, cikti);
-    ASSERT_TRUE(FBetik->Basladi());
+    const QString cikti = Cikti();
+    ASSERT_TRUE(BetigiBaslat());
 
     // The first copy, signed in, with the messenger page on its way.
     ASSERT_TRUE(KosulBekle(
@@ -246,10 +252,8 @@ TEST_F(CalistirBetigi, ARestartedCopyIsFollowedAndCtrlCEndsItAndTheEcosystem) {
 // A second "./nuvra.sh run" on the same work folder, or on another folder with the first run's port, is
 // refused with one line naming the other run; the first run, its program and its ecosystem's log go on.
 TEST_F(CalistirBetigi, ASecondRunOnTheSameFolderOrPortIsRefusedAndTheFirstGoesOn) {
-    const QString cikti = FKlasor.Yol("betik_cikti.txt");
-    FBetik = std::make_unique<TAltSurec>(QStringLiteral(NUVRA_KAYNAK_KOKU "/nuvra.sh"), Ortam(),
-                                         QStringList{"run"}, cikti);
-    ASSERT_TRUE(FBetik->Basladi());
+    const QString cikti = Cikti();
+    ASSERT_TRUE(BetigiBaslat());
     ASSERT_TRUE(KosulBekle(
         [&] { return FBetik->Bitti() || !ZamansizSatirlar(Log()).filter(kHazir).isEmpty(); }, 120s))
         << DosyaOku(cikti).toStdString();

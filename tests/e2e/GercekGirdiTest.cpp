@@ -215,6 +215,31 @@ TEST(GercekGirdi, UnderAWindowManagerTheWholeFrameIsOnTheScreen) {
         << "the title bar is not drawn: " << siyah << " black pixels of " << baslik.width() * baslik.height();
 }
 
+// Makes the program's window the active one (the toolkit may make the window anew once the views are in it,
+// under another id): true once the window manager says it is.
+bool Etkinlestir(const TSanalMasaustu& AM, const TProgramOturumu& AP) {
+    return KosulBekle(
+        [&] {
+            const QString w = AP.Pencere();
+            if (w.isEmpty())
+                return false;
+            AM.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
+            return AM.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
+        },
+        30s);
+}
+
+// Signs in by typing on the home page's form (shown in AG); true once the two apps' tabs are usable.
+bool YazarakGirisYap(const TSanalMasaustu& AM, const TProgramOturumu& AP, const QImage& AG) {
+    const auto form = GirisFormu(AG);
+    if (!form)
+        return false;
+    const int once = AP.SatirSayisi();
+    return AP.Tikla(form->Kullanici.center()) && AM.Yaz(u"demo"_s) && AP.Tikla(form->Sifre.center()) &&
+           AM.Yaz(u"demo"_s) && AP.Tikla(form->Dugme.center()) &&
+           !AP.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty() && AP.GoruntuBekle(IkiSekmeAcik);
+}
+
 // The user closes the window with the window manager's key (Alt+F4) while the health probes run: the
 // program ends through its close path, with status 0, its log complete, and no signal involved. A few times,
 // as the end meets the probes at different points.
@@ -232,15 +257,7 @@ TEST(GercekGirdi, ClosingTheWindowEndsTheProgramInOrder) {
         const int once = p.SatirSayisi();
         bool kapaniyor = false;
         for (int deneme = 0; deneme < 5 && !kapaniyor; ++deneme) {
-            KosulBekle(
-                [&] {
-                    const QString w = p.Pencere();
-                    if (w.isEmpty())
-                        return false;
-                    m.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
-                    return m.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
-                },
-                30s);
+            Etkinlestir(m, p);
             ASSERT_TRUE(m.Tus(u"alt+F4"_s));
             kapaniyor = !p.SatirBekle(u"[OT135-WEBFORM] FormDestroy ENTRY"_s, once, 10s).isEmpty();
         }
@@ -256,18 +273,6 @@ TEST(GercekGirdi, ClosingTheWindowEndsTheProgramInOrder) {
 // The window's keys, pressed for real (xdotool) with the window active under a window manager. "Reaches the
 // page" is read from the home page's own log lines (it counts its loads and names the keys its user-name
 // field keeps for itself); what the program did from its log; the zoom from the size of the form's fields.
-bool Etkinlestir(const TSanalMasaustu& AM, const TProgramOturumu& AP) {
-    return KosulBekle(
-        [&] {
-            const QString w = AP.Pencere();
-            if (w.isEmpty())
-                return false;
-            AM.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
-            return AM.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
-        },
-        30s);
-}
-
 int AlanYuksekligi(const QImage& A) {
     const auto f = GirisFormu(A);
     return f ? f->Kullanici.height() : -1;
@@ -334,12 +339,8 @@ TEST(GercekGirdi, KeysReloadZoomSwitchAndQuitButLeaveAPagesOwnKeysToIt) {
 
     // Signed in (typed), Ctrl+1, Ctrl+2 and Ctrl+3 switch tabs, and the keys still work on the tab they
     // showed; Ctrl+Q ends the program with status 0.
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Sifre.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Dugme.center()));
-    ASSERT_FALSE(p.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty()) << p.LogSonu();
-    ASSERT_TRUE(p.GoruntuBekle(IkiSekmeAcik)) << p.LogSonu();
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    ASSERT_TRUE(YazarakGirisYap(m, p, g)) << p.LogSonu();
     ASSERT_TRUE(Etkinlestir(m, p));
     for (const auto& [tus, sekme] :
          {std::pair{u"ctrl+2", u"1"}, {u"ctrl+3", u"2"}, {u"ctrl+1", u"0"}, {u"ctrl+2", u"1"}}) {
@@ -364,6 +365,13 @@ TEST(GercekGirdi, TheWindowOpensWhereTheUserLeftItUnlessThatScreenIsGone) {
     ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     ASSERT_FALSE(p.SatirBekle(u" cerceve=("_s).isEmpty()) << p.LogSonu();
+    // At the right edge: the whole frame 8 px in from the work area's right and top edges.
+    const QRect ic = QRect(QPoint(0, 0), m.Boyut()).marginsRemoved(QMargins(8, 8, 8, 8));
+    const auto sagKenarda = [&] {
+        const QRect c = m.CerceveGeometrisi(p.Pencere());
+        return !c.isEmpty() && c.right() == ic.right() && c.top() == ic.top();
+    };
+    ASSERT_TRUE(KosulBekle(sagKenarda, 30s));
     const QRect sagKenar = m.Geometri(p.Pencere());
 
     QRect yeni;
@@ -402,18 +410,7 @@ TEST(GercekGirdi, TheWindowOpensWhereTheUserLeftItUnlessThatScreenIsGone) {
     f.close();
     ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
     EXPECT_FALSE(p.SatirBekle(u"hicbir ekranda degil -> sag kenar"_s).isEmpty()) << p.LogSonu();
-    EXPECT_TRUE(KosulBekle([&] { return m.Geometri(p.Pencere()) == sagKenar; }, 30s)) << p.LogSonu();
-}
-
-// Signs in by typing on the home page's form (shown in AG); true once the two apps' tabs are usable.
-bool YazarakGirisYap(const TSanalMasaustu& AM, const TProgramOturumu& AP, const QImage& AG) {
-    const auto form = GirisFormu(AG);
-    if (!form)
-        return false;
-    const int once = AP.SatirSayisi();
-    return AP.Tikla(form->Kullanici.center()) && AM.Yaz(u"demo"_s) && AP.Tikla(form->Sifre.center()) &&
-           AM.Yaz(u"demo"_s) && AP.Tikla(form->Dugme.center()) &&
-           !AP.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty() && AP.GoruntuBekle(IkiSekmeAcik);
+    EXPECT_TRUE(KosulBekle(sagKenarda, 30s)) << p.LogSonu();
 }
 
 QStringList Dosyalar(const QString& AKlasor) {
