@@ -2,9 +2,11 @@
 
 #include "app/NuvraUygulamasi.h"
 #include "app/uMatrixLogger.h"
+#include "base/MetinGizleme.h"
 #include "base/Utf8.h"
 #include "platform/DosyaYazici.h"
 #include "platform/Klasorler.h"
+#include "platform/OzelDosya.h"
 #include "platform/Zaman.h"
 
 #include <QCoreApplication>
@@ -98,13 +100,17 @@ void MesajKutusu(const QString& AMetin) {
         return;
     auto* kutu =
         new QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), AMetin, QMessageBox::Ok);
+    // The text carries an exception's message: shown as it is, never as markup.
+    kutu->setTextFormat(Qt::PlainText);
     kutu->setDefaultButton(QMessageBox::Ok);
     kutu->setAttribute(Qt::WA_DeleteOnClose);
     kutu->open();
 }
 
-void CrashDosyasiYaz(const QString& AMetin) {
+void CrashDosyasiYaz(const QString& AHam) {
     try {
+        // Exception messages can carry what a page or a server sent: credentials are masked.
+        const QString AMetin = gizleme::Gizle(AHam);
         QString klasor, profil;
         std::int32_t sayi = 0;
         QDateTime son;
@@ -148,8 +154,16 @@ void CrashDosyasiYaz(const QString& AMetin) {
         const QString yol =
             QDir(klasor).filePath(QStringLiteral("crash_") +
                                   simdi.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".log"));
+        // Crash files are private: 0600 in a 0700 folder.
+        QString klasorHatasi;
+        if (!platform::OzelKlasorHazirla(klasor, &klasorHatasi)) {
+            TMatrixLogger::Error(kEtiket + QStringLiteral("❌ Failed to write crash dump: %s"),
+                                 {klasorHatasi});
+            return;
+        }
         const platform::TDosyaYazmaSonucu sonuc =
-            platform::DosyaYaz(yol, QByteArray("\xEF\xBB\xBF") + s.join(QStringLiteral("\r\n")).toUtf8());
+            platform::DosyaYaz(yol, QByteArray("\xEF\xBB\xBF") + s.join(QStringLiteral("\r\n")).toUtf8(),
+                               platform::TDosyaIzni::YalnizSahip);
         if (sonuc)
             TMatrixLogger::Info(kEtiket + QStringLiteral("📝 Crash dump saved: ") + yol);
         else
@@ -190,8 +204,8 @@ bool TekrarSiniriDoldu(const QString& AAnahtar, const TYakalananIstisna& E) {
 void SatirlariYaz(const QString& AKaynak, const TYakalananIstisna& E, TExceptionBehavior ADavranis) {
     const QString bicim =
         QStringLiteral("[UNHANDLED-EXCEPTION] ❌ [%s] Source: %s | Type: %s | Message: %s | Action: %s");
-    const TMatrixLogger::Args degerler{CiddiyetKelimesi(E.Severity), AKaynak, E.ExceptionClass, E.Message,
-                                       DavranisKelimesi(ADavranis)};
+    const TMatrixLogger::Args degerler{CiddiyetKelimesi(E.Severity), AKaynak, E.ExceptionClass,
+                                       gizleme::Gizle(E.Message), DavranisKelimesi(ADavranis)};
     if (E.Severity == esWarning)
         TMatrixLogger::Warning(bicim, degerler);
     else
@@ -292,7 +306,7 @@ void TGlobalExceptionHandler::Initialize() {
         gDurum.Hazir = true;
         gDurum.Klasor = klasor;
     }
-    if (!QFileInfo(klasor).isDir() && !QDir().mkpath(klasor))
+    if (!platform::OzelKlasorHazirla(klasor))
         TMatrixLogger::Warning(kEtiket + QStringLiteral("⚠️ Could not create crash log directory: ") +
                                klasor + QStringLiteral(": olusturulamadi"));
     TMatrixLogger::Info(kEtiket + QStringLiteral("✅ Global Exception Handler initialized"));
@@ -526,7 +540,8 @@ void TGlobalExceptionHandler::LogUnhandled(const QString& ASource, const TYakala
 }
 
 void TGlobalExceptionHandler::LogFatal(const QString& ASource, const QString& AMessage) {
-    TMatrixLogger::Error(QStringLiteral("[FATAL] 💀 Source: %s | Message: %s"), {ASource, AMessage});
+    TMatrixLogger::Error(QStringLiteral("[FATAL] 💀 Source: %s | Message: %s"),
+                         {ASource, gizleme::Gizle(AMessage)});
     CrashDosyasiYaz(MatrixFormat(QStringLiteral("Fatal Error in %s: %s"), {ASource, AMessage}));
 }
 

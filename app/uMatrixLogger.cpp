@@ -3,6 +3,9 @@
 #include "base/Gunluk.h"
 #include "platform/DosyaEkle.h"
 #include "platform/Klasorler.h"
+#include "platform/OzelDosya.h"
+#include "platform/TekKopya.h"
+#include "platform/Zaman.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +16,21 @@
 #include <cxxabi.h>
 #include <shared_mutex>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace nuvra {
 
 namespace {
 
-const QString kHataOneki6 = QStringLiteral("❌❌❌❌❌❌ ");
-const QString kHataOneki3 = QStringLiteral("❌❌❌ ");
+// Functions, not static objects, here and in the file handler: a worker may still log while the static
+// destructors run, and must not meet a text that is already gone.
+QString HataOneki6() {
+    return QStringLiteral("❌❌❌❌❌❌ ");
+}
+QString HataOneki3() {
+    return QStringLiteral("❌❌❌ ");
+}
 
 // Facade state. Handlers change only during initialisation (and in tests); writers read the list under
 // a shared lock, so a line written while a test swaps handlers never touches a freed handler.
@@ -34,6 +44,15 @@ struct TLogDurumu {
     QString LogKlasoru;
     QString ProgramDosyasi;
     bool KonumVerildi = false;
+    std::atomic<std::size_t> BoyutSiniri{kMatrixLogBoyutSiniri};
+    // Repeated lines by their key: how many were held back since the key's last written line.
+    struct TTekrar {
+        std::uint64_t SonYazilan = 0;
+        int Tutulan = 0;
+        bool OzetBekliyor = false;
+    };
+    std::mutex TekrarKilidi;
+    std::unordered_map<QString, TTekrar> Tekrarlar;
     QStringList IlkSatirlar;
 };
 
@@ -71,10 +90,16 @@ bool KlasorVarMi(const QString& AKlasor) {
     return !AKlasor.isEmpty() && QFileInfo(AKlasor).isDir();
 }
 
-bool KlasorOlustur(const QString& AKlasor) {
-    if (AKlasor.isEmpty())
-        return false;
-    return QDir().mkpath(AKlasor) && QFileInfo(AKlasor).isDir();
+// The log's folder is private: made (or narrowed to) 0700, never a link or a folder of another user's.
+bool OzelKlasor(const QString& AKlasor) {
+    return !AKlasor.isEmpty() && platform::OzelKlasorHazirla(AKlasor);
+}
+
+// Where the log goes when its own folder cannot be had: "logs" in the user's private runtime folder,
+// never a folder that other users share.
+QString OzelYedekKlasor() {
+    const QString calisma = platform::KullaniciCalismaKlasoru();
+    return calisma.isEmpty() ? QString() : calisma + QStringLiteral("/logs");
 }
 
 const char* SeviyeAdiAscii(TMatrixLogLevel ALevel) {
@@ -108,8 +133,8 @@ QString MatrixLogLevelAdi(TMatrixLogLevel ALevel) {
 }
 
 void MatrixLogSatiriYaz(const TMatrixLogEntry& AEntry, QByteArray& AHedef) {
-    // Runs for every line: the bytes are written straight into the caller's buffer (which keeps its
-    // capacity from line to line), the message's ASCII characters one by one, as most lines are ASCII.
+    // Runs for every line: the bytes are written straight into the caller's buffer, the message's ASCII
+    // characters one by one, as most lines are ASCII.
     const QTime t = AEntry.Timestamp.time();
     AHedef.resize(0);
     AHedef.reserve(AEntry.Message.size() + 32);
@@ -243,22 +268,25 @@ QString MatrixFormat(const QString& AFormat, std::initializer_list<TFormatArg> A
 EIzliHata::EIzliHata(QString AMesaj, QString AStackTrace)
     : FUtf8(AMesaj.toUtf8().toStdString()), FStackTrace(std::move(AStackTrace)) {}
 
-TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName)
+TMatrixFileLogHandler::TMatrixFileLogHandler(const QString& AFileName, std::size_t ABoyutSiniri)
     : FFileName(AFileName), FYerelYol(AFileName.toLocal8Bit()) {
+    if (ABoyutSiniri > 0)
+        FSinir = platform::TEklemeSiniri{ABoyutSiniri, (AFileName + QStringLiteral(".0")).toLocal8Bit()};
     const QString klasor = QFileInfo(AFileName).absolutePath();
     if (!klasor.isEmpty())
-        QDir().mkpath(klasor);
+        platform::OzelKlasorHazirla(klasor);
 }
 
 void TMatrixFileLogHandler::Log(const TMatrixLogEntry& AEntry) {
     try {
-        static const QByteArray bom("\xEF\xBB\xBF", 3);
-        thread_local QByteArray satir;
+        static constexpr char kBom[] = "\xEF\xBB\xBF";
+        const QByteArray bom = QByteArray::fromRawData(kBom, 3);
+        QByteArray satir;
         MatrixLogSatiriYaz(AEntry, satir);
         satir += "\r\n";
         // A file held by another writer costs this line, never the caller's time or stability. The
         // handler's lock covers the append only: opening and closing run beside the other threads.
-        platform::KilitliEkle(FYerelYol, bom, satir, &FLock);
+        platform::KilitliEkle(FYerelYol, bom, satir, &FLock, FSinir ? &*FSinir : nullptr);
     } catch (...) {
     }
 }
@@ -290,34 +318,35 @@ void TMatrixLogger::Initialize() {
         program = d.KonumVerildi ? d.ProgramDosyasi : platform::ProgramDosyasi();
         const QString programKlasoru = program.isEmpty() ? QString() : QFileInfo(program).absolutePath();
 
-        // 1. The application's log folder, else "logs" beside the program, else the temporary folder.
+        // 1. The application's log folder, else "logs" beside the program, else the private fall-back; each
+        //    only as a private folder of the user's.
         QString klasor;
         if (d.KonumVerildi && KlasorVarMi(d.LogKlasoru))
             klasor = d.LogKlasoru;
         else
             klasor = programKlasoru.isEmpty() ? QString() : programKlasoru + "/logs";
-        if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor))
-            klasor = platform::GeciciKlasor();
-        // 2. Last attempt at the folder; without one the log writes nowhere.
-        if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor)) {
-            klasor = platform::GeciciKlasor();
-            if (!KlasorVarMi(klasor) && !KlasorOlustur(klasor))
-                klasor.clear();
-        }
+        if (!OzelKlasor(klasor))
+            klasor = OzelYedekKlasor();
+        // 2. Without a private folder the log writes nowhere.
+        if (!OzelKlasor(klasor))
+            klasor.clear();
         // 3. One file per run: the previous run's file is kept as "<name>.log.1" (it says why a restarted run
-        //    started), the one before it removed; a file that cannot be moved is removed, else appended to.
+        //    started), the one before it removed, as is the earlier part of the previous run ("<name>.log.0",
+        //    where the file went when it reached its size limit); a file that cannot be moved is removed,
+        //    else appended to.
         if (!klasor.isEmpty()) {
             const QString ad =
                 program.isEmpty() ? QStringLiteral("Nuvra") : QFileInfo(program).completeBaseName();
             dosya = QDir(klasor).filePath(ad + ".log");
-            if (QFileInfo::exists(dosya)) {
+            QFile::remove(dosya + QStringLiteral(".0"));
+            if (QFileInfo(dosya).exists() || QFileInfo(dosya).isSymLink()) {
                 const QString onceki = dosya + QStringLiteral(".1");
                 QFile::remove(onceki);
                 if (!QFile::rename(dosya, onceki))
                     QFile::remove(dosya);
             }
             std::unique_lock<std::shared_mutex> liste(d.ListeKilidi);
-            d.Handlers.push_back(std::make_unique<TMatrixFileLogHandler>(dosya));
+            d.Handlers.push_back(std::make_unique<TMatrixFileLogHandler>(dosya, d.BoyutSiniri.load()));
         }
         // 4. Initialised even without a handler, so this runs once.
         d.Baslatildi.store(true);
@@ -368,7 +397,7 @@ void TMatrixLogger::Dispatch(TMatrixLogLevel ALevel, const QString& AMessage) {
         TMatrixLogEntry entry;
         entry.Timestamp = SimdiYerel();
         entry.Level = ALevel;
-        entry.Message = ALevel == TMatrixLogLevel::mllError ? kHataOneki6 + AMessage : AMessage;
+        entry.Message = ALevel == TMatrixLogLevel::mllError ? HataOneki6() + AMessage : AMessage;
         std::shared_lock<std::shared_mutex> liste(d.ListeKilidi);
         for (const auto& h : d.Handlers) {
             try {
@@ -406,7 +435,7 @@ void TMatrixLogger::Warning(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllWarning, MatrixFormat(AFormat, AArgs));
 }
 void TMatrixLogger::Error(const QString& AMessage) {
-    Dispatch(TMatrixLogLevel::mllError, kHataOneki3 + AMessage);
+    Dispatch(TMatrixLogLevel::mllError, HataOneki3() + AMessage);
 }
 void TMatrixLogger::Error(const QString& AFormat, Args AArgs) {
     Dispatch(TMatrixLogLevel::mllError, MatrixFormat(AFormat, AArgs));
@@ -425,6 +454,57 @@ void TMatrixLogger::Error(const std::exception& AException) {
     Dispatch(TMatrixLogLevel::mllException, mesaj);
     if (!iz.isEmpty())
         Dispatch(TMatrixLogLevel::mllException, QStringLiteral("StackTrace: ") + iz);
+}
+
+void TMatrixLogger::TekrarliUyari(const QString& AAnahtar, const QString& AMessage) {
+    try {
+        TLogDurumu& d = Durum();
+        const std::uint64_t simdi = platform::Zaman().Tick64();
+        bool yaz = false;
+        std::optional<std::uint32_t> ozetMs;
+        {
+            std::lock_guard<std::mutex> kilit(d.TekrarKilidi);
+            TLogDurumu::TTekrar& t = d.Tekrarlar[AAnahtar];
+            const std::uint64_t gecen = simdi - t.SonYazilan;
+            if (t.Tutulan == 0 && (t.SonYazilan == 0 || gecen >= kMatrixLogTekrarAraligiMs)) {
+                t.SonYazilan = simdi;
+                yaz = true;
+            } else {
+                ++t.Tutulan;
+                if (!t.OzetBekliyor) {
+                    t.OzetBekliyor = true;
+                    ozetMs = gecen >= kMatrixLogTekrarAraligiMs
+                                 ? 0u
+                                 : static_cast<std::uint32_t>(kMatrixLogTekrarAraligiMs - gecen);
+                }
+            }
+        }
+        if (yaz)
+            Dispatch(TMatrixLogLevel::mllWarning, AMessage);
+        if (ozetMs)
+            platform::Zaman().Gecikmeli(*ozetMs, [AAnahtar] { TekrarOzetiYaz(AAnahtar); });
+    } catch (...) {
+    }
+}
+
+void TMatrixLogger::TekrarOzetiYaz(const QString& AAnahtar) {
+    int tutulan = 0;
+    {
+        TLogDurumu& d = Durum();
+        std::lock_guard<std::mutex> kilit(d.TekrarKilidi);
+        const auto it = d.Tekrarlar.find(AAnahtar);
+        if (it == d.Tekrarlar.end())
+            return;
+        tutulan = it->second.Tutulan;
+        // The summary counts as the key's line of this second: what follows within it waits for the next.
+        if (tutulan > 0)
+            it->second = TLogDurumu::TTekrar{platform::Zaman().Tick64(), 0, false};
+        else
+            d.Tekrarlar.erase(it);
+    }
+    if (tutulan > 0)
+        Dispatch(TMatrixLogLevel::mllWarning,
+                 AAnahtar + QStringLiteral(" ... ") + QString::number(tutulan) + QStringLiteral(" kez daha"));
 }
 
 void TMatrixLogger::LogSync(const QString& AOperation, const QString& ADetails) {
@@ -484,6 +564,10 @@ void TMatrixLogger::RemoveHandler(TMatrixLogHandler* AHandler) {
     std::erase_if(d.Handlers, [AHandler](const auto& h) { return h.get() == AHandler; });
 }
 
+void TMatrixLogger::BoyutSiniriAyarla(std::size_t ABayt) {
+    Durum().BoyutSiniri.store(ABayt);
+}
+
 void TMatrixLogger::Finalize() {
     TLogDurumu& d = Durum();
     d.Bitti.store(true);
@@ -503,6 +587,9 @@ void TMatrixLogger::YenidenBaslat() {
     d.LogKlasoru.clear();
     d.ProgramDosyasi.clear();
     d.IlkSatirlar.clear();
+    d.BoyutSiniri.store(kMatrixLogBoyutSiniri);
+    std::lock_guard<std::mutex> tekrar(d.TekrarKilidi);
+    d.Tekrarlar.clear();
 }
 
 namespace {

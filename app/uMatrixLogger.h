@@ -1,23 +1,35 @@
 #pragma once
 // The program's single text log: a static facade over a list of handlers. The program installs one
 // file handler that appends every entry as one line to "logs/<program>.log", recreated at every start
-// (the previous run's file is kept as "<program>.log.1").
+// (the previous run's file is kept as "<program>.log.1"). The log is private and bounded: its folder 0700,
+// the file 0600, never written through a link or into a file of another user (a folder that cannot be had
+// privately gives way to "logs" in the user's private runtime folder); a file that reaches its size limit
+// during a run moves to "<program>.log.0" and a new one starts.
 //
 // Thread rules: every writing call may come from any thread. Initialisation runs once, on the first call
 // that passes the level filter. A handler failure never reaches the caller.
+
+#include "platform/DosyaEkle.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <exception>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <variant>
 
 namespace nuvra {
+
+// The size at which the log file of a run moves aside.
+inline constexpr std::size_t kMatrixLogBoyutSiniri = 8u * 1024 * 1024;
+// Lines of one key beyond the first in this time are held back and summarised.
+inline constexpr std::uint32_t kMatrixLogTekrarAraligiMs = 1000;
 
 enum class TMatrixLogLevel { mllTrace, mllDebug, mllInfo, mllWarning, mllError, mllException };
 
@@ -46,13 +58,15 @@ public:
 // serialised by the handler's own lock, held while a line is appended.
 class TMatrixFileLogHandler : public TMatrixLogHandler {
 public:
-    explicit TMatrixFileLogHandler(const QString& AFileName);
+    // ABoyutSiniri 0: no size limit.
+    explicit TMatrixFileLogHandler(const QString& AFileName, std::size_t ABoyutSiniri = 0);
     void Log(const TMatrixLogEntry& AEntry) override;
     const QString& FileName() const { return FFileName; }
 
 private:
     QString FFileName;
     QByteArray FYerelYol; // the file name as the operating system spells it
+    std::optional<platform::TEklemeSiniri> FSinir;
     std::mutex FLock;
 };
 
@@ -117,6 +131,11 @@ public:
     static void LogError(const QString& AMessage) { Error(AMessage); }
     static void LogError(const QString& AFormat, Args AArgs) { Error(AFormat, AArgs); }
 
+    // A warning that may come in floods (a refusal of one source): of the lines of one key, the first in each
+    // second is written; the ones held back meanwhile are told, at most once a second, as one line
+    // "<key> ... N kez daha" (written when the second has passed, on the time seam).
+    static void TekrarliUyari(const QString& AAnahtar, const QString& AMessage);
+
     static void LogSync(const QString& AOperation, const QString& ADetails = {});
     static void LogAPI(const QString& AMethod, const QString& AEndpoint, int AStatusCode);
     static void LogRoom(const QString& ARoomId, const QString& AOperation, const QString& ADetails = {});
@@ -133,6 +152,8 @@ public:
     // Where the log goes: the log folder of the application folders and the program file. The entry sets
     // these from the application folders before the first line; tests point them at their own folders.
     static void KonumAyarla(const QString& ALogKlasoru, const QString& AProgramDosyasi);
+    // The size limit of the log file made at the next initialisation (tests).
+    static void BoyutSiniriAyarla(std::size_t ABayt);
     // Lines written right after the log's own start lines (the entry names the application folders there).
     static void IlkSatirlariAyarla(const QStringList& ASatirlar);
     // Program end: frees the handlers; later calls write nothing.
@@ -144,6 +165,7 @@ public:
 
 private:
     static void Dispatch(TMatrixLogLevel ALevel, const QString& AMessage);
+    static void TekrarOzetiYaz(const QString& AAnahtar);
     static void Initialize();
 };
 

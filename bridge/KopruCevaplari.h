@@ -20,7 +20,10 @@ inline const QString FcmTokenBos =
     QStringLiteral("{\"ok\":false,\"hata\":\"fcm_token bos - boot sonrasi henuz gelmedi olabilir\"}");
 inline const QString MasaustuKopruYok = QStringLiteral("{\"ok\":false,\"hata\":\"kopru yok\"}");
 inline const QString MasaustuBagli = QStringLiteral("{\"ok\":true,\"bagli\":true}");
-inline const QString MasaustuBagliDegil = QStringLiteral("{\"ok\":true,\"bagli\":false}");
+inline const QString MasaustuBagliDegil =
+    QStringLiteral("{\"ok\":false,\"bagli\":false,\"hata\":\"kabuk bagli degil\"}");
+inline const QString MasaustuIletilemedi =
+    QStringLiteral("{\"ok\":false,\"hata\":\"satir kabuga iletilemedi\"}");
 inline const QString VoipToken = QStringLiteral("{\"ok\":false,\"hata\":\"voip jetonu yalniz iOS\"}");
 inline const QString RtcTani =
     QStringLiteral("{\"ok\":false,\"hazir\":false,\"hata\":\"yerel webrtc yalniz iOS\"}");

@@ -178,11 +178,16 @@ bool TKopruDagitici::KopruKaynagiKabul(QObject* ASender, const QString& AKaynak,
     // A data: document counts only when this view's program loaded it itself.
     const TKopruKaynagi k = KopruKaynagiDegerlendir(
         kaynak, [wb](const QString& AVeriUrl) { return wb && wb->KendiBelgesiMi(AVeriUrl); });
-    if (!k.Kabul)
-        TMatrixLogger::Warning(QStringLiteral("[OT137s-KOPRU-KAYNAK] ") + L(ANe, 80) +
-                               QStringLiteral(" reddedildi (ekosistem disi kaynak): ") + L(k.Koken) +
-                               QStringLiteral(" gorunum=") +
-                               (wb ? wb->objectName() : QStringLiteral("(yok)")));
+    if (!k.Kabul) {
+        // A foreign page can send these by the thousand: one line a second per source and view, the rest
+        // summarised.
+        const QString kaynakGorunum =
+            L(k.Koken) + QStringLiteral(" gorunum=") + (wb ? wb->objectName() : QStringLiteral("(yok)"));
+        TMatrixLogger::TekrarliUyari(
+            QStringLiteral("[OT137s-KOPRU-KAYNAK] reddedildi (ekosistem disi kaynak): ") + kaynakGorunum,
+            QStringLiteral("[OT137s-KOPRU-KAYNAK] ") + L(ANe, 80) +
+                QStringLiteral(" reddedildi (ekosistem disi kaynak): ") + kaynakGorunum);
+    }
     return k.Kabul;
 }
 

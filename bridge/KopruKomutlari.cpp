@@ -245,8 +245,14 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
         {QStringLiteral("masaustu_kopru_yaz"), {[](W& w, const K& k) {
              if (k.Cb.isEmpty())
                  return;
-             w.KomutCevapla(k,
-                            w.FPencere.MasaustuKopruYaz(k.Params) ? C::MasaustuBagli : C::MasaustuBagliDegil);
+             // The page hears "ok" only once its line is in the socket, not when it was merely queued.
+             const bool kuyrukta = w.FPencere.MasaustuKopruYaz(
+                 k.Params, [dagitici = &w, komut = k, canli = w.FCanli](bool AIletildi) {
+                     if (*canli)
+                         dagitici->KomutCevapla(komut, AIletildi ? C::MasaustuBagli : C::MasaustuIletilemedi);
+                 });
+             if (!kuyrukta)
+                 w.KomutCevapla(k, C::MasaustuBagliDegil);
          }}},
 
         // ---- files, sharing and links

@@ -2,6 +2,7 @@
 
 #include "base/HexDeger.h"
 #include "base/JsKacis.h"
+#include "base/MetinGizleme.h"
 #include "bridge/FormKodlama.h"
 #include "bridge/KopruZarfi.h"
 
@@ -285,5 +286,12 @@ QString KopruUrlLogMetni(const QString& AUrl, qsizetype AEnFazla) {
     const QString gizli = KopruUrlKimlikGizle(AUrl);
     return KontrolKacir(AEnFazla < 0 ? gizli : gizli.left(AEnFazla));
 }
+
+namespace {
+
+// The layers below the bridge (the exception policy) mask through base's interface with this rule.
+[[maybe_unused]] const bool kGizlemeBagli = (gizleme::GizleyiciKur(&KimlikBilgisiGizle), true);
+
+} // namespace
 
 } // namespace nuvra

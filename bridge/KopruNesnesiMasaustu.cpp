@@ -120,9 +120,12 @@ bool TNuvraMNativeBridge::GizliIzinli(const char* AYontem) const {
     } catch (...) {
         izinli = false;
     }
-    if (!izinli)
-        TMatrixLogger::Warning(QStringLiteral("[JS-NATIVE] ") + QLatin1String(AYontem) +
-                               QStringLiteral(" reddedildi (cagiran belge ekosistem disi)"));
+    // A foreign page can call by the thousand: one line a second per method, the rest summarised.
+    if (!izinli) {
+        const QString satir = QStringLiteral("[JS-NATIVE] ") + QLatin1String(AYontem) +
+                              QStringLiteral(" reddedildi (cagiran belge ekosistem disi)");
+        TMatrixLogger::TekrarliUyari(satir, satir);
+    }
     return izinli;
 }
 

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QObject;
@@ -71,9 +72,11 @@ public:
     // The reply of yerel_bildirim: {"ok":false} when nothing is shown.
     virtual QString YerelMesajBildirimiGoster(const QString& AParamJson) = 0;
     virtual void RozetGoster(const QString& AKaynak, int ASayi) = 0;
-    // The desktop pipe: nullopt / false while the pipe bridge does not exist.
+    // The desktop pipe: nullopt / false while the pipe bridge does not exist. MasaustuKopruYaz is true when
+    // the line was queued for a connected shell; ASonuc then says, on the main thread, whether it reached the
+    // socket.
     virtual std::optional<QString> MasaustuKopruGelenler() = 0;
-    virtual bool MasaustuKopruYaz(const QString& ASatir) = 0;
+    virtual bool MasaustuKopruYaz(const QString& ASatir, std::function<void(bool AIletildi)> ASonuc) = 0;
 };
 
 // The registered main window, nullptr while there is none.

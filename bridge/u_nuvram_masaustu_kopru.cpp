@@ -3,6 +3,7 @@
 #include "app/uMatrixLogger.h"
 #include "base/JsKacis.h"
 #include "bridge/KopruLogGizleme.h"
+#include "platform/Zaman.h"
 
 #include <atomic>
 
@@ -94,21 +95,49 @@ void TMasaustuKopru::Durdur() {
         return;
     FIs->Durdur();
     FIs.reset();
-    const std::lock_guard<std::mutex> kilit(FKilit);
-    FBagli = false;
-    FGiden.clear();
+    std::vector<TYazimSonucu> kayip = std::move(FYaziliyor);
+    FYaziliyor.clear();
+    {
+        const std::lock_guard<std::mutex> kilit(FKilit);
+        FBagli = false;
+        for (TYazimSonucu& s : GidenleriBirak())
+            kayip.push_back(std::move(s));
+    }
+    Bildir(std::move(kayip), false);
 }
 
-bool TMasaustuKopru::Yaz(QString ASatir) {
+std::vector<TMasaustuKopru::TYazimSonucu> TMasaustuKopru::GidenleriBirak() {
+    std::vector<TYazimSonucu> sonuclar;
+    for (TGiden& g : FGiden)
+        sonuclar.push_back(std::move(g.Sonuc));
+    FGiden.clear();
+    return sonuclar;
+}
+
+void TMasaustuKopru::Bildir(std::vector<TYazimSonucu> ASonuclar, bool AIletildi) {
+    std::erase_if(ASonuclar, [](const TYazimSonucu& s) { return !s; });
+    if (ASonuclar.empty())
+        return;
+    platform::Zaman().AnaKuyruk([sonuclar = std::move(ASonuclar), AIletildi] {
+        for (const TYazimSonucu& s : sonuclar)
+            s(AIletildi);
+    });
+}
+
+bool TMasaustuKopru::Yaz(QString ASatir, TYazimSonucu ASonuc) {
     ASatir = GidenSatir(std::move(ASatir));
+    std::vector<TYazimSonucu> dusen;
     {
         const std::lock_guard<std::mutex> kilit(FKilit);
         if (!FBagli)
             return false;
-        if (FGiden.size() >= kMasaustuKuyrukSiniri)
+        if (FGiden.size() >= kMasaustuKuyrukSiniri) {
+            dusen.push_back(std::move(FGiden.front().Sonuc));
             FGiden.pop_front();
-        FGiden.push_back(ASatir.toUtf8() + '\n');
+        }
+        FGiden.push_back({ASatir.toUtf8() + '\n', std::move(ASonuc)});
     }
+    Bildir(std::move(dusen), false);
     if (FIs)
         FIs->GidenVar();
     TMatrixLogger::Info(kEtiket + QStringLiteral("EXE -> ") + KopruLogMetni(ASatir, kLogUzunlugu));
@@ -149,21 +178,26 @@ void TMasaustuKopru::BoruHazir(const QString& AYol) {
 }
 
 void TMasaustuKopru::KabukBaglandi() {
+    std::vector<TYazimSonucu> kayip;
     {
         const std::lock_guard<std::mutex> kilit(FKilit);
         FBagli = true;
-        FGiden.clear();
+        kayip = GidenleriBirak();
     }
+    Bildir(std::move(kayip), false);
     FBirikim.clear();
+    FAtiliyor = false;
     TMatrixLogger::Info(kEtiket + QStringLiteral("kabuk BAGLANDI"));
 }
 
 void TMasaustuKopru::KabukKoptu() {
+    std::vector<TYazimSonucu> kayip;
     {
         const std::lock_guard<std::mutex> kilit(FKilit);
         FBagli = false;
-        FGiden.clear();
+        kayip = GidenleriBirak();
     }
+    Bildir(std::move(kayip), false);
     TMatrixLogger::Info(kEtiket + QStringLiteral("kabuk KOPTU - boru yeniden kuruluyor"));
 }
 
@@ -177,22 +211,55 @@ void TMasaustuKopru::KabulHatasi(int AKod) {
     TMatrixLogger::Error(kEtiket + QStringLiteral("ConnectNamedPipe hata ") + QString::number(AKod));
 }
 
+void TMasaustuKopru::KabukSessiz() {
+    TMatrixLogger::Warning(kEtiket + QStringLiteral("kabuk ") +
+                           QString::number(platform::kBoruSessizSiniriMs / 1000) +
+                           QStringLiteral(" sn okumadi ve yazmadi, satirlar bekliyor - baglanti kapatildi"));
+}
+
+void TMasaustuKopru::SatirAtildi() {
+    // A shell can send such lines without end: one line a second, the rest summarised.
+    const QString satir = kEtiket + QStringLiteral("satir ") + QString::number(kMasaustuSatirSiniri) +
+                          QStringLiteral(" bayti asti - atildi");
+    TMatrixLogger::TekrarliUyari(satir, satir);
+}
+
+void TMasaustuKopru::SatirGeldi(const QByteArray& AHam) {
+    // The limit is the line's own bytes; a carriage return before its line feed is part of the ending.
+    const qsizetype uzunluk = AHam.size() - (AHam.endsWith('\r') ? 1 : 0);
+    if (uzunluk > kMasaustuSatirSiniri) {
+        SatirAtildi();
+        return;
+    }
+    const QString satir = AlinanSatir(AHam);
+    if (!satir.isEmpty())
+        GelenEkle(satir);
+}
+
 void TMasaustuKopru::BaytlarGeldi(const char* AVeri, std::size_t AUzunluk) {
     try {
         FBirikim.append(AVeri, static_cast<qsizetype>(AUzunluk));
         qsizetype bas = 0;
-        for (qsizetype son = FBirikim.indexOf('\n'); son >= 0; son = FBirikim.indexOf('\n', bas)) {
-            const QString satir = AlinanSatir(FBirikim.mid(bas, son - bas));
+        if (FAtiliyor) {
+            // The rest of a line already discarded: everything up to its line feed goes too.
+            const qsizetype son = FBirikim.indexOf('\n');
+            if (son < 0) {
+                FBirikim.clear();
+                return;
+            }
             bas = son + 1;
-            if (!satir.isEmpty())
-                GelenEkle(satir);
+            FAtiliyor = false;
+        }
+        for (qsizetype son = FBirikim.indexOf('\n', bas); son >= 0; son = FBirikim.indexOf('\n', bas)) {
+            SatirGeldi(FBirikim.mid(bas, son - bas));
+            bas = son + 1;
         }
         FBirikim.remove(0, bas);
-        if (FBirikim.size() > kMasaustuSatirSiniri) {
-            TMatrixLogger::Warning(kEtiket + QStringLiteral("satir ") +
-                                   QString::number(kMasaustuSatirSiniri) +
-                                   QStringLiteral(" bayti asti - atildi"));
+        // One byte more than the limit may be the carriage return of a line that is still within it.
+        if (FBirikim.size() > kMasaustuSatirSiniri + 1) {
+            SatirAtildi();
             FBirikim.clear();
+            FAtiliyor = true;
         }
     } catch (const std::exception& e) {
         TMatrixLogger::Error(kEtiket + QStringLiteral("gelen islenemedi: ") +
@@ -219,11 +286,27 @@ void TMasaustuKopru::GelenEkle(const QString& ASatir) {
 }
 
 std::vector<QByteArray> TMasaustuKopru::GidenleriAl() {
+    std::vector<QByteArray> satirlar;
     const std::lock_guard<std::mutex> kilit(FKilit);
-    std::vector<QByteArray> satirlar(std::make_move_iterator(FGiden.begin()),
-                                     std::make_move_iterator(FGiden.end()));
+    for (TGiden& g : FGiden) {
+        satirlar.push_back(std::move(g.Veri));
+        FYaziliyor.push_back(std::move(g.Sonuc));
+    }
     FGiden.clear();
     return satirlar;
+}
+
+void TMasaustuKopru::GidenlerYazildi(std::size_t AYazilan) {
+    std::vector<TYazimSonucu> yazilan(
+        std::make_move_iterator(FYaziliyor.begin()),
+        std::make_move_iterator(FYaziliyor.begin() +
+                                static_cast<std::ptrdiff_t>(std::min(AYazilan, FYaziliyor.size()))));
+    std::vector<TYazimSonucu> kayip(
+        std::make_move_iterator(FYaziliyor.begin() + static_cast<std::ptrdiff_t>(yazilan.size())),
+        std::make_move_iterator(FYaziliyor.end()));
+    FYaziliyor.clear();
+    Bildir(std::move(yazilan), true);
+    Bildir(std::move(kayip), false);
 }
 
 } // namespace nuvra

@@ -5,8 +5,9 @@
 // (masaustu_kopru_yaz). A full queue drops its oldest line. The shell's lines are relayed, never interpreted.
 //
 // Wire: each line ends with a line feed. Received: a carriage return before the line feed and a byte-order
-// mark at the start of a line are removed, empty lines dropped, a line of more than 4096 bytes without a line
-// feed discarded. Sent: carriage returns and line feeds inside a line become spaces, at most 4096 characters.
+// mark at the start of a line are removed, empty lines dropped, a line of more than 4096 bytes discarded
+// whole, however the reads fall (what follows a discarded part up to the next line feed goes with it). Sent:
+// carriage returns and line feeds inside a line become spaces, at most 4096 characters.
 //
 // One object per process while the main window lives: MasaustuKopru() reaches it.
 //
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -47,8 +49,12 @@ public:
     // Ends the worker (also one waiting or serving a peer) and waits for it.
     void Durdur();
 
-    // Queues ASatir for the shell; false (nothing queued) while no shell is connected.
-    bool Yaz(QString ASatir);
+    // Whether a queued line reached the socket whole (true) or was lost: dropped from a full queue, a write
+    // that failed, the shell gone, the bridge stopped. Called once, on the main thread, through the time
+    // seam.
+    using TYazimSonucu = std::function<void(bool AIletildi)>;
+    // Queues ASatir for the shell; false (nothing queued, ASonuc never called) while no shell is connected.
+    bool Yaz(QString ASatir, TYazimSonucu ASonuc = {});
     // Takes every received line: {"ok":true,"bagli":<bool>,"satirlar":[...]} (ASCII, \u escapes).
     QString GelenleriAlJson();
     bool Bagli() const;
@@ -62,16 +68,33 @@ private:
     void KabukKoptu() override;
     void KabukReddedildi(const std::optional<platform::TEsKimligi>& AEs) override;
     void KabulHatasi(int AKod) override;
+    void KabukSessiz() override;
     void BaytlarGeldi(const char* AVeri, std::size_t AUzunluk) override;
     std::vector<QByteArray> GidenleriAl() override;
+    void GidenlerYazildi(std::size_t AYazilan) override;
     void GelenEkle(const QString& ASatir);
+    // Bytes of one received line, its line feed gone.
+    void SatirGeldi(const QByteArray& AHam);
+    void SatirAtildi();
+
+    struct TGiden {
+        QByteArray Veri; // UTF-8 with the line feed
+        TYazimSonucu Sonuc;
+    };
+    // Under FKilit: empties the outgoing queue, returning the results its lines are owed.
+    std::vector<TYazimSonucu> GidenleriBirak();
+    static void Bildir(std::vector<TYazimSonucu> ASonuclar, bool AIletildi);
 
     std::unique_ptr<platform::TBoruIs> FIs;
     mutable std::mutex FKilit;
     std::deque<QString> FGelen;
-    std::deque<QByteArray> FGiden; // UTF-8 with the line feed
+    std::deque<TGiden> FGiden;
     bool FBagli = false;
-    QByteArray FBirikim; // worker thread only: received bytes not yet ended by a line feed
+    // Worker thread only: received bytes not yet ended by a line feed; whether they continue a line already
+    // discarded as too long; the results owed for the lines being written.
+    QByteArray FBirikim;
+    bool FAtiliyor = false;
+    std::vector<TYazimSonucu> FYaziliyor;
     QString FSoketYolu;
     platform::TEsKimligiKaynagi FKimlik;
 };

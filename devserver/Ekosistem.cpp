@@ -170,7 +170,7 @@ void TEkosistem::Kur(httplib::Server& ASunucu) {
     // request shows KESILDI instead of a status (nothing was sent), a held one its delay.
     ASunucu.set_logger([](const httplib::Request& AIstek, const httplib::Response& AYanit) {
         const std::string sonuc = AYanit.has_header(kKesildiBasligi)
-                                      ? std::string("KESILDI (host durduruldu)")
+                                      ? "KESILDI (" + AYanit.get_header_value(kKesildiBasligi) + ")"
                                       : std::to_string(AYanit.status);
         const std::string gecikme = AYanit.has_header(kGecikmeBasligi)
                                         ? " (gecikme " + AYanit.get_header_value(kGecikmeBasligi) + " ms)"
@@ -200,11 +200,20 @@ httplib::Server::HandlerResponse TEkosistem::OnIsle(const httplib::Request& AIst
         if (!FHostDurumu.Durduruldu(host))
             if (const std::int64_t ms = FHostDurumu.Bekle(host); ms > 0)
                 AYanit.set_header(kGecikmeBasligi, std::to_string(ms));
-        if (FHostDurumu.Durduruldu(host)) {
-            AYanit.set_header(kKesildiBasligi, "1");
+        const bool durduruldu = FHostDurumu.Durduruldu(host);
+        if (durduruldu || FHostDurumu.YolKesik(host, AIstek.path)) {
+            AYanit.set_header(kKesildiBasligi, durduruldu ? "host durduruldu" : "yol kesik");
             if (!BaglantiyiKes(AIstek))
                 std::fprintf(stderr, "HATA %s %s: baglanti kesilemedi\n", LogIcin(AIstek.method).c_str(),
                              LogIcin(AIstek.path).c_str());
+            return R::Handled;
+        }
+        // The preflight passes, so that a page's request meets the status rather than a CORS failure.
+        if (const int kod = FHostDurumu.DurumKodu(host); kod != 0 && AIstek.method != "OPTIONS") {
+            // Readable by the ecosystem's pages, as a failing service behind a working front would answer.
+            CorsUygula(AIstek, AYanit);
+            AYanit.set_header("Cache-Control", "no-store");
+            Metin(AYanit, kod, "kontrol: durum kodu " + std::to_string(kod) + "\n");
             return R::Handled;
         }
         return R::Unhandled;

@@ -10,10 +10,14 @@ void THostDurumu::Durdur(THost AHost, bool ADurduruldu) {
     FDurumlar[AHost].Durduruldu = ADurduruldu;
 }
 
-bool THostDurumu::Durduruldu(THost AHost) const {
+THostDurumu::TDurum THostDurumu::DurumAl(THost AHost) const {
     std::lock_guard kilit(FKilit);
     const auto b = FDurumlar.find(AHost);
-    return b != FDurumlar.end() && b->second.Durduruldu;
+    return b == FDurumlar.end() ? TDurum{} : b->second;
+}
+
+bool THostDurumu::Durduruldu(THost AHost) const {
+    return DurumAl(AHost).Durduruldu;
 }
 
 void THostDurumu::GecikmeAyarla(THost AHost, std::int64_t AMs) {
@@ -22,9 +26,7 @@ void THostDurumu::GecikmeAyarla(THost AHost, std::int64_t AMs) {
 }
 
 std::int64_t THostDurumu::Gecikme(THost AHost) const {
-    std::lock_guard kilit(FKilit);
-    const auto b = FDurumlar.find(AHost);
-    return b == FDurumlar.end() ? 0 : b->second.GecikmeMs;
+    return DurumAl(AHost).GecikmeMs;
 }
 
 std::int64_t THostDurumu::Bekle(THost AHost) {
@@ -42,6 +44,29 @@ void THostDurumu::Kapat() {
         FKapaniyor = true;
     }
     FUyandir.notify_all();
+}
+
+void THostDurumu::YolKes(THost AHost, std::string AYol) {
+    std::lock_guard kilit(FKilit);
+    FDurumlar[AHost].KesikYol = std::move(AYol);
+}
+
+bool THostDurumu::YolKesik(THost AHost, const std::string& AYol) const {
+    const std::string kesik = KesikYol(AHost);
+    return !kesik.empty() && kesik == AYol;
+}
+
+std::string THostDurumu::KesikYol(THost AHost) const {
+    return DurumAl(AHost).KesikYol;
+}
+
+void THostDurumu::DurumKoduAyarla(THost AHost, int AKod) {
+    std::lock_guard kilit(FKilit);
+    FDurumlar[AHost].DurumKodu = AKod;
+}
+
+int THostDurumu::DurumKodu(THost AHost) const {
+    return DurumAl(AHost).DurumKodu;
 }
 
 void THostDurumu::SoketTazeleIste(int ASn) {

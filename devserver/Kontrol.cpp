@@ -56,8 +56,10 @@ void TKontrol::PortlariAyarla(int AAna, int AYabanciCa) {
 ojson TKontrol::HostlarJson() const {
     ojson j = ojson::object();
     for (THost h : kEkosistemHostlari)
-        j[HostEtiketi(h)] =
-            ojson{{"durduruldu", FHostlar.Durduruldu(h)}, {"gecikme_ms", FHostlar.Gecikme(h)}};
+        j[HostEtiketi(h)] = ojson{{"durduruldu", FHostlar.Durduruldu(h)},
+                                  {"gecikme_ms", FHostlar.Gecikme(h)},
+                                  {"kesik_yol", FHostlar.KesikYol(h)},
+                                  {"durum_kodu", FHostlar.DurumKodu(h)}};
     return j;
 }
 
@@ -67,8 +69,8 @@ void TKontrol::Isle(const httplib::Request& AIstek, httplib::Response& AYanit) {
     const bool yazma = AIstek.method == "POST";
     const std::string& yol = AIstek.path;
     const bool okumaYolu = yol == "/durum" || yol == "/sayaclar";
-    const bool yazmaYolu = yol == "/durdur" || yol == "/baslat" || yol == "/yavas" ||
-                           yol == "/sayaclar/sifirla" || yol == "/soket_tazele";
+    const bool yazmaYolu = yol == "/durdur" || yol == "/baslat" || yol == "/yavas" || yol == "/kes" ||
+                           yol == "/durum_kodu" || yol == "/sayaclar/sifirla" || yol == "/soket_tazele";
     if (!okumaYolu && !yazmaYolu) {
         Hata(AYanit, 404, "bilinmeyen kontrol yolu");
         return;
@@ -122,7 +124,31 @@ void TKontrol::Isle(const httplib::Request& AIstek, httplib::Response& AYanit) {
         Hata(AYanit, 400, "host parametresi eksik veya gecersiz (ana, m, t, s, kim, virgulle liste, hepsi)");
         return;
     }
-    if (yol == "/yavas") {
+    if (yol == "/kes") {
+        const std::string kesik = AIstek.get_param_value("yol");
+        if (!kesik.empty() && (kesik.front() != '/' || kesik.size() > 512)) {
+            Hata(AYanit, 400, "yol / ile baslayan bir yol olmali (en fazla 512 karakter)");
+            return;
+        }
+        for (THost h : *hostlar) {
+            FHostlar.YolKes(h, kesik);
+            std::fprintf(stderr, "KONTROL %s kesik yol=%s\n", HostEtiketi(h).c_str(),
+                         kesik.empty() ? "-" : kesik.c_str());
+        }
+    } else if (yol == "/durum_kodu") {
+        const std::string kod = AIstek.get_param_value("kod");
+        int deger = -1;
+        const auto [son, hata] = std::from_chars(kod.data(), kod.data() + kod.size(), deger);
+        if (hata != std::errc() || son != kod.data() + kod.size() ||
+            (deger != 0 && (deger < 200 || deger > 599))) {
+            Hata(AYanit, 400, "kod 0 ya da 200 ile 599 arasinda bir sayi olmali");
+            return;
+        }
+        for (THost h : *hostlar) {
+            FHostlar.DurumKoduAyarla(h, deger);
+            std::fprintf(stderr, "KONTROL %s durum kodu=%d\n", HostEtiketi(h).c_str(), deger);
+        }
+    } else if (yol == "/yavas") {
         const std::string ms = AIstek.get_param_value("ms");
         std::int64_t deger = -1;
         const auto [son, hata] = std::from_chars(ms.data(), ms.data() + ms.size(), deger);

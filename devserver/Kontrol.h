@@ -6,6 +6,10 @@
 //   POST /durdur?host=m               the host drops every request without an answer
 //   POST /baslat?host=m               the host answers again
 //   POST /yavas?host=m&ms=1500        every answer of the host waits 1500 ms (ms=0 ends it)
+//   POST /kes?host=m&yol=/a/b         requests for that one path are dropped as by a stopped host (yol
+//                                     empty ends it; one path per host)
+//   POST /durum_kodu?host=m&kod=502   every request of the host is answered with that status, TLS intact
+//                                     (kod 200..599; 0 ends it)
 //   GET  /sayaclar                    requests per host, path and method since start or the last reset
 //   POST /sayaclar/sifirla            resets the counters
 //

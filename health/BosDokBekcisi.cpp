@@ -39,7 +39,9 @@ void TBosDokBekcisi::BosDokYokla(int AIdx, TTMSFNCWebBrowser* AWb) {
     ++FCevapsiz[AIdx];
     Sessiz([&] {
         AWb->ExecuteJavaScript(kBosDokBetigi, [this, canli = FCanli, AIdx](const QString& ACevap) {
-            if (!*canli)
+            // An empty completion is the engine giving up on the script (its answer limit, a document
+            // gone, an engine down), not an answer: the probe stays unanswered and proves nothing alive.
+            if (!*canli || BosDokCevapsizTamamlanma(ACevap))
                 return;
             FCevapsiz[AIdx] = 0;
             FSonCevapTick[AIdx] = platform::Zaman().Tick32();

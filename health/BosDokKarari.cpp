@@ -11,6 +11,10 @@ bool YakinZamanda(std::uint32_t ATick, std::uint32_t ASimdi, std::uint32_t AAraM
 
 } // namespace
 
+bool BosDokCevapsizTamamlanma(const QString& ACevap) {
+    return ACevap.trimmed().isEmpty();
+}
+
 bool BosDokCevabiSaglam(const QString& ACevap) {
     return ACevap.contains(kQzDolu) || ACevap.contains(kQzGizli);
 }

@@ -32,8 +32,15 @@ inline const QString kQzGizli = QStringLiteral("QZ_GIZLI");
 inline const QString kQzDolu = QStringLiteral("QZ_DOLU");
 inline const QString kQzBos = QStringLiteral("QZ_BOS");
 
+// True for an engine's empty completion of a probe (WebBrowserSozlesmesi.h: a script the page never
+// answered is completed with an empty text after kBetikCevapSiniriMs, and so is one whose document went):
+// no answer at all, neither a blank one nor a sign that the renderer lives. Every probe answer is a
+// non-empty literal.
+bool BosDokCevapsizTamamlanma(const QString& ACevap);
+
 // True when the answer shows a healthy document (content, or not visible at all): the blank counter
-// starts again. Anything else (blank, a failed script, an empty or unexpected result) counts as blank.
+// starts again. Anything else that the page answered (blank, a failed script, an unexpected result) counts
+// as blank.
 bool BosDokCevabiSaglam(const QString& ACevap);
 
 // The counters the decision reads.

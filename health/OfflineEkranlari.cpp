@@ -103,7 +103,8 @@ void TOfflineEkranlari::OfflineWatchdogBaslat(TTMSFNCWebBrowser* AWb, const QStr
                 return;
             }
             platform::Zaman().Isci([this, canli, net, wb, url, tab, nonce] {
-                const bool srvVar = UrlCanliMi(KimlikYoklamaUrl(), 2500);
+                // Patient: a slow identity server that answers is not a missing one.
+                const bool srvVar = UrlSabirlaCanliMi(KimlikYoklamaUrl(), 2500);
                 net->FSrvSonDurum.store(srvVar ? 1 : 2);
                 platform::Zaman().AnaKuyruk([this, canli, wb, url, tab, nonce, srvVar] {
                     if (*canli)
@@ -151,7 +152,7 @@ void TOfflineEkranlari::OfflineKurtarmaYokla() {
         // The built-in server, not the signed-in user's: it answers for the whole ecosystem.
         const QString url = MatrixSurumUrl(YerlesikAyarlar().EvSunucusu);
         platform::Zaman().Isci([this, tutucu, canli, url] {
-            if (UrlCanliMi(url, 4000)) {
+            if (UrlSabirlaCanliMi(url, 4000)) {
                 platform::Zaman().AnaKuyruk([this, canli] {
                     if (*canli)
                         OfflineKurtarmaUygula();
@@ -234,7 +235,9 @@ void TOfflineEkranlari::SunucuUlasimKontrolAsync(TTMSFNCWebBrowser* AWb, const Q
     const QPointer<TTMSFNCWebBrowser> wb(AWb);
     const QString url = AUrl;
     platform::Zaman().Isci([this, canli, wb, url] {
-        if (UrlCanliMi(url, 3500))
+        // Only a server that does not take the connection, the handshake or the request in time is
+        // unreachable; one that takes its time to answer is slow, and the page is left to arrive.
+        if (UrlSabirlaCanliMi(url, 3500))
             return;
         platform::Zaman().AnaKuyruk([this, canli, wb, url] {
             if (!*canli || !wb)
@@ -259,7 +262,7 @@ void TOfflineEkranlari::GuvenlikKontrolAsync(TTMSFNCWebBrowser* AWb, const QStri
         // Without internet nothing can be said about the page's security.
         if (!UrlCanliMi(Yoklama204Birincil(), 2500))
             return;
-        const TYoklamaSonucu sonuc = UrlYokla(url, 4000);
+        const TYoklamaSonucu sonuc = UrlSabirlaYokla(url, 4000);
         if (sonuc == TYoklamaSonucu::ysCanli)
             return;
         // Only a failed handshake or certificate earns the certificate text; a server that refuses, times

@@ -44,6 +44,7 @@ void TSunucuBekcisi::JsTemasDamgaOku() {
                     FJsTemasTick = platform::Zaman().Tick64();
                 }
             });
+            Sessiz([this] { MesajGeriGetirmeAdimi(); });
         });
     } catch (...) {
     }
@@ -59,9 +60,14 @@ void TSunucuBekcisi::SunucuIzleKontrol() {
         return; // a probe is running
     auto tutucu = TekUcusTutucusu(durum, durum->FSunucuIzleAktif);
     try {
+        // A signed-out page may teach the home server too: only a holder of an identity token is signed in.
         QString homeServer;
-        Sessiz([&] { homeServer = MatrixGlobal().HomeServer.trimmed(); });
-        if (homeServer.isEmpty())
+        bool girisli = false;
+        Sessiz([&] {
+            homeServer = MatrixGlobal().HomeServer.trimmed();
+            girisli = MatrixGlobal().LoginVarMi();
+        });
+        if (homeServer.isEmpty() || !girisli)
             return; // nobody signed in
 
         std::int64_t yas = -1;
@@ -93,12 +99,49 @@ void TSunucuBekcisi::SunucuIzleKontrol() {
             if (!bildirim)
                 return;
             platform::Zaman().AnaKuyruk([this, canli, b = *bildirim] {
-                if (*canli)
-                    SunucuDownBildir(b.Baslik, b.Metin, b.Id);
+                bool girisli = false;
+                Sessiz([&] { girisli = MatrixGlobal().LoginVarMi(); });
+                if (!*canli || !girisli) // signed out while the probe ran: no one to tell
+                    return;
+                if (b.Id == kSunucuGeriGeldiBildirimi)
+                    MesajGeriGetirmeBaslat(FMesajGeri, platform::Zaman().Tick64());
+                SunucuDownBildir(b.Baslik, b.Metin, b.Id);
             });
         });
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(u"[OT673-SUNUCU-IZLE] kontrol hata: "_s + HataMetni(e));
+    }
+}
+
+void TSunucuBekcisi::MesajGeriGetirmeAdimi() {
+    if (!FMesajGeri.Izleniyor || !FPencere.MesajSayfasiAcik())
+        return; // the offline page and its recovery poll have the view meanwhile
+    std::int64_t yas = -1;
+    JsTemasTazeMi(yas);
+    const TMesajGeriEylemi eylem =
+        MesajGeriGetirmeKarari(FMesajGeri, platform::Zaman().Tick64(), yas, FDurum->FSunucuCevapVerdi.load());
+    switch (eylem) {
+    case TMesajGeriEylemi::Yok:
+        return;
+    case TMesajGeriEylemi::Geldi:
+        TMatrixLogger::Info(
+            u"[OT675-MESAJ-KURTAR] mesaj sayfasi sunucuyla konusuyor (damga=%d ms) -> izleme bitti"_s,
+            {static_cast<long long>(yas)});
+        return;
+    case TMesajGeriEylemi::Yenile:
+        TMatrixLogger::Warning(
+            u"[OT675-MESAJ-KURTAR] sunucu geri geldi ama mesaj sayfasi sessiz (damga=%d ms) "
+            u"-> wb_nuvram Reload deneme=%d/%d"_s,
+            {static_cast<long long>(yas), FMesajGeri.Deneme, kMesajDenemeSiniri});
+        FPencere.MesajGorunumunuYenile();
+        return;
+    case TMesajGeriEylemi::OfflineEkran:
+        TMatrixLogger::Warning(
+            u"[OT675-MESAJ-KURTAR] %d Reload sonrasi mesaj sayfasi hala sessiz (damga=%d ms) "
+            u"-> offline ekran (Tekrar Dene)"_s,
+            {kMesajDenemeSiniri, static_cast<long long>(yas)});
+        FPencere.MesajOfflineEkrani();
+        return;
     }
 }
 

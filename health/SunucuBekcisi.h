@@ -1,12 +1,14 @@
 #pragma once
 // The server monitor: every 20 s it reads the messaging page's liveness stamp and, unless a fresh stamp
 // proves the home server alive, probes the server on a worker; a "down" or "back" verdict becomes a local
-// notification. The decisions live in health/SunucuIzleme.h. Its 20 s tick is the slow clock of the other
-// watchdogs too: the window hangs their steps on it (YavasTikSonrasi).
+// notification, and after a "back" the messaging page is watched until it talks to its server again
+// (health/MesajGeriGetirme.h). The decisions live in health/SunucuIzleme.h. Its 20 s tick is the slow clock
+// of the other watchdogs too: the window hangs their steps on it (YavasTikSonrasi).
 //
 // Thread rules: main thread; the probe worker reaches this object only through the main-thread queue.
 
 #include "engines/WebBrowser.h"
+#include "health/MesajGeriGetirme.h"
 #include "health/SunucuIzleme.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/Zaman.h"
@@ -28,6 +30,12 @@ public:
     virtual bool BildirimSun(const platform::TYerelBildirim& ABildirim) = 0;
     // The other watchdogs' steps on the slow tick, after the monitor's own.
     virtual void YavasTikSonrasi() = 0;
+    // The messaging view shows the messaging app (signed in; not the offline page nor another page of the
+    // program's own).
+    virtual bool MesajSayfasiAcik() const = 0;
+    virtual void MesajGorunumunuYenile() = 0;
+    // The offline screen in the messaging view, to return to the messaging page.
+    virtual void MesajOfflineEkrani() = 0;
 };
 
 class TSunucuBekcisi {
@@ -48,6 +56,9 @@ public:
     // One monitoring step: nothing while a probe runs or nobody is signed in.
     void SunucuIzleKontrol();
     void SunucuDownBildir(const QString& ABaslik, const QString& AMetin, int AId);
+    // After a fresh reading of the stamp: brings the messaging view back when the server has returned and
+    // the page stays silent (health/MesajGeriGetirme.h).
+    void MesajGeriGetirmeAdimi();
 
     platform::TZamanlayici* Zamanlayici() const { return FSunucuIzle_t.get(); }
 
@@ -61,6 +72,7 @@ private:
     int FSunucuIzleAtlama = 0;      // consecutive probes skipped on a fresh stamp
     int FYoklamaAtildi = 0;
     int FYoklamaAtlandi = 0;
+    TMesajGeriGetirme FMesajGeri; // the watch over the messaging page after the server's return
     // Lowered on destruction: late answers and queued notifications then do nothing.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
 };

@@ -50,7 +50,9 @@ std::optional<TSunucuBildirimi> SunucuYoklamasiYap(TSunucuIzleDurumu& ADurum, co
 
     const bool internetVar = UrlCanliMi(Yoklama204Birincil(), 2500) || UrlCanliMi(Yoklama204Ikincil(), 2500);
     const std::uint64_t bas = platform::Zaman().Tick64();
-    const bool sunucu = UrlCanliMi(url, kSunucuYoklamaTimeoutMs);
+    const TYoklamaSonucu yanit = UrlYokla(url, kSunucuYoklamaTimeoutMs);
+    const bool sunucu = yanit == TYoklamaSonucu::ysCanli;
+    ADurum.FSunucuCevapVerdi.store(YoklamaCevapAldi(yanit));
     const auto sure = static_cast<long long>(platform::Zaman().Tick64() - bas);
 
     if (internetVar && !sunucu) {
@@ -67,7 +69,7 @@ std::optional<TSunucuBildirimi> SunucuYoklamasiYap(TSunucuIzleDurumu& ADurum, co
                 u"⚠️ Sunucuya ulaşılamıyor"_s,
                 u"NuvraM sunucusuna ("_s + host +
                     u") bağlanılamıyor — sunucu geçici çökmüş olabilir. İnternetin çalışıyor."_s,
-                9201};
+                kSunucuDusmeBildirimi};
         }
         return std::nullopt;
     }
@@ -80,8 +82,8 @@ std::optional<TSunucuBildirimi> SunucuYoklamasiYap(TSunucuIzleDurumu& ADurum, co
     if (ADurum.FSunucuDownBildirildi.load() && internetVar && sunucu) {
         ADurum.FSunucuDownBildirildi.store(false);
         TMatrixLogger::Warning(u"[OT673-SUNUCU-IZLE] TOPARLANDI url=%s sure=%d ms"_s, {url, sure});
-        bildirim =
-            TSunucuBildirimi{u"🟢 Sunucu geri geldi"_s, u"NuvraM sunucusuna tekrar bağlanıldı."_s, 9202};
+        bildirim = TSunucuBildirimi{u"🟢 Sunucu geri geldi"_s, u"NuvraM sunucusuna tekrar bağlanıldı."_s,
+                                    kSunucuGeriGeldiBildirimi};
     }
     const int onceki = ADurum.FSunucuDownSayac.load();
     if (sunucu && onceki > 0)

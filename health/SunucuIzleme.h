@@ -21,6 +21,8 @@ inline constexpr std::int64_t kJsTemasEsikMs = 30000; // a stamp younger than th
 inline constexpr int kArdisikAtlamaSiniri = 2;        // so at least every third tick probes
 inline constexpr int kSunucuDownEsigi = 3;            // failures before the "down" notification
 inline constexpr int kSunucuYoklamaTimeoutMs = 6000;
+inline constexpr int kSunucuDusmeBildirimi = 9201;     // the notification that the server is down
+inline constexpr int kSunucuGeriGeldiBildirimi = 9202; // ... and that it is back
 
 // Asks the messaging page for its stamp's age in ms, or 'YOK' when it has none.
 QString JsTemasDamgaBetigi();
@@ -39,6 +41,7 @@ struct TSunucuIzleDurumu {
     std::atomic<std::int32_t> FSunucuIzleAktif{0};  // a probe is running
     std::atomic<std::int32_t> FSunucuDownSayac{0};  // consecutive failures while the internet was up
     std::atomic<bool> FSunucuDownBildirildi{false}; // "down" shown, "back" not yet
+    std::atomic<bool> FSunucuCevapVerdi{false};     // the last probe got an HTTP answer (any status)
 };
 
 struct TSunucuBildirimi {

@@ -16,6 +16,9 @@ public:
     TYoklamaSonucu UrlYokla(const QString& AUrl, int ATimeoutMs) override {
         return UrlYoklaHttp(AUrl, ATimeoutMs);
     }
+    TYoklamaSonucu UrlSabirlaYokla(const QString& AUrl, int ABaglantiMs, int AIlkBaytMs) override {
+        return UrlSabirlaYoklaHttp(AUrl, ABaglantiMs, AIlkBaytMs);
+    }
 };
 
 THttpYoklayici& HttpYoklayici() {
@@ -27,20 +30,26 @@ std::atomic<IUrlYoklayici*> gKurulu{nullptr};
 
 } // namespace
 
-TYoklamaSonucu UrlYoklaHttp(const QString& AUrl, int ATimeoutMs) {
+TYoklamaSonucu UrlSabirlaYoklaHttp(const QString& AUrl, int ABaglantiMs, int AIlkBaytMs) {
     try {
         THttpIstemci istemci;
-        const auto ms = static_cast<std::uint32_t>(ATimeoutMs > 0 ? ATimeoutMs : 1);
-        istemci.Ayarlar().BaglantiZamanAsimiMs = ms;
-        istemci.Ayarlar().YanitZamanAsimiMs = ms;
+        istemci.Ayarlar().BaglantiZamanAsimiMs =
+            static_cast<std::uint32_t>(ABaglantiMs > 0 ? ABaglantiMs : 1);
+        istemci.Ayarlar().YanitZamanAsimiMs = static_cast<std::uint32_t>(AIlkBaytMs > 0 ? AIlkBaytMs : 1);
         const THttpSonuc sonuc = istemci.Head(AUrl);
         if (!sonuc.Basarili())
             return sonuc.Hata().Tur == THttpHataTuru::htTls ? TYoklamaSonucu::ysTls : TYoklamaSonucu::ysOlu;
         const int durum = sonuc.Yanit().Durum;
-        return durum >= 200 && durum < 500 ? TYoklamaSonucu::ysCanli : TYoklamaSonucu::ysOlu;
+        if (durum >= 200 && durum < 500)
+            return TYoklamaSonucu::ysCanli;
+        return durum >= 500 ? TYoklamaSonucu::ysSunucuHatasi : TYoklamaSonucu::ysOlu;
     } catch (...) {
         return TYoklamaSonucu::ysOlu;
     }
+}
+
+TYoklamaSonucu UrlYoklaHttp(const QString& AUrl, int ATimeoutMs) {
+    return UrlSabirlaYoklaHttp(AUrl, ATimeoutMs, ATimeoutMs);
 }
 
 bool UrlCanliMiHttp(const QString& AUrl, int ATimeoutMs) {
@@ -71,6 +80,18 @@ TYoklamaSonucu UrlYokla(const QString& AUrl, int ATimeoutMs) {
     } catch (...) {
         return TYoklamaSonucu::ysOlu;
     }
+}
+
+TYoklamaSonucu UrlSabirlaYokla(const QString& AUrl, int ABaglantiMs) {
+    try {
+        return UrlYoklayici().UrlSabirlaYokla(AUrl, ABaglantiMs, kIlkBaytSiniriMs);
+    } catch (...) {
+        return TYoklamaSonucu::ysOlu;
+    }
+}
+
+bool UrlSabirlaCanliMi(const QString& AUrl, int ABaglantiMs) {
+    return UrlSabirlaYokla(AUrl, ABaglantiMs) == TYoklamaSonucu::ysCanli;
 }
 
 bool InternetKontrolHam() {

@@ -1,4 +1,5 @@
 #include "platform/DosyaEkle.h"
+#include "platform/OzelDosya.h"
 
 #include <atomic>
 #include <cerrno>
@@ -77,40 +78,48 @@ bool KilitliEkle(const QString& APath, const QByteArray& ABaslangic, const QByte
 }
 
 bool KilitliEkle(const QByteArray& AYerelYol, const QByteArray& ABaslangic, const QByteArray& AVeri,
-                 std::mutex* AEkleKilidi) {
-    // O_APPEND: every write lands at the end, so no seek is needed. An existing file is opened as it is;
-    // only one this call creates may still lack its start.
-    bool yeni = false;
-    int fd = ::open(AYerelYol.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(AYerelYol.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        yeni = true;
-    }
-    if (fd < 0)
-        return false;
-    std::unique_lock<std::mutex> ekleme;
-    if (AEkleKilidi)
-        ekleme = EkleKilidiniAl(*AEkleKilidi);
-    if (!DosyaKilidiniAl(fd)) {
-        ekleme = {};
-        ::close(fd);
-        return false;
-    }
-    bool tamam = true;
-    if (yeni && !ABaslangic.isEmpty()) {
-        // Under the lock, an empty file is one that nobody has started yet (another writer may have
-        // created it at the same moment).
+                 std::mutex* AEkleKilidi, const TEklemeSiniri* ASinir) {
+    // A second round only after the file was moved aside for its size.
+    for (int tur = 0; tur < 2; ++tur) {
+        // O_APPEND: every write lands at the end, so no seek is needed. Only a file this call creates may
+        // still lack its start.
+        bool yeni = false;
+        const int fd = OzelDosyaAc(AYerelYol.constData(), &yeni);
+        if (fd < 0)
+            return false;
+        std::unique_lock<std::mutex> ekleme;
+        if (AEkleKilidi)
+            ekleme = EkleKilidiniAl(*AEkleKilidi);
+        if (!DosyaKilidiniAl(fd)) {
+            ekleme = {};
+            ::close(fd);
+            return false;
+        }
         struct stat bilgi {};
-        if (::fstat(fd, &bilgi) == 0 && bilgi.st_size == 0)
+        const bool boyutVar = ::fstat(fd, &bilgi) == 0;
+        if (tur == 0 && ASinir && boyutVar && bilgi.st_size > 0 &&
+            static_cast<std::size_t>(bilgi.st_size) + static_cast<std::size_t>(AVeri.size()) >
+                ASinir->Sinir &&
+            ::rename(AYerelYol.constData(), ASinir->EskiYol.constData()) == 0) {
+            // Moved under both locks: the next writer of this process finds the path free and starts anew.
+            ::close(fd);
+            ekleme = {};
+            continue;
+        }
+        bool tamam = true;
+        // Under the lock, an empty file is one that nobody has started yet (another writer may have created
+        // it at the same moment).
+        if (yeni && !ABaslangic.isEmpty() && boyutVar && bilgi.st_size == 0)
             tamam = HepsiniYaz(fd, ABaslangic.constData(), static_cast<size_t>(ABaslangic.size()));
+        if (tamam)
+            tamam = HepsiniYaz(fd, AVeri.constData(), static_cast<size_t>(AVeri.size()));
+        // The close releases the file lock (this is the descriptor's only copy but for a forked child's, see
+        // DosyaKilidiniAl), so the next writer of this process takes its turn only after it.
+        ::close(fd);
+        ekleme = {};
+        return tamam;
     }
-    if (tamam)
-        tamam = HepsiniYaz(fd, AVeri.constData(), static_cast<size_t>(AVeri.size()));
-    // The close releases the file lock (this is the descriptor's only copy but for a forked child's, see
-    // DosyaKilidiniAl), so the next writer of this process takes its turn only after it.
-    ::close(fd);
-    ekleme = {};
-    return tamam;
+    return false;
 }
 
 } // namespace nuvra::platform

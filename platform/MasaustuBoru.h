@@ -30,6 +30,9 @@ inline constexpr std::uint32_t kBoruYenidenDeneMs = 10000;
 inline constexpr std::uint32_t kBoruKabulHatasiMs = 2000;
 // A write that cannot go on for this long ends the connection.
 inline constexpr int kBoruYazmaSiniriMs = 5000;
+// A peer that neither sends nor reads for this long while lines written to it wait unread is let go, so that
+// a silent client cannot hold the only place for good.
+inline constexpr std::uint32_t kBoruSessizSiniriMs = 60000;
 inline constexpr std::size_t kBoruOkumaBoyu = 4096;
 // The error code reported when another running copy answers on the socket: the code the pipe's log line
 // explains ("5 = ad baska surecte").
@@ -58,9 +61,13 @@ public:
     virtual void KabukKoptu() = 0;
     virtual void KabukReddedildi(const std::optional<TEsKimligi>& AEs) = 0;
     virtual void KabulHatasi(int AKod) = 0;
+    // A peer silent for kBoruSessizSiniriMs while lines waited for it; the connection ends next.
+    virtual void KabukSessiz() = 0;
     virtual void BaytlarGeldi(const char* AVeri, std::size_t AUzunluk) = 0;
-    // Takes the lines waiting for the peer, each with its line feed.
+    // Takes the lines waiting for the peer, each with its line feed. GidenlerYazildi follows every call: the
+    // first AYazilan of those lines were handed to the socket whole, the others are lost.
     virtual std::vector<QByteArray> GidenleriAl() = 0;
+    virtual void GidenlerYazildi(std::size_t AYazilan) = 0;
 };
 
 class TBoruIs {
@@ -89,6 +96,8 @@ private:
     bool Yaz(int AFd, const QByteArray& AVeri);
     // Waits for the stop event or the retry AMs later on the time seam; false when stopping.
     bool Bekle(std::uint32_t AMs);
+    // Sets AOlay AMs from now on the time seam.
+    static void Uyandir(const std::shared_ptr<TOlay>& AOlay, std::uint32_t AMs);
 
     IBoruSahibi& FSahip;
     const QString FSoketYolu;
@@ -96,8 +105,9 @@ private:
     std::shared_ptr<TOlay> FDur;
     std::shared_ptr<TOlay> FGiden;
     std::shared_ptr<TOlay> FYeniden;
-    unsigned long FSoketInode = 0; // the socket file as this copy made it
-    int FKilitFd = -1;             // worker thread: the lock that makes this copy the one serving
+    std::shared_ptr<TOlay> FSessiz; // time to judge whether the peer has been silent too long
+    unsigned long FSoketInode = 0;  // the socket file as this copy made it
+    int FKilitFd = -1;              // worker thread: the lock that makes this copy the one serving
     std::thread FIplik;
     std::atomic<bool> FDurdu{false};
 };

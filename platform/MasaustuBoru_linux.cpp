@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -46,6 +48,41 @@ int Okunan(pollfd& AP) {
     return AP.revents & (POLLIN | POLLHUP | POLLERR);
 }
 
+// What the peer has not read yet of what was sent to it (the kernel's send queue of the socket).
+int OkunmamisGiden(int AFd) {
+    int n = 0;
+    return ::ioctl(AFd, SIOCOUTQ, &n) == 0 ? n : 0;
+}
+
+// Whether the peer has neither sent nor read for too long while lines wait for it. Worker thread only.
+class TSessizlikOlcer {
+public:
+    explicit TSessizlikOlcer(int AFd) : FFd(AFd), FSonEtkinlik(Zaman().Tick64()) {}
+    void Geldi() { FSonEtkinlik = Zaman().Tick64(); }
+    // Around a write: what the peer read since the last look counts as its activity.
+    void YazmadanOnce() { Bak(); }
+    void YazdiktanSonra() { FOnceki = OkunmamisGiden(FFd); }
+    // How long until the peer counts as silent; 0 when it does now, nullopt when nothing waits for it.
+    std::optional<std::uint32_t> Kalan() {
+        if (Bak() == 0)
+            return std::nullopt;
+        const std::uint64_t gecen = Zaman().Tick64() - FSonEtkinlik;
+        return gecen >= kBoruSessizSiniriMs ? 0u : static_cast<std::uint32_t>(kBoruSessizSiniriMs - gecen);
+    }
+
+private:
+    int Bak() {
+        const int n = OkunmamisGiden(FFd);
+        if (n < FOnceki || n == 0)
+            FSonEtkinlik = Zaman().Tick64();
+        FOnceki = n;
+        return n;
+    }
+    const int FFd;
+    std::uint64_t FSonEtkinlik;
+    int FOnceki = 0;
+};
+
 } // namespace
 
 QString MasaustuBoruYolu(QString* ANeden) {
@@ -63,8 +100,8 @@ std::optional<TEsKimligi> SoketEsKimligi(int AFd) {
 TBoruIs::TBoruIs(IBoruSahibi& ASahip, QString ASoketYolu, TEsKimligiKaynagi AKimlik)
     : FSahip(ASahip), FSoketYolu(std::move(ASoketYolu)),
       FKimlik(AKimlik ? std::move(AKimlik) : TEsKimligiKaynagi(SoketEsKimligi)),
-      FDur(std::make_shared<TOlay>()), FGiden(std::make_shared<TOlay>()),
-      FYeniden(std::make_shared<TOlay>()) {}
+      FDur(std::make_shared<TOlay>()), FGiden(std::make_shared<TOlay>()), FYeniden(std::make_shared<TOlay>()),
+      FSessiz(std::make_shared<TOlay>()) {}
 
 TBoruIs::~TBoruIs() {
     Durdur();
@@ -73,7 +110,7 @@ TBoruIs::~TBoruIs() {
 bool TBoruIs::Baslat(QString* ANeden) {
     if (FIplik.joinable() || FDurdu.load())
         return false;
-    if (FDur->Fd < 0 || FGiden->Fd < 0 || FYeniden->Fd < 0) {
+    if (FDur->Fd < 0 || FGiden->Fd < 0 || FYeniden->Fd < 0 || FSessiz->Fd < 0) {
         if (ANeden)
             *ANeden = Hata("eventfd", errno);
         return false;
@@ -100,13 +137,16 @@ void TBoruIs::Durdur() {
         FIplik.join();
 }
 
+void TBoruIs::Uyandir(const std::shared_ptr<TOlay>& AOlay, std::uint32_t AMs) {
+    Zaman().Gecikmeli(AMs, [olay = std::weak_ptr<TOlay>(AOlay)] {
+        if (auto o = olay.lock())
+            o->Kur();
+    });
+}
+
 bool TBoruIs::Bekle(std::uint32_t AMs) {
     FYeniden->Sifirla();
-    std::weak_ptr<TOlay> yeniden = FYeniden;
-    Zaman().Gecikmeli(AMs, [yeniden] {
-        if (auto olay = yeniden.lock())
-            olay->Kur();
-    });
+    Uyandir(FYeniden, AMs);
     for (;;) {
         pollfd p[2] = {{FDur->Fd, POLLIN, 0}, {FYeniden->Fd, POLLIN, 0}};
         const int n = ::poll(p, 2, -1);
@@ -252,10 +292,26 @@ void TBoruIs::Calis() {
 
 bool TBoruIs::Hizmet(int AFd, int ADinleme) {
     char tampon[kBoruOkumaBoyu];
+    TSessizlikOlcer sessizlik(AFd);
+    // At most one judgement waits on the time seam; one left from an earlier peer only wakes the loop early.
+    bool denetimBekliyor = false;
+    const auto denetle = [&]() {
+        const std::optional<std::uint32_t> kalan = sessizlik.Kalan();
+        if (kalan && *kalan == 0)
+            return false;
+        if (kalan && !denetimBekliyor) {
+            Uyandir(FSessiz, *kalan);
+            denetimBekliyor = true;
+        }
+        return true;
+    };
     for (;;) {
-        pollfd p[4] = {
-            {FDur->Fd, POLLIN, 0}, {AFd, POLLIN, 0}, {FGiden->Fd, POLLIN, 0}, {ADinleme, POLLIN, 0}};
-        const int n = ::poll(p, 4, -1);
+        pollfd p[5] = {{FDur->Fd, POLLIN, 0},
+                       {AFd, POLLIN, 0},
+                       {FGiden->Fd, POLLIN, 0},
+                       {ADinleme, POLLIN, 0},
+                       {FSessiz->Fd, POLLIN, 0}};
+        const int n = ::poll(p, 5, -1);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 || (p[0].revents & POLLIN))
@@ -264,15 +320,32 @@ bool TBoruIs::Hizmet(int AFd, int ADinleme) {
             const ssize_t okunan = ::recv(AFd, tampon, sizeof tampon, 0);
             if (okunan == 0 || (okunan < 0 && errno != EINTR && errno != EAGAIN))
                 return !FDurdu.load();
-            if (okunan > 0)
+            if (okunan > 0) {
+                sessizlik.Geldi();
                 FSahip.BaytlarGeldi(tampon, static_cast<std::size_t>(okunan));
+            }
         }
         if (p[2].revents & POLLIN) {
             // Reset before taking, so that a line queued meanwhile wakes the next round.
             FGiden->Sifirla();
-            for (const QByteArray& satir : FSahip.GidenleriAl())
-                if (!Yaz(AFd, satir))
-                    return !FDurdu.load();
+            const std::vector<QByteArray> satirlar = FSahip.GidenleriAl();
+            sessizlik.YazmadanOnce();
+            std::size_t yazilan = 0;
+            while (yazilan < satirlar.size() && Yaz(AFd, satirlar[yazilan]))
+                ++yazilan;
+            sessizlik.YazdiktanSonra();
+            FSahip.GidenlerYazildi(yazilan);
+            if (yazilan < satirlar.size())
+                return !FDurdu.load();
+            denetle();
+        }
+        if (p[4].revents & POLLIN) {
+            FSessiz->Sifirla();
+            denetimBekliyor = false;
+            if (!denetle()) {
+                FSahip.KabukSessiz();
+                return !FDurdu.load();
+            }
         }
         if (Okunan(p[3])) {
             // One peer at a time: a second one is let go at once.

@@ -1,3 +1,4 @@
+#include "platform/OzelDosya.h"
 #include "platform/Tani.h"
 #include "platform/TaniIc.h"
 
@@ -87,7 +88,8 @@ void DosyayaYaz(const char* AVeri, std::size_t AUzunluk) {
     if (!gLogYolu[0])
         return;
     const int eskiHata = errno;
-    const int fd = ::open(gLogYolu, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
+    // Private: 0600, never through a link, never a file of another user.
+    const int fd = OzelDosyaAc(gLogYolu);
     if (fd >= 0) {
         struct stat bilgi {};
         if (::fstat(fd, &bilgi) == 0 && static_cast<std::size_t>(bilgi.st_size) > kEnBuyukLog)

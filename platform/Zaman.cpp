@@ -15,7 +15,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 namespace nuvra::platform {
@@ -36,7 +35,7 @@ void AdimiCalistir(const Adim& AAdim) noexcept {
             BilinmeyenIstisna());
 }
 
-// The workers of the real clock (Isci and Gecikmeli) that are still running, and the end of the program.
+// The workers of the real clock (Isci) that are still running, and the end of the program.
 // Never destroyed: a worker may outlive the static destructors.
 struct TIsciKaydi {
     std::mutex Kilit;
@@ -147,20 +146,31 @@ public:
         zamanlayici->deleteLater();
     }
 
+    // A one-shot timer of the main thread, not a sleeping thread: a step that the end of the program
+    // overtakes goes with the application object, and nothing wakes up later to log into a gone logger.
+    // From a worker, the timer is set up by a queued step; the delay still counts from this call.
     void Gecikmeli(std::uint32_t AMs, Adim AAdim) override {
+        const std::uint64_t son = Tick64() + AMs;
+        auto kur = [this, son, adim = std::move(AAdim)] {
+            QCoreApplication* uygulama = QCoreApplication::instance();
+            if (!uygulama || ProgramBitiyor())
+                return;
+            const std::uint64_t simdi = Tick64();
+            const auto kalan =
+                static_cast<int>(std::min<std::uint64_t>(son > simdi ? son - simdi : 0, INT_MAX));
+            QTimer::singleShot(kalan, Qt::PreciseTimer, uygulama, [adim] {
+                if (!ProgramBitiyor())
+                    AdimiCalistir(adim);
+            });
+        };
         try {
-            auto sayac = std::make_shared<TIsciSayaci>();
-            std::thread([this, AMs, adim = std::move(AAdim), sayac]() mutable {
-                {
-                    TIsciKaydi& k = IsciKaydi();
-                    std::unique_lock kilit(k.Kilit);
-                    if (k.Degisti.wait_for(kilit, std::chrono::milliseconds(AMs), [&k] { return k.Bitiyor; }))
-                        return;
-                }
-                AnaKuyruk(std::move(adim));
-            }).detach();
+            QCoreApplication* uygulama = QCoreApplication::instance();
+            if (uygulama && AnaIplikte(uygulama))
+                kur();
+            else
+                AnaKuyruk(std::move(kur));
         } catch (const std::exception& e) {
-            gunluk::Hata(QStringLiteral("[ZAMAN] gecikme ipligi baslatilamadi: ") + HataMetni(e));
+            gunluk::Hata(QStringLiteral("[ZAMAN] gecikmeli adim kurulamadi: ") + HataMetni(e));
         }
     }
 
@@ -209,7 +219,7 @@ private:
     ZamanlayiciNo FSonNo = 0;
 };
 
-// Never destroyed: detached delay workers may still wake up while static objects are torn down.
+// Never destroyed: pool workers may still report while static objects are torn down.
 GercekZaman& Gercek() {
     static GercekZaman* saat = new GercekZaman();
     return *saat;

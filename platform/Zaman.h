@@ -1,6 +1,6 @@
 #pragma once
 // The one time seam of the program: millisecond ticks, the main-thread queue, timers and
-// "sleep, then queue one step" delays. Production uses the real clock and Qt's event loop
+// delayed steps. Production uses the real clock and Qt's event loop
 // (GercekZaman); tests install a virtual clock (SanalZaman) and drive it, so waits, time-outs
 // and cooldowns are tested deterministically and in no real time at all.
 //
@@ -39,7 +39,8 @@ public:
     // Stops a timer; an unknown or finished timer is ignored. Safe inside the timer's own callback.
     virtual void Durdur(ZamanlayiciNo ANo) = 0;
 
-    // A worker that sleeps AMs and then queues AAdim to the main thread.
+    // Runs AAdim on the main thread AMs from now. No thread waits for it (the real clock sets a main-thread
+    // timer): a step still waiting when the program ends never runs.
     virtual void Gecikmeli(std::uint32_t AMs, Adim AAdim) = 0;
 
     // Runs AIs on a detached worker thread (reused, platform/IsciHavuzu.h): for blocking work (network
@@ -49,10 +50,10 @@ public:
 };
 
 // The end of the program, on the main thread once the window and the web engine are gone: from here on
-// the real clock drops steps for the main thread (nobody would run them), delay workers wake up at once and
-// end, and the call waits at most AEnFazlaMs for the workers still running (a probe ends with its time-out).
-// True when none is left; otherwise the process must end without the static destructors and the libraries'
-// exit handlers, which the workers may still be using.
+// the real clock drops steps for the main thread (nobody would run them) and delayed steps, and the call
+// waits at most AEnFazlaMs for the workers still running (a probe ends with its time-out). True when none is
+// left; otherwise the process must end without the static destructors and the libraries' exit handlers, which
+// the workers may still be using.
 bool IscilerinSonunuBekle(std::uint32_t AEnFazlaMs);
 
 // The process-wide seam. Until one is installed, the real clock is used.

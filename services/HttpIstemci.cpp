@@ -216,6 +216,7 @@ struct TAktarim {
     bool YalnizHttps = false;
     bool YonlendirmeIzlenir = false;
     const THttpIlerleme* Ilerleme = nullptr;
+    std::int64_t GovdeSiniri = 0;
     const QByteArray* Giden = nullptr;
     qsizetype GidenKonum = 0;
     X509_STORE* Depo = nullptr; // the shared trust store (services/GuvenDeposu.h)
@@ -275,11 +276,21 @@ size_t GovdeYaz(char* AVeri, size_t ABoy, size_t AAdet, void* AKullanici) {
     const size_t uzunluk = ABoy * AAdet;
     try {
         a->Etkinlik();
+        curl_off_t toplam = -1;
+        if (curl_easy_getinfo(a->Kolay, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &toplam) != CURLE_OK)
+            toplam = -1;
+        // Checked before the bytes are kept: a body never grows past its bound, whatever the server sends.
+        const std::int64_t olacak =
+            static_cast<std::int64_t>(a->Govde.size()) + static_cast<std::int64_t>(uzunluk);
+        const bool siniri = a->GovdeSiniri > 0 && (olacak > a->GovdeSiniri || toplam > a->GovdeSiniri);
+        if (siniri || (toplam >= 0 && olacak > toplam)) {
+            a->Reddet(THttpHataTuru::htBoyut,
+                      siniri ? QStringLiteral("yanit govdesi %1 bayt sinirini asti").arg(a->GovdeSiniri)
+                             : QStringLiteral("yanit govdesi bildirilen %1 bayti asti").arg(toplam));
+            return 0;
+        }
         a->Govde.append(AVeri, static_cast<qsizetype>(uzunluk));
         if (a->Ilerleme && *a->Ilerleme) {
-            curl_off_t toplam = -1;
-            if (curl_easy_getinfo(a->Kolay, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &toplam) != CURLE_OK)
-                toplam = -1;
             if (!(*a->Ilerleme)(static_cast<std::int64_t>(toplam),
                                 static_cast<std::int64_t>(a->Govde.size()))) {
                 a->Reddet(THttpHataTuru::htIptal, QStringLiteral("aktarim iptal edildi"));
@@ -529,6 +540,7 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
     a.YalnizHttps = AAyarlar.YalnizHttps;
     a.YonlendirmeIzlenir = sinir > 0;
     a.Ilerleme = &AAyarlar.Ilerleme;
+    a.GovdeSiniri = AAyarlar.GovdeSiniri;
     a.Giden = &AGovde;
     a.Depo = depo.get();
     char hataTamponu[CURL_ERROR_SIZE] = {};

@@ -40,6 +40,9 @@ using THttpIlerleme = std::function<bool(std::int64_t AToplam, std::int64_t AAli
 
 enum class THttpYontem { hyHead, hyGet, hyPut, hyPost };
 
+// The body limit of a use that names none.
+inline constexpr std::int64_t kVarsayilanGovdeSiniri = 16 * 1024 * 1024;
+
 struct THttpAyarlari {
     // Time allowed to set the connection up: name resolution, TCP connect and the TLS handshake. 0 means
     // libcurl's own limit (300 s).
@@ -67,6 +70,11 @@ struct THttpAyarlari {
     // Sent with every request, before the request's own headers.
     THttpBasliklar Basliklar;
     THttpIlerleme Ilerleme;
+    // The largest response body taken, in bytes (each use sets its own; 0 for none). A body is also held to
+    // the size its response announces (Content-Length): the transfer stops the moment the body would pass
+    // either, or at once when the announced size already does, so nothing larger ever enters memory
+    // (htBoyut).
+    std::int64_t GovdeSiniri = kVarsayilanGovdeSiniri;
 };
 
 struct THttpYanit {
@@ -90,6 +98,7 @@ enum class THttpHataTuru {
     htYanitZamanAsimi,    // silence longer than YanitZamanAsimiMs
     htYonlendirme,        // more redirects than YonlendirmeSiniri
     htIptal,              // the progress callback said stop
+    htBoyut,              // the body passed GovdeSiniri or the size its response announced
     htDiger
 };
 

@@ -197,6 +197,8 @@ QString TDilSistemi::MarkaCek(const QString& ABaseUrl, THttpAyarlari AAyarlar) {
     AAyarlar.YanitZamanAsimiMs = 6000;
     // The brand is shown to the user as the program's own name: never taken from a plain http answer.
     AAyarlar.YalnizHttps = true;
+    // A name and little else: a larger answer is not a brand and stops at this limit while it downloads.
+    AAyarlar.GovdeSiniri = kMarkaGovdeSiniri;
     const THttpSonuc sonuc = THttpIstemci(std::move(AAyarlar)).Get(b + u"/nuvram/api/kurum-marka"_s);
     if (!sonuc)
         throw std::runtime_error(Utf8(sonuc.HataMetni()));

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -60,7 +61,9 @@ public:
     void SetOrganizationBrand(const QString& ABrand);
     QString Marka() const;
 
-    // The HTTP settings of the brand request (time-outs are set by the request itself).
+    // The largest brand answer taken; the download stops there.
+    static constexpr std::int64_t kMarkaGovdeSiniri = 16 * 1024;
+    // The HTTP settings of the brand request (time-outs and the body limit are set by the request itself).
     THttpAyarlari& HttpAyarlari() { return FHttp; }
 
 private:

@@ -160,6 +160,7 @@ bool TNuvraToast::CreateToastUI() {
         FSimge = new QLabel(u"ℹ️"_s, kutu);
         FSimge->setGeometry(12, 12, 32, 32);
         FSimge->setAlignment(Qt::AlignCenter);
+        FSimge->setTextFormat(Qt::PlainText);
         QFont simgeYazi = FSimge->font();
         simgeYazi.setPointSizeF(20);
         FSimge->setFont(simgeYazi);
@@ -167,6 +168,8 @@ bool TNuvraToast::CreateToastUI() {
 
         FMesaj = new QLabel(kutu);
         FMesaj->setObjectName(u"ToastMesaj"_s);
+        // A message can carry text from outside (a manifest, a page): shown as it is, never as markup.
+        FMesaj->setTextFormat(Qt::PlainText);
         FMesaj->setGeometry(48, 0, 240, 56);
         FMesaj->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         FMesaj->setWordWrap(true);

@@ -205,8 +205,8 @@ void TOturumKurtarma::SessizSsoGerekirseTetikle(const QString& ANeden) {
     }
     if (!token.isEmpty() && !JwtSuresiDoldu(token, kJwtPayiSn))
         return;
-    if (!FPencere.SekmeVar(kAnasayfa))
-        return;
+    if (!FPencere.SekmeVar(kAnasayfa) || FPencere.SekmeKendiSayfasinda(kAnasayfa))
+        return; // no home app there to sign in again
     TMatrixLogger::Warning(
         QStringLiteral("[OT667-SESSIZ-SSO] Pellan token bos/bayat -> sessiz SSO tetikleniyor (") + ANeden +
         QLatin1Char(')'));
@@ -238,6 +238,15 @@ void TOturumKurtarma::TokenCekmeDenemesi(int ADeneme) {
             if (!MatrixGlobal().PellanAccessToken.trimmed().isEmpty()) {
                 TMatrixLogger::Info(QStringLiteral("[OT647-TOKEN-PULL] token geldi (deneme ") +
                                     QString::number(ADeneme) + QStringLiteral(") - sigorta gerekmedi"));
+                FTokenPullAktif = 0;
+                return;
+            }
+            if (FPencere.SekmeKendiSayfasinda(kAnasayfa)) {
+                // The home app gave way to one of the program's own pages: nobody there to ask. Its next
+                // real load starts the pull again.
+                TMatrixLogger::Info(
+                    QStringLiteral("[OT647-TOKEN-PULL] ev sekmesi kendi sayfamizda (deneme ") +
+                    QString::number(ADeneme) + QStringLiteral(") -> pull BIRAKILDI"));
                 FTokenPullAktif = 0;
                 return;
             }

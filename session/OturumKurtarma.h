@@ -36,6 +36,9 @@ public:
     virtual ~IOturumPenceresi() = default;
 
     virtual bool SekmeVar(int ATab) const = 0;
+    // The tab's view shows one of the program's own pages (offline, error, security, recovery, splash):
+    // nothing meant for the app (a token pull, a silent sign-in) goes to it.
+    virtual bool SekmeKendiSayfasinda(int ATab) const = 0;
     // Navigates the tab's view to AUrl.
     virtual void SekmeGit(int ATab, const QString& AUrl) = 0;
     // Sets the view's URL property to AUrl, then loads it.

@@ -8,6 +8,7 @@
 #include "base/Surum.h"
 #include "base/UrlLogFormu.h"
 #include "bridge/BaslangicBetikleri.h"
+#include "bridge/JsKosucu.h"
 #include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruNesnesi.h"
 #include "bridge/SayfaBetikleri.h"
@@ -319,11 +320,11 @@ void TBaslangicKoreografisi::IsleyicileriBagla(TTMSFNCWebBrowser* AWb, int ATab)
     AWb->OnNavigateComplete = [this, ATab](TTMSFNCWebBrowser&,
                                            TTMSFNCCustomWebBrowserNavigateCompleteParams& AP) {
         if (ATab == 1)
-            MesajlasmaTamamlandi(AP.URL);
+            MesajlasmaTamamlandi(AP.URL, AP.Success);
         else if (ATab == 2)
             SosyalTamamlandi(AP.URL);
         else
-            AnasayfaTamamlandi(AP.URL);
+            AnasayfaTamamlandi(AP.URL, AP.Success);
     };
     KopruIsleyicileriniBagla(AWb, ATab);
 }
@@ -348,7 +349,7 @@ void TBaslangicKoreografisi::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, in
 
 // ---- completions ----
 
-void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl) {
+void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl, bool ABasarili) {
     FPencere.FOfflineEkranlari.WatchdogSustur(1);
     Sessiz([&] { FPencere.GezinmeBildir(FPencere.wb_nuvram, AUrl); });
     Sessiz([&] { FPencere.BekleyenBaglantiyiVer(AUrl); });
@@ -376,10 +377,16 @@ void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl) {
         }
         return;
     }
+    Sessiz([&] { FPencere.SayfaSonrasiKontroller(1, FPencere.wb_nuvram, AUrl); });
+    if (!ABasarili || HataEkraniUrluMu(AUrl))
+        return; // the engine's error page or one of the program's own: the app's environment is not for it
     TMatrixLogger::Info(
         QStringLiteral("[OT135-WEBFORM] Sayfa yuklendi (NavigateComplete) - chat.html hazir, JS env inject"));
-    Sessiz([&] { FPencere.SayfaSonrasiKontroller(1, FPencere.wb_nuvram, AUrl); });
-    FPencere.JsCalistir(MesajlasmaOrtamBetigi());
+    // Into every view, except those that show one of the program's own pages.
+    const auto uygulama = [this](int ATab) {
+        return FPencere.KendiSayfasinda(ATab) ? nullptr : FPencere.Gorunum(ATab);
+    };
+    nuvra::JsCalistir({uygulama(0), uygulama(1), uygulama(2)}, FYuklendi, MesajlasmaOrtamBetigi());
 }
 
 void TBaslangicKoreografisi::SosyalTamamlandi(const QString& AUrl) {
@@ -442,7 +449,7 @@ void TBaslangicKoreografisi::SosyalTamamlandi(const QString& AUrl) {
     }
 }
 
-void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
+void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl, bool ABasarili) {
     if (!FNuvraSplashGosterildi) {
         FNuvraSplashGosterildi = true;
         TMatrixLogger::Info(QStringLiteral(
@@ -460,7 +467,11 @@ void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
     TMatrixLogger::Info(QStringLiteral("[OT352-NUVRA-NAVCOMP] URL=") + UrlLogFormu(AUrl));
     Sessiz([&] { FPencere.GezinmeBildir(FPencere.wb_nuvra, AUrl); });
     Sessiz([&] { FPencere.SayfaSonrasiKontroller(0, FPencere.wb_nuvra, AUrl); });
-    KimlikdenEvSunucusuOgren(AUrl);
+    // The program's own pages (offline, error, security, recovery) and the engine's error page of a failed
+    // load are not the home app: no environment, no home server to learn, no token to pull from them.
+    const bool kendiSayfasi = !ABasarili || HataEkraniUrluMu(AUrl);
+    if (!kendiSayfasi)
+        KimlikdenEvSunucusuOgren(AUrl);
     try {
         if (FPencere.TabanRect && FPencere.TabanRect->isHidden()) {
             FPencere.TabanRect->setVisible(true);
@@ -472,6 +483,8 @@ void TBaslangicKoreografisi::AnasayfaTamamlandi(const QString& AUrl) {
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT352-NUVRA-NAVCOMP] Visible set hata: ") + HataMetni(e));
     }
+    if (kendiSayfasi)
+        return;
     try {
         FPencere.wb_nuvra->ExecuteJavaScript(AnasayfaOrtamBetigi());
         TMatrixLogger::Info(

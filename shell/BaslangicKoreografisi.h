@@ -31,9 +31,10 @@ public:
     void SosyalBaslat();
     void AnasayfaBaslat();
     // A completed load of a view.
-    void MesajlasmaTamamlandi(const QString& AUrl);
+    // ABasarili: the load succeeded (a failed one completes with the engine's own error page).
+    void MesajlasmaTamamlandi(const QString& AUrl, bool ABasarili);
     void SosyalTamamlandi(const QString& AUrl);
-    void AnasayfaTamamlandi(const QString& AUrl);
+    void AnasayfaTamamlandi(const QString& AUrl, bool ABasarili);
 
     // The start URLs: the messaging app (navigated when online, else the offline screen), the social and
     // the home app.

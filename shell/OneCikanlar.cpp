@@ -66,7 +66,14 @@ void OneCikanlariGetir(const TOneCikanGetirme& AGetirme, std::function<void(cons
             THttpIstemci istemci;
             istemci.Ayarlar().BaglantiZamanAsimiMs = g.BaglantiZamanAsimiMs;
             istemci.Ayarlar().YanitZamanAsimiMs = g.YanitZamanAsimiMs;
+            // The download stops at the limit, so a document too large never enters memory.
+            istemci.Ayarlar().GovdeSiniri = g.EnFazlaBayt;
             const THttpSonuc s = istemci.Get(g.Adres);
+            if (!s && s.Hata().Tur == THttpHataTuru::htBoyut) {
+                TMatrixLogger::Warning(QStringLiteral("[OT508-ONECIKAN] fetch hata: belge cok buyuk (") +
+                                       s.HataMetni() + QLatin1Char(')'));
+                return;
+            }
             if (!s) {
                 TMatrixLogger::Warning(QStringLiteral("[OT508-ONECIKAN] fetch hata: ") + s.HataMetni());
                 return;
@@ -75,11 +82,6 @@ void OneCikanlariGetir(const TOneCikanGetirme& AGetirme, std::function<void(cons
             if (y.Durum != 200) {
                 TMatrixLogger::Warning(QStringLiteral("[OT508-ONECIKAN] fetch hata: HTTP ") +
                                        QString::number(y.Durum));
-                return;
-            }
-            if (y.Govde.size() > g.EnFazlaBayt) {
-                TMatrixLogger::Warning(QStringLiteral("[OT508-ONECIKAN] fetch hata: belge cok buyuk (") +
-                                       QString::number(y.Govde.size()) + QStringLiteral(" bayt)"));
                 return;
             }
             const QString metin = QString::fromUtf8(y.Govde).trimmed();

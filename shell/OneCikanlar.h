@@ -32,7 +32,8 @@ struct TOneCikanGetirme {
     QString Adres;
     int BaglantiZamanAsimiMs = 5000;
     int YanitZamanAsimiMs = 8000;
-    // A larger document is refused: the menu has room for a few dozen links, not for megabytes.
+    // A larger document is refused, its download stopped at this size: the menu has room for a few dozen
+    // links, not for megabytes.
     qsizetype EnFazlaBayt = 256 * 1024;
 };
 

@@ -316,6 +316,7 @@ private:
     std::unique_ptr<TOturumKurtarma> FOturum;
     static TOturumMetinleri OturumMetinleri();
     bool SekmeVar(int ATab) const override { return Gorunum(ATab) != nullptr; }
+    bool SekmeKendiSayfasinda(int ATab) const override { return KendiSayfasinda(ATab); }
     void SekmeGit(int ATab, const QString& AUrl) override;
     void SekmeAdresAyarlaGit(int ATab, const QString& AUrl) override;
     void SekmeBetikCalistir(int ATab, const QString& ABetik,
@@ -385,6 +386,12 @@ private:
     // Without a notification service the notice is a toast in the window.
     bool BildirimSun(const platform::TYerelBildirim& ABildirim) override;
     void YavasTikSonrasi() override;
+    bool MesajSayfasiAcik() const override;
+    void MesajGorunumunuYenile() override;
+    void MesajOfflineEkrani() override;
+    // The tab's view shows one of the program's own pages (splash, offline, error, security or recovery
+    // page), or there is no view: such a page is not the app's, and gets nothing meant for the app.
+    bool KendiSayfasinda(int ATab) const;
     bool OnPlanda() const override { return FOnPlanda; }
     void GorunurlukUygula(const QString& ANeden) override { WbGorunurlukUygula(ANeden); }
     void YerlesimiTazele(const QString& AKaynak) override;
@@ -470,8 +477,8 @@ private:
     std::optional<QString> MasaustuKopruGelenler() override {
         return FMasaustuKopru ? std::optional<QString>(FMasaustuKopru->GelenleriAlJson()) : std::nullopt;
     }
-    bool MasaustuKopruYaz(const QString& ASatir) override {
-        return FMasaustuKopru && FMasaustuKopru->Yaz(ASatir);
+    bool MasaustuKopruYaz(const QString& ASatir, std::function<void(bool)> ASonuc) override {
+        return FMasaustuKopru && FMasaustuKopru->Yaz(ASatir, std::move(ASonuc));
     }
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window

@@ -35,6 +35,24 @@ void Tf_nuvra_webform::YavasTikSonrasi() {
     Sessiz([this] { OfflineKurtarmaYokla(); });
 }
 
+bool Tf_nuvra_webform::KendiSayfasinda(int ATab) const {
+    const TTMSFNCWebBrowser* wb = Gorunum(ATab);
+    return !wb || HataEkraniUrluMu(wb->GetURL());
+}
+
+bool Tf_nuvra_webform::MesajSayfasiAcik() const {
+    return LoginVarMi() && !FOfflineEkranlari.OfflineAktif(1) && !KendiSayfasinda(1);
+}
+
+void Tf_nuvra_webform::MesajGorunumunuYenile() {
+    if (wb_nuvram)
+        Sessiz([this] { wb_nuvram->Reload(); });
+}
+
+void Tf_nuvra_webform::MesajOfflineEkrani() {
+    OfflineEkranGoster(wb_nuvram, FSekmeler[1].SonUrl, false);
+}
+
 void Tf_nuvra_webform::YerlesimiTazele(const QString& AKaynak) {
     TabControlBoyutAyarla(AKaynak);
     update();

@@ -156,14 +156,16 @@ TEST_F(BaslangicTest, FirstAndSecondStartWriteTheLogInOrder) {
 
 TEST_F(BaslangicTest, StartsDespiteUnusableFoldersFilesAndSettings) {
     // "logs" and "hesaplar" cannot be folders, the version file cannot be written, the settings file
-    // cannot be read: the program still comes up and logs to the temporary folder.
+    // cannot be read: the program still comes up and logs to "logs" in the user's private runtime folder,
+    // never into the shared temporary folder.
     FKlasor.Yaz("prog/logs", "dosya");
     FKlasor.Yaz("prog/hesaplar", "dosya");
     QDir().mkpath(FKlasor.Yol("ev/.local/share/Nuvra/qz_son_surum.txt"));
     QDir().mkpath(FKlasor.Yol("ayar-klasor"));
     FAyarDosyasi = FKlasor.Yol("ayar-klasor");
-    const QString log = FKlasor.Yol("ev/tmp/Nuvra.log");
+    const QString log = FKlasor.Yol("ev/run/logs/Nuvra.log");
     ASSERT_EQ(CalistirVeKapat(log), 0);
+    EXPECT_FALSE(QFileInfo::exists(FKlasor.Yol("ev/tmp/Nuvra.log")));
     const QStringList m = Mesajlar(log);
     EXPECT_EQ(m.filter(QRegularExpression(R"(^WARN - \[CACHE-TEMIZLE\] Surum yazma hata: )")).size(), 1);
     EXPECT_EQ(m.filter(QRegularExpression(R"(^WARN - \[AYAR\] ayar dosyasi okunamadi)")).size(), 1);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 #include <typeinfo>
 
 namespace nuvra::test {
@@ -104,6 +105,13 @@ TEST_F(IstisnaPolitikasi, AFaultInAnEventHandlerIsFatalLoggedAndDumpedAndTheProg
                          QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId())) +
                          u" (Main: Yes)"_s}));
     ASSERT_EQ(CrashDosyalari().size(), 1);
+    // Crash files are the user's alone: 0600 in a 0700 folder.
+    struct stat st {};
+    ASSERT_EQ(::stat(CrashKlasoru().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(::stat(QDir(CrashKlasoru()).filePath(CrashDosyalari().first()).toLocal8Bit().constData(), &st),
+              0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     const QStringList crash = SonCrashDosyasi();
     EXPECT_EQ(crash.mid(0, 4), QStringList({QString(43, '='), u"NuvraM Crash Dump"_s, QString(43, '='), {}}));
     EXPECT_EQ(
@@ -136,6 +144,22 @@ TEST_F(IstisnaPolitikasi, AFaultInAnEventHandlerIsFatalLoggedAndDumpedAndTheProg
     EXPECT_TRUE(QtUygulamasi::Bekle([&] { return sonraki; }));
     Firlat(nesne);
     EXPECT_EQ(H::GetExceptionCount(), 2);
+}
+
+// A message that carries a credential (a failed request's URL, a page's JSON) reaches neither the log nor the
+// crash file with it.
+TEST_F(IstisnaPolitikasi, CredentialsInAMessageAreMaskedInTheLogAndTheCrashFile) {
+    TAtanNesne nesne([] {
+        throw EAccessViolation(uR"(https://kim.x.localhost/a?token=acik1 {"access_token":"acik2"})"_s);
+    });
+    Firlat(nesne);
+    ASSERT_EQ(CrashDosyalari().size(), 1);
+    const QString crash = SonCrashDosyasi().join(u'\n');
+    const QString log = Satirlar(u"[UNHANDLED-EXCEPTION]"_s).join(u'\n');
+    for (const QString& metin : {crash, log}) {
+        EXPECT_FALSE(metin.contains(u"acik"_s)) << metin.toStdString();
+        EXPECT_TRUE(metin.contains(uR"(?token=*** {"access_token":"***"})"_s)) << metin.toStdString();
+    }
 }
 
 TEST_F(IstisnaPolitikasi, AnAbortIsAWarningWithoutACrashFileAndAnyOtherErrorNeither) {

@@ -1,13 +1,17 @@
 #include "app/uMatrixLogger.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
+#include "fixtures/SanalZaman.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -184,25 +188,148 @@ TEST_F(MatrixLoggerTest, FileHeldByAnotherWriterLosesLinesButNeverBlocksOrThrows
     EXPECT_EQ(Govde(), QStringList({QStringLiteral("INFO - once"), QStringLiteral("INFO - sonra")}));
 }
 
-TEST_F(MatrixLoggerTest, FallsBackToProgramFolderThenTemporaryFolder) {
-    // The application's log folder is missing: "logs" beside the program is created and used.
+mode_t Kip(const QString& AYol) {
+    struct stat st {};
+    return ::lstat(AYol.toLocal8Bit().constData(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+}
+
+TEST_F(MatrixLoggerTest, FallsBackToProgramFolderThenAPrivateFolderOfTheUserNeverASharedOne) {
+    // The application's log folder is missing: "logs" beside the program is created and used, privately.
     TMatrixLogger::YenidenBaslat();
     TMatrixLogger::KonumAyarla(FKlasor.Yol("yok/logs"), FKlasor.Yol("prog2/Nuvra"));
     QDir().mkpath(FKlasor.Yol("prog2"));
     TMatrixLogger::Info(QStringLiteral("a"));
     EXPECT_EQ(TMatrixLogger::LogDosyasi(), FKlasor.Yol("prog2/logs/Nuvra.log"));
+    EXPECT_EQ(Kip(FKlasor.Yol("prog2/logs")), 0700u);
+    EXPECT_EQ(Kip(FKlasor.Yol("prog2/logs/Nuvra.log")), 0600u);
 
-    // Neither can be created (a file stands where the folder would be): the temporary folder is used.
+    // Neither can be created (a file stands where the folder would be): "logs" in the user's private
+    // runtime folder, here the one made in the temporary folder, not the temporary folder itself.
     TMatrixLogger::YenidenBaslat();
     FKlasor.Yaz("dosya", "engel");
-    const nuvra::test::TOrtamKoru koru({"TMPDIR"});
+    const nuvra::test::TOrtamKoru koru({"TMPDIR", "XDG_RUNTIME_DIR"});
+    qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", FKlasor.Yol("gecici").toLocal8Bit());
+    QDir().mkpath(FKlasor.Yol("gecici"));
     TMatrixLogger::KonumAyarla(FKlasor.Yol("dosya/logs"), FKlasor.Yol("dosya/Nuvra"));
     TMatrixLogger::Info(QStringLiteral("b"));
+    const QString ozel = FKlasor.Yol("gecici/nuvra-") + QString::number(::geteuid());
     const QString dosya = TMatrixLogger::LogDosyasi();
     TMatrixLogger::Info(QStringLiteral("c"));
-    EXPECT_EQ(dosya, FKlasor.Yol("gecici/Nuvra.log"));
+    EXPECT_EQ(dosya, ozel + "/logs/Nuvra.log");
     EXPECT_TRUE(LogSatirlari(dosya).last().endsWith(QStringLiteral("INFO - c")));
+    EXPECT_EQ(Kip(ozel + "/logs"), 0700u);
+    EXPECT_EQ(Kip(dosya), 0600u);
+    EXPECT_FALSE(QFileInfo::exists(FKlasor.Yol("gecici/Nuvra.log")));
+
+    // That folder planted by someone else (here: open to everyone): no log at all rather than a shared one.
+    TMatrixLogger::YenidenBaslat();
+    QDir(ozel).removeRecursively();
+    QDir().mkpath(ozel);
+    ASSERT_EQ(::chmod(ozel.toLocal8Bit().constData(), 0777), 0);
+    TMatrixLogger::KonumAyarla(FKlasor.Yol("dosya/logs"), FKlasor.Yol("dosya/Nuvra"));
+    TMatrixLogger::Warning(QStringLiteral("d"));
+    EXPECT_EQ(TMatrixLogger::LogDosyasi(), QString());
+    EXPECT_EQ(QDir(ozel).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// A file put at the log's path during the run, a link to another file or a file of another user, is never
+// written to: the line is lost, the other file stays as it was. A file of the user's open to others is
+// narrowed to 0600.
+TEST_F(MatrixLoggerTest, APlantedFileAtTheLogPathIsNeverWrittenTo) {
+    TMatrixLogger::Info(QStringLiteral("once"));
+    const QString kurban = FKlasor.Yaz("kurban", "dokunulmaz\n");
+    struct TDurum {
+        const char* Ad;
+        std::function<void()> Yerlestir;
+        bool Yazilir;
+    };
+    const TDurum durumlar[] = {
+        {"link", [&] { ASSERT_TRUE(QFile::link(kurban, LogYolu())); }, false},
+        {"baskasinin dosyasi",
+         [&] {
+             FKlasor.Yaz("prog/logs/Nuvra.log", "baskasinin\n");
+             if (::geteuid() != 0 || ::chown(LogYolu().toLocal8Bit().constData(), 12345, 12345) != 0)
+                 GTEST_SKIP() << "only root can give a file to another user";
+         },
+         false},
+        {"herkese acik kendi dosyasi",
+         [&] {
+             FKlasor.Yaz("prog/logs/Nuvra.log", "");
+             ::chmod(LogYolu().toLocal8Bit().constData(), 0666);
+         },
+         true},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        QFile::remove(LogYolu());
+        d.Yerlestir();
+        if (testing::Test::IsSkipped())
+            continue;
+        const QByteArray once = nuvra::test::DosyaOku(LogYolu());
+        TMatrixLogger::Warning(QStringLiteral("sonra"));
+        const QByteArray sonra = nuvra::test::DosyaOku(LogYolu());
+        EXPECT_EQ(sonra.contains("sonra"), d.Yazilir);
+        if (!d.Yazilir)
+            EXPECT_EQ(sonra, once);
+        else
+            EXPECT_EQ(Kip(LogYolu()), 0600u);
+    }
+    EXPECT_EQ(nuvra::test::DosyaOku(kurban), QByteArray("dokunulmaz\n"));
+}
+
+// Past its size limit the run's file moves to "<name>.log.0" and a new one starts with its byte-order mark;
+// no line is lost on the way and neither file grows far past the limit. The next run starts afresh.
+TEST_F(MatrixLoggerTest, TheSizeLimitRotatesTheFileDuringTheRun) {
+    TMatrixLogger::YenidenBaslat();
+    TMatrixLogger::BoyutSiniriAyarla(4096);
+    TMatrixLogger::KonumAyarla(FKlasor.Yol("prog/logs"), FLog.ProgramDosyasi());
+    const QString satir(90, u'x');
+    for (int i = 0; i < 200; ++i)
+        TMatrixLogger::Info(satir + QString::number(i));
+    const QString eski = LogYolu() + ".0";
+    ASSERT_TRUE(QFileInfo::exists(eski));
+    for (const QString& f : {eski, LogYolu()}) {
+        EXPECT_LE(QFileInfo(f).size(), 4096);
+        EXPECT_TRUE(nuvra::test::DosyaOku(f).startsWith("\xEF\xBB\xBF[")) << f.toStdString();
+        EXPECT_EQ(Kip(f), 0600u);
+    }
+    // The newest lines, in order, across the two files.
+    QStringList hepsi = nuvra::test::ZamansizSatirlar(eski) + nuvra::test::ZamansizSatirlar(LogYolu());
+    hepsi = hepsi.filter(satir);
+    ASSERT_GE(hepsi.size(), 40);
+    for (qsizetype i = 0; i < hepsi.size(); ++i)
+        EXPECT_EQ(hepsi[i], QStringLiteral("INFO - ") + satir + QString::number(200 - hepsi.size() + i));
+
+    TMatrixLogger::YenidenBaslat();
+    TMatrixLogger::KonumAyarla(FKlasor.Yol("prog/logs"), FLog.ProgramDosyasi());
+    TMatrixLogger::Info(QStringLiteral("yeni calisma"));
+    EXPECT_FALSE(QFileInfo::exists(eski));
+    EXPECT_TRUE(nuvra::test::DosyaOku(LogYolu() + ".1").contains("199"));
+}
+
+// A flood of one refusal (10,000 in no time) writes its first line and, a second later, one summary; a
+// different source is not held back by it; after the quiet second the next line is written again.
+TEST_F(MatrixLoggerTest, RepeatedRefusalsAreSummarisedAtMostOnceASecond) {
+    nuvra::test::SanalZamanKapsami saat;
+    const QString a = QStringLiteral("[OT137s-KOPRU-KAYNAK] reddedildi: https://a.localhost");
+    for (int i = 0; i < 10000; ++i)
+        TMatrixLogger::TekrarliUyari(a, a + QStringLiteral(" #") + QString::number(i));
+    TMatrixLogger::TekrarliUyari(QStringLiteral("b"), QStringLiteral("b #0"));
+    EXPECT_EQ(Govde(), (QStringList{QStringLiteral("WARN - ") + a + " #0", QStringLiteral("WARN - b #0")}));
+    saat->Ilerlet(999);
+    EXPECT_EQ(Govde().size(), 2);
+    saat->Ilerlet(1);
+    EXPECT_EQ(Govde().last(), QStringLiteral("WARN - ") + a + QStringLiteral(" ... 9999 kez daha"));
+    // Within the second after the summary: held back again, told a second later.
+    TMatrixLogger::TekrarliUyari(a, a + QStringLiteral(" #x"));
+    saat->Ilerlet(1000);
+    EXPECT_EQ(Govde().last(), QStringLiteral("WARN - ") + a + QStringLiteral(" ... 1 kez daha"));
+    saat->Ilerlet(5000);
+    TMatrixLogger::TekrarliUyari(a, a + QStringLiteral(" #y"));
+    EXPECT_EQ(Govde().last(), QStringLiteral("WARN - ") + a + QStringLiteral(" #y"));
+    EXPECT_EQ(Govde().size(), 5);
+    EXPECT_LT(QFileInfo(LogYolu()).size(), 2000);
 }
 
 TEST_F(MatrixLoggerTest, AfterFinalizeNothingIsWritten) {

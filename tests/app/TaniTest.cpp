@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using nuvra::test::DosyaOku;
@@ -75,6 +76,10 @@ TEST_F(TaniTest, BirSegmentasyonHatasiAdresiModulVeYiginKelimeleriyleYazilirVeSu
         kProgramdaAdres + " yigin: \\[0\\]=[0-9A-F]{16}.* \\[8\\]=.* izler: <" + kProgramdaAdres)))
         << veh.toStdString();
     EXPECT_TRUE(Satir(s, "UNHANDLED kod=C0000005 adres=").contains(QRegularExpression(kProgramdaAdres)));
+    // The diagnostics log is the user's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(Log().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(TaniTest, YiginTasmasiKendiSatiriylaYazilir) {

@@ -283,6 +283,20 @@ TEST_F(KopruDagitici, CommandRepliesWithAndWithoutTheBridgeObject) {
     FSaat->Ilerlet(1);
     EXPECT_EQ(KanalCevaplari().mid(once[0].size()),
               QStringList{u"JSCevapGonder i1 "_s + C::IzinKopruNesnesiYok});
+
+    // With a shell connected, a line written to the pipe is answered by what became of it, not before.
+    FPencere.PipeBagli = true;
+    for (const bool iletildi : {true, false}) {
+        const int oncekiCevap = KanalCevaplari().size();
+        FPencere.YazimSonucu = {};
+        Komut(Wb(1), Zarf(u"masaustu_kopru_yaz"_s, u"s"_s, u"p1"_s));
+        ASSERT_TRUE(FPencere.YazimSonucu);
+        EXPECT_EQ(KanalCevaplari().size(), oncekiCevap) << "no reply while the line only waits";
+        FPencere.YazimSonucu(iletildi);
+        EXPECT_EQ(
+            KanalCevaplari().mid(oncekiCevap),
+            QStringList{u"JSCevapGonder p1 "_s + (iletildi ? C::MasaustuBagli : C::MasaustuIletilemedi)});
+    }
 }
 
 // A failing handler ends as its row says: its own line and its error reply, once; a row without a rule
@@ -420,10 +434,11 @@ TEST_F(KopruDagitici, CommandsFromForeignFramesAreDroppedWithOneLine) {
     EXPECT_TRUE(Komut(Wb(2), zarf));
     EXPECT_EQ(HepsininCevaplari(), once);
     EXPECT_TRUE(FAcilanlar.isEmpty()) << "a bridge URL is never handed to the browser";
+    // Two from one source and view in the same second: the first line, and a second later the summary.
     EXPECT_EQ(
         Say(u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): http://dis.localhost:1234 "
             u"gorunum=wb_nuvram"_s),
-        2);
+        1);
     EXPECT_EQ(Say(u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): https://dis.localhost "
                   u"gorunum=wb_nuvram"_s),
               1);
@@ -431,6 +446,10 @@ TEST_F(KopruDagitici, CommandsFromForeignFramesAreDroppedWithOneLine) {
     EXPECT_EQ(Say(u"komut reddedildi (ekosistem disi kaynak): https://dis.localhost gorunum=wb_nuvras"_s), 1);
     EXPECT_EQ(Say(u"[OT137j-URLscheme]"_s) + Say(u"[OT647-KOPRU-PM] postMessage"_s), 0);
     EXPECT_EQ(Say(u"gizli"_s), 0);
+    FSaat->Ilerlet(1000);
+    EXPECT_EQ(Say(u"[OT137s-KOPRU-KAYNAK] reddedildi (ekosistem disi kaynak): http://dis.localhost:1234 "
+                  u"gorunum=wb_nuvram ... 1 kez daha"_s),
+              1);
 
     // A data: document the program did not load into that view: a popup's or another view's.
     Wb(1)->LoadHTML(u"<p>kendi</p>"_s);
@@ -438,7 +457,12 @@ TEST_F(KopruDagitici, CommandsFromForeignFramesAreDroppedWithOneLine) {
     EXPECT_TRUE(Komut(Wb(0), zarf, u"data:text/html,%3Cscript%3Ex%3C%2Fscript%3E"_s));
     EXPECT_EQ(
         Say(u"komut reddedildi (ekosistem disi kaynak): data: (programin sayfasi degil) gorunum=wb_nuvra"_s),
-        2);
+        1);
+    FSaat->Ilerlet(1000);
+    EXPECT_EQ(
+        Say(u"reddedildi (ekosistem disi kaynak): data: (programin sayfasi degil) gorunum=wb_nuvra ... 1 "
+            u"kez daha"_s),
+        1);
     // A look-alike of an ecosystem host.
     EXPECT_TRUE(Komut(Wb(1), zarf, u"https://kim.nuvra.localhost.dis.localhost"_s));
     EXPECT_EQ(HepsininCevaplari(), once);

@@ -156,22 +156,25 @@ TEST_F(MasaustuKopru, QueuesKeepTheNewest200) {
     EXPECT_EQ(satirlar.last().toString(), u"satir 201"_s);
     EXPECT_EQ(Say(u"[OT814-KOPRU] gelen kuyrugu dolu (200) - panel cekmiyor mu? en eski atildi"_s), 1);
 
-    // More than 4096 bytes without a line feed are discarded; the next line is whole.
+    // More than 4096 bytes without a line feed are discarded up to the line feed; the next line is whole.
     ASSERT_TRUE(istemci->Gonder(QByteArray(5000, 'y')));
     ASSERT_TRUE(LogBekle(u"[OT814-KOPRU] satir 4096 bayti asti - atildi"_s));
-    ASSERT_TRUE(istemci->Gonder("sonra\n"));
+    ASSERT_TRUE(istemci->Gonder("yine atilan\nsonra\n"));
     EXPECT_EQ(Topla(kopru, 1), QStringList{u"sonra"_s});
 }
 
 TEST_F(MasaustuKopru, OutgoingQueueKeepsTheNewest200WhileTheWorkerIsBusy) {
     // A shell that reads nothing: the socket's buffers fill, the worker waits in its write and the queue
-    // behind it keeps only the newest lines.
+    // behind it keeps only the newest lines. Each line's result tells the truth: as many were reported
+    // handed over as the shell got, the others reported lost.
     TMasaustuKopru kopru(Yol());
     ASSERT_TRUE(kopru.Baslat());
     auto istemci = Bagla(kopru);
     const QString uzun(4000, u'z');
+    int iletildi = 0;
+    int kayip = 0;
     for (int i = 0; i < 2000; ++i)
-        ASSERT_TRUE(kopru.Yaz(uzun + QString::number(i)));
+        ASSERT_TRUE(kopru.Yaz(uzun + QString::number(i), [&](bool A) { ++(A ? iletildi : kayip); }));
     const QByteArray sonuncu = (uzun + u"1999"_s).toUtf8();
     std::optional<QByteArray> satir;
     int adet = 0;
@@ -180,6 +183,94 @@ TEST_F(MasaustuKopru, OutgoingQueueKeepsTheNewest200WhileTheWorkerIsBusy) {
     EXPECT_EQ(satir, std::optional<QByteArray>(sonuncu));
     EXPECT_LT(adet, 2000) << "the oldest lines were dropped";
     EXPECT_GE(adet, 200);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return iletildi + kayip == 2000; }));
+    EXPECT_EQ(iletildi, adet + 1);
+}
+
+// However the reads fall, a line over 4096 bytes never arrives, nor any part of it: the tail after the cut
+// (a crafted command here) goes with it, up to its line feed.
+TEST_F(MasaustuKopru, AnOverlongLineIsDroppedWholeHoweverTheReadsFall) {
+    SanalZamanKapsami saat;
+    TMasaustuKopru kopru(Yol());
+    ASSERT_TRUE(kopru.Baslat());
+    auto istemci = Bagla(kopru);
+    const QByteArray kuyruk = R"({"komut":"hesabi_sil"})";
+    const QByteArray tam(4096, 'x');
+    struct TDurum {
+        QList<QByteArray> Parcalar;
+        QStringList Beklenen;
+        int Atilan;
+    };
+    const TDurum durumlar[] = {
+        {{QByteArray(5000, 'y') + kuyruk + "\nsonra\n"}, {u"sonra"_s}, 1},
+        {{QByteArray(4500, 'y'), kuyruk, "\nsonra\n"}, {u"sonra"_s}, 1},
+        {{QByteArray(4000, 'y'), QByteArray(4000, 'y') + "\n", "sonra\n"}, {u"sonra"_s}, 1}, // 8000 bytes
+        {{tam + "x\n", "sonra\n"}, {u"sonra"_s}, 1},
+        {{tam + "\r", "\nsonra\n"}, {QString::fromLatin1(tam), u"sonra"_s}, 0},
+    };
+    int atilan = 0;
+    for (const TDurum& d : durumlar) {
+        for (const QByteArray& p : d.Parcalar) {
+            ASSERT_TRUE(istemci->Gonder(p));
+            // Each part is read before the next is sent.
+            ASSERT_TRUE(Bekle([&] { return istemci->Okunmamis() == 0; }));
+        }
+        EXPECT_EQ(Topla(kopru, static_cast<int>(d.Beklenen.size())), d.Beklenen);
+        atilan += d.Atilan;
+        EXPECT_EQ(Say(u"[OT814-KOPRU] satir 4096 bayti asti - atildi"_s), atilan);
+        // A second apart, so that each discard has a line of its own.
+        saat->Ilerlet(1000);
+    }
+    EXPECT_EQ(Say(u"hesabi_sil"_s), 0);
+
+    // A flood of them: the first line, then one summary a second.
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(istemci->Gonder(QByteArray(4100, 'q') + '\n'));
+    ASSERT_TRUE(istemci->Gonder("bitti\n"));
+    EXPECT_EQ(Topla(kopru, 1), QStringList{u"bitti"_s});
+    EXPECT_EQ(Say(u"[OT814-KOPRU] satir 4096 bayti asti - atildi"_s), atilan + 1);
+    saat->Ilerlet(1000);
+    EXPECT_EQ(Say(u"[OT814-KOPRU] satir 4096 bayti asti - atildi ... 49 kez daha"_s), 1);
+}
+
+// A shell that neither reads nor writes while lines wait for it is let go after 60 s (virtual time) and the
+// next one is served; one that reads, or one nobody writes to, keeps its place.
+TEST_F(MasaustuKopru, ASilentShellWithLinesWaitingIsClosedAfter60Seconds) {
+    SanalZamanKapsami saat;
+    TMasaustuKopru kopru(Yol());
+    ASSERT_TRUE(kopru.Baslat());
+    const QString kapatildi =
+        u"[OT814-KOPRU] kabuk 60 sn okumadi ve yazmadi, satirlar bekliyor - baglanti kapatildi"_s;
+
+    auto okuyan = Bagla(kopru);
+    saat->Ilerlet(120000);
+    ASSERT_TRUE(kopru.Yaz(u"oku"_s));
+    EXPECT_EQ(okuyan->Satir(), std::optional<QByteArray>("oku"));
+    saat->Ilerlet(120000);
+    // Two round trips: the worker has judged the shell by then.
+    for (const char* ping : {"ping1\n", "ping2\n"}) {
+        ASSERT_TRUE(okuyan->Gonder(ping));
+        ASSERT_EQ(Topla(kopru, 1).size(), 1);
+    }
+    EXPECT_EQ(Say(kapatildi), 0);
+    EXPECT_TRUE(kopru.Bagli());
+    okuyan.reset();
+    ASSERT_TRUE(LogBekle(u"kabuk KOPTU"_s));
+
+    auto sessiz = Bagla(kopru);
+    ASSERT_TRUE(kopru.Yaz(u"bekliyor"_s));
+    ASSERT_TRUE(Bekle([&] { return saat->BekleyenOlaySayisi() == 1; }));
+    saat->Ilerlet(59999);
+    EXPECT_EQ(saat->BekleyenOlaySayisi(), 1u);
+    EXPECT_EQ(Say(kapatildi), 0);
+    saat->Ilerlet(1);
+    ASSERT_TRUE(LogBekle(kapatildi));
+    EXPECT_TRUE(sessiz->KapandiMi());
+    EXPECT_EQ(Say(kapatildi), 1);
+
+    auto sonraki = Bagla(kopru);
+    ASSERT_TRUE(kopru.Yaz(u"sira sende"_s));
+    EXPECT_EQ(sonraki->Satir(), std::optional<QByteArray>("sira sende"));
 }
 
 TEST_F(MasaustuKopru, SecondCopyRetriesEvery10SecondsAndTakesOverWhenTheFirstEnds) {
@@ -210,7 +301,8 @@ TEST_F(MasaustuKopru, SecondCopyRetriesEvery10SecondsAndTakesOverWhenTheFirstEnd
     // The first copy ends (its socket file goes with it); the next attempt of the second one serves.
     birinci.reset();
     EXPECT_TRUE(istemci->KapandiMi());
-    ASSERT_TRUE(Bekle([&] { return saat->BekleyenOlaySayisi() == 1; }));
+    // The retry, and perhaps the first copy's look at whether its shell read the line it was sent.
+    ASSERT_TRUE(Bekle([&] { return saat->BekleyenOlaySayisi() >= 1; }));
     saat->Ilerlet(10000);
     ASSERT_TRUE(LogBekle(u"[OT814-KOPRU] boru hazir"_s, 2));
     auto yeni = Bagla(ikinci);

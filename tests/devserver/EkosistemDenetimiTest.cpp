@@ -12,6 +12,7 @@
 #include <openssl/x509v3.h>
 
 #include <arpa/inet.h>
+#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -32,6 +33,8 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(FEko->HostBaslat(QStringLiteral("m,t,s,kim,"))) << FEko->Hata().toStdString();
         EXPECT_TRUE(FEko->YavasAyarla(QStringLiteral("m,t,s,kim,"), 0)) << FEko->Hata().toStdString();
+        EXPECT_TRUE(FEko->YolKes(QStringLiteral("m,t,s,kim,"), {})) << FEko->Hata().toStdString();
+        EXPECT_TRUE(FEko->DurumKoduAyarla(QStringLiteral("m,t,s,kim,"), 0)) << FEko->Hata().toStdString();
     }
 
     static TYerelEkosistem& Eko() { return *FEko; }
@@ -117,6 +120,44 @@ TEST_F(EkosistemDenetimiTest, ASlowHostHoldsBackItsOwnAnswersOnly) {
     EXPECT_TRUE(hizli.Yanit().Baslik(QStringLiteral("X-Nuvra-Gecikme-Ms")).isEmpty());
 }
 
+TEST_F(EkosistemDenetimiTest, OnePathCutAndAStatusPerHostLeaveTheRestAndTlsAlone) {
+    const THttpIstemci istemci = Istemci();
+    const QString surum = Eko().Url(QStringLiteral("m"), QStringLiteral("/_matrix/client/versions"));
+    const QString m204 = Eko().Url(QStringLiteral("m"), QStringLiteral("/generate_204"));
+    const QString kim204 = Eko().Url(QStringLiteral("kim"), QStringLiteral("/generate_204"));
+    const struct {
+        const char* Ad;
+        std::function<bool()> Ayarla;
+        int Surum, M204, Kim204; // the status each request gets; 0 for a dropped connection
+    } durumlar[] = {
+        {"the versions path cut",
+         [] { return Eko().YolKes(QStringLiteral("m"), QStringLiteral("/_matrix/client/versions")); }, 0, 204,
+         204},
+        {"the cut ended", [] { return Eko().YolKes(QStringLiteral("m"), {}); }, 200, 204, 204},
+        {"m answers 502", [] { return Eko().DurumKoduAyarla(QStringLiteral("m"), 502); }, 502, 502, 204},
+        {"m and kim answer 503", [] { return Eko().DurumKoduAyarla(QStringLiteral("m,kim"), 503); }, 503, 503,
+         503},
+        {"the statuses ended", [] { return Eko().DurumKoduAyarla(QStringLiteral("m,kim"), 0); }, 200, 204,
+         204},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        ASSERT_TRUE(d.Ayarla()) << Eko().Hata().toStdString();
+        const std::pair<QString, int> beklenen[] = {{surum, d.Surum}, {m204, d.M204}, {kim204, d.Kim204}};
+        for (const auto& [url, durum] : beklenen) {
+            SCOPED_TRACE(url.toStdString());
+            const THttpSonuc s = istemci.Get(url);
+            EXPECT_EQ(s.Durum(), durum) << s.HataMetni().toStdString();
+            if (durum == 0) { // dropped: no status, and no certificate problem either
+                EXPECT_FALSE(s);
+                EXPECT_NE(s.Hata().Tur, THttpHataTuru::htTls) << s.HataMetni().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(Eko().SunucuLogu().contains(QStringLiteral("GET ") + Eko().Host(QStringLiteral("m")) +
+                                            QStringLiteral(" /_matrix/client/versions KESILDI (yol kesik)")));
+}
+
 TEST_F(EkosistemDenetimiTest, CountersKeepHostPathAndMethodApart) {
     ASSERT_TRUE(Eko().SayaclariSifirla()) << Eko().Hata().toStdString();
     const THttpIstemci istemci = Istemci();
@@ -176,6 +217,12 @@ TEST_F(EkosistemDenetimiTest, ControlRoutesRefuseBadRequestsAndWebPages) {
         {THttpYontem::hyPost, "/yavas?host=m&ms=abc", nullptr, 400},
         {THttpYontem::hyPost, "/yavas?host=m&ms=-5", nullptr, 400},
         {THttpYontem::hyPost, "/yavas?host=m&ms=999999", nullptr, 400},
+        {THttpYontem::hyPost, "/durum_kodu?host=m&kod=99", nullptr, 400},
+        {THttpYontem::hyPost, "/durum_kodu?host=m&kod=600", nullptr, 400},
+        {THttpYontem::hyPost, "/durum_kodu?host=m", nullptr, 400},
+        {THttpYontem::hyPost, "/kes?host=m&yol=goreli/yol", nullptr, 400},
+        {THttpYontem::hyGet, "/kes?host=m&yol=/a", nullptr, 405},
+        {THttpYontem::hyPost, "/durum_kodu?host=m&kod=502", "Origin: https://t.nuvra.localhost", 403},
         {THttpYontem::hyGet, "/durdur?host=m", nullptr, 405},
         {THttpYontem::hyPost, "/durum", nullptr, 405},
         {THttpYontem::hyGet, "/yok", nullptr, 404},
@@ -198,7 +245,8 @@ TEST_F(EkosistemDenetimiTest, ControlRoutesRefuseBadRequestsAndWebPages) {
     // None of the refused requests switched anything.
     EXPECT_EQ(istemci.Head(Eko().Url(QStringLiteral("m"), QStringLiteral("/generate_204"))).Durum(), 204);
     const THttpSonuc durum = istemci.Get(KontrolUrl(QStringLiteral("/durum")));
-    EXPECT_TRUE(durum.Yanit().Govde.contains(R"("m":{"durduruldu":false,"gecikme_ms":0})"))
+    EXPECT_TRUE(durum.Yanit().Govde.contains(
+        R"("m":{"durduruldu":false,"gecikme_ms":0,"kesik_yol":"","durum_kodu":0})"))
         << durum.Yanit().Govde.toStdString();
     // The control host itself is no page host.
     EXPECT_EQ(istemci.Get(KontrolUrl(QStringLiteral("/panel/chat.html"))).Durum(), 404);

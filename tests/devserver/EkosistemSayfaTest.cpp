@@ -1,6 +1,6 @@
 // The local ecosystem as the web engine sees it: a stopped host is a network error (not a page), the
-// unknown-CA listener a certificate error, and the messenger page keeps its liveness stamp and asks for a
-// socket refresh when its contact goes silent.
+// unknown-CA listener a certificate error, and the messenger page keeps its liveness stamp, asks for a
+// socket refresh when its contact goes silent, backs off while its server is away and reconnects.
 //
 // The engine must trust the ecosystem's CA through the NSS database of an isolated home, set before it
 // starts, so these tests need a process of their own, as CTest gives every test.
@@ -9,6 +9,7 @@
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/YerelEkosistem.h"
+#include "services/HttpIstemci.h"
 
 #include <QUrlQuery>
 #include <QWebEngineCertificateError>
@@ -177,7 +178,7 @@ TEST_F(EkosistemSayfaTest, TheMessengerStampsItsContactAndAsksForASocketRefreshW
     EXPECT_TRUE(QtUygulamasi::Bekle([&] { return FSayfa->Deger(damga).toLongLong() > gonderim; }, 30s));
 }
 
-TEST_F(EkosistemSayfaTest, TheMessengerReloadsItselfAfterItsContactsFailedInARow) {
+TEST_F(EkosistemSayfaTest, TheMessengerReloadsItselfOnlyWhenItsOwnHostIsGoneToo) {
     ASSERT_TRUE(FSayfa->Yukle(
         FEko.Url(QStringLiteral("t"), QStringLiteral("/panel/chat.html?canlilik_sn=1&yenile_esik=2"))));
     ASSERT_EQ(FSayfa->Sonuc->status(), QWebEngineLoadingInfo::LoadSucceededStatus);
@@ -186,17 +187,80 @@ TEST_F(EkosistemSayfaTest, TheMessengerReloadsItselfAfterItsContactsFailedInARow
     // A mark in this document: a reload leaves a document without it.
     ASSERT_EQ(FSayfa->Deger(QStringLiteral("window.__isaret = 1")), QStringLiteral("1"));
     ASSERT_TRUE(FEko.SayaclariSifirla()) << FEko.Hata().toStdString();
+    const QString hata = QStringLiteral("window.__qzBaglanti.hata");
+
+    // Only the home server away: the page keeps its document and keeps trying.
+    ASSERT_TRUE(FEko.HostDurdur(QStringLiteral("m"))) << FEko.Hata().toStdString();
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return FSayfa->Deger(hata).toInt() >= 4; }, 60s));
+    EXPECT_EQ(FSayfa->Deger(QStringLiteral("window.__isaret || 0")), QStringLiteral("1"));
+    EXPECT_GE(
+        FEko.IstekSayisi(QStringLiteral("t"), QStringLiteral("HEAD"), QStringLiteral("/panel/chat.html")), 1)
+        << FEko.SayaclarMetni().toStdString();
+
+    // Its own host gone as well: the reload, after the failed contacts of the document before it.
+    ASSERT_TRUE(FEko.HostDurdur(QStringLiteral("t"))) << FEko.Hata().toStdString();
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return FSayfa->Deger(QStringLiteral("window.__isaret || 0")) != QStringLiteral("1"); }, 90s));
+    EXPECT_GE(
+        FEko.IstekSayisi(QStringLiteral("t"), QStringLiteral("GET"), QStringLiteral("/panel/chat.html")), 1)
+        << FEko.SayaclarMetni().toStdString();
+    EXPECT_GE(FEko.IstekSayisi(QStringLiteral("m"), QStringLiteral("GET"),
+                               QStringLiteral("/_matrix/client/versions")),
+              4)
+        << FEko.SayaclarMetni().toStdString();
+}
+
+// A client's road through an outage, on the real clock (the waits are the page's own: 1, 2, 4, 8 s until the
+// server returns): the sign-in that failed while the home server was away is tried again when it is back.
+TEST_F(EkosistemSayfaTest, TheMessengerBacksOffWhileItsServerIsAwayAndSignsInWhenItIsBack) {
+    THttpAyarlari ayar;
+    ayar.CaDosyasi = FEko.CaDosyasi();
+    ayar.YalnizYerel = true;
+    const THttpSonuc giris =
+        THttpIstemci(ayar).Post(FEko.Url(QStringLiteral("kim"), QStringLiteral("/api/giris")),
+                                R"({"kullanici":"demo","sifre":"demo"})",
+                                {{QStringLiteral("Content-Type"), QStringLiteral("application/json")}});
+    ASSERT_EQ(giris.Durum(), 200) << giris.HataMetni().toStdString();
+    const std::string jeton =
+        nlohmann::json::parse(giris.Yanit().Govde.toStdString(), nullptr, false).value("access_token", "");
+    ASSERT_FALSE(jeton.empty());
 
     ASSERT_TRUE(FEko.HostDurdur(QStringLiteral("m"))) << FEko.Hata().toStdString();
+    ASSERT_TRUE(FSayfa->Yukle(
+        FEko.Url(QStringLiteral("t"), QStringLiteral("/panel/chat.html?canlilik_sn=1&nuvra_at=") +
+                                          QString::fromStdString(jeton))));
+    ASSERT_EQ(FSayfa->Sonuc->status(), QWebEngineLoadingInfo::LoadSucceededStatus);
+    ASSERT_EQ(FSayfa->Deger(QStringLiteral("window.__isaret = 1")), QStringLiteral("1"));
+    const QString durum = QStringLiteral("document.body.dataset.durum");
+    const QString beklemeler = QStringLiteral("window.__qzBaglanti.beklemeler");
     ASSERT_TRUE(QtUygulamasi::Bekle(
-        [&] { return FSayfa->Deger(QStringLiteral("window.__isaret || 0")) == QStringLiteral("0"); }, 60s));
-    const qint64 yuklemeler =
-        FEko.IstekSayisi(QStringLiteral("t"), QStringLiteral("GET"), QStringLiteral("/panel/chat.html"));
-    const qint64 temaslar = FEko.IstekSayisi(QStringLiteral("m"), QStringLiteral("GET"),
-                                             QStringLiteral("/_matrix/client/versions"));
-    // Every reload came after two failed contacts of the document before it.
-    EXPECT_GE(yuklemeler, 1) << FEko.SayaclarMetni().toStdString();
-    EXPECT_GE(temaslar, 2 * yuklemeler) << FEko.SayaclarMetni().toStdString();
+        [&] { return FSayfa->Deger(QStringLiteral("window.__qzBaglanti.hata")).toInt() >= 4; }, 60s));
+    EXPECT_EQ(FSayfa->Deger(durum), QStringLiteral("\"hata\""));
+    EXPECT_TRUE(FSayfa->Deger(QStringLiteral("document.getElementById('durum').textContent"))
+                    .contains(QStringLiteral("yeniden denenecek")));
+    EXPECT_TRUE(FSayfa->Deger(beklemeler).startsWith(QStringLiteral("[1000,2000,4000,8000")))
+        << FSayfa->Deger(beklemeler).toStdString();
+    EXPECT_EQ(FSayfa->Deger(QStringLiteral("window.__qzSonBasari || 0")), QStringLiteral("0"));
+
+    // Back: the next try finds it, the page reconnects and signs in, in the same document.
+    ASSERT_TRUE(FEko.HostBaslat(QStringLiteral("m"))) << FEko.Hata().toStdString();
+    ASSERT_TRUE(
+        QtUygulamasi::Bekle([&] { return FSayfa->Deger(durum) == QStringLiteral("\"girisli\""); }, 60s))
+        << FSayfa->Deger(QStringLiteral("document.getElementById('durum').textContent")).toStdString();
+    EXPECT_EQ(FSayfa->Deger(QStringLiteral("window.__qzBaglanti.yenidenBaglanti")), QStringLiteral("1"));
+    EXPECT_GT(FSayfa->Deger(QStringLiteral("window.__qzSonBasari || 0")).toLongLong(), 0);
+    EXPECT_EQ(FSayfa->Deger(QStringLiteral("window.__isaret || 0")), QStringLiteral("1"));
+
+    // A front answering 502 is no contact either: the stamp stands still and the waits grow again, until it
+    // answers.
+    ASSERT_TRUE(FEko.DurumKoduAyarla(QStringLiteral("m"), 502)) << FEko.Hata().toStdString();
+    ASSERT_TRUE(QtUygulamasi::Bekle(
+        [&] { return FSayfa->Deger(QStringLiteral("window.__qzBaglanti.hata")).toInt() >= 2; }, 60s));
+    const qint64 damga = FSayfa->Deger(QStringLiteral("window.__qzSonBasari")).toLongLong();
+    ASSERT_TRUE(FEko.DurumKoduAyarla(QStringLiteral("m"), 0)) << FEko.Hata().toStdString();
+    EXPECT_TRUE(QtUygulamasi::Bekle(
+        [&] { return FSayfa->Deger(QStringLiteral("window.__qzSonBasari")).toLongLong() > damga; }, 60s));
+    EXPECT_EQ(FSayfa->Deger(QStringLiteral("window.__qzBaglanti.yenidenBaglanti")), QStringLiteral("2"));
 }
 
 } // namespace

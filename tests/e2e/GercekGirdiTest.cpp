@@ -1,7 +1,8 @@
 // The built program on a virtual desktop, driven the way a user drives it: real pointer clicks and key
 // presses (xdotool through XTEST), what the window shows read from screenshots, what the program did read
 // from its log and its prefs file. Signing in on the home page and out again (the sign-out survives a
-// restart), the crash-loop page's button, the window's frame under a window manager, and closing the window.
+// restart), the messenger through outages of its servers, the crash-loop page's button (saved as
+// kurtarma.png with NUVRA_EKRAN_KLASORU), the window's frame under a window manager, and closing the window.
 //
 // Registered once per engine: the default engine, and with NUVRA_UCAUC_MOTORU=cef Chromium, the engine of
 // a built program.
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,15 @@ bool PrefsteGiris(const TProgramOturumu& AP) {
     return !AP.PrefsDegeri(u"pellan_access_token"_s).isEmpty();
 }
 
+// Typed into the fields the pointer put the focus in; the page sees real keys.
+void GirisYaz(const TSanalMasaustu& AM, const TProgramOturumu& AP, const TGirisFormu& AForm) {
+    ASSERT_TRUE(AP.Tikla(AForm.Kullanici.center()));
+    ASSERT_TRUE(AM.Yaz(u"demo"_s));
+    ASSERT_TRUE(AP.Tikla(AForm.Sifre.center()));
+    ASSERT_TRUE(AM.Yaz(u"demo"_s));
+    ASSERT_TRUE(AP.Tikla(AForm.Dugme.center()));
+}
+
 TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     TSanalMasaustu m(/*APencereYoneticisi=*/true);
     ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
@@ -75,13 +86,10 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
     EXPECT_FALSE(IkiSekmeAcik(g)) << "signed out, the bar offers only the home tab";
     const TGirisFormu form = *GirisFormu(g);
 
-    // Typed into the fields the pointer put the focus in; the page sees real keys.
     const int once = p.SatirSayisi();
-    ASSERT_TRUE(p.Tikla(form.Kullanici.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Sifre.center()));
-    ASSERT_TRUE(m.Yaz(u"demo"_s));
-    ASSERT_TRUE(p.Tikla(form.Dugme.center()));
+    GirisYaz(m, p, form);
+    if (HasFatalFailure())
+        return;
 
     EXPECT_FALSE(p.SatirBekle(u"[OT654d-PERSIST-MASAUSTU] token diske yazildi"_s, once).isEmpty())
         << p.LogSonu();
@@ -115,6 +123,77 @@ TEST(GercekGirdi, TypedSignInShowsBothTabsAndSigningOutSurvivesARestart) {
         << "the restarted program is signed in again\n"
         << p.LogSonu();
     EXPECT_FALSE(p.LogdaVar(u"[OT494-DURUM] login VAR"_s)) << p.LogSonu();
+}
+
+// The messenger's connection badge: green while signed in and in contact, red while its contact fails.
+constexpr QRgb kMesajBagli = 0x173D22;
+constexpr QRgb kMesajKopuk = 0x6B1D22;
+bool MesajBagli(const QImage& A) {
+    return !RenkAlanlari(A, kMesajBagli, QSize(100, 14)).empty();
+}
+bool MesajKopuk(const QImage& A) {
+    return !RenkAlanlari(A, kMesajKopuk, QSize(100, 14)).empty();
+}
+// The program's offline page: its full-width red button, neither badge.
+bool OfflineSayfasi(const QImage& A) {
+    return !RenkAlanlari(A, kKirmiziDugme, QSize(250, 30)).empty() && !MesajBagli(A) && !MesajKopuk(A);
+}
+
+// The home server alone away for 70 s, then both messaging servers: what a signed-in user sees on the
+// messaging tab, with nothing but time passing. With NUVRA_EKRAN_KLASORU set, the three states are saved
+// there (mesaj_kopuk.png, mesaj_geri.png, offline.png) for the README.
+TEST(GercekGirdi, TheMessengerComesBackByItselfAfterItsServersWereAway) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/false);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    GirisYaz(m, p, *GirisFormu(g));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(KosulBekle([&] { return PrefsteGiris(p); }, 60s)) << p.LogSonu();
+    // Signed in at start, the program opens on the messaging tab.
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    ASSERT_FALSE(p.SatirBekle(u"[OT365-DEFAULT-TAB] login VAR (Pellan) -> TabGec(1) NuvraM"_s).isEmpty())
+        << p.LogSonu();
+    ASSERT_TRUE(p.GoruntuBekle(MesajBagli, &g)) << p.LogSonu();
+
+    // 1. The home server stops for 70 s: the page says so, keeps trying, and is back within 90 s of the
+    // restart with no one touching anything. No offline screen: the chat app's own host still answers.
+    TYerelEkosistem& eko = p.Eko();
+    int ilk = p.SatirSayisi();
+    ASSERT_TRUE(eko.HostDurdur(u"m"_s)) << eko.Hata().toStdString();
+    QElapsedTimer kesinti;
+    kesinti.start();
+    ASSERT_TRUE(p.GoruntuBekle(MesajKopuk, &g, 60s)) << p.LogSonu();
+    EXPECT_TRUE(EkranKaydet(g, u"mesaj_kopuk.png"_s));
+    // The outage itself is the case: 70 s of it, whatever the page does meanwhile.
+    KosulBekle([&] { return kesinti.elapsed() >= 70000; }, 80s);
+    ASSERT_TRUE(eko.HostBaslat(u"m"_s)) << eko.Hata().toStdString();
+    QElapsedTimer donus;
+    donus.start();
+    ASSERT_TRUE(p.GoruntuBekle(MesajBagli, &g, 90s)) << p.LogSonu();
+    EXPECT_LE(donus.elapsed(), 90000);
+    EXPECT_TRUE(EkranKaydet(g, u"mesaj_geri.png"_s));
+    EXPECT_TRUE(p.LogdaVar(u"[OT673-SUNUCU-IZLE] yoklama BASARISIZ"_s, ilk)) << p.LogSonu();
+    EXPECT_FALSE(p.LogdaVar(u"Offline ekran gosterildi (nuvram)"_s, ilk)) << p.LogSonu();
+
+    // 2. The chat app's host goes too: the page's reload fails and the program's offline page takes the
+    // view; back, the recovery poll returns the view to the chat page.
+    ilk = p.SatirSayisi();
+    ASSERT_TRUE(eko.HostDurdur(u"t,m"_s)) << eko.Hata().toStdString();
+    ASSERT_FALSE(p.SatirBekle(u"[OT394s-OFFLINE] Offline ekran gosterildi (nuvram)"_s, ilk).isEmpty())
+        << p.LogSonu();
+    ASSERT_TRUE(p.GoruntuBekle(OfflineSayfasi, &g, 30s)) << p.LogSonu();
+    EXPECT_TRUE(EkranKaydet(g, u"offline.png"_s));
+    ilk = p.SatirSayisi();
+    ASSERT_TRUE(eko.HostBaslat(u"t,m"_s)) << eko.Hata().toStdString();
+    EXPECT_FALSE(p.SatirBekle(u"[OT644b-OFFLINE-KURTAR] webview#1 sunucu geri geldi"_s, ilk).isEmpty())
+        << p.LogSonu();
+    EXPECT_TRUE(p.GoruntuBekle(MesajBagli, &g, 60s)) << p.LogSonu();
 }
 
 // The pid of the render process that draws the home view, as the engine logs it, from line AIlk on.
@@ -161,6 +240,7 @@ TEST(GercekGirdi, TheCrashLoopPageOfTheHomeTabOpensThePageAgainOnItsButton) {
         },
         &g))
         << p.LogSonu();
+    EXPECT_TRUE(EkranKaydet(g, u"kurtarma.png"_s));
     const QRect simdiAc = RenkAlanlari(g, kKirmiziDugme, QSize(150, 30)).front();
     satir = p.SatirSayisi();
     ASSERT_TRUE(p.Tikla(simdiAc.center()));

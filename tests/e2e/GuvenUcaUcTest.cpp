@@ -94,9 +94,18 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
                            u"'; document.body.appendChild(c); 1"_s);
     const QString red = u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): "_s + yabanciKoken +
                         u" gorunum=wb_nuvra"_s;
-    // Two posted messages, two frame sources and its own navigation to a bridge URL.
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return o.Say(red, ilk) >= 5; }, 60s)) << o.Say(red, ilk) << "\n"
-                                                                                << o.LogSonu(60);
+    // Two posted messages, two frame sources and its own navigation to a bridge URL. Refusals of one source
+    // come as one line a second and a summary of the others ("... N kez daha"): both are counted.
+    const QString ozet = u"[OT137s-KOPRU-KAYNAK] reddedildi (ekosistem disi kaynak): "_s + yabanciKoken +
+                         u" gorunum=wb_nuvra ... "_s;
+    const auto redler = [&] {
+        int n = o.Say(red, ilk);
+        for (const QString& satir : o.Log().Satirlar().mid(ilk))
+            if (const qsizetype i = satir.indexOf(ozet); i >= 0)
+                n += satir.mid(i + ozet.size()).section(u' ', 0, 0).toInt();
+        return n;
+    };
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return redler() >= 5; }, 60s)) << redler() << "\n" << o.LogSonu(60);
     EXPECT_TRUE(o.SatirBekle(u"acilir pencere reddedildi (yalniz http/https): data:"_s, ilk, 30s))
         << o.LogSonu(60);
     // Scripts run in order: every reply sent before this has reached the pages.

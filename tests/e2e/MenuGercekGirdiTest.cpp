@@ -7,8 +7,6 @@
 #include "fixtures/SanalMasaustu.h"
 #include "shell/NavBarKurallari.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,14 +40,6 @@ QPoint BolgeNoktasi(int AGenislik, int ATab, bool AHamburger) {
     return {x, 23};
 }
 
-void Kaydet(const QImage& A, const char* AAd) {
-    const QString klasor = qEnvironmentVariable("NUVRA_EKRAN_KLASORU");
-    if (klasor.isEmpty())
-        return;
-    QDir().mkpath(klasor);
-    EXPECT_TRUE(A.save(klasor + u"/"_s + QLatin1String(AAd))) << klasor.toStdString();
-}
-
 TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
     TSanalMasaustu m(/*APencereYoneticisi=*/false);
     ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
@@ -69,7 +59,7 @@ TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
     ASSERT_TRUE(p.GoruntuBekle(MenuAcik, &g)) << p.LogSonu();
     EXPECT_FALSE(GirisFormuVar(g)) << "the menu covers the page";
     EXPECT_TRUE(p.LogdaVar(u"[OT500g-MENU] login-aware: login=False"_s, once));
-    Kaydet(g, "menu.png");
+    EXPECT_TRUE(EkranKaydet(g, u"menu.png"_s));
 
     ASSERT_TRUE(m.Tus(u"Escape"_s));
     ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return !MenuAcik(A) && GirisFormuVar(A); }))

@@ -40,6 +40,9 @@ public:
         return true;
     }
     void YavasTikSonrasi() override { Cagrilar << u"YavasTikSonrasi"_s; }
+    bool MesajSayfasiAcik() const override { return MesajAcik; }
+    void MesajGorunumunuYenile() override { Cagrilar << u"MesajYenile"_s; }
+    void MesajOfflineEkrani() override { Cagrilar << u"MesajOffline"_s; }
     bool OnPlanda() const override { return Onde; }
     void GorunurlukUygula(const QString& ANeden) override { Cagrilar << u"Gorunurluk "_s + ANeden; }
     void YerlesimiTazele(const QString& AKaynak) override { Cagrilar << u"Yerlesim "_s + AKaynak; }
@@ -58,6 +61,7 @@ public:
     bool Onde = true;
     bool NativeGizli = false;
     bool BildirimiReddet = false;
+    bool MesajAcik = true;
     std::vector<platform::TYerelBildirim> Bildirimler;
     QStringList Cagrilar; // what the watchdogs asked the window to do, in order
 };

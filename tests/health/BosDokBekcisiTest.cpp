@@ -45,10 +45,18 @@ TEST_F(BosDok, AnswersMoveTheBlankCounter) {
     EXPECT_EQ(b.Cevapsiz(1), 0);
     EXPECT_EQ(b.SonCevapTick(1), static_cast<std::uint32_t>(FSaat->Simdi()));
     EXPECT_EQ(b.Sayac(1), 1);
-    M(1).ScriptiTamamla(u""_s); // a failed script counts as blank
+    // The engine gives up on the second probe at its answer limit: an empty completion is no answer,
+    // neither a blank one nor a sign of life.
+    const std::uint32_t sonCevap = b.SonCevapTick(1);
+    Yokla(b, 1);
+    FSaat->Ilerlet(kBetikCevapSiniriMs);
+    M(1).ScriptiTamamla(u""_s);
+    EXPECT_EQ(b.Sayac(1), 1);
+    EXPECT_EQ(b.Cevapsiz(1), 1);
+    EXPECT_EQ(b.SonCevapTick(1), sonCevap);
+    M(1).ScriptiTamamla(u"\"QZ_BOS\""_s); // the page's own catch: visible and failed counts as blank
     EXPECT_EQ(b.Sayac(1), 2);
-    M(1).ScriptiTamamla(); // nothing held any more
-    EXPECT_EQ(b.Sayac(1), 2);
+    EXPECT_FALSE(M(1).ScriptiTamamla()); // nothing held any more
 
     // A background document is not blank, whatever its body holds; nor is one with content.
     for (const QString& saglam : {u"\"QZ_GIZLI\""_s, u"\"QZ_DOLU\""_s}) {
@@ -164,6 +172,64 @@ TEST_F(BosDok, SilentViewIsReloadedOnlyWithASiblingWitness) {
         // To the end of the fast phase nothing else is reloaded: the other silent views are not active.
         ASSERT_TRUE(FSaat->IlerletKadar([&] { return !b.Zamanlayici()->Enabled(); }, 200000));
         EXPECT_EQ(Reloadlar() - onceki, 1);
+    }
+}
+
+TEST_F(BosDok, EngineGivingUpOnUnansweredProbesIsSilenceNotBlankNorWitness) {
+    // Silent views hold every probe; the engine completes each one empty when its answer limit is up (the
+    // control hands a view one script at a time, so one such completion a minute). Five minutes of the fast
+    // phase and then the slow tick: those completions must count neither as blank answers (no ACIK-BOS) nor
+    // as a witness for the siblings; the silence rules decide.
+    const struct {
+        const char* Ad;
+        std::array<bool, 3> Cevaplar; // which views answer their probes
+        int AktifSekme;
+        QString Reload; // the one reload of those five minutes
+    } durumlar[] = {
+        {"nobody answers: only the active tab after thirty",
+         {false, false, false},
+         1,
+         u"webview#1 -> Reload  (sebep: SAHITSIZ-UZADI x30 (yalniz aktif sekme))"_s},
+        {"the others answer: the silent one has a witness",
+         {false, true, true},
+         0,
+         u"webview#0 -> Reload  (sebep: SESSIZ x10 + kardes SAHIT (render ayakta))"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        for (int i = 0; i < 3; ++i)
+            FBos[i] = d.Cevaplar[i] ? std::optional<QString>(u"\"QZ_DOLU\""_s) : std::nullopt;
+        FPencere.Sekme = d.AktifSekme;
+        TBosDokBekcisi b(FPencere);
+        const int bas = Satirlar().size();
+        std::array<std::uint64_t, 3> verildi{}; // when the script now held by each view was handed over
+        std::array<int, 3> verilen{};
+        b.Baslat();
+        for (int adim = 1; adim <= 600; ++adim) { // 300 s in steps of 500 ms
+            FSaat->Ilerlet(500);
+            if (adim % 40 == 0 && !b.Zamanlayici()->Enabled())
+                b.YavasTik(); // the server monitor's 20 s tick
+            for (int i = 0; i < 3; ++i) {
+                const int n = static_cast<int>(M(i).ScriptMetinleri().size());
+                if (n != verilen[i]) {
+                    verilen[i] = n;
+                    verildi[i] = FSaat->Simdi();
+                }
+                if (M(i).BekleyenScriptSayisi() > 0 && FSaat->Simdi() - verildi[i] >= kBetikCevapSiniriMs)
+                    M(i).ScriptiTamamla(u""_s);
+            }
+        }
+        const QStringList satirlar = Satirlar().mid(bas).filter(u"[OT644-BOSDOK]"_s);
+        const std::string hepsi = satirlar.join(u'\n').toStdString();
+        EXPECT_EQ(Say(satirlar, u"ACIK-BOS"_s), 0) << hepsi;
+        EXPECT_EQ(Say(satirlar, u"-> Reload"_s), 1) << hepsi;
+        EXPECT_EQ(Say(satirlar, d.Reload), 1) << hepsi;
+        if (!d.Cevaplar[2]) {
+            EXPECT_GT(Say(satirlar, u"MESGUL: webview#0"_s), 0);
+        }
+        for (int i = 0; i < 3; ++i)
+            while (M(i).ScriptiTamamla(u""_s)) {
+            }
     }
 }
 

@@ -114,6 +114,7 @@ TEST_F(OfflineEkranlari, WatchdogAfter25SecondsDecidesOnInternetAndIdentityServe
         const char* Ad;
         bool Net;    // the cached answer when the 25 s are up
         bool Kimlik; // the identity endpoint
+        bool Yavas;  // ... answers, but slowly (alive only to a patient probe)
         int NetSonDurum;
         QString Satir;
         QString Baslik; // of the offline page; empty: none shown
@@ -122,14 +123,23 @@ TEST_F(OfflineEkranlari, WatchdogAfter25SecondsDecidesOnInternetAndIdentityServe
         {"slow page",
          true,
          true,
+         false,
          1,
          u"INFO - [OT395j2-WD] 25sn doldu ama INTERNET+SUNUCU VAR -> yavas sayfa, offline GOSTERILMEDI (kesme yok). url="_s,
          {},
          1},
-        {"server down", true, false, 1,
+        {"slow page of a slow identity server",
+         true,
+         true,
+         true,
+         1,
+         u"INFO - [OT395j2-WD] 25sn doldu ama INTERNET+SUNUCU VAR -> yavas sayfa, offline GOSTERILMEDI (kesme yok). url="_s,
+         {},
+         1},
+        {"server down", true, false, false, 1,
          u"WARN - [OT395j2-WD] 25sn + True/net False/srv -> offline ekran. url="_s,
          u"Sunucuya ulasilamiyor"_s, 2},
-        {"internet down", false, true, 2,
+        {"internet down", false, true, false, 2,
          u"WARN - [OT395j2-WD] 25sn + False/net True/srv -> offline ekran. url="_s,
          u"Internet baglantisi yok"_s, 0},
     };
@@ -138,6 +148,8 @@ TEST_F(OfflineEkranlari, WatchdogAfter25SecondsDecidesOnInternetAndIdentityServe
         Yenile();
         FSekmeler->Net->FNetSonDurum = d.NetSonDurum;
         FYoklayici.Ayarla(KimlikYoklamaUrl(), d.Kimlik);
+        if (d.Yavas)
+            FYoklayici.YavasAyarla(KimlikYoklamaUrl());
         FYoklayici.Temizle();
         const int satir0 = LogSay(d.Satir + kSohbetLog);
         E().OfflineWatchdogBaslat(Sohbet(), kSohbetSayfasi);
@@ -148,7 +160,7 @@ TEST_F(OfflineEkranlari, WatchdogAfter25SecondsDecidesOnInternetAndIdentityServe
         EXPECT_EQ(FSaat->TutulanIsciSayisi(), d.Net ? 1u : 0u);
         Isciler();
         EXPECT_EQ(FYoklayici.Yoklananlar(),
-                  d.Net ? QStringList{KimlikYoklamaUrl() + u" 2500"_s} : QStringList());
+                  d.Net ? QStringList{KimlikYoklamaUrl() + u" 2500 sabirli"_s} : QStringList());
         EXPECT_EQ(FSekmeler->Net->FSrvSonDurum.load(), d.SrvSonDurum);
         EXPECT_EQ(LogSay(d.Satir + kSohbetLog) - satir0, 1);
         ASSERT_EQ(Sayfalar(Sohbet()).size(), d.Baslik.isEmpty() ? 0 : 1);
@@ -196,7 +208,7 @@ TEST_F(OfflineEkranlari, CompletionOrNewerWatchdogDisarmsTheOlderOne) {
 
 TEST_F(OfflineEkranlari, SecurityScreenOnlyForATlsFailureWhileTheInternetWorks) {
     const QString ilk = Yoklama204Birincil() + u" 2500"_s;
-    const QString sayfa = kSohbetSayfasi + u" 4000"_s;
+    const QString sayfa = kSohbetSayfasi + u" 4000 sabirli"_s;
     const QString guvenlikSatiri =
         u"WARN - [OT641-GUVENLIK] HTTPS hedef guvenli ulasilamiyor (cert/SSL olasi) -> guvenlik ekrani. url="_s +
         kSohbetLog;
@@ -212,6 +224,12 @@ TEST_F(OfflineEkranlari, SecurityScreenOnlyForATlsFailureWhileTheInternetWorks) 
         QString Satir;  // the check's warning; empty: none
     } const durumlar[] = {
         {"all well", true, TYoklamaSonucu::ysCanli, {ilk, sayfa}, {}, {}},
+        {"a 502 is no certificate failure",
+         true,
+         TYoklamaSonucu::ysSunucuHatasi,
+         {ilk, sayfa},
+         u"Sunucuya ulasilamiyor"_s,
+         offlineSatiri},
         {"no internet: no verdict", false, TYoklamaSonucu::ysTls, {ilk}, {}, {}},
         {"certificate failure",
          true,
@@ -260,14 +278,17 @@ TEST_F(OfflineEkranlari, SecurityScreenOnlyForATlsFailureWhileTheInternetWorks) 
 TEST_F(OfflineEkranlari, AnIdentityServerThatDoesNotAnswerGetsTheOfflinePage) {
     const QString kimlik = u"https://kim.nuvrabiz.com/oauth/authorize?client_id=nuvra"_s;
     const QString kimlikLog = u"https://kim.nuvrabiz.com/oauth/authorize"_s;
-    for (const bool canli : {true, false}) {
-        FYoklayici.Ayarla(kimlik, canli);
+    // Alive, slow (its first byte later than the plain limit: still there), dead.
+    for (const int hal : {0, 1, 2}) {
+        FYoklayici.Ayarla(kimlik, hal != 2);
+        if (hal == 1)
+            FYoklayici.YavasAyarla(kimlik);
         FYoklayici.Temizle();
         E().SunucuUlasimKontrolAsync(Ev(), kimlik);
         EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
         Isciler();
-        EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kimlik + u" 3500"_s});
-        EXPECT_EQ(Sayfalar(Ev()).size(), canli ? 0 : 1) << canli;
+        EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kimlik + u" 3500 sabirli"_s});
+        EXPECT_EQ(Sayfalar(Ev()).size(), hal == 2 ? 1 : 0) << hal;
     }
     EXPECT_EQ(LogSay(u"WARN - [OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url="_s + kimlikLog),
               1);
@@ -353,7 +374,7 @@ TEST_F(OfflineEkranlari, RecoveryPollNavigatesTabsBackOnceTheServerAnswers) {
     EXPECT_TRUE(E().KurtarmaSuruyor());
     Isciler();
     EXPECT_FALSE(E().KurtarmaSuruyor());
-    EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kSurumler + u" 4000"_s});
+    EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kSurumler + u" 4000 sabirli"_s});
     EXPECT_TRUE(Istekler(Sohbet()).isEmpty());
     EXPECT_TRUE(E().OfflineAktif(0) && E().OfflineAktif(1) && E().OfflineAktif(2));
 
@@ -430,7 +451,7 @@ TEST_F(OfflineEkranlari, ChecksPerTab) {
     FSekmeler->SonUrl[0] = ev;
     E().SayfaSonrasiKontroller(0, Ev(), ev);
     Isciler();
-    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, ev + u" 4000"_s, ev + u" 3500"_s}));
+    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, ev + u" 4000 sabirli"_s, ev + u" 3500 sabirli"_s}));
     EXPECT_EQ(ScriptSay(Ev(), u"params:\"nuvra\""_s), 1);
     const QString duz = u"https://s.nuvrabiz.com/haber/1"_s;
     FYoklayici.Ayarla(duz, true);
@@ -438,7 +459,7 @@ TEST_F(OfflineEkranlari, ChecksPerTab) {
     FYoklayici.Temizle();
     E().SayfaSonrasiKontroller(0, Ev(), duz);
     Isciler();
-    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, duz + u" 4000"_s}));
+    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, duz + u" 4000 sabirli"_s}));
 
     // Social: no separate error-text script; the fused one is a call of its own.
     FYoklayici.Ayarla(kSosyal, true);
@@ -446,7 +467,7 @@ TEST_F(OfflineEkranlari, ChecksPerTab) {
     FYoklayici.Temizle();
     E().SayfaSonrasiKontroller(2, Sosyal(), kSosyal);
     Isciler();
-    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, kSosyal + u" 4000"_s}));
+    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, kSosyal + u" 4000 sabirli"_s}));
     EXPECT_EQ(ScriptSay(Sosyal(), u"offline_goster"_s), 0);
     E().SosyalBosSayfaKontrolu();
     ASSERT_EQ(ScriptSay(Sosyal(), u"offline_goster"_s), 1);

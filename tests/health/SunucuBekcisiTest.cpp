@@ -44,6 +44,10 @@ TEST_F(Baglanti, TheFirstPassStartsWithTheTimerAndTheTimerRefreshesIt) {
 
 class Sunucu : public Baglanti {
 protected:
+    void SetUp() override {
+        Baglanti::SetUp();
+        MatrixGlobal().PellanAccessToken = u"pellan-erisim"_s; // signed in
+    }
     // The internet and the server as the next probe finds them.
     void Dunya(bool AInternet, bool ASunucu) {
         FYoklayici.Ayarla(Yoklama204Birincil(), AInternet);
@@ -126,10 +130,17 @@ TEST_F(Sunucu, WithoutAMessagingViewThereIsNoReadingAndAnAnswerAfterTheEndIsDrop
 
 TEST_F(Sunucu, TheMonitorRunsOnlyForASignedInUserAndOneProbeAtATime) {
     DamgaVer(FBekci, u"100"_s); // a fresh stamp
-    for (const QString& hs : {QString(), u"   "_s}) {
-        MatrixGlobal().HomeServer = hs;
+    // No home server, or one that a signed-out page taught (nobody holds an identity token): nothing.
+    const struct {
+        QString HomeServer;
+        QString Pellan;
+    } bos[] = {{QString(), u"pellan-erisim"_s}, {u"   "_s, u"pellan-erisim"_s}, {kHost, QString()}};
+    for (const auto& d : bos) {
+        MatrixGlobal().HomeServer = d.HomeServer;
+        MatrixGlobal().PellanAccessToken = d.Pellan;
         FBekci.SunucuIzleKontrol();
     }
+    MatrixGlobal().PellanAccessToken = u"pellan-erisim"_s;
     EXPECT_EQ(FSaat->TutulanIsciSayisi(), 0u);
     EXPECT_TRUE(FYoklayici.Yoklananlar().isEmpty());
     EXPECT_TRUE(Satirlar(u"[OT674-YOKLAMA]"_s).isEmpty());
@@ -317,6 +328,94 @@ TEST_F(Sunucu, ARefusedNotificationIsLoggedAndOneForAnEndedMonitorIsDropped) {
     FSaat->KuyruguCalistir();
     EXPECT_EQ(Satirlar(u"[OT521f]"_s).size(), 1);
     EXPECT_TRUE(FPencere.Bildirimler.empty());
+}
+
+// The server stops for 70 s and comes back; the messaging page is a fake whose stamp is the last time it
+// reached the server. The monitor's 20 s ticks on virtual time decide whether the view is reloaded, and
+// when it gives up for the offline screen.
+TEST_F(Sunucu, AMessagingPageThatStaysSilentAfterTheServersReturnIsReloadedThenGivenUp) {
+    using enum TYoklamaSonucu;
+    constexpr std::uint64_t kDonus = 70000; // the server answers again from here on
+    const struct {
+        const char* Ad;
+        std::function<TYoklamaSonucu(std::uint64_t)> Sunucu; // the server as the probe finds it at a time
+        bool SayfaDoner; // the page reaches its server again once it has been reloaded
+        bool SayfaAcik;  // the messaging view shows the app (not the offline page)
+        bool Girisli;
+        int Yenileme, Offline, Geldi;
+    } durumlar[] = {
+        {"silent page: five reloads a minute apart, then the offline screen",
+         [](std::uint64_t t) { return t < kDonus ? ysOlu : ysCanli; }, false, true, true, 5, 1, 0},
+        {"the first reload brings it back", [](std::uint64_t t) { return t < kDonus ? ysOlu : ysCanli; },
+         true, true, true, 1, 0, 1},
+        {"the server's front answers 502 after the return",
+         [](std::uint64_t t) { return t < kDonus           ? ysOlu
+                                      : t < kDonus + 40000 ? ysCanli
+                                                           : ysSunucuHatasi; },
+         true, true, true, 5, 1, 0},
+        {"the server is gone again: nothing to reload against",
+         [](std::uint64_t t) { return t < kDonus           ? ysOlu
+                                      : t < kDonus + 40000 ? ysCanli
+                                                           : ysOlu; }, true,
+         true, true, 0, 0, 0},
+        {"the view shows the offline page", [](std::uint64_t t) { return t < kDonus ? ysOlu : ysCanli; },
+         false, false, true, 0, 0, 0},
+        {"signed out: no monitor, no return", [](std::uint64_t t) { return t < kDonus ? ysOlu : ysCanli; },
+         false, true, false, 0, 0, 0},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        FPencere.Cagrilar.clear();
+        FPencere.MesajAcik = d.SayfaAcik;
+        MatrixGlobal().HomeServer = kHost;
+        MatrixGlobal().PellanAccessToken = d.Girisli ? u"pellan-erisim"_s : QString();
+        const std::uint64_t bas = FSaat->Simdi();
+        std::int64_t sonTemas = -1; // the page's stamp (virtual ms), -1 while it has none
+        bool yenilendi = false;
+        M(1).Yanitlayici = [&](const QString& AScript) -> std::optional<QString> {
+            if (AScript != JsTemasDamgaBetigi())
+                return std::nullopt;
+            return sonTemas < 0
+                       ? u"\"YOK\""_s
+                       : u"\""_s + QString::number(static_cast<std::int64_t>(FSaat->Simdi()) - sonTemas) +
+                             u"\""_s;
+        };
+        const int bas0 = FLog.Satirlar().size();
+        TSunucuBekcisi bekci(FPencere);
+        bekci.Baslat();
+        std::vector<std::uint64_t> yenilemeler;
+        for (int tik = 0; tik < 30; ++tik) {                      // ten minutes
+            const std::uint64_t t = FSaat->Simdi() - bas + 20000; // the time of this round's tick
+            Dunya(true, true);
+            FYoklayici.Ayarla(kSurumUrl, d.Sunucu(t));
+            if (d.Sunucu(t) == ysCanli && (d.SayfaDoner ? yenilendi : false))
+                sonTemas = static_cast<std::int64_t>(FSaat->Simdi());
+            FSaat->Ilerlet(20000);
+            FSaat->IscileriCalistir();
+            FSaat->KuyruguCalistir();
+            const qsizetype n = FPencere.Cagrilar.count(u"MesajYenile"_s);
+            if (n > static_cast<qsizetype>(yenilemeler.size())) {
+                yenilemeler.push_back(FSaat->Simdi() - bas);
+                yenilendi = true;
+            }
+        }
+        M(1).Yanitlayici = nullptr;
+        const QStringList satirlar = FLog.Satirlar().mid(bas0).filter(u"[OT675-MESAJ-KURTAR]"_s);
+        const std::string hepsi = satirlar.join(u'\n').toStdString();
+        EXPECT_EQ(static_cast<int>(yenilemeler.size()), d.Yenileme) << hepsi;
+        EXPECT_EQ(FPencere.Cagrilar.count(u"MesajOffline"_s), d.Offline) << hepsi;
+        EXPECT_EQ(Say(satirlar, u"-> wb_nuvram Reload deneme="_s), d.Yenileme) << hepsi;
+        EXPECT_EQ(Say(satirlar, u"5 Reload sonrasi mesaj sayfasi hala sessiz"_s), d.Offline) << hepsi;
+        EXPECT_EQ(Say(satirlar, u"-> izleme bitti"_s), d.Geldi) << hepsi;
+        // The return is seen at the tick after it (80 s); the first reload a minute later, then one a minute.
+        for (std::size_t i = 0; i < yenilemeler.size(); ++i)
+            EXPECT_EQ(yenilemeler[i], 140000u + 60000u * i) << i;
+        if (!yenilemeler.empty()) {
+            EXPECT_EQ(Say(satirlar, u"Reload deneme=1/5"_s), 1) << hepsi;
+        }
+        // The notices of the monitor are as ever: down once, back once (signed in only).
+        EXPECT_EQ(Say(FLog.Satirlar().mid(bas0), u"[OT673-SUNUCU-IZLE] TOPARLANDI"_s), d.Girisli ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -7,11 +7,14 @@
 #include "fixtures/OrtamKoru.h"
 #include "fixtures/TestSunucusu.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 #include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -127,6 +130,11 @@ protected:
             ++FSayac;
             AYanit.status = std::stoi(AIstek.matches[1]);
         });
+        s.Get(R"(/gec/(\d+))", [](const httplib::Request& AIstek, httplib::Response& AYanit) {
+            // A slow server: it has the request and answers after the given milliseconds.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(AIstek.matches[1])));
+            AYanit.status = 200;
+        });
         s.Get("/asili", [](const httplib::Request&, httplib::Response& AYanit) {
             FSunucu->Bekle();
             AYanit.status = 200;
@@ -193,8 +201,8 @@ TEST_F(UrlYoklamaHttp, AnyAnswerBelow500IsAliveOnlyTlsFailuresAreTlsAndEverythin
         {Url(u"/durum/401"_s), 5000, ysCanli}, // the server is up, only the caller is not let in
         {Url(u"/kayitsiz"_s), 5000, ysCanli},  // 404
         {Url(u"/durum/499"_s), 5000, ysCanli},
-        {Url(u"/durum/500"_s), 5000, ysOlu},
-        {Url(u"/durum/503"_s), 5000, ysOlu},
+        {Url(u"/durum/500"_s), 5000, ysSunucuHatasi}, // answers, but its service does not
+        {Url(u"/durum/503"_s), 5000, ysSunucuHatasi},
         {yabanci.Url(u"/"_s), 5000, ysTls},        // untrusted certificate
         {KapaliUrl(u"/durum/200"_s), 5000, ysOlu}, // refused
         {u"https://127.0.0.1:"_s + QString::number(bosYanit.Port()) + u"/"_s, 5000, ysOlu}, // empty reply
@@ -208,6 +216,41 @@ TEST_F(UrlYoklamaHttp, AnyAnswerBelow500IsAliveOnlyTlsFailuresAreTlsAndEverythin
         EXPECT_EQ(UrlCanliMi(d.Url, d.TimeoutMs), d.Sonuc == ysCanli);
     }
     EXPECT_FALSE(FGetGeldi.load()); // only HEAD requests
+}
+
+TEST_F(UrlYoklamaHttp, ThePatientProbeWaitsForASlowAnswerButNotForAMissingHandshake) {
+    TSessizPort sessiz;
+    ASSERT_TRUE(sessiz.Tamam());
+    using enum TYoklamaSonucu;
+    const QString sessizUrl = u"https://127.0.0.1:"_s + QString::number(sessiz.Port()) + u"/"_s;
+    const struct {
+        const char* Ad;
+        QString Url;
+        int BaglantiMs, IlkBaytMs;
+        TYoklamaSonucu Sabirli, Duz; // the patient probe, and the plain one with BaglantiMs
+    } durumlar[] = {
+        {"answers in 1.5 s", Url(u"/gec/1500"_s), 400, 5000, ysCanli, ysOlu},
+        {"answers in time", Url(u"/durum/204"_s), 400, 5000, ysCanli, ysCanli},
+        {"takes the request, never answers", Url(u"/asili"_s), 400, 700, ysOlu, ysOlu},
+        {"accepts, no TLS handshake", sessizUrl, 400, 30000, ysOlu, ysOlu},
+        {"refused", KapaliUrl(u"/"_s), 400, 30000, ysOlu, ysOlu},
+        {"a 502 is an answer of a failing service", Url(u"/durum/502"_s), 400, 5000, ysSunucuHatasi,
+         ysSunucuHatasi},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        QElapsedTimer sure;
+        sure.start();
+        EXPECT_EQ(UrlSabirlaYoklaHttp(d.Url, d.BaglantiMs, d.IlkBaytMs), d.Sabirli);
+        // Whatever the first-byte allowance, a handshake that is not up in time ends the probe in time.
+        if (d.Url == sessizUrl) {
+            EXPECT_LT(sure.elapsed(), 10000);
+        }
+        EXPECT_EQ(UrlYoklaHttp(d.Url, d.BaglantiMs), d.Duz);
+    }
+    EXPECT_TRUE(YoklamaCevapAldi(ysSunucuHatasi));
+    EXPECT_FALSE(YoklamaCevapAldi(ysOlu));
+    EXPECT_FALSE(YoklamaCevapAldi(ysTls));
 }
 
 TEST_F(UrlYoklamaHttp, TheInternetTestStopsAtTheFirstEndpointThatAnswers) {

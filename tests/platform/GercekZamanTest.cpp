@@ -5,11 +5,14 @@
 #include "fixtures/QtUygulamasi.h"
 #include "platform/Zaman.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using nuvra::platform::Zaman;
 using nuvra::test::QtUygulamasi;
@@ -138,6 +141,30 @@ TEST_F(GercekZamanTest, DelayedStepRunsOnTheMainThreadAfterItsSleep) {
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return calisti.load(); }));
     EXPECT_EQ(iplik, FAnaIplik);
     EXPECT_GE(an - bas, 20u);
+}
+
+int IplikSayisi() {
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A delayed step is a main-thread timer: fifty long delays, asked for from the main thread and from a worker,
+// start no thread that could wake up after the program (and its log) is gone; short ones still run in order.
+TEST_F(GercekZamanTest, DelayedStepsStartNoThreadAndRunInTheOrderOfTheirTimes) {
+    const int once = IplikSayisi();
+    for (int i = 0; i < 25; ++i)
+        Zaman().Gecikmeli(86400000, [] { ADD_FAILURE() << "a day-long delay ran"; });
+    std::thread([] {
+        for (int i = 0; i < 25; ++i)
+            Zaman().Gecikmeli(86400000, [] { ADD_FAILURE() << "a day-long delay ran"; });
+    }).join();
+    std::vector<int> sira;
+    Zaman().Gecikmeli(40, [&] { sira.push_back(2); });
+    std::thread([&] { Zaman().Gecikmeli(10, [&] { sira.push_back(1); }); }).join();
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return sira.size() == 2; }));
+    EXPECT_EQ(sira, (std::vector<int>{1, 2}));
+    // Threads of the engine or the pool may come and go meanwhile; fifty sleepers would not go unseen.
+    EXPECT_LT(IplikSayisi() - once, 10);
 }
 
 TEST_F(GercekZamanTest, FormTimerRunsOnTheRealClock) {

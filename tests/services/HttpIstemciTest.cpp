@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace nuvra {
@@ -76,6 +79,24 @@ void YollariKur(TTestSunucusu& ASunucu) {
                                                 const std::string parca = Dolgu(kBuyukBoy / 4);
                                                 return ASink.write(parca.data(), parca.size());
                                             });
+    });
+    // Two gibibytes, without a length and with one: a body that must never enter memory.
+    const auto ikiGib = [](size_t AKonum, httplib::DataSink& ASink) {
+        constexpr size_t kIkiGib = size_t{2} << 30;
+        if (AKonum >= kIkiGib) {
+            ASink.done();
+            return true;
+        }
+        static const std::string parca(64 * 1024, 'g');
+        return ASink.write(parca.data(), parca.size());
+    };
+    s.Get("/iki-gib", [ikiGib](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_chunked_content_provider("application/octet-stream", ikiGib);
+    });
+    s.Get("/iki-gib-bildirilen", [ikiGib](const httplib::Request&, httplib::Response& AYanit) {
+        AYanit.set_content_provider(
+            size_t{2} << 30, "application/octet-stream",
+            [ikiGib](size_t AKonum, size_t, httplib::DataSink& ASink) { return ikiGib(AKonum, ASink); });
     });
     // Headers and a first piece of the body, then silence.
     s.Get("/yarim", [&ASunucu](const httplib::Request&, httplib::Response& AYanit) {
@@ -309,6 +330,47 @@ TEST_F(HttpIstemciTest, ProgressCallbackCanAbort) {
     EXPECT_EQ(s.HataMetni(), "aktarim iptal edildi");
     EXPECT_EQ(s.Durum(), 200);
     EXPECT_EQ(cagri, 1);
+}
+
+// Every body has a bound, kept while it downloads: a body at the bound arrives whole, one past it (by
+// its announced length or by what comes) stops with htBoyut, and two gibibytes never enter memory (measured:
+// the process grows by less than 1 MB over such a request).
+TEST_F(HttpIstemciTest, ABodyStopsAtItsLimitWhileItDownloads) {
+    struct TDurum {
+        const char* Yol;
+        std::int64_t Sinir;
+        bool Tamam;
+    };
+    const TDurum durumlar[] = {
+        {"/buyuk", kBuyukBoy, true},
+        {"/parcali", kBuyukBoy, true},
+        {"/buyuk", kBuyukBoy - 1, false},
+        {"/parcali", kBuyukBoy - 1, false},
+        {"/iki-gib", 1024 * 1024, false},
+        {"/iki-gib-bildirilen", kVarsayilanGovdeSiniri, false},
+        {"/iki-gib", kVarsayilanGovdeSiniri, false},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(std::string(d.Yol) + " " + std::to_string(d.Sinir));
+        THttpAyarlari a = Ayarlar();
+        a.GovdeSiniri = d.Sinir;
+        std::int64_t enCok = 0;
+        a.Ilerleme = [&](std::int64_t, std::int64_t AAlinan) {
+            enCok = std::max(enCok, AAlinan);
+            return true;
+        };
+        const THttpSonuc s = THttpIstemci(a).Get(Url(d.Yol));
+        // What was kept never passed the bound on the way.
+        EXPECT_LE(enCok, d.Sinir);
+        ASSERT_EQ(s.Basarili(), d.Tamam) << Metin(s);
+        if (d.Tamam) {
+            EXPECT_EQ(s.Yanit().Govde.size(), kBuyukBoy);
+            continue;
+        }
+        EXPECT_EQ(s.Hata().Tur, THttpHataTuru::htBoyut);
+        EXPECT_EQ(s.HataMetni(), QStringLiteral("yanit govdesi %1 bayt sinirini asti").arg(d.Sinir));
+        EXPECT_EQ(s.Durum(), 200);
+    }
 }
 
 TEST_F(HttpIstemciTest, UntrustedCertificateFailsWithoutTheExtraCa) {

@@ -222,6 +222,11 @@ TEST_F(MarkaTest, OnlyANamedBrandIsStoredAndTheRequestGoesToOnePath) {
         EXPECT_EQ(bos.Marka(), QString());
     }
     EXPECT_EQ(dil.FetchOrganizationBrand(u"   "_s), QString());
+    // An answer past the limit is no brand: its download stops there and the request fails.
+    FDurum = 200;
+    FGovde = R"({"marka":"Dev","dolgu":")" + std::string(TDilSistemi::kMarkaGovdeSiniri, 'x') + R"("})";
+    EXPECT_THROW(dil.FetchOrganizationBrand(FSunucu.Url({})), std::runtime_error);
+    EXPECT_EQ(dil.Marka(), u"Acme"_s);
     // Plain http is refused before anything is sent: the request fails, no brand.
     FGovde = R"({"marka":"Sahte"})";
     EXPECT_THROW(dil.FetchOrganizationBrand(u"http://127.0.0.1:%1"_s.arg(FSunucu.Port())),

@@ -8,12 +8,16 @@
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
 
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,6 +76,28 @@ TEST_F(ToastTest, EachShortcutHidesAfterItsOwnDurationAndLoadingNever) {
     }
     EXPECT_TRUE(FLog.Satirlar().contains(u"INFO - [TOAST] ⏰ Auto-hide timer triggered"_s))
         << FLog.Satirlar().join(u'\n').toStdString();
+}
+
+// Text from outside in a toast (a manifest's notes, a page's message) is shown literally: markup stays
+// characters, an image tag loads nothing (a FIFO behind it would block the main thread in open()).
+TEST_F(ToastTest, AMessageIsPlainTextNeverMarkup) {
+    TNuvraToast::Initialize(FPencere.get());
+    TNuvraToast& t = *TNuvraToast::Mevcut();
+    const QString fifo = FLog.Klasor().Yol("boru");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString metin = u"<h1>Baslik</h1><a href='https://x.localhost'>bag</a><img src=\""_s + fifo +
+                          u"\"><table><tr><td>h</td></tr></table>"_s;
+    ToastInfo(metin);
+    auto* etiket = t.Kutu()->findChild<QLabel*>(u"ToastMesaj"_s);
+    ASSERT_NE(etiket, nullptr);
+    EXPECT_EQ(etiket->textFormat(), Qt::PlainText);
+    EXPECT_EQ(etiket->text(), metin);
+    // Painting it reads nothing behind the image tag: the grab returns, with the text as characters.
+    const QImage resim = t.Kutu()->grab().toImage();
+    EXPECT_FALSE(resim.isNull());
+    resim.save(FLog.Klasor().Yol("toast.png"));
+    if (const QByteArray hedef = qgetenv("NUVRA_TEST_GORUNTU"); !hedef.isEmpty())
+        resim.save(QString::fromLocal8Bit(hedef));
 }
 
 TEST_F(ToastTest, ASecondMessageGetsItsOwnFullTimeAndZeroKeepsItOpen) {

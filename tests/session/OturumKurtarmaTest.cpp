@@ -23,6 +23,7 @@ using namespace Qt::Literals::StringLiterals;
 class TSahteOturumPenceresi final : public IOturumPenceresi {
 public:
     bool SekmeVar(int ATab) const override { return ATab >= 0 && ATab < 3 && Var[ATab]; }
+    bool SekmeKendiSayfasinda(int ATab) const override { return ATab >= 0 && ATab < 3 && Kendi[ATab]; }
     void SekmeGit(int ATab, const QString& AUrl) override { Kaydet(ATab, u"git "_s + AUrl); }
     void SekmeAdresAyarlaGit(int ATab, const QString& AUrl) override { Kaydet(ATab, u"adres "_s + AUrl); }
     void SekmeBetikCalistir(int ATab, const QString& ABetik,
@@ -51,6 +52,7 @@ public:
     }
 
     std::array<bool, 3> Var{true, true, true};
+    std::array<bool, 3> Kendi{}; // the tab shows one of the program's own pages
     QStringList Islemler;
     std::function<QString(const QString&)> Yanit = [](const QString&) { return u"null"_s; };
     bool Acildi = false;
@@ -283,6 +285,28 @@ TEST_F(OturumKurtarma, TokenPullAsksThreeTimesAndThenRests) {
     EXPECT_EQ(FPencere.Say(u"token-cek"_s), 5);
 }
 
+TEST_F(OturumKurtarma, TheProgramsOwnPageInTheHomeViewGetsNoPullAndNoSilentSignIn) {
+    // The home view shows the offline page: neither a pull nor a silent sign-in reaches it; a pull that
+    // finds it there ends, and the next one (the real page back) asks again.
+    FPencere.Kendi[0] = true;
+    FKurtarma.SessizSsoGerekirseTetikle(u"nuvras-goster"_s);
+    FKurtarma.TokenPullSigorta();
+    FSaat->Ilerlet(20000);
+    EXPECT_EQ(FPencere.Say(u"sessiz-sso"_s) + FPencere.Say(u"token-cek"_s), 0);
+    EXPECT_EQ(LogSay(u"[OT647-TOKEN-PULL] token BOS"_s) + LogSay(u"[OT667-SESSIZ-SSO]"_s), 0);
+    EXPECT_EQ(LogSay(u"INFO - [OT647-TOKEN-PULL] ev sekmesi kendi sayfamizda (deneme 0) -> pull BIRAKILDI"_s),
+              1);
+    EXPECT_FALSE(FKurtarma.TokenCekiliyor());
+
+    // Offline meanwhile on the first wait, the real page back for the second: the pull asks from there on.
+    FKurtarma.TokenPullSigorta();
+    FPencere.Kendi[0] = false;
+    FSaat->Ilerlet(20000);
+    EXPECT_EQ(FPencere.Say(u"0: betik token-cek()"_s), 3);
+    FKurtarma.SessizSsoGerekirseTetikle(u"nuvras-goster"_s);
+    EXPECT_EQ(FPencere.Say(u"0: betik sessiz-sso()"_s), 1);
+}
+
 TEST_F(OturumKurtarma, StuckSocialSplashIsRecoveredOnTheFourthStrikeOnceAMinute) {
     MatrixGlobal().PellanAccessToken = u"jwt"_s;
     // Not before the social view was sent to its content.
@@ -329,6 +353,7 @@ TEST_F(OturumKurtarma, AnswersArrivingAfterTheObjectIsGoneDoNothing) {
     struct TGeciken final : IOturumPenceresi {
         std::function<void(const QString&)>* Tut;
         bool SekmeVar(int) const override { return true; }
+        bool SekmeKendiSayfasinda(int) const override { return false; }
         void SekmeGit(int, const QString&) override {}
         void SekmeAdresAyarlaGit(int, const QString&) override {}
         void SekmeBetikCalistir(int, const QString&, std::function<void(const QString&)> ASonuc) override {

@@ -219,7 +219,8 @@ TEST_F(AnaPencereKopruMotor, PostedMessagesAreUnwrappedOrIgnored) {
              u" chrome.webview.postMessage({cmd: 'masaustu_kopru_yaz', params: 'satir2', _cb: 'm2'}); 1"_s);
     ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=m2"_s));
     EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder cb=m"_s), 1);
-    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(), nlohmann::json({"m2", "{\"ok\":true,\"bagli\":false}"}));
+    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(),
+              nlohmann::json({"m2", "{\"ok\":false,\"bagli\":false,\"hata\":\"kabuk bagli degil\"}"}));
 }
 
 TEST_F(AnaPencereKopruMotor, ForeignLinksLeaveIdentityPagesAndAboutBlankStay) {
@@ -265,12 +266,16 @@ location.href = 'qzbridge://' + encodeURIComponent(JSON.stringify({cmd: 'voip_ta
     });
     ASSERT_TRUE(Kur());
     F->wb_nuvram->Navigate(FHttp.Url(u"/cerceveli"_s, u"t.localhost"_s));
-    // The ecosystem frame is heard, the foreign one is dropped with one line per command.
+    // The ecosystem frame is heard, the foreign one is dropped: its first command's line, and a second
+    // later the count of the others from that source.
     ASSERT_TRUE(SatirBekle(u"[OT710-JS] s.localhost-mesaj"_s));
     ASSERT_TRUE(SatirBekle(u"[OT710-JS] s.localhost-url"_s));
     const QString red = u"[OT137s-KOPRU-KAYNAK] komut reddedildi (ekosistem disi kaynak): "_s +
                         FHttp.Url(QString(), u"dis.localhost"_s) + u" gorunum=wb_nuvram"_s;
-    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Say(red) == 2; }));
+    const QString ozet = u"[OT137s-KOPRU-KAYNAK] reddedildi (ekosistem disi kaynak): "_s +
+                         FHttp.Url(QString(), u"dis.localhost"_s) + u" gorunum=wb_nuvram ... 1 kez daha"_s;
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return Say(ozet) == 1; }));
+    EXPECT_EQ(Say(red), 1);
     EXPECT_EQ(Say(u"dis.localhost-"_s), 0);
 }
 
@@ -299,7 +304,7 @@ TEST_F(AnaPencereKopruMotor, DesktopPipeCarriesLinesBetweenAShellAndThePage) {
 
     // No shell yet: a page's line is refused.
     gonder(u"{cmd: 'masaustu_kopru_yaz', params: 'erken', _cb: 'y0'}"_s);
-    EXPECT_EQ(cevap("y0"), R"({"ok":true,"bagli":false})");
+    EXPECT_EQ(cevap("y0"), R"({"ok":false,"bagli":false,"hata":"kabuk bagli degil"})");
 
     TBoruIstemcisi kabuk(yol);
     ASSERT_TRUE(kabuk.Bagli);

@@ -141,6 +141,51 @@ TEST_F(BaslangicKoreografisi, RealPagesGetTheirEnvironment) {
     EXPECT_EQ(ScriptSay(f->wb_nuvra, u"nuvra_apk_surum"_s), 1);
 }
 
+TEST_F(BaslangicKoreografisi, TheProgramsOwnPagesGetNoEnvironmentAndStartNoTokenPull) {
+    const QString offline = u"data:text/html;charset=UTF-8,offline"_s;
+    auto f = Baslat();
+    for (TTMSFNCWebBrowser* wb : {f->wb_nuvram, f->wb_nuvras, f->wb_nuvra})
+        M(wb).GezinmeTamam(kSplash);
+    const auto cekmeler = [&] {
+        return Say(FLog.Satirlar(), u"[OT647-TOKEN-PULL] token BOS -> sayfadan ISTENIYOR"_s);
+    };
+    const auto ortamlar = [&] {
+        return Say(FLog.Satirlar(), u"[OT393e-NUVRA-INJECT] anasayfa JS env inject"_s);
+    };
+    // Signed out, the real home page starts the pull and gets its environment.
+    M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"1"_s);
+    FSaat->Ilerlet(20000);
+    ASSERT_EQ(cekmeler(), 3);
+    ASSERT_EQ(ortamlar(), 1);
+    // Three minutes offline: every 30 s a retry fails (the engine's error page completes under the page's
+    // URL) and the offline page loads again; a pull that was running when it came finds nobody to ask.
+    M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"2"_s);
+    for (int i = 0; i < 6; ++i) {
+        FSaat->Ilerlet(i == 0 ? 1000 : 30000);
+        if (i > 0)
+            M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"2"_s, false, -324);
+        M(f->wb_nuvra).GezinmeTamam(offline);
+    }
+    FSaat->Ilerlet(30000);
+    EXPECT_EQ(cekmeler(), 3);
+    EXPECT_EQ(ortamlar(), 2);
+    EXPECT_EQ(ScriptSay(f->wb_nuvra, u"nuvra_apk_surum"_s), 2);
+    EXPECT_EQ(ScriptSay(f->wb_nuvra, u"_nuvraTokenGonderZorla"_s), 3);
+    // The messaging app's environment, too, goes only to views that show an app.
+    MatrixGlobal().PellanAccessToken = u"jwt"_s;
+    M(f->wb_nuvram).GezinmeTamam(kSohbet + u"1"_s);
+    EXPECT_EQ(ScriptSay(f->wb_nuvram, u"qz_embed_apk_v"_s), 1);
+    EXPECT_EQ(ScriptSay(f->wb_nuvra, u"qz_embed_apk_v"_s), 0);
+    M(f->wb_nuvram).GezinmeTamam(offline);
+    EXPECT_EQ(ScriptSay(f->wb_nuvram, u"qz_embed_apk_v"_s), 1);
+    // The real home page back: the pull runs again.
+    MatrixGlobal().PellanAccessToken.clear();
+    M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"3"_s);
+    FSaat->Ilerlet(20000);
+    EXPECT_EQ(cekmeler(), 6);
+    EXPECT_EQ(ortamlar(), 3);
+}
+
 TEST_F(BaslangicKoreografisi, HomeCompletionOnAnotherInstallationsIdentityHostLearnsItsHomeServer) {
     // Other installations whose domains the settings admit.
     const TTestAyarlari ayarlar(FEv.Yol(),

@@ -88,7 +88,7 @@ TEST_F(OfflinePenceresi, GateRefusesWhileOfflineAndLetsIdentityPagesThroughWithA
         EXPECT_FALSE(M(f->wb_nuvra).GezinmeOncesi(kimlik));
         EXPECT_EQ(FSaat->TutulanIsciSayisi(), 1u);
         Isciler();
-        EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kimlik + u" 3500"_s});
+        EXPECT_EQ(FYoklayici.Yoklananlar(), QStringList{kimlik + u" 3500 sabirli"_s});
         EXPECT_EQ(Sayfalar(f->wb_nuvra).size(), canli ? 0 : 1) << canli;
     }
     EXPECT_EQ(LogSay(u"WARN - [OT531n] kim.* hedef sunucu ULASILAMIYOR -> offline ekran. url="_s + kimlikLog),
@@ -136,7 +136,7 @@ TEST_F(OfflinePenceresi, CompletionsRunTheChecksAndTheSocialTabsFusedScriptOnceP
     FYoklayici.Temizle();
     M(f->wb_nuvra).GezinmeTamam(ev);
     Isciler();
-    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, ev + u" 4000"_s, ev + u" 3500"_s}));
+    EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, ev + u" 4000 sabirli"_s, ev + u" 3500 sabirli"_s}));
     EXPECT_EQ(ScriptSay(f->wb_nuvra, u"params:\"nuvra\""_s), 1);
 
     // Social: the fused script once per start, not spent on own pages.
@@ -148,7 +148,7 @@ TEST_F(OfflinePenceresi, CompletionsRunTheChecksAndTheSocialTabsFusedScriptOnceP
     for (int i = 0; i < 2; ++i) {
         M(f->wb_nuvras).GezinmeTamam(kSosyal);
         Isciler();
-        EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, kSosyal + u" 4000"_s}));
+        EXPECT_EQ(FYoklayici.Yoklananlar(), (QStringList{ilk, kSosyal + u" 4000 sabirli"_s}));
         FYoklayici.Temizle();
     }
     ASSERT_EQ(ScriptSay(f->wb_nuvras, u"offline_goster"_s), 1);

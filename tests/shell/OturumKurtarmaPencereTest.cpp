@@ -37,7 +37,9 @@ protected:
 TEST_F(OturumKurtarmaPencere, SocialTabRunsSilentSignInAndSplashRecoveryInTheRealViews) {
     MatrixGlobal().PellanAccessToken = Jwt(QDateTime::currentSecsSinceEpoch() + 30); // about to expire
     auto f = Baslat();
-    M(f->wb_nuvras).GezinmeTamam(kSplash); // a token is there: the social view goes to its content
+    M(f->wb_nuvra).GezinmeTamam(kSplash);
+    M(f->wb_nuvra).GezinmeTamam(kAnasayfa + u"1"_s); // the home app is there to sign in again
+    M(f->wb_nuvras).GezinmeTamam(kSplash);           // a token is there: the social view goes to its content
     const int gezinme = Istekler(f->wb_nuvras).size();
     ASSERT_GE(gezinme, 1);
 
