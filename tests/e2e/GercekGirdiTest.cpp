@@ -11,8 +11,8 @@
 #include "fixtures/SanalMasaustu.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
