@@ -517,8 +517,21 @@ TEST(GercekGirdi, APageDownloadLandsInTheDownloadsFolderAndAForeignOneAsksFirst)
         << p.LogSonu();
 
     const QString indirilenler = p.EvKlasoru() + u"/Downloads"_s;
+    // Clicks what shows in ARenk, as found on the screen now (the page may still be laying itself out), until
+    // the log has AIz from line AIlk on.
+    const auto tikla = [&](QRgb ARenk, QSize AEnAz, const QString& AIz, int AIlk) {
+        return KosulBekle(
+            [&] {
+                const QImage son = p.Goruntu();
+                const std::vector<QRect> alan = RenkAlanlari(son, ARenk, AEnAz);
+                if (!alan.empty() && p.SatirBekle(AIz, AIlk, 1s).isEmpty())
+                    p.Tikla(alan.front().center());
+                return !p.SatirBekle(AIz, AIlk, 5s).isEmpty();
+            },
+            60s);
+    };
     const int once = p.SatirSayisi();
-    ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kEkMavi, QSize(100, 20)).front().center()));
+    ASSERT_TRUE(tikla(kEkMavi, QSize(100, 20), u"[INDIRME] istendi"_s, once)) << p.LogSonu();
     ASSERT_FALSE(p.SatirBekle(u"[INDIRME] tamam: "_s, once, 60s).isEmpty()) << p.LogSonu();
     EXPECT_FALSE(p.LogdaVar(u"-> soruluyor"_s, once)) << "the ecosystem's own attachment was asked about";
     EXPECT_TRUE(p.LogdaVar(u"[TOAST] ⏳ ShowLoading: İndiriliyor: "_s, once)) << p.LogSonu();
@@ -543,9 +556,7 @@ TEST(GercekGirdi, APageDownloadLandsInTheDownloadsFolderAndAForeignOneAsksFirst)
 
     // A second download of the same attachment gets a name of its own.
     const int ikinci = p.SatirSayisi();
-    ASSERT_TRUE(p.GoruntuBekle(
-        [&](const QImage& A) { return !RenkAlanlari(A, kEkMavi, QSize(100, 20)).empty(); }, &g));
-    ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kEkMavi, QSize(100, 20)).front().center()));
+    ASSERT_TRUE(tikla(kEkMavi, QSize(100, 20), u"[INDIRME] istendi"_s, ikinci)) << p.LogSonu();
     ASSERT_FALSE(p.SatirBekle(u"[INDIRME] tamam: "_s, ikinci, 60s).isEmpty()) << p.LogSonu();
     EXPECT_EQ(Dosyalar(indirilenler).size(), 2) << Dosyalar(indirilenler).join(u", "_s).toStdString();
 
@@ -557,8 +568,7 @@ TEST(GercekGirdi, APageDownloadLandsInTheDownloadsFolderAndAForeignOneAsksFirst)
         [&](const QImage& A) { return !RenkAlanlari(A, kYabanciEk, QSize(100, 20)).empty(); }, &g, 60s))
         << p.LogSonu();
     const int yabanci = p.SatirSayisi();
-    ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kYabanciEk, QSize(100, 20)).front().center()));
-    ASSERT_FALSE(p.SatirBekle(u"-> soruluyor"_s, yabanci, 60s).isEmpty()) << p.LogSonu();
+    ASSERT_TRUE(tikla(kYabanciEk, QSize(100, 20), u"-> soruluyor"_s, yabanci)) << p.LogSonu();
     EXPECT_EQ(Dosyalar(indirilenler).filter(u"yabanci"_s).size(), 0) << "saved before the answer";
     EXPECT_TRUE(KosulBekle(
         [&] {

@@ -10,6 +10,9 @@
 #include "fixtures/OzelBus.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
+#include "services/uNuvraToast.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,25 @@ TEST_F(YerelBildirimler, RefusalsShowNothing) {
     EXPECT_EQ(Goster(uR"({"oda":"!b"})"_s), S::Olmadi);
     EXPECT_EQ(FMerkez->Gelenler.size(), 1u);
     EXPECT_EQ(Satirlar().size(), 1);
+}
+
+// Without a notification service a new message is told in the window, once: when the centre refuses it at
+// once, and when one it took turns out not to have been shown.
+TEST_F(YerelBildirimler, WithoutANotificationServiceTheMessageIsAToast) {
+    QtUygulamasi::Hazirla();
+    QWidget pencere;
+    pencere.resize(396, 700);
+    TNuvraToast::Initialize(&pencere);
+    ASSERT_EQ(Goster(uR"({"oda":"!a","baslik":"Ali","metin":"selam"})"_s), S::Gosterildi);
+    EXPECT_FALSE(TNuvraToast::Instance().GetIsVisible());
+    FMerkez->Reddet = true;
+    EXPECT_EQ(Goster(uR"({"oda":"!b","baslik":"Ayse","metin":"merhaba"})"_s), S::Olmadi);
+    EXPECT_TRUE(TNuvraToast::Instance().GetIsVisible());
+    EXPECT_EQ(TNuvraToast::Instance().Mesaj(), u"Ayse: merhaba"_s);
+    ASSERT_TRUE(FMerkez->OnGosterilemedi);
+    FMerkez->OnGosterilemedi(FMerkez->Gelenler.front());
+    EXPECT_EQ(TNuvraToast::Instance().Mesaj(), u"Ali: selam"_s);
+    TNuvraToast::Finalize();
 }
 
 TEST_F(YerelBildirimler, OnlyTheOpenConversationInFrontIsSkipped) {
