@@ -309,15 +309,31 @@ bool Etkinlestir(const TSanalMasaustu& AM, const TProgramOturumu& AP) {
         30s);
 }
 
-// Signs in by typing on the home page's form (shown in AG); true once the two apps' tabs are usable.
+// Signs in by typing on the home page's form (first shown in AG); true once the two apps' tabs are usable.
+// Typed again on the form as it shows now while no sign-in came of it (keys given before the field had the
+// focus are lost on a loaded machine).
 bool YazarakGirisYap(const TSanalMasaustu& AM, const TProgramOturumu& AP, const QImage& AG) {
-    const auto form = GirisFormu(AG);
-    if (!form)
-        return false;
     const int once = AP.SatirSayisi();
-    return AP.Tikla(form->Kullanici.center()) && AM.Yaz(u"demo"_s) && AP.Tikla(form->Sifre.center()) &&
-           AM.Yaz(u"demo"_s) && AP.Tikla(form->Dugme.center()) &&
-           !AP.SatirBekle(u"[OT494-DURUM] login VAR"_s, once).isEmpty() && AP.GoruntuBekle(IkiSekmeAcik);
+    QImage g = AG;
+    const bool girdi = KosulBekle(
+        [&] {
+            const auto form = GirisFormu(g);
+            if (form) {
+                AP.Tikla(form->Kullanici.center());
+                AM.Tus(u"ctrl+a"_s);
+                AM.Yaz(u"demo"_s);
+                AP.Tikla(form->Sifre.center());
+                AM.Tus(u"ctrl+a"_s);
+                AM.Yaz(u"demo"_s);
+                AP.Tikla(form->Dugme.center());
+            }
+            if (!AP.SatirBekle(u"[OT494-DURUM] login VAR"_s, once, 20s).isEmpty())
+                return true;
+            g = AP.Goruntu();
+            return false;
+        },
+        120s);
+    return girdi && AP.GoruntuBekle(IkiSekmeAcik);
 }
 
 // The user closes the window with the window manager's key (Alt+F4) while the health probes run: the
