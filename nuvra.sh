@@ -62,6 +62,7 @@ yalitilmis_ortam() {
 # token secret) kept in $CALISMA/ekosistem. It and the program are stopped when this script ends,
 # however it ends (the program's end, Ctrl-C, a TERM).
 EKOSISTEM_PID=""
+EKOSISTEM_EK=()
 EKOSISTEM_CA=""
 NUVRA_PID=""
 
@@ -89,6 +90,14 @@ nuvrayi_izle() {
     "$PROGRAM" &
     pid=$!
     wait "$pid" || rc=$?
+    # An update hands over to its installer script, which starts the new copy a moment later and removes
+    # itself once that copy has started (or the old one is back): the run lasts while the script does.
+    local betik i
+    for i in $(seq 1 1200); do
+        betik="$(find "$(dirname "$PROGRAM")" -maxdepth 4 -name nuvram_update.sh 2>/dev/null | head -n 1)"
+        [ -n "$betik" ] || break
+        sleep 0.1
+    done
     while sonraki="$(yasayan_kopya)"; [ -n "$sonraki" ] && [ "$sonraki" != "$pid" ] && [ "$sonraki" != "$onceki" ]; do
         echo "Nuvra yeniden baslatildi (pid $sonraki), izleniyor"
         pid="$sonraki"
@@ -148,7 +157,7 @@ ekosistemi_baslat() {
     trap durdur EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    "$YAPI/bin/nuvra_devserver" --port "$PORT" --durum "$durum" >"$hazir" 2>"$log" &
+    "$YAPI/bin/nuvra_devserver" --port "$PORT" --durum "$durum" "${EKOSISTEM_EK[@]}" >"$hazir" 2>"$log" &
     EKOSISTEM_PID=$!
     # Its one ready line, within 30 s.
     local i
@@ -188,6 +197,7 @@ ev_sunucusu=m.nuvra.localhost:$PORT
 yoklama_204_birincil=https://kim.nuvra.localhost:$PORT/generate_204
 yoklama_204_ikincil=https://m.nuvra.localhost:$PORT/generate_204
 ca_dosyasi=$EKOSISTEM_CA
+guncelleme_imza_anahtari=$(cat "$CALISMA/ekosistem/guncelleme_imza_anahtari")
 INI
     else
         echo "NUVRA_AYAR_DOSYASI=$NUVRA_AYAR_DOSYASI kullaniliyor (ca_dosyasi=$EKOSISTEM_CA gerekebilir)"
@@ -231,7 +241,29 @@ calistirma_kilidi() {
     fi
 }
 
+# With NUVRA_EKOSISTEM_SURUM=V the local ecosystem offers a real build of these sources that reports version V
+# (built once in $YAPI-surum-V, signed with the ecosystem's key), and the program runs from a copy of its
+# folder in $CALISMA/program: an update replaces that copy, never the build tree's own program.
+surum_demosu_hazirla() {
+    local v="$NUVRA_EKOSISTEM_SURUM"
+    case "$v" in
+        '' | .* | *. | *..* | *[!0-9.]*) echo "NUVRA_EKOSISTEM_SURUM yalniz rakam ve nokta olmali: $v" >&2; exit 2 ;;
+    esac
+    local yapi="$YAPI-surum-$v" kopya="$CALISMA/program"
+    if [ ! -f "$yapi/build.ninja" ]; then
+        cmake -S "$KOK" -B "$yapi" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUVRA_SURUM_DEGISTIR="$v"
+    fi
+    cmake --build "$yapi" -j "$(nproc)" --target Nuvra
+    EKOSISTEM_EK=(--surum "$v" --guncelleme-programi "$yapi/bin/Nuvra")
+    rm -rf "$kopya"
+    mkdir -p "$kopya"
+    cp -a "$YAPI/bin/Nuvra" "$YAPI/bin/cef" "$kopya/"
+    PROGRAM="$kopya/Nuvra"
+    echo "Guncelleme denemesi: yerel ekosistem v$v sunuyor; program kopyasi $kopya (surum $("$PROGRAM" --surum))"
+}
+
 calistir() {
+    [ -n "${NUVRA_EKOSISTEM_SURUM:-}" ] && surum_demosu_hazirla
     yalitilmis_ortam
     calistirma_kilidi
     ekosistemi_baslat

@@ -25,6 +25,7 @@
 #include "session/uMatrixGlobal.h"
 #include "shell/ProgramSimgesi.h"
 #include "shell/u_nuvra_webform.h"
+#include "update/GuncellemeBaslangici.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -135,7 +136,11 @@ int NuvraAna(int argc, char** argv) {
     GrafikArkaUclariniAyarla(platform::VarsayilanGlKutuphaneleri());
     TGlobalExceptionHandler::Initialize();
     try {
-        TWebViewCacheTemizleyici::AcilisKontrolEt();
+        const TCefSurecDurumu& cef = CefSurecDurumu();
+        if (cef.Basladi)
+            TWebViewCacheTemizleyici::AcilisKontrolEt(cef.ProfilKoku, cef.OnbellekKlasoru);
+        else
+            TWebViewCacheTemizleyici::AcilisKontrolEt();
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[MAIN] WebView cache temizleme hata: ") + HataMetni(e));
     }
@@ -182,6 +187,8 @@ int NuvraAna(int argc, char** argv) {
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
     // The engine's own start-up runs while the window's start timer waits, not in its start step.
     platform::Zaman().AnaKuyruk([] { WebProfiliniHazirla(); });
+    // The installer script keeps a new version only once it hears that its window is up.
+    platform::Zaman().AnaKuyruk([] { GuncellemeBaslangiciniBildir(); });
 
     const int sonuc = QApplication::exec();
     TMatrixLogger::Info(QStringLiteral("[MAIN] olay dongusu bitti, cikis kodu=") + QString::number(sonuc));

@@ -125,6 +125,16 @@ TYerlesikAyarlar TYerlesikAyarlar::Oku(const QString& ADosya) {
             gecersiz << QStringLiteral("kimlik_sunucusu");
     }
     a.CaDosyasi = oku("ca_dosyasi");
+    const QString imza = oku("guncelleme_imza_anahtari");
+    if (!imza.isEmpty()) {
+        // A key that cannot be one is kept as it is written: the updater then refuses every update
+        // rather than falling back to unsigned ones.
+        a.GuncellemeImzaAnahtari = imza;
+        const auto ham =
+            QByteArray::fromBase64Encoding(imza.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!ham || ham.decoded.size() != 32)
+            gecersiz << QStringLiteral("guncelleme_imza_anahtari");
+    }
 
     const QString alanlar = oku("ekosistem_alanlari");
     if (!alanlar.isEmpty() && !EkosistemAlanlariOku(alanlar, a.EkosistemAlanlari))

@@ -19,6 +19,9 @@ struct TYerlesikAyarlar {
     QString Yoklama204Birincil;
     QString Yoklama204Ikincil;
     QString CaDosyasi; // extra CA bundle (PEM) for the HTTP client; empty for none
+    // Base64 of the Ed25519 public key updates must be signed with (guncelleme_imza_anahtari); empty: no
+    // signature is asked for and the manifest's SHA-256 is required instead.
+    QString GuncellemeImzaAnahtari;
     // Domains whose every host counts as the ecosystem's own (an organisation's domain); the app domain
     // (the home-server host without "m." and port) unless the file names others.
     QStringList EkosistemAlanlari;

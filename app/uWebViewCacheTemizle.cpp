@@ -68,6 +68,23 @@ const QStringList& TWebViewCacheTemizleyici::CacheAltKlasorleri() {
     return liste;
 }
 
+namespace {
+
+void KlasorSil(const QString& AYol, const QString& AAd) {
+    const QFileInfo bilgi(AYol);
+    if (!bilgi.exists() && !bilgi.isSymLink())
+        return;
+    std::error_code hata;
+    std::filesystem::remove_all(std::filesystem::path(AYol.toStdString()), hata);
+    if (hata)
+        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE]   sil hata (devam) ") + AAd + ": " +
+                               QString::fromLocal8Bit(hata.message().c_str()));
+    else
+        TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE]   silindi: ") + AAd);
+}
+
+} // namespace
+
 void TWebViewCacheTemizleyici::WindowsCacheTemizle() {
     try {
         const QString profil = ProfilKlasoru();
@@ -77,19 +94,8 @@ void TWebViewCacheTemizleyici::WindowsCacheTemizle() {
         }
         TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] Win64 SECICI cache temizleme (login KORUNUR): ") +
                             profil);
-        for (const QString& alt : CacheAltKlasorleri()) {
-            const QString yol = profil + '/' + alt;
-            const QFileInfo bilgi(yol);
-            if (!bilgi.exists() && !bilgi.isSymLink())
-                continue;
-            std::error_code hata;
-            std::filesystem::remove_all(std::filesystem::path(yol.toStdString()), hata);
-            if (hata)
-                TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE]   sil hata (devam) ") + alt + ": " +
-                                       QString::fromLocal8Bit(hata.message().c_str()));
-            else
-                TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE]   silindi: ") + alt);
-        }
+        for (const QString& alt : CacheAltKlasorleri())
+            KlasorSil(profil + '/' + alt, alt);
         TMatrixLogger::Info(QStringLiteral(
             "[CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
     } catch (const std::exception& e) {
@@ -97,7 +103,22 @@ void TWebViewCacheTemizleyici::WindowsCacheTemizle() {
     }
 }
 
-void TWebViewCacheTemizleyici::AcilisKontrolEt() {
+void TWebViewCacheTemizleyici::ProfilCacheTemizle(const QString& AProfil, const QString& AOnbellek) {
+    try {
+        if (AProfil.isEmpty() || !QFileInfo(AProfil).isDir())
+            return;
+        TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] motor profili SECICI cache temizleme: ") +
+                            AProfil);
+        for (const QString& alt : CacheAltKlasorleri())
+            KlasorSil(AProfil + '/' + alt, alt);
+        if (!AOnbellek.isEmpty())
+            KlasorSil(AOnbellek, AOnbellek);
+    } catch (const std::exception& e) {
+        TMatrixLogger::Warning(QStringLiteral("[CACHE-TEMIZLE] ProfilCacheTemizle hata: ") + HataMetni(e));
+    }
+}
+
+void TWebViewCacheTemizleyici::AcilisKontrolEt(const QString& AMotorProfili, const QString& AMotorOnbellegi) {
     try {
         const QString simdiki = QString::fromLatin1(kProgramSurumu);
         QString onceki;
@@ -113,6 +134,8 @@ void TWebViewCacheTemizleyici::AcilisKontrolEt() {
             TMatrixLogger::Info(QStringLiteral("[CACHE-TEMIZLE] SURUM DEGISTI (") + onceki + " -> " +
                                 simdiki + QStringLiteral(") - WebView cache temizleniyor"));
             WindowsCacheTemizle();
+            // A built program runs on Chromium: its profile holds the caches the new version must not reuse.
+            ProfilCacheTemizle(AMotorProfili, AMotorOnbellegi);
             // Not written, the old version stays and the next start cleans again: that costs caches only.
             const platform::TDosyaYazmaSonucu sonuc = platform::DosyaYaz(dosya, simdiki.toUtf8());
             if (sonuc)

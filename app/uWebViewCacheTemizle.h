@@ -20,8 +20,13 @@ public:
     static const QStringList& CacheAltKlasorleri();
     // Deletes those cache sub-folders that exist; cookies, local storage and IndexedDB stay.
     static void WindowsCacheTemizle();
-    // Compares the version file with the running version and clears the caches after a change.
-    static void AcilisKontrolEt();
+    // The same for the profile folder of another engine (Chromium's), and that engine's HTTP cache folder
+    // AOnbellek as a whole (empty: none).
+    static void ProfilCacheTemizle(const QString& AProfil, const QString& AOnbellek);
+    // Compares the version file with the running version and clears the caches after a change: the default
+    // engine's, and those of AMotorProfili / AMotorOnbellegi when the engine in use has its own (empty:
+    // none).
+    static void AcilisKontrolEt(const QString& AMotorProfili = {}, const QString& AMotorOnbellegi = {});
 };
 
 } // namespace nuvra

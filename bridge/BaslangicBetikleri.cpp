@@ -1,42 +1,53 @@
 #include "bridge/BaslangicBetikleri.h"
 
 #include "base/JsKacis.h"
+#include "base/Surum.h"
 #include "bridge/BetikSablonu.h"
 
 namespace nuvra {
 
 namespace {
 
-const QString kSurum = QStringLiteral("1.2.49");
+// The running program's version, as a script literal (the generated one: a new build tells the pages its
+// own version).
+QString SurumLiterali() {
+    return JsMetinLiterali(QString::fromLatin1(kProgramSurumu));
+}
 
 // The globals every real page receives, as the pages expect them. The platform is the running one.
-const char* const kOrtam = R"(window.qzApkAktif = true;
+const char* const kOrtamKalibi = R"(window.qzApkAktif = true;
 window.qzApkPlatform = "linux";
 window.qzOS = "linux";
-window.qzApkSurum = "1.2.49";
+window.qzApkSurum = @surum@;
 window.qzApkPaket = "";
 window.qzPlayKurulum = false;
 window.qzNativeCallerHazir = false;)";
 
+QString Ortam() {
+    return BetikDoldur(QLatin1StringView(kOrtamKalibi), {{QLatin1StringView("surum"), SurumLiterali()}});
+}
+
 } // namespace
 
 QString MesajlasmaOrtamBetigi() {
-    return BetikDoldur(QLatin1StringView(R"((function () { try {
+    return BetikDoldur(
+        QLatin1StringView(R"((function () { try {
 @ortam@
-try { localStorage.setItem("qz_embed_apk_v", "1.2.49"); } catch (e) {}
+try { localStorage.setItem("qz_embed_apk_v", @surum@); } catch (e) {}
 console.log("[OT135-WEBFORM] ortam: qzApkAktif=" + window.qzApkAktif + " qzOS=" + window.qzOS + " surum=" + window.qzApkSurum);
 if (typeof window.qzNative === "object" && window.qzNative) {
   console.log("[OT135-WEBFORM] window.qzNative hazir");
   if (typeof window.qzAPKHazir === "function") window.qzAPKHazir();
 }
-try { var el = document.getElementById("qz-surum-apk"); if (el) el.textContent = "1.2.49"; } catch (e) {}
+try { var el = document.getElementById("qz-surum-apk"); if (el) el.textContent = @surum@; } catch (e) {}
 try { if (typeof window.qzBildirimOdaKontrol === "function") window.qzBildirimOdaKontrol("navcomp"); } catch (e) {}
 } catch (e) { console.log("qzNative inject:", e); } })();)"),
-                       {{QLatin1StringView("ortam"), QString::fromLatin1(kOrtam)}});
+        {{QLatin1StringView("ortam"), Ortam()}, {QLatin1StringView("surum"), SurumLiterali()}});
 }
 
 QString AnasayfaOrtamBetigi() {
-    return BetikDoldur(QLatin1StringView(R"((function () { try {
+    return BetikDoldur(
+        QLatin1StringView(R"((function () { try {
 @ortam@
 var surum = window.qzApkSurum;
 var plat = window.qzApkPlatform;
@@ -65,7 +76,7 @@ var zam = setInterval(function () {
 }, 300);
 console.log("[OT393e-NUVRA-INJECT] surum=" + surum + " plat=" + plat);
 } catch (e) { console.log("[OT393e-NUVRA-INJECT]", e); } })();)"),
-                       {{QLatin1StringView("ortam"), QString::fromLatin1(kOrtam)}});
+        {{QLatin1StringView("ortam"), Ortam()}, {QLatin1StringView("surum"), SurumLiterali()}});
 }
 
 QString NuvrasSsoBetigi(const QString& AUser, const QString& AToken, const QString& AHomeServer,

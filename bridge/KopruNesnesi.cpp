@@ -1,6 +1,7 @@
 #include "bridge/KopruNesnesi.h"
 
 #include "app/uMatrixLogger.h"
+#include "base/Surum.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruPenceresi.h"
 #include "session/PellanOturum.h"
@@ -9,7 +10,7 @@ namespace nuvra {
 
 namespace {
 
-const QString kSurum = QStringLiteral("1.2.49");
+const QString kSurum = QString::fromLatin1(kProgramSurumu);
 
 // The phone surface that has no desktop counterpart says so in the log, once per call.
 void Yazilmamis(const char* AYontem) {

@@ -22,7 +22,9 @@
 #include "platform/Klasorler.h"
 #include "platform/Zaman.h"
 #include "services/uNuvraToast.h"
+#include "session/OturumKapatma.h"
 #include "session/PellanOturum.h"
+#include "session/ProfilKaydi.h"
 #include "session/uMatrixGlobal.h"
 
 #include <QCoreApplication>
@@ -130,7 +132,7 @@ bool TNuvraMNativeBridge::GizliIzinli(const char* AYontem) const {
 }
 
 void TNuvraMNativeBridge::cikis() {
-    Cikis();
+    OturumuKapat(QString::fromLatin1(kCikisYoluKopru));
 }
 QString TNuvraMNativeBridge::tokenAl() {
     return GizliIzinli("tokenAl") ? MatrixGlobal().AccessToken : QString();
@@ -407,6 +409,8 @@ void TNuvraMNativeBridge::profilDurumGuncelle(const QString& AJson) {
         TMatrixLogger::Info(QStringLiteral("[OT437b-PROFIL-DURUM] login=") + EvetHayir(d.Login) +
                             QStringLiteral(" harf=") + d.Harf + QStringLiteral(" ad=") + d.Ad +
                             QStringLiteral(" foto=") + d.FotoUrl.left(50));
+        if (d.Login)
+            ProfilKaydet(d.Harf, d.FotoUrl);
         PencereyeKuyrukla(
             [harf = d.Harf, login = d.Login](IKopruPenceresi& w) { w.ProfilDurumUygula(harf, login); },
             QStringLiteral("[OT437b-PROFIL-DURUM] UI hata: "), true);

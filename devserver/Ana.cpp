@@ -10,6 +10,8 @@
 // /durum (Kontrol.h), where the hosts are also stopped, slowed and their requests counted.
 
 #include "Ekosistem.h"
+#include "GuncellemeDenemeleri.h"
+#include "GuncellemeImzasi.h"
 #include "Jwt.h"
 #include "Secenekler.h"
 #include "Sertifika.h"
@@ -22,6 +24,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sys/prctl.h>
 #include <thread>
@@ -89,6 +92,19 @@ int Calistir(const TSecenekler& ASecenekler) {
     anaAdlar.push_back(std::string("kim.") + kYabanciAlan);
     const TSertifikaDosyalari sertifika = SertifikalariHazirla(durum, anaAdlar);
     const std::string jwtAnahtari = JwtAnahtariHazirla(durum / "jwt_anahtari");
+    GuncellemeImzasiHazirla(durum);
+    if (!ASecenekler.GuncellemeProgrami.empty()) {
+        std::ifstream f(ASecenekler.GuncellemeProgrami, std::ios::binary);
+        std::string program;
+        if (f)
+            program.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        if (program.empty()) {
+            std::fprintf(stderr, "nuvra_devserver: guncelleme programi okunamadi: %s\n",
+                         ASecenekler.GuncellemeProgrami.c_str());
+            return 1;
+        }
+        YeniSurumProgramiAyarla(std::move(program));
+    }
 
     httplib::SSLServer sunucu(sertifika.Sunucu.c_str(), sertifika.SunucuAnahtari.c_str());
     if (!sunucu.is_valid()) {

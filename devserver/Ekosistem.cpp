@@ -2,6 +2,7 @@
 
 #include "BaglantiKesme.h"
 #include "GuncellemeDenemeleri.h"
+#include "GuncellemeImzasi.h"
 #include "Jwt.h"
 #include "StatikDosya.h"
 
@@ -30,6 +31,12 @@ constexpr const char* kIndirmeKoku = "/x/xkavrel_kavrelltd/web/indir/";
 // installed by mistake.
 constexpr const char* kKurulumTaslagi =
     "Nuvra yerel ekosistem: kurulum dosyasi taslagi. Bu bir program degildir, kurulamaz.\n";
+
+// The Linux download of the main manifest: the program given with --guncelleme-programi, else the text.
+std::string LinuxKurulumDosyasi() {
+    const std::string& program = VerilenYeniSurumProgrami();
+    return program.empty() ? std::string(kKurulumTaslagi) : program;
+}
 
 std::string Kucuk(std::string AMetin) {
     for (char& c : AMetin)
@@ -319,9 +326,10 @@ void TEkosistem::YollariKur() {
             [this](R, Y AYanit) { Json(AYanit, 200, GuncellemeManifesti()); });
         Yol(THost::hAna, "GET",
             kIndirmeKoku + p + "/latest/" + (p == "windows" ? "NuvraM_kurulum.exe" : "nuvra_kurulum.bin"),
-            [](R, Y AYanit) {
+            [p](R, Y AYanit) {
                 AYanit.status = 200;
-                AYanit.set_content(kKurulumTaslagi, "application/octet-stream");
+                AYanit.set_content(p == "linux" ? LinuxKurulumDosyasi() : std::string(kKurulumTaslagi),
+                                   "application/octet-stream");
             });
     }
     // The update cases the tests check against.
@@ -637,19 +645,20 @@ void TEkosistem::AyarCokluYaz(const httplib::Request& AIstek, httplib::Response&
 ojson TEkosistem::GuncellemeManifesti() const {
     static const std::string kBaslangic = UtcZaman(std::time(nullptr));
     const std::string notlar = "Yerel ekosistem taslak surumu " + FSecenekler.Surum;
-    auto platform = [&](const std::string& AAd, const char* ADosya) {
+    auto platform = [&](const std::string& AAd, const char* ADosya, const std::string& ADosyaIcerigi) {
         return ojson{{"version", FSecenekler.Surum},
                      {"download_url", "https://" + HostAdi("") + kIndirmeKoku + AAd + "/latest/" + ADosya},
-                     {"size", std::char_traits<char>::length(kKurulumTaslagi)},
-                     {"sha256", Sha256Hex(kKurulumTaslagi)},
+                     {"size", ADosyaIcerigi.size()},
+                     {"sha256", Sha256Hex(ADosyaIcerigi)},
+                     {"signature", GuncellemeImzala(ADosyaIcerigi)},
                      {"release_notes", notlar},
                      {"release_date", kBaslangic},
                      {"is_critical", false},
                      {"is_forced_update", false}};
     };
     ojson m{{"version", FSecenekler.Surum}, {"release_notes", notlar}, {"release_date", kBaslangic}};
-    m["windows"] = platform("windows", "NuvraM_kurulum.exe");
-    m["linux"] = platform("linux", "nuvra_kurulum.bin");
+    m["windows"] = platform("windows", "NuvraM_kurulum.exe", kKurulumTaslagi);
+    m["linux"] = platform("linux", "nuvra_kurulum.bin", LinuxKurulumDosyasi());
     return m;
 }
 

@@ -1,5 +1,7 @@
 #include "GuncellemeDenemeleri.h"
 
+#include "GuncellemeImzasi.h"
+
 #include <nlohmann/json.hpp>
 #include <openssl/sha.h>
 
@@ -17,6 +19,8 @@ constexpr const char* kYeniSurum = "99.0.0";
 constexpr std::size_t kYavasParca = 16 * 1024;
 constexpr int kYavasParcaSayisi = 16;
 constexpr auto kYavasAra = std::chrono::milliseconds(50);
+constexpr std::size_t kBuyukBildirilen = 1000;
+constexpr std::size_t kBuyukGovde = std::size_t{2} << 30;
 
 std::string Ozet(const std::string& AVeri) {
     unsigned char ozet[SHA256_DIGEST_LENGTH];
@@ -36,13 +40,29 @@ ojson Surum(const std::string& AHost, const std::string& ASurum, const std::stri
                  {"download_url", "https://" + AHost + kDenemeKoku + "dosya/" + ADosya},
                  {"size", AGovde.size()},
                  {"sha256", Ozet(AGovde)},
+                 {"signature", GuncellemeImzala(AGovde)},
                  {"release_notes", "Yerel ekosistem deneme surumu " + ASurum},
                  {"release_date", "2026-12-01T10:00:00Z"}};
 }
 
+std::string& VerilenProgram() {
+    static std::string program;
+    return program;
+}
+
 } // namespace
 
+void YeniSurumProgramiAyarla(std::string AProgram) {
+    VerilenProgram() = std::move(AProgram);
+}
+
+const std::string& VerilenYeniSurumProgrami() {
+    return VerilenProgram();
+}
+
 const std::string& YeniSurumProgrami() {
+    if (!VerilenProgram().empty())
+        return VerilenProgram();
     static const std::string program =
         std::string("#!/bin/sh\n"
                     "# Nuvra yerel ekosistem: guncelleme denemesinin yeni surumu.\n"
@@ -99,12 +119,32 @@ void GuncellemeDenemeleriniKur(const std::function<void(const std::string&, TGun
     manifest("yanlis_boyut", [yeni, &program](const std::string& AHost) {
         ojson m = yeni(AHost);
         m["size"] = program.size() + 1;
-        m.erase("sha256");
         return ojson{{"linux", m}};
     });
     manifest("yanlis_sha", [yeni](const std::string& AHost) {
         ojson m = yeni(AHost);
         m["sha256"] = Ozet("baska bir dosya");
+        return ojson{{"linux", m}};
+    });
+    manifest("imzasiz", [yeni](const std::string& AHost) {
+        ojson m = yeni(AHost);
+        m.erase("signature");
+        return ojson{{"linux", m}};
+    });
+    manifest("yanlis_imza", [yeni](const std::string& AHost) {
+        ojson m = yeni(AHost);
+        m["signature"] = GuncellemeImzala("baska bir dosya");
+        return ojson{{"linux", m}};
+    });
+    manifest("sha_yok", [yeni](const std::string& AHost) {
+        ojson m = yeni(AHost);
+        m.erase("sha256");
+        return ojson{{"linux", m}};
+    });
+    manifest("buyuk", [yeni](const std::string& AHost) {
+        ojson m = yeni(AHost);
+        m["download_url"] = "https://" + AHost + kDenemeKoku + "dosya/buyuk";
+        m["size"] = kBuyukBildirilen;
         return ojson{{"linux", m}};
     });
     manifest("http_url", [yeni](const std::string& AHost) {
@@ -132,6 +172,19 @@ void GuncellemeDenemeleriniKur(const std::function<void(const std::string&, TGun
     AKaydet(std::string(kDenemeKoku) + "dosya/NuvraM_yeni", [](R, Y AYanit) {
         AYanit.status = 200;
         AYanit.set_content(YeniSurumProgrami(), "application/octet-stream");
+    });
+    // 2 GiB without a length, far past what its manifest announces.
+    AKaydet(std::string(kDenemeKoku) + "dosya/buyuk", [](R, Y AYanit) {
+        AYanit.status = 200;
+        AYanit.set_chunked_content_provider("application/octet-stream",
+                                            [](std::size_t AKonum, httplib::DataSink& AHedef) {
+                                                static const std::string parca(kYavasParca, 'x');
+                                                if (AKonum >= kBuyukGovde) {
+                                                    AHedef.done();
+                                                    return true;
+                                                }
+                                                return AHedef.write(parca.data(), parca.size());
+                                            });
     });
     AKaydet(std::string(kDenemeKoku) + "dosya/http_yonlendir", [AAnaHost](R, Y AYanit) {
         AYanit.set_redirect("http://" + AAnaHost() + kDenemeKoku + "dosya/NuvraM_yeni", 302);

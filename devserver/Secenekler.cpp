@@ -85,7 +85,7 @@ bool SecenekleriOku(const std::vector<std::string>& AArgumanlar, TSecenekler& AS
             }
             ASecenekler.Omur = sayi;
         } else if (ad == "--durum" || ad == "--webapps" || ad == "--kullanici" || ad == "--sifre" ||
-                   ad == "--surum" || ad == "--marka") {
+                   ad == "--surum" || ad == "--marka" || ad == "--guncelleme-programi") {
             if (!al())
                 return false;
             if (deger.empty() && ad != "--marka") {
@@ -97,7 +97,8 @@ bool SecenekleriOku(const std::vector<std::string>& AArgumanlar, TSecenekler& AS
                                  : ad == "--kullanici" ? ASecenekler.Kullanici
                                  : ad == "--sifre"     ? ASecenekler.Sifre
                                  : ad == "--surum"     ? ASecenekler.Surum
-                                                       : ASecenekler.Marka;
+                                 : ad == "--marka"     ? ASecenekler.Marka
+                                                       : ASecenekler.GuncellemeProgrami;
             hedef = deger;
         } else {
             AHata = "bilinmeyen secenek: " + ad;
@@ -120,6 +121,9 @@ std::string KullanimMetni() {
            "  --omur SN       erisim jetonunun omru, saniye (varsayilan 3600)\n"
            "  --surum V       guncelleme manifestinin surumu (varsayilan " NUVRA_SURUM_METNI ")\n"
            "  --marka M       ev sunucusunun kurum markasi (varsayilan bos)\n"
+           "  --guncelleme-programi D  Linux manifestinin ve deneme durumlarinin sundugu yeni surum "
+           "programi\n"
+           "                  (varsayilan: kurulamayan bir metin ve bir kabuk betigi)\n"
            "Hazir oldugunda stdout'a tek satir yazar: HAZIR port=<n> ca=<ca.pem yolu>\n"
            "Kontrol: https://kontrol.<alan>:<port>/ (durum, durdur, baslat, yavas, sayaclar, soket_tazele; "
            "README)\n";

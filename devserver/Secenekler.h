@@ -20,6 +20,7 @@ struct TSecenekler {
     std::int64_t Omur = 3600;              // access-token lifetime in seconds
     std::string Surum = NUVRA_SURUM_METNI; // version announced by the update manifest
     std::string Marka;                     // organisation brand of the home server; empty for none
+    std::string GuncellemeProgrami;        // the new version's program file the manifests offer; empty: none
     bool Yardim = false;
 };
 

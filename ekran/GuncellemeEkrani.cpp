@@ -1,5 +1,6 @@
 // Pictures of the update card and of a toast for the documentation: the card in check mode, in update
-// mode, with a download under way, and a toast over the window. Each is drawn offscreen from the same
+// mode, with a download under way, a download that failed its digest, markup in the notes shown as text,
+// an install the package manager owns, and a toast over the window. Each is drawn offscreen from the same
 // objects the program shows and saved as PNG into the folder given (default docs/).
 //
 //   nuvra_guncelleme_ekrani [folder]
@@ -38,10 +39,21 @@ public:
         QTextStream(stdout) << u"indirme "_s << AUrl << Qt::endl;
         return true;
     }
+    QString KurulumKilidi() const override { return Kilit; }
+
+    QString Kilit; // the text of an install the program may not change
 
 private:
     bool FIndiriyor = false;
 };
+
+// Lets the card's animations (the bar's growth, 0.25 s) arrive before a picture.
+void Bekle400() {
+    QElapsedTimer sure;
+    sure.start();
+    while (sure.elapsed() < 400)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
 
 // A stand-in of the main window behind the card: the window's dark background and a page-like title.
 QWidget* AnaPencere() {
@@ -131,12 +143,28 @@ int main(int argc, char** argv) {
 
     kart.GuncelleTiklandi();
     kart.ProgressGuncelle(45, u"İndiriliyor: 4,5 MB / 10 MB"_s);
-    // The bar's growth is animated (0.25 s); the picture shows where it arrives.
-    QElapsedTimer sure;
-    sure.start();
-    while (sure.elapsed() < 400)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    Bekle400();
     tamam &= Kaydet(kart.grab(), QDir(klasor).filePath(u"guncelleme_karti_indirme.png"_s));
+    // A file that fails its digest: the box ends red with the reason, never at 100.
+    kart.ProgressGuncelle(92, u"Dogrulaniyor..."_s);
+    kart.ProgressBitti(false, u"Indirme yarim kaldi: SHA-256 uyusmuyor"_s);
+    Bekle400();
+    tamam &= Kaydet(kart.grab(), QDir(klasor).filePath(u"guncelleme_karti_ozet_hatasi.png"_s));
+    kart.Gizle();
+
+    // Markup in the manifest's notes is shown as the text it is.
+    kart.GuncellemeModu(u"1.2.49"_s, u"99.0.0"_s, u"https://nuvra.localhost/NuvraM_99.0.0_linux"_s,
+                        u"<h1>Büyük başlık</h1><a href=\"https://x.localhost/\">bağlantı</a> <b>kalın</b>"_s);
+    Olgunlastir();
+    tamam &= Kaydet(kart.grab(), QDir(klasor).filePath(u"guncelleme_karti_duz_metin.png"_s));
+    kart.Gizle();
+
+    // An install the package manager owns: no download is offered.
+    guncelleyici.Kilit = u"Bu kurulum paket yöneticisiyle güncellenir"_s;
+    kart.GuncellemeModu(u"1.2.49"_s, u"99.0.0"_s, u"https://nuvra.localhost/NuvraM_99.0.0_linux"_s, {});
+    Olgunlastir();
+    tamam &= Kaydet(kart.grab(), QDir(klasor).filePath(u"guncelleme_karti_paket.png"_s));
+    guncelleyici.Kilit.clear();
     kart.Gizle();
 
     nuvra::TNuvraToast::Initialize(ana);

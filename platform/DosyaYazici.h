@@ -41,5 +41,8 @@ struct TDosyaYazmaCagrilari {
     std::function<int(int)> Esitle;
 };
 void DosyaYazmaCagrilariAyarla(TDosyaYazmaCagrilari ACagrilar);
+// The write and sync calls in effect (the system's unless a test set others), for writers that stream
+// into a file of their own.
+TDosyaYazmaCagrilari DosyaYazmaCagrilari();
 
 } // namespace nuvra::platform

@@ -129,6 +129,10 @@ TDosyaYazmaSonucu DosyaYaz(const QString& AYol, const QByteArray& AIcerik, TDosy
     }
 }
 
+TDosyaYazmaCagrilari DosyaYazmaCagrilari() {
+    return Cagrilar();
+}
+
 void DosyaYazmaCagrilariAyarla(TDosyaYazmaCagrilari ACagrilar) {
     std::lock_guard kilit(gCagriKilidi);
     gCagrilar = std::move(ACagrilar);

@@ -8,12 +8,19 @@
 #include "base/JsKacis.h"
 #include "base/JsonDeger.h"
 #include "base/Utf8.h"
+#include "platform/KorumaAnahtari.h"
 #include "platform/Zaman.h"
+#include "services/uNuvraToast.h"
 #include "session/EvSunucusu.h"
 #include "session/JwtOmru.h"
+#include "session/OturumKapatma.h"
 #include "session/Prefs.h"
+#include "session/ProfilKaydi.h"
 #include "session/TokenKoruma.h"
 #include "session/uMatrixGlobal.h"
+
+#include <QFile>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -81,6 +88,54 @@ void KayitliTokenlariOku(QString& AAccess, QString& ARefresh) {
             QStringLiteral("[OT647-PREFS] kayitli tokenlar duzenlenemedi, dosya degismedi"));
 }
 
+// Values protected under the key file move under the keyring once the keyring answers again (this start
+// chose it), and the key file goes when no value needs it any more. Only a value that opens is moved; one
+// that does not stays as it is.
+constexpr QLatin1StringView kDosyaOneki("nvk1:d:");
+
+void AnahtarligaTasi() {
+    const QStringList anahtarlar =
+        QStringList{kAnahtarPellanAccess, kAnahtarPellanRefresh} + ProfilAnahtarlari();
+    std::vector<std::pair<QString, QString>> dosyadakiler;
+    for (const QString& a : anahtarlar)
+        if (const QString d = PrefsOku(a); d.startsWith(kDosyaOneki))
+            dosyadakiler.emplace_back(a, d);
+    if (dosyadakiler.empty() || platform::KorumaKaynagi() != platform::TAnahtarKaynagi::Anahtarlik)
+        return;
+    std::vector<TPrefsDegisikligi> degisiklikler;
+    for (const auto& [anahtar, deger] : dosyadakiler) {
+        const std::optional<QString> acik = TokenAc(deger);
+        if (!acik)
+            return;
+        const std::optional<QString> yeni = TokenKoru(*acik);
+        if (!yeni || yeni->startsWith(kDosyaOneki))
+            return;
+        degisiklikler.emplace_back(anahtar, *yeni);
+    }
+    if (!PrefsGuncelle(degisiklikler)) {
+        TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] anahtar dosyasindaki degerler anahtarliga "
+                                              "tasinamadi, dosya degismedi"));
+        return;
+    }
+    const QString dosya = platform::KorumaAnahtarDosyasi();
+    const bool silindi = dosya.isEmpty() || !QFile::exists(dosya) || QFile::remove(dosya);
+    TMatrixLogger::Info(QStringLiteral("[OT647-PREFS] %1 deger anahtarliga tasindi, anahtar dosyasi ")
+                            .arg(degisiklikler.size()) +
+                        (silindi ? QStringLiteral("silindi") : QStringLiteral("SILINEMEDI")));
+}
+
+// Without a keyring that answers, the sign-in is kept under the key file: the user is told once per run.
+void AnahtarDosyasiUyarisi() {
+    static bool soylendi = false;
+    if (soylendi || platform::KorumaKaynagi() != platform::TAnahtarKaynagi::Dosya)
+        return;
+    soylendi = true;
+    TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] anahtarlik yok ya da kilitli: oturum anahtar "
+                                          "dosyasiyla korunuyor"));
+    if (TNuvraToast* t = TNuvraToast::Mevcut())
+        t->ShowWarning(QStringLiteral("Oturum dosyada saklanıyor."), 6000);
+}
+
 // The installed step for a new sign-in and its installer (main thread only).
 struct TYeniOturumIsleyicisi {
     const void* Sahip = nullptr;
@@ -126,6 +181,16 @@ void EvSunucusuIpucu(const QString& AHomeserver) {
     }
 }
 
+// Tokens of a session that was signed out never sign in again: only a new sign-in brings new ones.
+bool KapanmisOturumuReddet(const QString& AToken, const QString& ARefresh, const char* AEtiket) {
+    if (!KapanmisOturumTokeniMi(AToken) && !KapanmisOturumTokeniMi(ARefresh))
+        return false;
+    TMatrixLogger::Warning(QLatin1String(AEtiket) +
+                           QStringLiteral(" kapatilmis oturumun tokeni geri geldi -> reddedildi (len=") +
+                           QString::number(AToken.length()) + QLatin1Char(')'));
+    return true;
+}
+
 } // namespace
 
 void YeniOturumIsleyicisiAyarla(const void* ASahip, std::function<void()> AIsleyici) {
@@ -161,9 +226,10 @@ void TokenKalicilastir(const QString& AAccessToken, const QString& ARefreshToken
                                                      {kAnahtarPellanRefresh, *refresh}};
         if (!AHomeServer.isEmpty())
             degisiklikler.emplace_back(kAnahtarHomeServer, AHomeServer);
-        if (PrefsGuncelle(degisiklikler))
+        if (PrefsGuncelle(degisiklikler)) {
             TMatrixLogger::Info(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazildi ") + uzunluk);
-        else
+            AnahtarDosyasiUyarisi();
+        } else
             TMatrixLogger::Warning(QStringLiteral("[OT654d-PERSIST-MASAUSTU] token diske yazilamadi ") +
                                    uzunluk + QStringLiteral(": dosya degismedi"));
     } catch (const std::exception& e) {
@@ -177,6 +243,7 @@ void PellanTokenOnYukle() {
             TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] ") + PrefsYolu() +
                                    QStringLiteral(" bozuk: ") + QString::number(bozuk) +
                                    QStringLiteral(" satir okunamadi, yok sayildi"));
+        AnahtarligaTasi();
         QString t;
         QString refresh;
         KayitliTokenlariOku(t, refresh);
@@ -191,6 +258,11 @@ void PellanTokenOnYukle() {
                     PrefsSil(kAnahtarPellanRefresh);
             } catch (...) {
                 // The expired token is dropped from memory below in any case.
+            }
+            // Nothing can renew it: the session has ended, everywhere.
+            if (refresh.isEmpty()) {
+                MatrixGlobal().PellanAccessToken = t;
+                OturumuKapat(QString::fromLatin1(kCikisYoluSuresiDoldu));
             }
             t.clear();
         }
@@ -229,8 +301,16 @@ QString PellanTokenYazKomutu(const QString& AParams) {
         if (!json || !json->is_object())
             return QStringLiteral("{\"ok\":false,\"hata\":\"params parse fail\"}");
 
+        const QString token = DuzDeger(*json, "token");
+        if (token.trimmed().isEmpty()) {
+            // A page that hands over no token has signed out.
+            OturumuKapat(QString::fromLatin1(kCikisYoluBosToken));
+            return QStringLiteral("{\"ok\":true}");
+        }
+        if (KapanmisOturumuReddet(token, DuzDeger(*json, "refresh_token"), "[OT310-FAZ1-PELLAN-TOKEN]"))
+            return QStringLiteral("{\"ok\":false,\"hata\":\"oturum kapatildi\"}");
         TMatrixGlobal& g = MatrixGlobal();
-        g.PellanAccessToken = DuzDeger(*json, "token");
+        g.PellanAccessToken = token;
         if (json->contains("refresh_token"))
             g.PellanRefreshToken = DuzDeger(*json, "refresh_token");
 
@@ -289,16 +369,20 @@ void PellanTokenYaz(const QString& ATokenJson) {
         } else {
             token = ATokenJson;
         }
+        if (token.trimmed().isEmpty()) {
+            OturumuKapat(QString::fromLatin1(kCikisYoluBosToken));
+            return;
+        }
+        if (KapanmisOturumuReddet(token, refresh, "[OT353-TODO8-YAZ]"))
+            return;
         TMatrixGlobal& g = MatrixGlobal();
         g.PellanAccessToken = token;
         g.PellanRefreshToken = refresh;
         TMatrixLogger::Info(QStringLiteral("[OT353-TODO8-YAZ] OK token_len=") +
                             QString::number(token.length()) + QStringLiteral(" refresh_len=") +
                             QString::number(refresh.length()));
-        if (!token.isEmpty()) {
-            TokenKalicilastir(token, refresh, g.HomeServer);
-            LoginDurumuKuyrukla(QStringLiteral("[OT353-TODO8-YAZ] arka plan navigate hata: "));
-        }
+        TokenKalicilastir(token, refresh, g.HomeServer);
+        LoginDurumuKuyrukla(QStringLiteral("[OT353-TODO8-YAZ] arka plan navigate hata: "));
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT353-TODO8-YAZ] hata: ") + HataMetni(e));
     }

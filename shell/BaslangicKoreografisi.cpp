@@ -13,6 +13,7 @@
 #include "bridge/KopruNesnesi.h"
 #include "bridge/SayfaBetikleri.h"
 #include "platform/Klasorler.h"
+#include "session/ProfilKaydi.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/BaslangicUrlleri.h"
 #include "shell/FmxKontroller.h"
@@ -68,6 +69,13 @@ void TBaslangicKoreografisi::BaslatAdimi() {
     }
     try {
         FPencere.FOturum->PellanTokenOnYukle();
+        // Signed out, the bar names nobody; signed in, the user kept with the session.
+        if (!FPencere.LoginVarMi()) {
+            FPencere.FNavBar->ProfilTemizle();
+        } else if (const TProfilKaydi k = ProfilOku(); !k.Harf.isEmpty()) {
+            FPencere.ProfilDurumUygula(k.Harf, true);
+            FPencere.NavbarFotoYukle(k.FotoUrl);
+        }
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT498-B-PELLAN-ONYUKLE] baslat_tTimer cagri hata: ") +
                              HataMetni(e));

@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
+#include "session/OturumKapatma.h"
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
 #include "shell/MenuBetikleri.h"
@@ -206,7 +207,7 @@ void TNativeMenu::NativeMenuKur() {
         NativeMenuItemEkle(
             FMenuIcerik, QStringLiteral("📦"), QStringLiteral("Nuvra Güncelle"),
             [this] { mnUygulamaGuncelleClick(); }, false);
-        NativeMenuItemEkle(
+        FMenuItemCikis = NativeMenuItemEkle(
             FMenuIcerik, QStringLiteral("🚪"), QStringLiteral("Oturumdan Çık"), [this] { mnCikisClick(); },
             false);
         FMenuItemHesapSil = NativeMenuItemEkle(
@@ -234,11 +235,13 @@ void TNativeMenu::NativeMenuAc() {
         if (!FMenuKaranti)
             return;
         const bool giris = FPencere.MenuGirisVar();
-        if (FMenuItemHesapSil) {
-            FMenuItemHesapSil->setVisible(giris);
-            FMenuItemHesapSil->resize(FMenuItemHesapSil->width(), giris ? 54 : 0);
-            IcerikYuksekliginiTazele();
+        for (TFmxKatman* oge : {FMenuItemCikis, FMenuItemHesapSil}) {
+            if (!oge)
+                continue;
+            oge->setVisible(giris);
+            oge->resize(oge->width(), giris ? 54 : 0);
         }
+        IcerikYuksekliginiTazele();
         TMatrixLogger::Info(QStringLiteral("[OT500g-MENU] login-aware: login=") +
                             (giris ? QStringLiteral("True") : QStringLiteral("False")) +
                             QStringLiteral(" -> hesap-yedek/yedek-yukle/hesap-sil ") +
@@ -356,8 +359,20 @@ void TNativeMenu::mnIzinlerClick() {
 void TNativeMenu::mnHesapSilClick() {
     try {
         NativeMenuKapat(true);
-        WebAksiyonCalistir(QStringLiteral("hesap-sil"),
-                           QStringLiteral("Hesap silmek için önce giriş yapmalısınız."));
+        FPencere.MenuHesapSilSor([this](bool AEvet) {
+            try {
+                TMatrixLogger::Info(QStringLiteral("[OT500-MENU] hesap-sil sorusu: ") +
+                                    (AEvet ? QStringLiteral("Evet -> hesap silinir, oturum kapanir")
+                                           : QStringLiteral("Hayir -> degisiklik yok")));
+                if (!AEvet)
+                    return;
+                WebAksiyonCalistir(QStringLiteral("hesap-sil"),
+                                   QStringLiteral("Hesap silmek için önce giriş yapmalısınız."));
+                FPencere.MenuOturumuKapat(QString::fromLatin1(kCikisYoluHesapSil));
+            } catch (const std::exception& e) {
+                TMatrixLogger::Warning(QStringLiteral("[OT500-MENU] hesap-sil hata: ") + HataMetni(e));
+            }
+        });
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT500-MENU] hesap-sil hata: ") + HataMetni(e));
     }
@@ -376,8 +391,7 @@ void TNativeMenu::mnKavrelClick() {
 void TNativeMenu::mnCikisClick() {
     try {
         NativeMenuKapat(true);
-        if (FPencere.MenuKopruVar())
-            FPencere.MenuKopruCikis();
+        FPencere.MenuOturumuKapat(QString::fromLatin1(kCikisYoluMenu));
         FPencere.MenuSekmeGec(0);
         if (FPencere.MenuEvGorunumuVar())
             FPencere.MenuEvBetikCalistir(CikisBetigi());

@@ -40,7 +40,10 @@ public:
     virtual bool MenuKopruVar() const = 0;
     virtual QString MenuKopruSurumu() = 0;
     virtual void MenuDisLinkAc(const QString& AUrl) = 0;
-    virtual void MenuKopruCikis() = 0;
+    // The one sign-out (session/OturumKapatma.h) by road AYol.
+    virtual void MenuOturumuKapat(const QString& AYol) = 0;
+    // Asks once, before the account is deleted; AYanit(true) only for "Evet".
+    virtual void MenuHesapSilSor(std::function<void(bool AEvet)> AYanit) = 0;
     // The update card's checking state and its end.
     virtual void MenuGuncellemeKontrolBasladi() = 0;
     virtual void MenuGuncellemeKontrolBitti(bool ABasarili, const QString& AMesaj) = 0;
@@ -92,6 +95,7 @@ public:
     TFmxEtiket* FMenuBaslikLbl = nullptr;
     TFmxEtiket* FMenuVersiyonLbl = nullptr;
     TFmxKatman* FMenuItemHesapSil = nullptr;
+    TFmxKatman* FMenuItemCikis = nullptr; // shown, like the deletion item, only while signed in
     bool FMenuKuruldu = false;
     float FMenuItemY = 0;
     bool FOneCikanYuklendi = false;

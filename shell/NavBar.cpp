@@ -262,8 +262,20 @@ void TNavBar::NavbarFotoYukle(const QString& AFotoUrl) {
     }).detach();
 }
 
+void TNavBar::ProfilTemizle() {
+    FSonProfilFotoUrl.clear();
+    profilFoto->SetResim(QImage());
+    lblProfilHarf->SetMetin(QString());
+    lblProfilHarf->setVisible(true);
+}
+
 void TNavBar::FotoUygula(const QImage& AResim) {
     try {
+        // A download that was under way when the user signed out.
+        if (!FPencere.NavBarGirisVar()) {
+            TMatrixLogger::Info(QStringLiteral("[OT437b-NAVBAR-FOTO] oturum kapali, foto gosterilmedi"));
+            return;
+        }
         profilFoto->SetResim(AResim);
         lblProfilHarf->setVisible(false);
         TMatrixLogger::Info(QStringLiteral("[OT437b-NAVBAR-FOTO] foto basildi"));

@@ -56,6 +56,8 @@ public:
     // never fetched twice, even after a failure.
     void NavbarFotoYukle(const QString& AFotoUrl);
     void FotoUygula(const QImage& AResim);
+    // Signed out: no letter, no photo (a photo still on its way is dropped).
+    void ProfilTemizle();
 
     void TabButonuTikla(int ATab);
     void GirisGerekToast();

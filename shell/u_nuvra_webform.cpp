@@ -9,6 +9,7 @@
 #include "platform/DosyaYoneticisi.h"
 #include "platform/Klasorler.h"
 #include "services/uNuvraToast.h"
+#include "session/OturumKapatma.h"
 #include "session/PellanOturum.h"
 #include "session/uMatrixGlobal.h"
 #include "shell/FmxHizalama.h"
@@ -36,6 +37,7 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
     AnaPencereAyarla(this);
     FMasaustuKopru = TMasaustuKopru::PencereIcinBaslat();
     YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
+    OturumKapanisIsleyicisiAyarla(this, [this](const QString& AYol) { OturumKapandiUygula(AYol); });
     // The toasts of the update prompts appear over this window.
     TNuvraToast::Initialize(this);
     FIndirmeSorusu = std::make_unique<TQtGuncellemeDiyalogu>(this);
@@ -65,6 +67,7 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
 Tf_nuvra_webform::~Tf_nuvra_webform() {
     SayfaIndirmeIsleyicisiAyarla({});
     YeniOturumIsleyicisiKaldir(this);
+    OturumKapanisIsleyicisiKaldir(this);
     if (AnaPencere() == this)
         AnaPencereAyarla(nullptr);
     if (TNuvraToast* t = TNuvraToast::Mevcut(); t && t->Kutu() && t->Kutu()->parentWidget() == this)

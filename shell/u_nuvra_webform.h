@@ -171,6 +171,10 @@ public:
     void GezinmeBildir(QObject* ASender, const QString& AUrl) override;
     // Applies a changed sign-in state (the messaging and social views follow it).
     void LoginDurumuUygula();
+    // The shell's part of a sign-out by road AYol (u_nuvra_webform_cikis.cpp).
+    void OturumKapandiUygula(const QString& AYol);
+    // The ecosystem origins whose site data a sign-out clears: the built-in ones and every one a view showed.
+    QStringList CikistaTemizlenecekKokenler() const;
     void SsoArkaPlanAcPellanToken(const QString& AToken) { FOturum->SsoArkaPlanAcPellanToken(AToken); }
     // The messaging start URL last built (it carries tokens: never log it as it stands).
     const QString& BaslangicURL() const { return FBaslangic->BaslangicURL(); }
@@ -354,7 +358,8 @@ private:
     bool MenuKopruVar() const override { return FNativeBridge != nullptr; }
     QString MenuKopruSurumu() override;
     void MenuDisLinkAc(const QString& AUrl) override;
-    void MenuKopruCikis() override;
+    void MenuOturumuKapat(const QString& AYol) override;
+    void MenuHesapSilSor(std::function<void(bool AEvet)> AYanit) override;
     void MenuGuncellemeKontrolBasladi() override;
     void MenuGuncellemeKontrolBitti(bool ABasarili, const QString& AMesaj) override;
     int SeritAktifTab() const override { return FAktifTab; }
@@ -491,6 +496,9 @@ private:
     // Gives each view the zoom its app was left at.
     void YakinliklariGeriYukle();
     void YakinlikDegistir(int AYon); // AYon: 1 in, -1 out, 0 back to 100 %
+    // The ecosystem origins the views have shown in this run.
+    QSet<QString> FEkosistemKokenleri;
+    void EkosistemKokeniKaydet(const QString& AUrl);
 
     int FAktifTab = 0;
     bool FInResize = false;

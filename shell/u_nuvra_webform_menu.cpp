@@ -3,7 +3,9 @@
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/KopruNesnesi.h"
+#include "session/OturumKapatma.h"
 #include "shell/FmxKontroller.h"
+#include "shell/HesapSilSorusu.h"
 #include "shell/OneCikanlar.h"
 #include "shell/SayfaSiniflari.h"
 #include "shell/u_nuvra_webform.h"
@@ -16,6 +18,13 @@ void Tf_nuvra_webform::MenuRozetSeritKur() {
                                           OneCikanlarAdresi(a.KimlikSunucusu));
     FGuncelleme =
         std::make_unique<TGuncellemeArayuzu>(this, *FGuncelleyici, static_cast<IGuncellemeSayfalari&>(*this));
+    // While the card covers the window the watchdogs leave the hidden base alone; once it goes, by any road,
+    // the window's content comes back (unless the menu is what covers it).
+    QObject::connect(&FGuncelleme->Kart(), &TGuncellemeKarti::GorunurlukDegisti, this, [this](bool AGorunur) {
+        FGuncelleFormGorunur = AGorunur;
+        if (!AGorunur && !FMenuKarantiGorunur)
+            MenuTabanGoster(true);
+    });
     FMenu->GuncellemeKontrolu = [this] {
         FGuncelleme->Sunum().MenudenKontrol([this] {
             if (!FNativeBridge)
@@ -65,9 +74,12 @@ void Tf_nuvra_webform::MenuDisLinkAc(const QString& AUrl) {
     DisLinkAc(AUrl);
 }
 
-void Tf_nuvra_webform::MenuKopruCikis() {
-    if (FNativeBridge)
-        FNativeBridge->cikis();
+void Tf_nuvra_webform::MenuOturumuKapat(const QString& AYol) {
+    OturumuKapat(AYol);
+}
+
+void Tf_nuvra_webform::MenuHesapSilSor(std::function<void(bool AEvet)> AYanit) {
+    HesapSilSor(this, std::move(AYanit));
 }
 
 // The card's check mode starts in the prompts' menu check (GuncellemeKontrolu); a check that could not

@@ -78,6 +78,7 @@ void Tf_nuvra_webform::GezinmeBildir(QObject* ASender, const QString& AUrl) {
     if (AUrl.trimmed().isEmpty() || gezinen == AUrl || (FIndirmeler && FIndirmeler->IndirmeAdresiMi(AUrl)))
         return;
     gezinen = AUrl;
+    EkosistemKokeniKaydet(AUrl);
     if (MisafirSayfaMi(tab, AUrl))
         TMatrixLogger::Info(QStringLiteral("[OT943-MISAFIR] sekme=") + QString::number(tab) +
                             QStringLiteral(" misafir sayfa: ") + UrlLogFormu(AUrl).left(160));

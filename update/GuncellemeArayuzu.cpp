@@ -1,6 +1,14 @@
 #include "update/GuncellemeArayuzu.h"
 
+#include "platform/Zaman.h"
+#include "services/uNuvraToast.h"
+#include "update/GuncellemeBaslangici.h"
+
 namespace nuvra {
+
+namespace {
+constexpr int kGeriDonusToastMs = 10000;
+} // namespace
 
 TGuncellemeArayuzu::TGuncellemeArayuzu(QWidget* AAnaPencere, TNuvraMAutoUpdate& AGuncelleyici,
                                        IGuncellemeSayfalari& ASayfalar)
@@ -9,6 +17,11 @@ TGuncellemeArayuzu::TGuncellemeArayuzu(QWidget* AAnaPencere, TNuvraMAutoUpdate& 
       FSunum(std::make_unique<TGuncellemeSunumu>(*FKart, AGuncelleyici, FDiyalog, ASayfalar)),
       FGorunum(*FSunum) {
     FGuncelleyici.SetGorunum(&FGorunum);
+    // An update the installer script rolled back is said at the first start after it.
+    if (const auto neden = GeriDonusNedeniAl(FGuncelleyici.GetDownloadDirectory()))
+        platform::Zaman().AnaKuyruk([metin = GeriDonusMetni(*neden)] {
+            TNuvraToast::Instance().ShowError(metin, kGeriDonusToastMs);
+        });
 }
 
 TGuncellemeArayuzu::~TGuncellemeArayuzu() {

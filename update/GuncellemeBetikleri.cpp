@@ -8,7 +8,8 @@ namespace nuvra {
 
 QString LinuxGuncellemeBetigi() {
     return QStringLiteral(R"SH(#!/bin/sh
-# NuvraM update: wait for the old program, swap it for the new one, start it.
+# NuvraM update: wait for the old program, swap it for the new one, start it, and keep it only when it
+# reports that it started; otherwise the old program comes back.
 EXE=$1
 NEW=$2
 BACKUP=$3
@@ -16,13 +17,52 @@ DOWNLOADED=$4
 LOGFILE=$5
 PID=$6
 WAIT=${7:-30}
+VERSION=$8
+START_WAIT=${9:-30}
+DIR=$(dirname -- "$LOGFILE")
+MARKER="$DIR/nuvram_update_basladi"
+ROLLBACK="$DIR/nuvram_update_geri_donus.txt"
+CHILD=
 
 log() { printf '[%s] %s\n' "$(date '+%Y-%m-%d %H:%M:%S')" "$*" >> "$LOGFILE"; }
 
+# $1: the start marker the new copy writes its version into once its window shows; empty for none.
 start_program() {
     log "Starting: $EXE"
-    ( cd "$(dirname -- "$EXE")" && exec "$EXE" ) </dev/null >/dev/null 2>&1 &
-    log "Start result: $?"
+    if [ -n "$1" ]; then
+        ( cd "$(dirname -- "$EXE")" && NUVRA_GUNCELLEME_ISARETI=$1 exec "$EXE" ) </dev/null >/dev/null 2>&1 &
+    else
+        ( cd "$(dirname -- "$EXE")" && unset NUVRA_GUNCELLEME_ISARETI && exec "$EXE" ) </dev/null >/dev/null 2>&1 &
+    fi
+    CHILD=$!
+}
+
+# Running and not a zombie.
+alive() {
+    st=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    st=${st##*) }
+    [ "${st%% *}" != Z ]
+}
+
+rollback() {
+    log "Rolling back: $1"
+    if [ -n "$CHILD" ] && alive "$CHILD"; then
+        kill "$CHILD" 2>/dev/null
+        i=0
+        while alive "$CHILD" && [ "$i" -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+        kill -9 "$CHILD" 2>/dev/null
+    fi
+    if mv -f -- "$BACKUP" "$EXE"; then
+        log "Backup restored"
+        printf '%s\n' "$1" > "$ROLLBACK"
+        start_program ""
+        log "Start result: rolled back to the previous program ($1)"
+    else
+        log "KRITIK HATA: yedek geri alinamadi"
+        log "Start result: failed, no program in place ($1)"
+    fi
+    rm -f -- "$MARKER" "$0"
+    exit 1
 }
 
 log "NuvraM Update Script Started"
@@ -47,6 +87,7 @@ if ! mv -f -- "$EXE" "$BACKUP"; then
     sleep 1
     if ! mv -f -- "$EXE" "$BACKUP"; then
         log "KRITIK HATA: mevcut dosya tasinamadi"
+        log "Start result: not started, the old program was left in place"
         rm -f -- "$0"
         exit 1
     fi
@@ -56,20 +97,32 @@ log "Move to backup result: 0"
 log "Moving $NEW to $EXE"
 if ! mv -f -- "$NEW" "$EXE"; then
     log "HATA: yeni dosya yerine konamadi, yedek geri aliniyor"
-    if mv -f -- "$BACKUP" "$EXE"; then
-        log "Backup restored"
-        start_program
-    else
-        log "KRITIK HATA: yedek geri alinamadi"
-    fi
-    rm -f -- "$0"
-    exit 1
+    rollback "yeni dosya yerine konamadi"
 fi
 chmod 755 -- "$EXE"
-log "Update completed successfully"
-start_program
+log "Swapped in, waiting up to $START_WAIT s for version $VERSION to report its start"
 
-rm -f -- "$DOWNLOADED"
+rm -f -- "$MARKER"
+start_program "$MARKER"
+i=0
+while :; do
+    if [ -f "$MARKER" ] && [ "$(head -c 64 -- "$MARKER")" = "$VERSION" ]; then
+        break
+    fi
+    if ! alive "$CHILD"; then
+        wait "$CHILD"
+        rollback "yeni surum baslar baslamaz kapandi (cikis kodu $?)"
+    fi
+    if [ "$i" -ge $((START_WAIT * 10)) ]; then
+        rollback "yeni surum $START_WAIT sn icinde baslamadi"
+    fi
+    sleep 0.1
+    i=$((i + 1))
+done
+log "Update completed successfully"
+log "Start result: version $VERSION started"
+
+rm -f -- "$DOWNLOADED" "$MARKER"
 log "Script finished"
 rm -f -- "$0"
 exit 0

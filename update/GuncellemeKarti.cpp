@@ -23,7 +23,10 @@ namespace {
 
 QLabel* Etiket(const QString& AAd, const QString& AMetin, int APiksel, bool AKalin, unsigned ARenk,
                Qt::Alignment AHiza, QWidget* AParent) {
-    auto* l = new QLabel(AMetin, AParent);
+    auto* l = new QLabel(AParent);
+    // Versions and notes come from the manifest: never read as markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(AMetin);
     l->setObjectName(AAd);
     QFont f = l->font();
     f.setPixelSize(APiksel);
@@ -273,10 +276,12 @@ void TGuncellemeKarti::GuncellemeModu(const QString& AMevcutVer, const QString& 
         NormalModGoster(true);
         FMevcutLbl->setText(AMevcutVer.isEmpty() ? u"MEVCUT"_s : u"MEVCUT  v"_s + AMevcutVer);
         FYeniLbl->setText(AYeniVer.isEmpty() ? u"YENİ"_s : u"YENİ  v"_s + AYeniVer);
-        FNotLbl->setText(ANotlar.trimmed().isEmpty() ? kNotVarsayilan : ANotlar);
+        const QString kilit = FGuncelleyici.KurulumKilidi();
+        FNotLbl->setText(!kilit.isEmpty() ? kilit : ANotlar.trimmed().isEmpty() ? kNotVarsayilan : ANotlar);
         FProgressKutu->hide();
         DoluAyarla(0, false);
-        FGuncelleBtn->show();
+        // An install the program may not change offers no download.
+        FGuncelleBtn->setVisible(kilit.isEmpty());
         FSonraBtn->show();
         Goster();
         TMatrixLogger::Info(kEtiket + u"form gosterildi (mevcut="_s + AMevcutVer + u" yeni="_s + AYeniVer +
@@ -364,6 +369,8 @@ void TGuncellemeKarti::ProgressBitti(bool ABasarili, const QString& AMesaj) {
     if (ABasarili) {
         FProgressDurumLbl->setText(AMesaj.isEmpty() ? u"Güncelleme tamamlandı."_s : AMesaj);
         RenkVer(FProgressDurumLbl, kYesil);
+        FProgressDolu->RenkAyarla(kYesil);
+        FBaslikLbl->setText(u"Güncelleme Uygulanıyor"_s);
         FProgressYuzdeLbl->setText(u"%100"_s);
         DoluAyarla(IzGenislik(), false);
         FKapatTimer.SetEnabled(false);
@@ -371,7 +378,11 @@ void TGuncellemeKarti::ProgressBitti(bool ABasarili, const QString& AMesaj) {
     } else {
         FProgressDurumLbl->setText(AMesaj.isEmpty() ? u"Güncelleme başarısız."_s : AMesaj);
         RenkVer(FProgressDurumLbl, kKirmizi);
-        FGuncelleBtn->show();
+        // The title and the bar follow the outcome: a failed check never looks like a finished download.
+        FProgressDolu->RenkAyarla(kKirmizi);
+        RenkVer(FProgressYuzdeLbl, kKirmizi);
+        FBaslikLbl->setText(u"Güncelleme Başarısız"_s);
+        FGuncelleBtn->setVisible(FGuncelleyici.KurulumKilidi().isEmpty());
     }
     TMatrixLogger::Info(
         kEtiket + u"progress bitti basarili=%1 msg=%2"_s.arg(ABasarili ? u"True"_s : u"False"_s, AMesaj));
@@ -380,6 +391,9 @@ void TGuncellemeKarti::ProgressBitti(bool ABasarili, const QString& AMesaj) {
 void TGuncellemeKarti::GuncelleTiklandi() {
     try {
         FIndirmeAktif = true;
+        FProgressDolu->RenkAyarla(kYesil);
+        RenkVer(FProgressYuzdeLbl, kYesil);
+        FBaslikLbl->setText(u"Yeni Sürüm Hazır"_s);
         ProgressGuncelle(0, u"İndirme başlatılıyor..."_s);
         TMatrixLogger::Info(kEtiket + u"GUNCELLE tiklandi -> indirme/kurulum (url="_s + FApkUrl + u")"_s);
         if (!FGuncelleyici.DownloadAndInstall(FApkUrl)) {
@@ -423,6 +437,16 @@ void TGuncellemeKarti::Goster() {
     show();
     raise();
     activateWindow();
+}
+
+void TGuncellemeKarti::showEvent(QShowEvent* AOlay) {
+    QWidget::showEvent(AOlay);
+    emit GorunurlukDegisti(true);
+}
+
+void TGuncellemeKarti::hideEvent(QHideEvent* AOlay) {
+    QWidget::hideEvent(AOlay);
+    emit GorunurlukDegisti(false);
 }
 
 void TGuncellemeKarti::Gizle() {

@@ -82,7 +82,14 @@ public:
     bool SurumKartiGorunur() const;
     QWidget* Kart() const;
 
+signals:
+    // The card came up or went away, by whatever road (a button, the close timer, the prompts): the window
+    // shows its own content again when it goes.
+    void GorunurlukDegisti(bool AGorunur);
+
 protected:
+    void showEvent(QShowEvent* AOlay) override;
+    void hideEvent(QHideEvent* AOlay) override;
     void resizeEvent(QResizeEvent* AOlay) override;
     void paintEvent(QPaintEvent* AOlay) override;
 

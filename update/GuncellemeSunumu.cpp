@@ -164,8 +164,9 @@ bool TGuncellemeSunumu::WebGuncellemeFormuAc(const QString& AMevcutVer, const QS
 
 void TGuncellemeSunumu::GuncellemeFormuGoster(const QString& AMevcutVer, const QString& AYeniVer,
                                               const QString& AApkUrl, const QString& ANotlar) {
-    if (WebGuncellemeFormuAc(AMevcutVer, AYeniVer, AApkUrl))
-        return;
+    // The home page's own widgets hear of it, but the card shows on every road: a page without an update
+    // modal of its own (or one that cannot show it) would otherwise leave the user with nothing.
+    WebGuncellemeFormuAc(AMevcutVer, AYeniVer, AApkUrl);
     FKart.GuncellemeModu(AMevcutVer, AYeniVer, AApkUrl, ANotlar);
 }
 

@@ -7,11 +7,13 @@
 #include "base/Surum.h"
 #include "base/UrlLogFormu.h"
 #include "base/Utf8.h"
+#include "base/UygulamaKimligi.h"
 #include "bridge/GuncelleyiciErisimi.h"
 #include "platform/DosyaYazici.h"
 #include "platform/SurecSonu.h"
 #include "platform/Zaman.h"
 #include "update/GuncellemeBetikleri.h"
+#include "update/GuncellemeDogrulama.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -29,8 +31,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace nuvra {
 
@@ -43,6 +47,12 @@ constexpr std::uint64_t kBayatKontrolMs = 90000;
 constexpr std::uint32_t kIlkArkaPlanKontroluMs = 120000;
 constexpr int kDenemeSayisi = 3;
 constexpr std::uint32_t kIlerlemeAraligiMs = 200;
+// A manifest is a few hundred bytes; anything far beyond is not one.
+constexpr std::int64_t kManifestSiniri = 256 * 1024;
+// The most a download without an announced size may bring.
+constexpr std::int64_t kIndirmeSiniri = std::int64_t{1} << 30;
+// The download's share of the progress; the rest comes as the file passes its checks.
+constexpr int kIndirmePayi = 90;
 constexpr const char* kManifestYolu = "/x/xkavrel_kavrelltd/web/indir/linux/latest/update_manifest.json";
 
 void Bilgi(const QString& A) {
@@ -188,6 +198,11 @@ std::optional<TUpdateInfo> ParseUpdateInfoFromJSON(const QByteArray& ABody, TUpd
         return std::nullopt;
     }
     bilgi.LatestVersion = surum->trimmed();
+    if (!SurumMetniGecerli(bilgi.LatestVersion)) {
+        Hata(QStringLiteral("❌ version gecersiz (yalniz rakam ve nokta): ") +
+             QString::number(bilgi.LatestVersion.size()) + QStringLiteral(" karakter"));
+        return std::nullopt;
+    }
     const std::optional<QString> url =
         IlkDeger(o, {"download_url", "downloadUrl", "url", "download"}, DizgeDegeri);
     // Only an HTTPS download is accepted: anything else counts as no address at all.
@@ -236,6 +251,14 @@ std::optional<TUpdateInfo> ParseUpdateInfoFromJSON(const QByteArray& ABody, TUpd
         }
         bilgi.Sha256 = ozet->trimmed().toLower();
     }
+    if (o.contains("signature")) {
+        const std::optional<QString> imza = DizgeDegeri(o, "signature");
+        if (!imza || imza->trimmed().isEmpty() || imza->size() > 200) {
+            Hata(QStringLiteral("❌ signature alanı gecersiz (base64 Ed25519 imzasi bekleniyor)"));
+            return std::nullopt;
+        }
+        bilgi.Signature = imza->trimmed();
+    }
     Bilgi(QStringLiteral("✅ Parse completed:"));
     Bilgi(QStringLiteral("   Version: ") + bilgi.LatestVersion);
     Bilgi(QStringLiteral("   URL: ") + UrlLogFormu(bilgi.DownloadURL));
@@ -257,9 +280,12 @@ struct TNuvraMAutoUpdate::TOrtak {
     QString ProgramYolu;
     long Pid = 0;
     std::function<THttpSonuc(const QString&, const THttpIlerleme&)> Getir;
+    std::function<TDosyaIndirmeCevabi(const TDosyaIndirmeIstegi&)> Indir;
+    QString ImzaAnahtari;
     std::function<bool(const QString&, const QStringList&)> BetikBaslat;
     std::function<void()> Cikis;
     std::unique_ptr<THttpIstemci> HttpClient;
+    THttpAyarlari IndirmeAyarlari; // the client's, with the download progress handler
 
     std::atomic<bool> FIsDownloading{false};
     std::atomic<int> FSonProgressYuzde{-1};
@@ -281,6 +307,25 @@ struct TNuvraMAutoUpdate::TOrtak {
         return FIndirilenDosya;
     }
     QString Klasor() const { return DownloadPath.isEmpty() ? QDir::tempPath() : DownloadPath; }
+    // A package install or a folder this user cannot write: left to whoever installed it.
+    QString KurulumKilidi() const {
+        if (ProgramYolu.isEmpty())
+            return {};
+        const QString klasor = QFileInfo(ProgramYolu).absolutePath();
+        // A folder that is not there is no install at all: the staging refuses it later.
+        if (!QFileInfo(klasor).isDir())
+            return {};
+        QString neden;
+        if (QFileInfo::exists(QDir(klasor).filePath(QLatin1String(kPaketIsaretiDosyasi))))
+            neden = QStringLiteral("paket isareti var");
+        else if (::access(QFile::encodeName(klasor).constData(), W_OK) != 0)
+            neden = QStringLiteral("program klasoru yazilamaz");
+        if (neden.isEmpty())
+            return {};
+        nuvra::Bilgi(QStringLiteral("📋 Kendi kendine guncelleme yok (") + neden + QStringLiteral("): ") +
+                     klasor);
+        return QStringLiteral("Bu kurulum paket yöneticisiyle güncellenir");
+    }
     QString BetikYolu() const { return QDir(Klasor()).filePath(QStringLiteral("nuvram_update.sh")); }
     QString BetikLogYolu() const { return QDir(Klasor()).filePath(QStringLiteral("nuvram_update.log")); }
     void IlerlemeBildir(std::int64_t AToplam, std::int64_t AAlinan, const std::shared_ptr<TOrtak>& ABen);
@@ -312,15 +357,23 @@ TNuvraMAutoUpdate::TNuvraMAutoUpdate(TGuncelleyiciAyarlari AAyarlar) : FOrtak(st
     // the updater is gone.
     TOrtak* ham = &o;
     std::weak_ptr<TOrtak> zayif = FOrtak;
-    http.Ilerleme = [ham, zayif](std::int64_t AToplam, std::int64_t AAlinan) {
+    o.IndirmeAyarlari = http;
+    o.IndirmeAyarlari.Ilerleme = [ham, zayif](std::int64_t AToplam, std::int64_t AAlinan) {
         if (ham->Kapandi)
             return false;
         if (auto ben = zayif.lock())
             ham->IlerlemeBildir(AToplam, AAlinan, ben);
         return true;
     };
+    // The client fetches only the manifest: its body stops at the manifest's limit; a fetch still running
+    // when the updater goes is aborted.
+    http.GovdeSiniri = kManifestSiniri;
+    http.Ilerleme = [ham](std::int64_t, std::int64_t) { return !ham->Kapandi; };
     o.HttpClient = std::make_unique<THttpIstemci>(std::move(http));
     o.Getir = std::move(AAyarlar.Getir);
+    o.Indir = std::move(AAyarlar.Indir);
+    o.ImzaAnahtari =
+        AAyarlar.ImzaAnahtari.isEmpty() ? YerlesikAyarlar().GuncellemeImzaAnahtari : AAyarlar.ImzaAnahtari;
     o.BetikBaslat = std::move(AAyarlar.BetikBaslat);
     o.Cikis = std::move(AAyarlar.Cikis);
     o.Platform = FCurrentPlatform;
@@ -620,8 +673,16 @@ QString TNuvraMAutoUpdate::GetDownloadDirectory() const {
     return FOrtak->DownloadPath;
 }
 
+QString TNuvraMAutoUpdate::KurulumKilidi() const {
+    return FOrtak->KurulumKilidi();
+}
+
 bool TNuvraMAutoUpdate::DownloadAndInstall(const QString& AOverrideURL) {
     Bilgi(QStringLiteral("🔄 TNuvraMAutoUpdate.DownloadAndInstall called"));
+    if (const QString kilit = FOrtak->KurulumKilidi(); !kilit.isEmpty()) {
+        DoError(FOrtak, kilit);
+        return false;
+    }
     const TUpdateInfo bilgi = FOrtak->Bilgi();
     QString url;
     if (!AOverrideURL.trimmed().isEmpty()) {
@@ -665,11 +726,13 @@ void TNuvraMAutoUpdate::TOrtak::IlerlemeBildir(std::int64_t AToplam, std::int64_
     // Only the download reports; the manifest's few bytes are no download progress.
     if (!FIsDownloading || AToplam <= 0)
         return;
-    const int p =
+    // The download alone never reaches 100: that is said only once the file has passed its checks.
+    const int yuzde =
         static_cast<int>(std::lround(static_cast<double>(AAlinan) * 100.0 / static_cast<double>(AToplam)));
+    const int p = std::min(yuzde, 100) * kIndirmePayi / 100;
     const std::uint32_t simdi = platform::Zaman().Tick32();
     const std::uint32_t son = FSonProgressTick;
-    const bool bitti = p >= 100 && AAlinan >= AToplam;
+    const bool bitti = AAlinan >= AToplam;
     if (!bitti && !(p != FSonProgressYuzde && (son == 0 || simdi - son >= kIlerlemeAraligiMs)))
         return;
     FSonProgressYuzde = p;
@@ -677,7 +740,7 @@ void TNuvraMAutoUpdate::TOrtak::IlerlemeBildir(std::int64_t AToplam, std::int64_
     const QLocale yerel;
     DoProgress(ABen, p,
                QStringLiteral("İndiriliyor... %1% (%2 / %3)")
-                   .arg(p)
+                   .arg(std::min(yuzde, 100))
                    .arg(yerel.toString(static_cast<qlonglong>(AAlinan)),
                         yerel.toString(static_cast<qlonglong>(AToplam))));
 }
@@ -740,40 +803,72 @@ bool TNuvraMAutoUpdate::IndirmeGovdesi(const std::shared_ptr<TOrtak>& AOrtak, co
         o.FIndirilenDosya = hedef;
     }
 
-    const THttpSonuc sonuc = o.Get(url);
-    if (!sonuc) {
-        Hata(QStringLiteral("OT140: HTTP GET exception: ") + sonuc.HataMetni());
-        return basarisiz(QStringLiteral("Sunucuya baglanilamadi: ") + sonuc.HataMetni());
+    // Nothing is fetched that could not be verified: a signature when a key is set, else a digest.
+    if (!o.ImzaAnahtari.isEmpty() && bilgi.Signature.isEmpty()) {
+        Hata(QStringLiteral(
+            "OT140: imza anahtari ayarli ama manifestte signature yok: guncelleme reddedildi"));
+        return basarisiz(QStringLiteral("Güncelleme imzasız, kurulmadı"));
     }
-    if (sonuc.Durum() != 200)
-        return basarisiz(QStringLiteral("Indirme hatasi (HTTP %1)").arg(sonuc.Durum()));
-    const QByteArray& govde = sonuc.Yanit().Govde;
-    if (govde.isEmpty())
-        return basarisiz(QStringLiteral("Sunucu icerik gondermedi"));
-    // The body is checked before anything is written: a wrong file never reaches the disk under a name that
-    // looks complete.
-    if (bilgi.FileSize > 0 && govde.size() != bilgi.FileSize)
-        return basarisiz(
-            QStringLiteral("Indirme yarim kaldi: %1 / %2 byte").arg(govde.size()).arg(bilgi.FileSize));
+    if (o.ImzaAnahtari.isEmpty()) {
+        if (bilgi.Sha256.isEmpty()) {
+            Hata(QStringLiteral("OT140: manifestte sha256 yok ve imza anahtari ayarli degil: indirme yok"));
+            return basarisiz(QStringLiteral("Güncelleme doğrulanamıyor (SHA-256 yok), indirilmedi"));
+        }
+        Uyari(QStringLiteral("⚠️ Guncelleme imzasiz: yalniz SHA-256 ile denetleniyor "
+                             "(guncelleme_imza_anahtari ayarli degil)"));
+    }
+
+    TDosyaIndirmeIstegi istek;
+    istek.Url = url;
+    istek.Hedef = hedef + QStringLiteral(".part");
+    istek.EnFazlaBayt = bilgi.FileSize > 0 ? bilgi.FileSize : kIndirmeSiniri;
+    istek.Ayarlar = o.IndirmeAyarlari;
+    const TDosyaIndirmeCevabi cevap = o.Indir ? o.Indir(istek) : DosyaIndir(istek);
+    if (const auto* h = std::get_if<THttpHata>(&cevap)) {
+        QFile::remove(istek.Hedef);
+        Hata(QStringLiteral("OT140: HTTP GET exception: ") + h->Metin);
+        if (h->Metin.startsWith(QLatin1String(kYazmaHatasiOneki)))
+            return basarisiz(QStringLiteral("Indirme yarim kaldi: ") +
+                             h->Metin.mid(static_cast<qsizetype>(std::strlen(kYazmaHatasiOneki))));
+        if (h->Tur == THttpHataTuru::htIptal && bilgi.FileSize > 0 && !o.Kapandi)
+            return basarisiz(QStringLiteral("Indirme yarim kaldi: dosya bildirilen %1 byte boyutunu asti")
+                                 .arg(bilgi.FileSize));
+        return basarisiz(QStringLiteral("Sunucuya baglanilamadi: ") + h->Metin);
+    }
+    const TDosyaIndirmeSonucu& sonuc = std::get<TDosyaIndirmeSonucu>(cevap);
+    const auto reddet = [&](const QString& AMetin) {
+        QFile::remove(istek.Hedef);
+        return basarisiz(AMetin);
+    };
+    if (sonuc.Durum != 200)
+        return reddet(QStringLiteral("Indirme hatasi (HTTP %1)").arg(sonuc.Durum));
+    if (sonuc.Bayt == 0)
+        return reddet(QStringLiteral("Sunucu icerik gondermedi"));
+    if (bilgi.FileSize > 0 && sonuc.Bayt != bilgi.FileSize)
+        return reddet(
+            QStringLiteral("Indirme yarim kaldi: %1 / %2 byte").arg(sonuc.Bayt).arg(bilgi.FileSize));
+    DoProgress(AOrtak, kIndirmePayi + 2, QStringLiteral("Dogrulaniyor..."));
     if (!bilgi.Sha256.isEmpty()) {
-        const QString ozet =
-            QString::fromLatin1(QCryptographicHash::hash(govde, QCryptographicHash::Sha256).toHex());
+        const QString ozet = QString::fromLatin1(sonuc.Sha256.toHex());
         if (ozet != bilgi.Sha256) {
             Hata(QStringLiteral("OT140: SHA-256 uyusmuyor: beklenen ") + bilgi.Sha256 +
                  QStringLiteral(", gelen ") + ozet);
-            return basarisiz(QStringLiteral("Indirme yarim kaldi: SHA-256 uyusmuyor"));
+            return reddet(QStringLiteral("Indirme yarim kaldi: SHA-256 uyusmuyor"));
         }
     }
-    // Written to a temporary file beside the target and renamed into place only when complete.
-    const platform::TDosyaYazmaSonucu yazma = platform::DosyaYaz(hedef, govde);
-    if (!yazma) {
-        Hata(QStringLiteral("OT140: FileStream create hata: ") + yazma.Hata);
-        if (yazma.Errno == ENOSPC)
-            return basarisiz(QStringLiteral("Indirme yarim kaldi: disk dolu (") + yazma.Hata +
-                             QStringLiteral(")"));
-        return basarisiz(QStringLiteral("Dosya olusturulamadi (yetki yok mu?): ") + yazma.Hata);
+    if (!o.ImzaAnahtari.isEmpty()) {
+        if (const auto neden = ImzaDenetimi(istek.Hedef, bilgi.Signature, o.ImzaAnahtari)) {
+            Hata(QStringLiteral("OT140: imza reddedildi: ") + *neden);
+            return reddet(QStringLiteral("Güncelleme imzası doğrulanamadı: ") + *neden);
+        }
+        Bilgi(QStringLiteral("OT140: imza dogrulandi"));
     }
-    DoProgress(AOrtak, 100, QStringLiteral("Indirme tamamlandi"));
+    QFile::remove(hedef);
+    if (!QFile::rename(istek.Hedef, hedef)) {
+        Hata(QStringLiteral("OT140: FileStream create hata: yerine konamadi ") + hedef);
+        return reddet(QStringLiteral("Dosya olusturulamadi (yetki yok mu?)"));
+    }
+    DoProgress(AOrtak, kIndirmePayi + 4, QStringLiteral("Indirme tamamlandi"));
     DoStatusChange(AOrtak, TUpdateStatus::usDownloaded);
     Bilgi(QStringLiteral("OT140: Guncelleme indirildi: ") + hedef);
     return true;
@@ -792,10 +887,12 @@ bool BetikBaslatVarsayilan(const QString& AScript, const QStringList& AArgumanla
 } // namespace
 
 bool TNuvraMAutoUpdate::InstallLinuxUpdate(const QString& AFileName) {
-    return Sahnele(FOrtak, AFileName);
+    QString neden;
+    return Sahnele(FOrtak, AFileName, neden);
 }
 
-bool TNuvraMAutoUpdate::Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QString& AFileName) {
+bool TNuvraMAutoUpdate::Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QString& AFileName,
+                                QString& ANeden) {
     TOrtak& o = *AOrtak;
     try {
         // Only a program file that is there is swapped: an unknown path must never become "<cwd>.new".
@@ -829,6 +926,22 @@ bool TNuvraMAutoUpdate::Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QSt
         QFile::setPermissions(yeni, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                         QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                         QFileDevice::ReadOther | QFileDevice::ExeOther);
+        // Only a program that runs here and says it is the announced, newer version is swapped in.
+        const TUpdateInfo bilgi = o.Bilgi();
+        std::optional<QString> red = ProgramDenetimi(yeni);
+        if (!red && !IsNewerVersion(GetCurrentVersion(), bilgi.LatestVersion))
+            red = QStringLiteral("surum %1 calisan %2 surumunden yeni degil")
+                      .arg(bilgi.LatestVersion, GetCurrentVersion());
+        if (!red)
+            red = SurumDenetimi(yeni, bilgi.LatestVersion);
+        if (red) {
+            QFile::remove(yeni);
+            Hata(QStringLiteral("❌ Yeni surum reddedildi, hicbir sey degistirilmedi: ") + *red);
+            ANeden = *red;
+            return false;
+        }
+        Bilgi(QStringLiteral("✅ Yeni surum dogrulandi: ") + bilgi.LatestVersion);
+        DoProgress(AOrtak, kIndirmePayi + 8, QStringLiteral("Güncelleme doğrulandı"));
         const platform::TDosyaYazmaSonucu yazma = platform::DosyaYaz(betik, LinuxGuncellemeBetigi().toUtf8());
         if (!yazma) {
             Hata(QStringLiteral("❌ Kurulum betigi yazilamadi: ") + yazma.Hata);
@@ -838,7 +951,15 @@ bool TNuvraMAutoUpdate::Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QSt
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         Bilgi(QStringLiteral("✅ Kurulum betigi olusturuldu"));
         // Every path travels as an argument of its own; the script's text holds none.
-        const QStringList argumanlar{exe, yeni, yedek, AFileName, log, QString::number(o.Pid)};
+        const QStringList argumanlar{exe,
+                                     yeni,
+                                     yedek,
+                                     AFileName,
+                                     log,
+                                     QString::number(o.Pid),
+                                     QStringLiteral("30"),
+                                     bilgi.LatestVersion,
+                                     QStringLiteral("30")};
         const bool basladi =
             o.BetikBaslat ? o.BetikBaslat(betik, argumanlar) : BetikBaslatVarsayilan(betik, argumanlar);
         if (!basladi) {
@@ -867,8 +988,10 @@ bool TNuvraMAutoUpdate::KurulumGovdesi(const std::shared_ptr<TOrtak>& AOrtak) {
               QStringLiteral(" bytes"));
         DoStatusChange(AOrtak, TUpdateStatus::usInstalling);
         Bilgi(QStringLiteral("💻 Linux güncelleme başlatılıyor..."));
-        if (!Sahnele(AOrtak, dosya)) {
-            DoError(AOrtak, QStringLiteral("Linux güncelleme başarısız"));
+        QString neden;
+        if (!Sahnele(AOrtak, dosya, neden)) {
+            DoError(AOrtak, neden.isEmpty() ? QStringLiteral("Linux güncelleme başarısız")
+                                            : QStringLiteral("Güncelleme kurulmadı: ") + neden);
             DoStatusChange(AOrtak, TUpdateStatus::usError);
             return false;
         }

@@ -1,8 +1,10 @@
 #pragma once
-// The program's self-update: fetch and read the update manifest, compare versions, download the new
-// program (HTTPS only, size and SHA-256 checked, written to a temporary file and renamed), stage it beside
-// the running program and hand over to nuvram_update.sh, which waits for this process to end, swaps the
-// programs (keeping a backup, restoring it when the swap fails) and starts the new version.
+// The program's self-update: fetch and read the update manifest (bounded), compare versions, download the
+// new program (HTTPS only, streamed to a temporary file with its size bounded and its SHA-256 computed on
+// the way, its Ed25519 signature checked when the settings name a key, else its SHA-256 required), stage it
+// beside the running program, check that it is a program of this machine reporting the manifest's version,
+// and hand over to nuvram_update.sh, which waits for this process to end, swaps the programs (keeping a
+// backup), waits for the new copy to report that it started and rolls back when it does not.
 //
 // The updater is an object of its own. Whoever shows updates to the user (the update card, toasts, page
 // scripts) subscribes to the notifiers below or installs a view (IGuncellemeGorunumu); the updater itself
@@ -15,6 +17,7 @@
 // other view calls synchronously (a worker waits for them). Destroying the updater on the main thread while
 // a worker runs is safe: the worker's results are dropped and a running download is aborted.
 
+#include "services/HttpDosyaIndirme.h"
 #include "services/HttpIstemci.h"
 #include "update/IGuncellemeDurumu.h"
 
@@ -57,6 +60,8 @@ struct TUpdateInfo {
     bool IsForced = false;
     // Lower-case hex SHA-256 of the download; empty when the manifest gives none.
     QString Sha256;
+    // Base64 Ed25519 signature over the download's bytes ("signature"); empty when the manifest gives none.
+    QString Signature;
 };
 
 // The manifest key of a platform: "windows", "linux", "android", "ios", "macos".
@@ -127,9 +132,12 @@ struct TGuncelleyiciAyarlari {
     long Pid = 0;
     // The HTTP client's settings; the updater forces HTTPS only, its time-outs, redirects and user agent.
     THttpAyarlari Http;
-    // The one blocking GET of manifest and download (worker thread), with the download progress handler to
-    // call as the body arrives; empty: the updater's HTTP client.
+    // The one blocking GET of the manifest (worker thread); empty: the updater's HTTP client.
     std::function<THttpSonuc(const QString& AUrl, const THttpIlerleme& AIlerleme)> Getir;
+    // The download into a file (worker thread); empty: DosyaIndir (services/HttpDosyaIndirme.h).
+    std::function<TDosyaIndirmeCevabi(const TDosyaIndirmeIstegi& AIstek)> Indir;
+    // Base64 Ed25519 public key of the updates (empty: the built-in setting guncelleme_imza_anahtari).
+    QString ImzaAnahtari;
     // Starts the installer script (worker thread): true when it runs. Empty: a detached
     // /bin/sh <script> <arguments...>, paths as arguments.
     std::function<bool(const QString& AScript, const QStringList& AArgumanlar)> BetikBaslat;
@@ -158,6 +166,9 @@ public:
     // Starts download and installation on a worker; true when started. Main thread.
     bool DownloadAndInstall(const QString& AOverrideURL) override;
     bool DownloadAndInstall() { return DownloadAndInstall(QString()); }
+    // "Bu kurulum paket yöneticisiyle güncellenir" when the program folder holds the package marker
+    // (base/UygulamaKimligi.h) or is not writable by this user; empty otherwise. Any thread.
+    QString KurulumKilidi() const override;
     // Blocking; worker thread. InstallUpdate does not return when the install started (the process ends).
     bool DownloadUpdate(const QString& AURL);
     bool InstallUpdate();
@@ -199,7 +210,7 @@ private:
     void SonucGoster(const TGuncellemeSonucu& ASonuc);
     static bool IndirmeGovdesi(const std::shared_ptr<TOrtak>& AOrtak, const QString& AURL);
     static bool KurulumGovdesi(const std::shared_ptr<TOrtak>& AOrtak);
-    static bool Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QString& AFileName);
+    static bool Sahnele(const std::shared_ptr<TOrtak>& AOrtak, const QString& AFileName, QString& ANeden);
 
     // The notifiers: from any thread, their effects on the main thread.
     static void DoProgress(const std::shared_ptr<TOrtak>& AOrtak, int AProgress, const QString& AStatus);

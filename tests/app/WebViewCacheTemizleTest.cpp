@@ -1,5 +1,6 @@
 #include "app/uMatrixLogger.h"
 #include "app/uWebViewCacheTemizle.h"
+#include "base/Surum.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/OrtamKoru.h"
 
@@ -120,7 +121,29 @@ TEST_F(WebViewCacheTemizleTest, VersionChangeDeletesExactlyTheCacheFoldersThatEx
                                        "INFO - [CACHE-TEMIZLE]   silindi: GrShaderCache"}));
     EXPECT_TRUE(log.contains(
         "INFO - [CACHE-TEMIZLE] SW/HTTP cache temizlendi, Cookies+LocalStorage+IndexedDB KORUNDU"));
-    EXPECT_EQ(nuvra::test::DosyaOku(TWebViewCacheTemizleyici::SonSurumDosyaPath()), QByteArray("1.2.49"));
+    EXPECT_EQ(nuvra::test::DosyaOku(TWebViewCacheTemizleyici::SonSurumDosyaPath()),
+              QByteArray(kProgramSurumu));
+}
+
+// The engine in use has a profile of its own (Chromium's, as a built program runs): a version change clears
+// its caches and its HTTP cache folder too, and keeps its sign-in data; the same version touches nothing.
+TEST_F(WebViewCacheTemizleTest, AVersionChangeAlsoClearsTheCachesOfTheEngineInUse) {
+    const QString profil = FKlasor.Yol("veri/Nuvra/cef");
+    const QString onbellek = profil + "/onbellek";
+    for (const bool degisti : {false, true}) {
+        SCOPED_TRACE(degisti ? "changed" : "same");
+        FKlasor.Yaz("veri/Nuvra/qz_son_surum.txt",
+                    degisti ? QByteArray("1.0.0") : QByteArray(kProgramSurumu));
+        for (const char* d : {"Cookies", "Local Storage/leveldb/1.log", "Code Cache/js/a", "GPUCache/d",
+                              "onbellek/Cache_Data/f_1"})
+            FKlasor.Yaz("veri/Nuvra/cef/" + QString(d), "x");
+        TWebViewCacheTemizleyici::AcilisKontrolEt(profil, onbellek);
+        EXPECT_TRUE(QFileInfo::exists(profil + "/Cookies"));
+        EXPECT_TRUE(QFileInfo::exists(profil + "/Local Storage/leveldb/1.log"));
+        EXPECT_EQ(QFileInfo::exists(profil + "/Code Cache"), !degisti);
+        EXPECT_EQ(QFileInfo::exists(profil + "/GPUCache"), !degisti);
+        EXPECT_EQ(QFileInfo::exists(onbellek), !degisti);
+    }
 }
 
 TEST_F(WebViewCacheTemizleTest, UnwritableVersionFileIsAWarningAndTheNextStartCleansAgain) {

@@ -2,6 +2,7 @@
 
 #include "bridge/BaslangicBetikleri.h"
 
+#include "base/Surum.h"
 #include "fixtures/TestSayfasi.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace nuvra {
 namespace {
+
+// The generated version: a build of another version must tell the pages its own.
+const QString kSurum = QString::fromLatin1(kProgramSurumu);
 
 using test::TTestSayfasi;
 
@@ -24,17 +28,17 @@ window.qzBildirimOdaKontrol = function (n) { kayit.push("oda:" + n); };
     sayfa.Calistir(MesajlasmaOrtamBetigi());
     EXPECT_EQ(sayfa.Calistir(u"[qzApkAktif, qzApkPlatform, qzOS, qzApkSurum, qzApkPaket, qzPlayKurulum, "
                              u"qzNativeCallerHazir].join('|')"_s),
-              u"true|linux|linux|1.2.49||false|false"_s);
+              u"true|linux|linux|"_s + kSurum + u"||false|false"_s);
     EXPECT_EQ(
         sayfa.Calistir(u"kayit.join(',') + '/' + document.getElementById('qz-surum-apk').textContent"_s),
-        u"hazir,oda:navcomp/1.2.49"_s);
+        u"hazir,oda:navcomp/"_s + kSurum);
 }
 
 TEST(BaslangicBetikleri, MessagingEnvironmentSurvivesAPageWithoutAnyOfItsNames) {
     TTestSayfasi sayfa;
     ASSERT_TRUE(sayfa.Yukle(u"<html><body>bos</body></html>"_s));
     sayfa.Calistir(MesajlasmaOrtamBetigi());
-    EXPECT_EQ(sayfa.Calistir(u"String(window.qzApkSurum)"_s), u"1.2.49"_s);
+    EXPECT_EQ(sayfa.Calistir(u"String(window.qzApkSurum)"_s), kSurum);
     EXPECT_TRUE(sayfa.Konsol().filter(u"qzNative inject:"_s).isEmpty());
 }
 
@@ -47,10 +51,10 @@ setTimeout(function () { var f = document.createElement("div"); f.id = "footer-s
 </script></body></html>)"_s));
     sayfa.Calistir(AnasayfaOrtamBetigi());
     EXPECT_EQ(sayfa.Calistir(u"sayac + '/' + document.getElementById('nuvra-surum-apk').textContent"_s),
-              u"1/1.2.49"_s);
+              u"1/"_s + kSurum);
     EXPECT_EQ(sayfa.Bekle(u"(document.getElementById('footer-surum') || {}).textContent || ''"_s,
-                          u"\U0001F4F1 Nuvra v1.2.49 \u00b7 Linux"_s),
-              u"\U0001F4F1 Nuvra v1.2.49 \u00b7 Linux"_s);
+                          u"\U0001F4F1 Nuvra v"_s + kSurum + u" \u00b7 Linux"_s),
+              u"\U0001F4F1 Nuvra v"_s + kSurum + u" \u00b7 Linux"_s);
 }
 
 TEST(BaslangicBetikleri, SocialHandOverDispatchesItsEventWithTheValuesAsTheyWere) {

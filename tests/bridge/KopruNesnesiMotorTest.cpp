@@ -5,6 +5,7 @@
 
 #include "app/uIniHelper.h"
 #include "base/JsKacis.h"
+#include "base/Surum.h"
 #include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruNesnesi.h"
 #include "engines/CefCekirdek.h"
@@ -31,6 +32,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace nuvra::test {
 namespace {
+
+// The reply of the version methods: the generated version.
+QString SurumCevabi() {
+    return uR"({"ok":true,"v":")"_s + QString::fromLatin1(kProgramSurumu) + uR"("})"_s;
+}
 
 enum class TMotor { Varsayilan, Cef };
 
@@ -127,8 +133,8 @@ TEST_P(KopruNesnesiMotoru, YontemlerVarsayilanMotordakiSonuclarla) {
         QString Govde;
         QString Beklenen;
     } durumlar[] = {
-        {"versiyon", u"return await n.versiyon();"_s, uR"({"ok":true,"v":"1.2.49"})"_s},
-        {"apkVersiyon", u"return await n.apkVersiyon();"_s, uR"({"ok":true,"v":"1.2.49"})"_s},
+        {"versiyon", u"return await n.versiyon();"_s, SurumCevabi()},
+        {"apkVersiyon", u"return await n.apkVersiyon();"_s, SurumCevabi()},
         {"platform", u"return await n.platform();"_s, uR"({"ok":true,"v":"desktop"})"_s},
         {"tokenAl", u"return await n.tokenAl();"_s, uR"({"ok":true,"v":"mx-erisim"})"_s},
         {"userIdAl", u"return await n.userIdAl();"_s, uR"({"ok":true,"v":"@demo:m.nuvra.localhost"})"_s},
@@ -197,7 +203,7 @@ TEST_P(KopruNesnesiMotoru, GuvenilmeyenBelgeVeYabanciCerceveJetonAlmaz) {
     EXPECT_TRUE(FMesajlar.back().second.contains(u"undefined TypeError"_s)) << Y(FMesajlar.back().second);
     // Give the hand-made call the time a real one takes, then look: nothing was asked, nothing answered.
     EXPECT_EQ(Y(Bekleyerek(u"return await chrome.webview.hostObjects.qzNative.versiyon();"_s)),
-              Y(uR"({"ok":true,"v":"1.2.49"})"_s));
+              Y(SurumCevabi()));
     EXPECT_EQ(FCagrilar.filter(u"pellanTokenOku"_s).size(), 0) << Y(FCagrilar);
     const QString duyulan = Calistir(u"duyulan.join('|')"_s);
     EXPECT_FALSE(duyulan.contains(u"gizli"_s)) << Y(duyulan);

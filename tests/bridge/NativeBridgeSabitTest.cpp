@@ -1,6 +1,7 @@
 // The bridge object's surface: the published methods in their order, and the phone methods that answer
 // with fixed values on the desktop (each with exactly the log lines it writes).
 
+#include "base/Surum.h"
 #include "fixtures/KopruOrtami.h"
 #include "platform/KabukAc.h"
 
@@ -131,8 +132,8 @@ TEST_F(NativeBridgeSabit, FixedAnswersAndTheirLogLines) {
         QString Sonuc;
         QStringList Satirlar;
     } durumlar[] = {
-        {"versiyon", [](K& k) { return k.versiyon(); }, "1.2.49", {}},
-        {"apkVersiyon", [](K& k) { return k.apkVersiyon(); }, "1.2.49", {}},
+        {"versiyon", [](K& k) { return k.versiyon(); }, nuvra::kProgramSurumu, {}},
+        {"apkVersiyon", [](K& k) { return k.apkVersiyon(); }, nuvra::kProgramSurumu, {}},
         {"platform", [](K& k) { return k.platform(); }, "desktop", {Yok("platform")}},
         {"log",
          [](K& k) {

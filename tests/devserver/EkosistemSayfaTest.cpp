@@ -5,10 +5,7 @@
 // The engine must trust the ecosystem's CA through the NSS database of an isolated home, set before it
 // starts, so these tests need a process of their own, as CTest gives every test.
 
-#include "fixtures/GeciciKlasor.h"
-#include "fixtures/OrtamKoru.h"
-#include "fixtures/QtUygulamasi.h"
-#include "fixtures/YerelEkosistem.h"
+#include "fixtures/EkosistemEviTesti.h"
 #include "services/HttpIstemci.h"
 
 #include <QUrlQuery>
@@ -77,17 +74,12 @@ protected:
 };
 
 // The ecosystem, an isolated home whose NSS database trusts its CA, and the web engine started there.
-class EkosistemSayfaTest : public ::testing::Test {
+class EkosistemSayfaTest : public TEkosistemEviTesti {
 protected:
     void SetUp() override {
-        if (QCoreApplication::instance())
-            GTEST_SKIP() << "needs a process of its own (the web engine must start in the isolated home)";
-        ASSERT_TRUE(FEko.Hazir()) << FEko.Hata().toStdString();
-        ASSERT_FALSE(FEko.EvHazirla(FEv.Yol()).isEmpty()) << FEko.Hata().toStdString();
-        qputenv("HOME", FEv.Yol().toUtf8());
-        qputenv("XDG_DATA_HOME", FEv.Yol(QStringLiteral(".local/share")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", FEv.Yol(QStringLiteral(".config")).toUtf8());
-        QtUygulamasi::Hazirla();
+        TEkosistemEviTesti::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         FProfil = std::make_unique<QWebEngineProfile>(); // off the record: nothing is kept
         FSayfa = std::make_unique<TKayitliSayfa>(FProfil.get());
     }
@@ -96,9 +88,6 @@ protected:
         FProfil.reset();
     }
 
-    TOrtamKoru FKoru{"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
-    TYerelEkosistem FEko;
-    TGeciciKlasor FEv;
     std::unique_ptr<QWebEngineProfile> FProfil;
     std::unique_ptr<TKayitliSayfa> FSayfa;
 };

@@ -3,9 +3,9 @@
 // Escape closes it. With NUVRA_EKRAN_KLASORU set, the open menu is saved there as menu.png
 // (./nuvra.sh ekran-menu).
 
+#include "fixtures/KabukEkrani.h"
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
-#include "shell/NavBarKurallari.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +14,6 @@ using namespace std::chrono_literals;
 
 namespace nuvra::test {
 namespace {
-
-constexpr QRgb kKirmizi = 0xC8102E;     // the menu's close button
-constexpr QRgb kGirisKutusu = 0x0B0D10; // the home page's input fields
-constexpr int kProfilGenisligi = 32;    // the profile picture left of the regions
-
-bool MenuAcik(const QImage& A) {
-    // The red close button across the bottom of the window.
-    for (const QRect& r : RenkAlanlari(A, kKirmizi, QSize(200, 40)))
-        if (r.bottom() > A.height() - 80)
-            return true;
-    return false;
-}
-
-bool GirisFormuVar(const QImage& A) {
-    return RenkAlanlari(A, kGirisKutusu, QSize(150, 25)).size() == 2;
-}
-
-// The centre of region ATab's label or hamburger in a window AGenislik wide.
-QPoint BolgeNoktasi(int AGenislik, int ATab, bool AHamburger) {
-    const TNavbarBolgeOlculeri o = NavbarBolgeOlculeri(AGenislik, AGenislik - kProfilGenisligi);
-    const int x =
-        kProfilGenisligi + o.BolgeXTam[ATab] +
-        (AHamburger ? o.HamburgerXTam + o.HamburgerGenislik / 2 : o.EtiketSol + o.EtiketGenislik / 2);
-    return {x, 23};
-}
 
 TEST(GercekGirdi, TheHomeHamburgerOpensTheNativeMenuAndEscapeClosesIt) {
     TSanalMasaustu m(/*APencereYoneticisi=*/false);

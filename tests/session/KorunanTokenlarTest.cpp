@@ -11,6 +11,7 @@
 #include "session/Prefs.h"
 
 #include <QDateTime>
+#include <QFile>
 
 namespace nuvra::test {
 namespace {
@@ -43,6 +44,14 @@ protected:
     }
     QString Deger(const QString& AAnahtar) const {
         return TIniDosyasi::Oku(PrefsYolu()).Deger(QString::fromLatin1(kPrefsBolumu), AAnahtar);
+    }
+    // A real keyring on a private bus; why not, when there can be none here.
+    QString AnahtarlikKur() {
+        FBus.emplace();
+        if (!FBus->Calisiyor())
+            return u"no dbus-daemon"_s;
+        FAnahtarlik.emplace(*FBus);
+        return FAnahtarlik->Hazir() ? QString() : FAnahtarlik->Neden();
     }
     qsizetype Isaret() const { return Satirlar().size(); }
     QStringList Sonraki(qsizetype AIsaret) const { return Satirlar().mid(AIsaret); }
@@ -110,12 +119,8 @@ TEST_F(KorunanTokenlar, PlainTokensOfAnOlderFileAreProtectedByTheFirstStart) {
 }
 
 TEST_F(KorunanTokenlar, AKeyringThatDoesNotAnswerNeverCostsAStoredValue) {
-    FBus.emplace();
-    if (!FBus->Calisiyor())
-        GTEST_SKIP() << "no dbus-daemon";
-    FAnahtarlik.emplace(*FBus);
-    if (!FAnahtarlik->Hazir())
-        GTEST_SKIP() << FAnahtarlik->Neden().toStdString();
+    if (const QString neden = AnahtarlikKur(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
     platform::GizliServisBusAyarla(FBus->Adres());
     const QString access = Jwt("gizli-anahtarlik");
     TokenKalicilastir(access, u"gizli-anahtarlik-yenileme"_s, QString());
@@ -148,6 +153,36 @@ TEST_F(KorunanTokenlar, AKeyringThatDoesNotAnswerNeverCostsAStoredValue) {
     YenidenBaslat();
     EXPECT_EQ(MatrixGlobal().PellanAccessToken, access);
     EXPECT_EQ(MatrixGlobal().PellanRefreshToken, u"gizli-anahtarlik-yenileme"_s);
+}
+
+// Kept under the key file while there was no keyring; the keyring answers at a later start: the values move
+// under it and the key file goes. A start without the keyring afterwards opens nothing and changes nothing
+// (no key-file copy takes the keyring's place).
+TEST_F(KorunanTokenlar, ValuesOfTheKeyFileMoveUnderTheKeyringOnceItAnswers) {
+    if (const QString neden = AnahtarlikKur(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    platform::GizliServisBusAyarla(QString());
+    const QString access = Jwt("gizli-tasima");
+    TokenKalicilastir(access, u"gizli-tasima-yenileme"_s, QString());
+    ASSERT_TRUE(Deger(u"pellan_access_token"_s).startsWith(u"nvk1:d:"_s));
+    ASSERT_TRUE(QFile::exists(platform::KorumaAnahtarDosyasi()));
+
+    platform::GizliServisBusAyarla(FBus->Adres());
+    const qsizetype isaret = Isaret();
+    YenidenBaslat();
+    EXPECT_EQ(MatrixGlobal().PellanAccessToken, access);
+    EXPECT_EQ(MatrixGlobal().PellanRefreshToken, u"gizli-tasima-yenileme"_s);
+    for (const QString& a : {u"pellan_access_token"_s, u"pellan_refresh_token"_s})
+        EXPECT_TRUE(Deger(a).startsWith(u"nvk1:k:"_s)) << a.toStdString();
+    EXPECT_FALSE(QFile::exists(platform::KorumaAnahtarDosyasi()));
+    EXPECT_EQ(Sonraki(isaret).filter(u"2 deger anahtarliga tasindi, anahtar dosyasi silindi"_s).size(), 1)
+        << Sonraki(isaret).join('\n').toStdString();
+
+    platform::GizliServisBusAyarla(QString());
+    const QByteArray kayitli = DosyaOku(PrefsYolu());
+    YenidenBaslat();
+    EXPECT_FALSE(MatrixGlobal().LoginVarMi());
+    EXPECT_EQ(DosyaOku(PrefsYolu()), kayitli);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/KopruOrtami.h"
 #include "platform/KorumaAnahtari.h"
+#include "session/OturumKapatma.h"
 #include "session/PellanOturum.h"
 #include "session/Prefs.h"
+#include "session/ProfilKaydi.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -130,11 +132,12 @@ TEST_F(OturumKaliciligi, ATokenWithoutRefreshKeepsAndPersistsThePreviousRefreshT
     EXPECT_EQ(G().PellanAccessToken, u"gizli-erisim-ciplak"_s);
     EXPECT_EQ(G().PellanRefreshToken, QString());
 
-    // An empty token clears memory and leaves the file as it was.
-    const QByteArray once = DosyaIcerigi();
+    // An empty token is a sign-out: memory and file, so a restart is signed out too.
     PellanTokenYazKomutu(u"{\"token\":\"\"}"_s);
     EXPECT_FALSE(G().LoginVarMi());
-    EXPECT_EQ(DosyaIcerigi(), once);
+    EXPECT_FALSE(DosyaIcerigi().contains("pellan_access_token"));
+    YenidenBaslat();
+    EXPECT_FALSE(G().LoginVarMi());
 }
 
 TEST_F(OturumKaliciligi, SignOutThenRestartIsSignedOut) {
@@ -231,11 +234,14 @@ TEST_F(OturumKaliciligi, DamagedFilesStartSignedOutWithOneLineEach) {
         platform::GizliServisBusAyarla(QString()); // a new process: no key held
         const QByteArray once = DosyaIcerigi();
         const int onceki = Say(u"[OT647-PREFS]"_s);
+        const int kaynakOnce = Say(u"[OT647-PREFS] token anahtari: anahtar dosyasi"_s);
         YenidenBaslat();
         EXPECT_FALSE(G().LoginVarMi());
         EXPECT_TRUE(G().PellanRefreshToken.isEmpty());
-        // One line for each token that did not open, one for the tidied file.
-        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 3);
+        // One line for each token that did not open, one for the tidied file, one for the key source the
+        // start chose (it asks, as values under the key file move under a keyring that answers).
+        EXPECT_EQ(Say(u"[OT647-PREFS]"_s), onceki + 4);
+        EXPECT_EQ(Say(u"[OT647-PREFS] token anahtari: anahtar dosyasi"_s), kaynakOnce + 1);
         EXPECT_NE(DosyaIcerigi(), once);
         EXPECT_FALSE(AnahtarVar(u"pellan_access_token"_s));
         EXPECT_FALSE(AnahtarVar(u"pellan_refresh_token"_s));
@@ -246,6 +252,34 @@ TEST_F(OturumKaliciligi, DamagedFilesStartSignedOutWithOneLineEach) {
         EXPECT_EQ(G().PellanAccessToken, access);
         EXPECT_EQ(G().PellanRefreshToken, u"gizli-yenileme-8"_s);
     }
+}
+
+// The bar's letter and photo are kept with the session: protected in the file, only while signed in, the
+// same after a restart, and gone with a sign-out.
+TEST_F(OturumKaliciligi, TheProfileIsKeptProtectedWithTheSessionAndGoesWithTheSignOut) {
+    ProfilKaydet(u"D"_s, u"https://m.ornek.localhost/foto/gizli-yuz.png"_s);
+    EXPECT_FALSE(AnahtarVar(u"profil_harfi"_s)) << "nobody is signed in";
+
+    ASSERT_EQ(PellanTokenYazKomutu(u"{\"token\":\""_s + Jwt(Simdi() + 3600) + u"\"}"_s), u"{\"ok\":true}"_s);
+    ProfilKaydet(u"D"_s, u"https://m.ornek.localhost/foto/gizli-yuz.png"_s);
+    ProfilKaydet(u"?"_s, QString()); // a page that knows no letter changes nothing
+    const QByteArray icerik = DosyaIcerigi();
+    EXPECT_TRUE(AnahtarVar(u"profil_harfi"_s));
+    EXPECT_FALSE(icerik.contains("gizli-yuz")) << "the photo address names the user: protected";
+    EXPECT_FALSE(icerik.contains("profil_harfi=D")) << icerik.toStdString();
+
+    YenidenBaslat();
+    ASSERT_TRUE(G().LoginVarMi());
+    const TProfilKaydi k = ProfilOku();
+    EXPECT_EQ(k.Harf, u"D"_s);
+    EXPECT_EQ(k.FotoUrl, u"https://m.ornek.localhost/foto/gizli-yuz.png"_s);
+
+    OturumuKapat(QString::fromLatin1(kCikisYoluMenu));
+    EXPECT_FALSE(AnahtarVar(u"profil_harfi"_s));
+    EXPECT_FALSE(AnahtarVar(u"profil_foto"_s));
+    YenidenBaslat();
+    EXPECT_FALSE(G().LoginVarMi());
+    EXPECT_TRUE(ProfilOku().Harf.isEmpty());
 }
 
 } // namespace

@@ -44,12 +44,23 @@ TEST_F(PellanOturum, TokenCommandStoresTokensKeepsAMissingRefreshTokenAndQueuesT
     EXPECT_TRUE(SatirVar("INFO", "[OT310-FAZ1-PELLAN-TOKEN] OK token_len=14"));
     EXPECT_TRUE(SatirVar("INFO", "[OT310-FAZ1-PELLAN-TOKEN] OK token_len=15"));
 
-    // An empty token clears memory and applies no login state.
+    // An empty token is the page signing out: both tokens go, no login state is applied, and the ended
+    // session's tokens are never taken back.
     EXPECT_EQ(PellanTokenYazKomutu(R"({"refresh_token":"gizli-yenileme-2"})"), R"({"ok":true})");
     EXPECT_TRUE(G().PellanAccessToken.isEmpty());
-    EXPECT_EQ(G().PellanRefreshToken, "gizli-yenileme-2");
+    EXPECT_TRUE(G().PellanRefreshToken.isEmpty());
+    EXPECT_TRUE(SatirVar("INFO", "[OT647-CIKIS] oturum kapatildi (yol=pellan_token_yaz-bos)"));
     FSaat->KuyruguCalistir();
     EXPECT_EQ(FPencere.Bul("LoginDurumuUygula").size(), 2);
+    for (const char* geri : {R"({"token":"gizli-erisim-22"})",
+                             R"({"token":"gizli-erisim-yeni","refresh_token":"gizli-yenileme-1"})"}) {
+        EXPECT_EQ(PellanTokenYazKomutu(QString::fromUtf8(geri)), R"({"ok":false,"hata":"oturum kapatildi"})")
+            << geri;
+        EXPECT_FALSE(G().LoginVarMi()) << geri;
+    }
+    EXPECT_EQ(Say("kapatilmis oturumun tokeni geri geldi -> reddedildi"), 2);
+    EXPECT_EQ(PellanTokenYazKomutu(R"({"token":"gizli-erisim-33"})"), R"({"ok":true})");
+    EXPECT_EQ(G().PellanAccessToken, "gizli-erisim-33");
 }
 
 TEST_F(PellanOturum, TokenCommandRefusesParamsThatAreNotAnObject) {
@@ -185,9 +196,12 @@ TEST_F(PellanOturum, TokenMethodTakesJsonOrBareTextAndAlwaysAssignsBoth) {
 
     FKopru.pellanTokenYaz(R"({"refresh_token":"gizli-yenileme-8"})");
     EXPECT_TRUE(G().PellanAccessToken.isEmpty());
-    EXPECT_EQ(G().PellanRefreshToken, "gizli-yenileme-8");
+    EXPECT_TRUE(G().PellanRefreshToken.isEmpty());
+    EXPECT_TRUE(SatirVar("INFO", "[OT647-CIKIS] oturum kapatildi (yol=pellan_token_yaz-bos)"));
     FSaat->KuyruguCalistir();
     EXPECT_EQ(FPencere.Bul("LoginDurumuUygula").size(), 2);
+    FKopru.pellanTokenYaz(QStringLiteral("gizli-erisim-7"));
+    EXPECT_FALSE(G().LoginVarMi()) << "the ended session's token is refused";
 }
 
 TEST_F(PellanOturum, ReadingRepliesInMemberOrderAndLogsOnlyTheLength) {
@@ -237,7 +251,8 @@ TEST_F(PellanOturum, SignOutClearsTheTokensAndKeepsUserAndHomeServer) {
     EXPECT_EQ(G().UserId, "@u:m.ornek.localhost");
     EXPECT_EQ(G().HomeServer, "m.ornek.localhost");
     EXPECT_EQ(Satirlar(), QStringList({"INFO - [JS-NATIVE] Cikis istegi",
-                                       "INFO - [OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI"}));
+                                       "INFO - [OT647-CIKIS-MASAUSTU] prefs auth anahtarlari SILINDI",
+                                       "INFO - [OT647-CIKIS] oturum kapatildi (yol=kopru-cikis)"}));
     // Sign-out does not navigate.
     FSaat->KuyruguCalistir();
     EXPECT_TRUE(FPencere.Cagrilar.isEmpty());

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace nuvra::test {
@@ -49,7 +51,13 @@ public:
     bool MenuKopruVar() const override { return Kopru; }
     QString MenuKopruSurumu() override { return u"1.2.49"_s; }
     void MenuDisLinkAc(const QString& AUrl) override { Adimlar << u"DisLink "_s + AUrl; }
-    void MenuKopruCikis() override { Adimlar << u"KopruCikis"_s; }
+    void MenuOturumuKapat(const QString& AYol) override { Adimlar << u"Cikis "_s + AYol; }
+    void MenuHesapSilSor(std::function<void(bool)> AYanit) override {
+        Adimlar << u"Soru"_s;
+        if (Yanit)
+            AYanit(*Yanit);
+    }
+    std::optional<bool> Yanit; // unset: the question stays open
     void MenuGuncellemeKontrolBasladi() override { Adimlar << u"KartBasladi"_s; }
     void MenuGuncellemeKontrolBitti(bool ABasarili, const QString& AMesaj) override {
         Adimlar << u"KartBitti %1 "_s.arg(ABasarili) + AMesaj;
@@ -146,11 +154,13 @@ TEST_F(NativeMenu, OpeningHidesTheBaseAndShowsAccountDeletionOnlyWhenSignedIn) {
         EXPECT_EQ(FMenu->FMenuKaranti->geometry(), FForm->rect()) << "the overlay fills the window";
         EXPECT_FALSE(FPencere.Taban);
         EXPECT_TRUE(FPencere.Kaplama);
-        EXPECT_EQ(FMenu->FMenuItemHesapSil->isHidden(), !giris);
-        EXPECT_EQ(FMenu->FMenuItemHesapSil->height(), giris ? 54 : 0);
-        // No gap: the separator follows the sign-out item directly when the deletion item is hidden.
+        for (TFmxKatman* oge : {FMenu->FMenuItemHesapSil, FMenu->FMenuItemCikis}) {
+            EXPECT_EQ(oge->isHidden(), !giris);
+            EXPECT_EQ(oge->height(), giris ? 54 : 0);
+        }
+        // No gap: signed out the separator follows the update item directly.
         QWidget* ayrac = FMenu->FMenuIcerik->findChild<QWidget*>(u"menuAyrac"_s);
-        EXPECT_EQ(ayrac->y(), giris ? 5 * 54 : 4 * 54) << giris;
+        EXPECT_EQ(ayrac->y(), giris ? 5 * 54 : 3 * 54) << giris;
         FMenu->mnKapatClick();
         EXPECT_FALSE(FMenu->Acik());
         EXPECT_TRUE(FPencere.Taban);
@@ -192,18 +202,20 @@ TEST_F(NativeMenu, EachItemDoesItsWork) {
           u"Betik "_s + WebAksiyonBetigi(u"izinler"_s, u"İzinler ana sayfada açılır. Lütfen giriş yapın."_s)},
          u"[OT500e-MENU] WebAksiyon -> izinler (guard-js, login uyari fallback)"_s},
         {u"Hesabımı Sil"_s,
-         {u"Taban+"_s, u"Sekme 0"_s,
-          u"Betik "_s + WebAksiyonBetigi(u"hesap-sil"_s, u"Hesap silmek için önce giriş yapmalısınız."_s)},
+         {u"Taban+"_s, u"Soru"_s, u"Sekme 0"_s,
+          u"Betik "_s + WebAksiyonBetigi(u"hesap-sil"_s, u"Hesap silmek için önce giriş yapmalısınız."_s),
+          u"Cikis hesap-sil"_s},
          u"[OT500e-MENU] WebAksiyon -> hesap-sil (guard-js, login uyari fallback)"_s},
         {u"Sayfamı Güncelle"_s,
          {u"Taban+"_s, u"Yenile 1"_s},
          u"[OT500-MENU] Sayfayi Yenile -> reload (FAktifTab=1)"_s},
         {u"Oturumdan Çık"_s,
-         {u"Taban+"_s, u"KopruCikis"_s, u"Sekme 0"_s, u"Betik "_s + CikisBetigi()},
+         {u"Taban+"_s, u"Cikis menu"_s, u"Sekme 0"_s, u"Betik "_s + CikisBetigi()},
          u"[OT500e-MENU] Cikis -> native bridge.cikis + web cikis()/sso-logout (her sartta)"_s},
         {u"Kavrel Yazılım"_s, {u"Taban+"_s, u"DisLink "_s + kAnaSite}, QString()},
     };
     FPencere.Giris = true;
+    FPencere.Yanit = true;
     for (const TDurum& d : durumlar) {
         FPencere.Tab = 1;
         FMenu->NativeMenuAc();
@@ -215,13 +227,22 @@ TEST_F(NativeMenu, EachItemDoesItsWork) {
             EXPECT_EQ(Say(d.Log), 1) << d.Log.toStdString();
         }
     }
-    // Without the bridge object nothing is opened outside and the stored sign-in is not touched.
+    // "Hayır", or a question left open, changes nothing.
+    for (const std::optional<bool> yanit : {std::optional<bool>(false), std::optional<bool>()}) {
+        FPencere.Yanit = yanit;
+        FMenu->NativeMenuAc();
+        FPencere.Adimlar.clear();
+        Tikla(Oge(u"Hesabımı Sil"_s));
+        EXPECT_EQ(FPencere.Adimlar, (QStringList{u"Taban+"_s, u"Soru"_s}));
+    }
+    EXPECT_EQ(Say(u"[OT500-MENU] hesap-sil sorusu: Hayir -> degisiklik yok"_s), 1);
+    // Without the bridge object nothing is opened outside; the sign-out needs none.
     FPencere.Kopru = false;
     FPencere.Adimlar.clear();
     Tikla(Oge(u"Kavrel Yazılım"_s));
     Tikla(Oge(u"Oturumdan Çık"_s));
-    EXPECT_EQ(FPencere.Adimlar,
-              (QStringList{u"Taban+"_s, u"Taban+"_s, u"Sekme 0"_s, u"Betik "_s + CikisBetigi()}));
+    EXPECT_EQ(FPencere.Adimlar, (QStringList{u"Taban+"_s, u"Taban+"_s, u"Cikis menu"_s, u"Sekme 0"_s,
+                                             u"Betik "_s + CikisBetigi()}));
 }
 
 TEST_F(NativeMenu, TheUpdateEntryAsksTheHomePageOrStartsTheCheck) {

@@ -254,6 +254,7 @@ TEST_F(NavBar, ProfilePhotoIsFetchedOnceForTheSameUrlEvenAfterAFailure) {
     qputenv("NUVRA_AYAR_DOSYASI", ayar.toUtf8());
     YerlesikAyarlariYukle(FLog.Klasor().Yol("prog"));
 
+    FPencere.Giris = true; // a photo is shown only while someone is signed in
     FBar->NavbarFotoYukle(sunucu.Url(u"/foto.png"_s));
     ASSERT_TRUE(FSaat->BekleVeCalistir([&] { return FBar->profilFoto->ResimVarMi(); }));
     EXPECT_TRUE(FBar->lblProfilHarf->isHidden());
@@ -268,6 +269,17 @@ TEST_F(NavBar, ProfilePhotoIsFetchedOnceForTheSameUrlEvenAfterAFailure) {
     FBar->NavbarFotoYukle(yok);
     EXPECT_EQ(eksik.load(), 1);
     EXPECT_EQ(Say(u"[OT437b-NAVBAR-FOTO] foto basildi"_s), 1);
+
+    // Signed out meanwhile: a picture that arrives then is not shown, and the letter comes back empty.
+    FBar->ProfilTemizle();
+    EXPECT_FALSE(FBar->profilFoto->ResimVarMi());
+    EXPECT_FALSE(FBar->lblProfilHarf->isHidden());
+    EXPECT_TRUE(FBar->lblProfilHarf->Metin().isEmpty());
+    FPencere.Giris = false;
+    FBar->NavbarFotoYukle(sunucu.Url(u"/foto.png?sonra"_s));
+    EXPECT_TRUE(FSaat->BekleVeCalistir(
+        [&] { return Say(u"[OT437b-NAVBAR-FOTO] oturum kapali, foto gosterilmedi"_s) == 1; }));
+    EXPECT_FALSE(FBar->profilFoto->ResimVarMi());
 
     // Plain HTTP is refused: the picture's URL may carry the access token.
     FBar->NavbarFotoYukle(u"http://127.0.0.1:1/foto.png"_s);

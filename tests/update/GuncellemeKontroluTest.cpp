@@ -7,6 +7,7 @@
 #include "fixtures/SanalZaman.h"
 #include "update/uNuvraMAutoUpdate.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,15 @@ TEST(GuncellemeManifesti, TheTableOfKeys) {
         {"syntax error", R"({"version":)", false},
         {"a digest that is not 64 hex digits",
          R"({"version":"2","url":"https://a.localhost/N","sha256":"abc"})", false},
+        // A version is digits and dots: anything else (markup, letters, empty parts) refuses the manifest.
+        {"markup in the version", R"({"version":"<h1>9</h1>","url":"https://a.localhost/N"})", false},
+        {"letters in the version", R"({"version":"1.3-beta","url":"https://a.localhost/N"})", false},
+        {"an empty part", R"({"version":"1..3","url":"https://a.localhost/N"})", false},
+        {"a leading dot", R"({"version":".3","url":"https://a.localhost/N"})", false},
+        {"a trailing dot", R"({"version":"3.","url":"https://a.localhost/N"})", false},
+        {"a negative number", R"({"version":-3,"url":"https://a.localhost/N"})", false},
+        {"a signature that is not a string",
+         R"({"version":"2","url":"https://a.localhost/N","signature":12})", false},
     };
     for (const TDurum& d : durumlar) {
         SCOPED_TRACE(d.Ad);
@@ -160,6 +170,12 @@ THttpSonuc BaglantiHatasi() {
     return h;
 }
 
+// A manifest for the body ABody: its SHA-256 included, as a download without a key needs.
+QByteArray IndirmeManifesti(const char* ASurum, const QByteArray& ABody) {
+    return QByteArray(R"({"version":")") + ASurum + R"(","url":"https://nuvra.localhost/N","sha256":")" +
+           QCryptographicHash::hash(ABody, QCryptographicHash::Sha256).toHex() + R"("})";
+}
+
 QByteArray ManifestGovdesi(const char* ASurum) {
     return QByteArray(R"({"linux":{"version":")") + ASurum +
            R"(","download_url":"https://nuvra.localhost/NuvraM_yeni","release_notes":"notlar"}})";
@@ -178,12 +194,20 @@ protected:
             return false;
         };
         a.Cikis = [] { ADD_FAILURE() << "the process must not end here"; };
+        a.Indir = [this](const TDosyaIndirmeIstegi& AIstek) -> TDosyaIndirmeCevabi {
+            if (FIndirmeSirasinda)
+                FIndirmeSirasinda();
+            QFile f(AIstek.Hedef);
+            if (!f.open(QIODevice::WriteOnly) || f.write(FIndirme) != FIndirme.size())
+                return THttpHata{THttpHataTuru::htDiger, u"yazilamadi"_s, 0, true};
+            TDosyaIndirmeSonucu s;
+            s.Durum = 200;
+            s.Bayt = FIndirme.size();
+            s.Sha256 = QCryptographicHash::hash(FIndirme, QCryptographicHash::Sha256);
+            return s;
+        };
         a.Getir = [this](const QString& AUrl, const THttpIlerleme&) {
-            if (AUrl != kManifest) {
-                if (FIndirmeSirasinda)
-                    FIndirmeSirasinda();
-                return Yanit(200, FIndirme);
-            }
+            EXPECT_EQ(AUrl, kManifest);
             FIstekler.push_back(FSaat->Simdi());
             if (FCevaplar.empty())
                 return BaglantiHatasi();
@@ -386,16 +410,15 @@ TEST_F(GuncellemeKontrolu, DueTestAndTheBackgroundSchedule) {
 }
 
 TEST_F(GuncellemeKontrolu, FileNamesAreCleanedAndALeftoverThatStaysGivesATimeStampedName) {
-    FCevaplar = {Yanit(200, R"({"version":"2.0\"&x/..","url":"https://nuvra.localhost/N"})")};
+    FCevaplar = {Yanit(200, IndirmeManifesti("2.0.1", FIndirme))};
     ASSERT_TRUE(FGuncelleyici->CheckForUpdates(true));
     Calistir();
-    EXPECT_EQ(FGuncelleyici->GetUpdateFileName(), u"NuvraM_2.0__x_.._linux"_s);
+    EXPECT_EQ(FGuncelleyici->GetUpdateFileName(), u"NuvraM_2.0.1_linux"_s);
     // A leftover of that name that cannot be removed (here a folder with content).
-    ASSERT_TRUE(QDir().mkpath(FKlasor.Yol("updates/NuvraM_2.0__x_.._linux/dolu")));
+    ASSERT_TRUE(QDir().mkpath(FKlasor.Yol("updates/NuvraM_2.0.1_linux/dolu")));
     ASSERT_TRUE(FGuncelleyici->DownloadUpdate(u"https://nuvra.localhost/N"_s));
     const QString yol = FGuncelleyici->IndirilenDosya();
-    EXPECT_TRUE(
-        QRegularExpression(u"/updates/\\d{8}_\\d{6}_NuvraM_2\\.0__x_\\.\\._linux$"_s).match(yol).hasMatch())
+    EXPECT_TRUE(QRegularExpression(u"/updates/\\d{8}_\\d{6}_NuvraM_2\\.0\\.1_linux$"_s).match(yol).hasMatch())
         << yol.toStdString();
     QFile f(yol);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -407,6 +430,9 @@ TEST_F(GuncellemeKontrolu, FileNamesAreCleanedAndALeftoverThatStaysGivesATimeSta
 }
 
 TEST_F(GuncellemeKontrolu, ASecondDownloadWhileOneRunsStartsNothing) {
+    FCevaplar = {Yanit(200, IndirmeManifesti("2.0.1", FIndirme))};
+    ASSERT_TRUE(FGuncelleyici->CheckForUpdates(true));
+    Calistir();
     std::optional<bool> ikinci;
     FIndirmeSirasinda = [&] {
         FIndirmeSirasinda = nullptr;
@@ -420,7 +446,7 @@ TEST_F(GuncellemeKontrolu, ASecondDownloadWhileOneRunsStartsNothing) {
     EXPECT_FALSE(*ikinci);
     EXPECT_TRUE(LogVar(u"WARN - [AUTO-UPDATE] Indirme zaten devam ediyor"_s));
     EXPECT_FALSE(FGuncelleyici->IsDownloading());
-    QFile f(FKlasor.Yol("updates/NuvraM_update_linux"));
+    QFile f(FKlasor.Yol("updates/NuvraM_2.0.1_linux"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), FIndirme);
     EXPECT_EQ(std::count(FGorunum.Durumlar.begin(), FGorunum.Durumlar.end(), TUpdateStatus::usDownloading),

@@ -130,10 +130,12 @@ TEST_F(GuncellemeSunumuTest, ForcedAndCriticalDialogsDownloadHoweverTheyAreClose
     EXPECT_TRUE(FLog.Govde().contains(u"INFO - [AUTO-UPDATE] 🔥 Forced update dialog accepted"_s));
 }
 
-TEST_F(GuncellemeSunumuTest, TheHomePageShowsItsOwnModalAndItsOwnCheck) {
+TEST_F(GuncellemeSunumuTest, TheHomePageHearsOfTheUpdateAndTheCardStillShows) {
     FSayfalar.AnaSayfa = true;
     FSunum->GuncellemeFormuGoster(u"1.2.49"_s, u"1.3.0"_s, u"https://127.0.0.1/it's"_s, {});
-    EXPECT_FALSE(FKart->Goruluyor());
+    EXPECT_TRUE(FKart->Goruluyor());
+    EXPECT_FALSE(FKart->KontrolModunda());
+    FKart->Gizle();
     EXPECT_EQ(FSayfalar.Adimlar, QStringList{u"TabGec 0"_s});
     ASSERT_EQ(FSayfalar.Ana.size(), 1);
     EXPECT_TRUE(

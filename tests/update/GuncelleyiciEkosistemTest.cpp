@@ -2,6 +2,7 @@
 // (apkGuncellemeKontrol), and its downloads: progress into the card and the pages, the size and SHA-256
 // checks, HTTPS only through redirects, a full disk. Real HTTPS on loopback; waits run on virtual time.
 
+#include "base/UygulamaKimligi.h"
 #include "fixtures/DoluDisk.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/KopruOrtami.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
+#include <iostream>
 #include <thread>
 
 namespace nuvra::test {
@@ -99,7 +102,7 @@ protected:
         return QDir(FKlasor.Yol("updates")).entryList(QDir::Files | QDir::Hidden);
     }
 
-    TYerelEkosistem FEkosistem;
+    TYerelEkosistem FEkosistem{{u"--guncelleme-programi"_s, QStringLiteral(NUVRA_YENI_SURUM_DENEME)}};
     TGeciciKlasor FKlasor;
     TKayitGorunum FGorunum;
     std::unique_ptr<TNuvraMAutoUpdate> FGuncelleyici;
@@ -184,7 +187,12 @@ TEST_F(GuncelleyiciEkosistem, ASlowDownloadReportsProgressToTheCardAndThePages) 
             kart << c.mid(27);
     ASSERT_GE(kart.size(), 4) << kart.join(u'\n').toStdString();
     EXPECT_EQ(kart.first(), u"0 Indirme basliyor..."_s);
-    EXPECT_EQ(kart.last(), u"100 İndiriliyor... 100% (262.144 / 262.144)"_s);
+    // The download itself ends below 100: that comes only once the file and the program passed their checks.
+    EXPECT_TRUE(kart.contains(u"90 İndiriliyor... 100% (262.144 / 262.144)"_s))
+        << kart.join(u'\n').toStdString();
+    EXPECT_EQ(kart.mid(kart.size() - 2),
+              (QStringList{u"98 Güncelleme doğrulandı"_s,
+                           u"100 Güncelleme uygulandı, program yeniden başlatılıyor..."_s}));
     int son = -1;
     for (const QString& k : kart.mid(1)) {
         const int p = k.section(u' ', 0, 0).toInt();
@@ -192,10 +200,10 @@ TEST_F(GuncelleyiciEkosistem, ASlowDownloadReportsProgressToTheCardAndThePages) 
         son = p;
     }
     EXPECT_TRUE(FPencere.Cagrilar.contains(
-        u"GuncellemeProgressBitti true İndiriliyor... 100% (262.144 / 262.144)"_s));
+        u"GuncellemeProgressBitti true Güncelleme uygulandı, program yeniden başlatılıyor..."_s));
     EXPECT_TRUE(FPencere.Cagrilar.contains(
         u"JSCalistirPublic try{if(typeof window.qzGuncellemeProgress===\"function\")"
-        u"window.qzGuncellemeProgress(100,'İndiriliyor... 100% (262.144 / 262.144)');}catch(e){}"_s));
+        u"window.qzGuncellemeProgress(90,'İndiriliyor... 100% (262.144 / 262.144)');}catch(e){}"_s));
     EXPECT_TRUE(basladi);
     EXPECT_EQ(FGorunum.Durumlar, (std::vector{TUpdateStatus::usChecking, TUpdateStatus::usDownloading,
                                               TUpdateStatus::usDownloaded, TUpdateStatus::usInstalling,
@@ -210,6 +218,8 @@ TEST_F(GuncelleyiciEkosistem, AWrongFileIsRefusedAndNothingThatLooksCompleteStay
     const TDurum durumlar[] = {
         {"yanlis_boyut", u"Indirme yarim kaldi: "_s},
         {"yanlis_sha", u"Indirme yarim kaldi: SHA-256 uyusmuyor"_s},
+        {"sha_yok", u"Güncelleme doğrulanamıyor (SHA-256 yok), indirilmedi"_s},
+        {"buyuk", u"Indirme yarim kaldi: dosya bildirilen 1000 byte boyutunu asti"_s},
         {"http_yonlendirme", u"Sunucuya baglanilamadi: "_s},
     };
     for (const TDurum& d : durumlar) {
@@ -236,6 +246,54 @@ TEST_F(GuncelleyiciEkosistem, AWrongFileIsRefusedAndNothingThatLooksCompleteStay
     EXPECT_EQ(FEkosistem.IstekSayisi(QString(), u"GET"_s,
                                      u"/x/xkavrel_kavrelltd/web/indir/deneme/dosya/NuvraM_yeni"_s),
               once);
+}
+
+// With the ecosystem's key set, only a file signed with it is kept; without a signature, or with one over
+// other bytes, the download is refused and nothing stays.
+TEST_F(GuncelleyiciEkosistem, WithAKeySetOnlyAFileSignedWithItIsKept) {
+    struct TDurum {
+        const char* Ad;
+        QString Anahtar;
+        QString Hata; // empty: kept
+    };
+    const QString anahtar = FEkosistem.GuncellemeImzaAnahtari();
+    ASSERT_EQ(QByteArray::fromBase64(anahtar.toLatin1()).size(), 32);
+    // Another key, valid as a key: the right file is still refused.
+    const QString baska = QString::fromLatin1(QByteArray(32, '\x11').toBase64());
+    const TDurum durumlar[] = {
+        {"yeni", anahtar, {}},
+        {"sha_yok", anahtar, {}},
+        {"imzasiz", anahtar, u"Güncelleme imzasız, kurulmadı"_s},
+        {"yanlis_imza", anahtar, u"Güncelleme imzası doğrulanamadı: imza dogrulanamadi"_s},
+        {"yeni", baska, u"Güncelleme imzası doğrulanamadı: "_s},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(std::string(d.Ad) + (d.Anahtar == anahtar ? "" : " (baska anahtar)"));
+        QDir(FKlasor.Yol("updates")).removeRecursively();
+        TGuncelleyiciAyarlari a;
+        a.ImzaAnahtari = d.Anahtar;
+        Kur(QString::fromLatin1(d.Ad), std::move(a));
+        ASSERT_EQ(Kontrol().Tur, TGuncellemeSonucuTuru::gsMevcut);
+        const bool tamam = FGuncelleyici->DownloadUpdate(FGuncelleyici->UpdateInfo().DownloadURL);
+        if (d.Hata.isEmpty()) {
+            EXPECT_TRUE(tamam) << FGorunum.Hatalar.join(u'\n').toStdString();
+            EXPECT_EQ(IndirmeKlasoru(), QStringList{u"NuvraM_99.0.0_linux"_s});
+            EXPECT_TRUE(SatirVar("INFO", u"[AUTO-UPDATE] OT140: imza dogrulandi"_s));
+        } else {
+            EXPECT_FALSE(tamam);
+            ASSERT_FALSE(FGorunum.Hatalar.isEmpty());
+            EXPECT_TRUE(FGorunum.Hatalar.last().startsWith(d.Hata)) << FGorunum.Hatalar.last().toStdString();
+            EXPECT_EQ(IndirmeKlasoru(), QStringList());
+        }
+    }
+}
+
+// Without a key the update is said to be unsigned, once per download.
+TEST_F(GuncelleyiciEkosistem, WithoutAKeyTheDigestIsRequiredAndTheUpdateIsSaidToBeUnsigned) {
+    Kur(u"yeni"_s);
+    ASSERT_EQ(Kontrol().Tur, TGuncellemeSonucuTuru::gsMevcut);
+    ASSERT_TRUE(FGuncelleyici->DownloadUpdate(FGuncelleyici->UpdateInfo().DownloadURL));
+    EXPECT_EQ(Satirlar().filter(u"Guncelleme imzasiz"_s).size(), 1);
 }
 
 TEST_F(GuncelleyiciEkosistem, ACorrectDownloadIsWrittenWholeAndAFullDiskFailsClearly) {
@@ -366,6 +424,63 @@ TEST_F(GuncellemeIstemleriEkosistem, AManualCheckFromAPageShowsItsToastAndCardTe
         }
         TNuvraToast::Mevcut()->Hide();
         kart.Gizle();
+    }
+}
+
+// An install the program may not change (a package laid its marker, or the folder cannot be written): the
+// check still says a new version exists, the card says who updates it and offers no download, and nothing
+// is fetched or written into the program folder.
+TEST_F(GuncellemeIstemleriEkosistem, AnInstallTheProgramMayNotChangeOffersNoDownload) {
+    const auto Yaz = [](const QString& AYol, const QByteArray& AIcerik) {
+        QFile f(AYol);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(AYol).absolutePath()) && f.open(QIODevice::WriteOnly));
+        f.write(AIcerik);
+    };
+    for (const bool saltOkunur : {false, true}) {
+        SCOPED_TRACE(saltOkunur ? "read-only folder" : "package marker");
+        TKucukTmpfs tmpfs;
+        QString klasor = FKlasor.Yol("paket");
+        if (saltOkunur) {
+            if (!tmpfs.Hazir()) {
+                std::cout << "[  SKIPPED ] read-only case: " << tmpfs.Neden() << '\n';
+                continue;
+            }
+            klasor = tmpfs.Yol();
+            Yaz(klasor + u"/Nuvra"_s, "eski");
+            // Even root cannot write a file system mounted read-only.
+            ASSERT_EQ(::mount("tmpfs", QFile::encodeName(klasor).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                              nullptr),
+                      0)
+                << std::strerror(errno);
+        } else {
+            Yaz(klasor + u"/Nuvra"_s, "eski");
+            Yaz(klasor + u'/' + QLatin1String(kPaketIsaretiDosyasi), {});
+        }
+        const QStringList once = QDir(klasor).entryList(QDir::AllEntries | QDir::Hidden);
+        FIstemler.reset();
+        TGuncelleyiciAyarlari a;
+        a.ProgramYolu = klasor + u"/Nuvra"_s;
+        Kur(u"yeni"_s, std::move(a));
+        FIstemler = std::make_unique<TGuncellemeArayuzu>(FAna.get(), *FGuncelleyici, FSayfalar);
+        const QString dosyaYolu = u"/x/xkavrel_kavrelltd/web/indir/deneme/dosya/NuvraM_yeni"_s;
+        const qint64 indirmeOnce = FEkosistem.IstekSayisi(QString(), u"GET"_s, dosyaYolu);
+        FKopru.apkGuncellemeKontrol();
+        TGuncellemeKarti& kart = FIstemler->Kart();
+        ASSERT_TRUE(Surdur([&] { return !FGuncelleyici->IsChecking() && kart.Goruluyor(); }));
+        EXPECT_FALSE(kart.KontrolModunda());
+        EXPECT_TRUE(kart.YeniMetni().contains(u"99.0.0"_s)) << kart.YeniMetni().toStdString();
+        EXPECT_EQ(kart.NotMetni(), u"Bu kurulum paket yöneticisiyle güncellenir"_s);
+        EXPECT_FALSE(kart.GuncelleGorunur());
+        for (QMessageBox* k : AcikKutular())
+            k->button(QMessageBox::No)->click();
+        // Any road that still asks for the download is refused with the same text.
+        QStringList hatalar;
+        FGuncelleyici->SetOnError([&](const QString& AHata) { hatalar << AHata; });
+        EXPECT_FALSE(FGuncelleyici->DownloadAndInstall());
+        EXPECT_EQ(hatalar, QStringList{u"Bu kurulum paket yöneticisiyle güncellenir"_s});
+        EXPECT_EQ(FEkosistem.IstekSayisi(QString(), u"GET"_s, dosyaYolu), indirmeOnce);
+        EXPECT_EQ(QDir(klasor).entryList(QDir::AllEntries | QDir::Hidden), once);
+        FIstemler.reset();
     }
 }
 

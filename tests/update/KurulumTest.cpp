@@ -1,16 +1,19 @@
 // The install end to end on a copy of a program in a temporary folder: downloaded from the local ecosystem,
-// staged, handed to nuvram_update.sh, which waits for the old process, swaps, starts the new version and
-// keeps the backup; a swap that fails restores the old program, which still starts. And the Windows
-// script's text.
+// staged, checked (a program of this machine reporting the announced version), handed to nuvram_update.sh,
+// which waits for the old process, swaps, starts the new version, waits for it to report its start and
+// keeps the backup; a swap that fails, and a new version that does not start, bring the old program back,
+// which still starts and is told why. And the Windows script's text.
 
 #include "fixtures/AltSurec.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/SanalZaman.h"
 #include "fixtures/YerelEkosistem.h"
+#include "update/GuncellemeBaslangici.h"
 #include "update/GuncellemeBetikleri.h"
 #include "update/uNuvraMAutoUpdate.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,6 +22,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
 
 namespace nuvra::test {
@@ -52,7 +56,7 @@ void Yaz(const QString& AYol, const QByteArray& AIcerik, bool ACalisir = true) {
 
 TEST(GuncellemeKurulumu, DownloadedSwappedStartedAndTheBackupKept) {
     TGeciciLog log;
-    TYerelEkosistem ekosistem;
+    TYerelEkosistem ekosistem({u"--guncelleme-programi"_s, QStringLiteral(NUVRA_YENI_SURUM_DENEME)});
     ASSERT_TRUE(ekosistem.Hazir()) << ekosistem.Hata().toStdString();
     // A folder whose path holds characters a shell would read: the paths travel only as arguments.
     TGeciciKlasor klasor;
@@ -92,7 +96,7 @@ TEST(GuncellemeKurulumu, DownloadedSwappedStartedAndTheBackupKept) {
     ASSERT_TRUE(KosulBekle([&] { return QFileInfo::exists(isaret); }, 60s))
         << Oku(guncelleyici.BetikLogYolu()).toStdString();
     EXPECT_EQ(Oku(isaret), "yeni surum calisti: 99.0.0\n");
-    EXPECT_TRUE(Oku(program).contains("guncelleme denemesinin yeni surumu"));
+    EXPECT_EQ(Oku(program), Oku(QStringLiteral(NUVRA_YENI_SURUM_DENEME)));
     EXPECT_EQ(Oku(program + u".backup"_s), kEskiProgram);
     EXPECT_FALSE(QFileInfo::exists(program + u".new"_s));
     ASSERT_TRUE(KosulBekle([&] { return !QFileInfo::exists(guncelleyici.BetikYolu()); }, 10s));
@@ -100,6 +104,142 @@ TEST(GuncellemeKurulumu, DownloadedSwappedStartedAndTheBackupKept) {
     const QString betikLogu = QString::fromUtf8(Oku(guncelleyici.BetikLogYolu()));
     EXPECT_TRUE(betikLogu.contains(u"Waiting for PID "_s + QString::number(eskiPid)));
     EXPECT_TRUE(betikLogu.contains(u"Update completed successfully"_s)) << betikLogu.toStdString();
+    EXPECT_TRUE(betikLogu.contains(u"Start result: version 99.0.0 started"_s)) << betikLogu.toStdString();
+    EXPECT_FALSE(GeriDonusNedeniAl(klasor.Yol("cache %d/updates")).has_value());
+}
+
+// What the checks before the swap refuse: the old program stays untouched (and nothing is staged), the card
+// hears why. Each case is a file the manifest names with its right digest, so only the program check can
+// stop it.
+TEST(GuncellemeKurulumu, WhatIsNotAStartingProgramOfTheAnnouncedVersionIsNeverSwappedIn) {
+    TGeciciKlasor klasor;
+    const QByteArray yeni = Oku(QStringLiteral(NUVRA_YENI_SURUM_DENEME));
+    ASSERT_FALSE(yeni.isEmpty());
+    QByteArray baskaMakine = yeni;
+    // e_machine of another architecture.
+    const quint16 makine = *reinterpret_cast<const quint16*>(yeni.constData() + 18) == 62 ? 183 : 62;
+    std::memcpy(baskaMakine.data() + 18, &makine, sizeof makine);
+    struct TDurum {
+        const char* Ad;
+        QByteArray Govde;
+        QByteArray SurumYaz; // beside the program: what the stand-in reports
+        QString Neden;
+    };
+    const TDurum durumlar[] = {
+        {"a text file",
+         "Bu bir program degildir, kurulamaz.\n",
+         {},
+         u"bir program degil (ELF basligi yok)"_s},
+        {"a shell script", "#!/bin/sh\necho 99.0.0\n", {}, u"bir program degil (ELF basligi yok)"_s},
+        {"a program of another machine", baskaMakine, {}, u"bu makinenin programi degil"_s},
+        {"a program reporting another version", yeni, "98.0.0\n",
+         u"program baska bir surum bildiriyor: '98.0.0' (beklenen 99.0.0)"_s},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        TGeciciLog log;
+        const QString programKlasoru = klasor.Yol(QByteArray("prog ") + d.Ad);
+        const QString program = programKlasoru + u"/Nuvra"_s;
+        Yaz(program, kEskiProgram);
+        if (!d.SurumYaz.isEmpty())
+            Yaz(programKlasoru + u"/surum_yaz"_s, d.SurumYaz, false);
+        SanalZamanKapsami saat;
+        saat->IscileriTut(true);
+        QStringList hatalar;
+        TGuncelleyiciAyarlari a;
+        a.ManifestUrl = u"https://nuvra.localhost/m.json"_s;
+        a.DownloadPath = programKlasoru + u"/updates"_s;
+        a.ProgramYolu = program;
+        a.Getir = [&](const QString&, const THttpIlerleme&) -> THttpSonuc {
+            THttpYanit y;
+            y.Durum = 200;
+            y.Govde = R"({"version":"99.0.0","url":"https://nuvra.localhost/N","sha256":")" +
+                      QCryptographicHash::hash(d.Govde, QCryptographicHash::Sha256).toHex() + R"("})";
+            return y;
+        };
+        a.Indir = [&](const TDosyaIndirmeIstegi& AIstek) -> TDosyaIndirmeCevabi {
+            Yaz(AIstek.Hedef, d.Govde, false);
+            TDosyaIndirmeSonucu s;
+            s.Durum = 200;
+            s.Bayt = d.Govde.size();
+            s.Sha256 = QCryptographicHash::hash(d.Govde, QCryptographicHash::Sha256);
+            return s;
+        };
+        a.BetikBaslat = [](const QString&, const QStringList&) {
+            ADD_FAILURE() << "nothing may be handed to the installer";
+            return false;
+        };
+        a.Cikis = [] { ADD_FAILURE() << "the program must not end"; };
+        TNuvraMAutoUpdate guncelleyici(std::move(a));
+        guncelleyici.SetOnError([&](const QString& AHata) { hatalar << AHata; });
+        ASSERT_TRUE(guncelleyici.CheckForUpdates(true));
+        while (saat->IscileriCalistir() + saat->KuyruguCalistir() > 0) {
+        }
+        ASSERT_TRUE(guncelleyici.UpdateInfo().IsUpdateAvailable);
+        ASSERT_TRUE(guncelleyici.DownloadAndInstall());
+        while (saat->IscileriCalistir() + saat->KuyruguCalistir() > 0) {
+        }
+        saat->IscileriTut(false);
+        ASSERT_FALSE(hatalar.isEmpty());
+        EXPECT_TRUE(hatalar.last().startsWith(u"Güncelleme kurulmadı: "_s + d.Neden))
+            << hatalar.last().toStdString();
+        EXPECT_EQ(Oku(program), kEskiProgram);
+        EXPECT_FALSE(QFileInfo::exists(program + u".new"_s));
+        EXPECT_FALSE(QFileInfo::exists(program + u".backup"_s));
+        EXPECT_FALSE(QFileInfo::exists(guncelleyici.BetikYolu()));
+        EXPECT_EQ(
+            log.Satirlar().filter(u"Yeni surum reddedildi, hicbir sey degistirilmedi: "_s + d.Neden).size(),
+            1);
+    }
+}
+
+// After the swap: a new version that ends at once, or that never reports its start, is ended and replaced
+// by the old program again, which starts and is told the reason.
+TEST(GuncellemeKurulumu, ANewVersionThatDoesNotStartIsRolledBack) {
+    struct TDurum {
+        const char* Ad;
+        bool HemenCik;    // the stand-in ends with code 3
+        QByteArray Betik; // else this program, which never reports its start
+        QString Neden;
+    };
+    const TDurum durumlar[] = {
+        {"ends at once", true, {}, u"yeni surum baslar baslamaz kapandi (cikis kodu 3)"_s},
+        {"never reports its start", false, "#!/bin/sh\nexec sleep 600\n",
+         u"yeni surum 2 sn icinde baslamadi"_s},
+    };
+    for (const TDurum& d : durumlar) {
+        SCOPED_TRACE(d.Ad);
+        TGeciciKlasor klasor;
+        const QString program = klasor.Yol("prog/Nuvra");
+        Yaz(program, kEskiProgram);
+        Yaz(klasor.Yol("prog/ilk_calisma"), {}, false);
+        if (d.HemenCik) {
+            Yaz(program + u".new"_s, Oku(QStringLiteral(NUVRA_YENI_SURUM_DENEME)));
+            Yaz(klasor.Yol("prog/hemen_cik"), {}, false);
+        } else {
+            Yaz(program + u".new"_s, d.Betik);
+        }
+        const QString betik = klasor.Yol("updates/nuvram_update.sh");
+        Yaz(betik, LinuxGuncellemeBetigi().toUtf8());
+        const QString log = klasor.Yol("updates/nuvram_update.log");
+        QProcess p;
+        p.start(u"/bin/sh"_s, {betik, program, program + u".new"_s, program + u".backup"_s,
+                               klasor.Yol("updates/x"), log, u"999999999"_s, u"1"_s, u"99.0.0"_s, u"2"_s});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(Oku(program), kEskiProgram);
+        ASSERT_TRUE(
+            KosulBekle([&] { return QFileInfo::exists(klasor.Yol("prog/eski_surum_calisti.txt")); }, 20s))
+            << Oku(log).toStdString();
+        const QString metin = QString::fromUtf8(Oku(log));
+        EXPECT_TRUE(metin.contains(u"Start result: rolled back to the previous program ("_s + d.Neden + u')'))
+            << metin.toStdString();
+        EXPECT_FALSE(metin.contains(u"Update completed successfully"_s));
+        // The program that comes back is told why, once.
+        EXPECT_EQ(GeriDonusNedeniAl(klasor.Yol("updates")), std::optional<QString>(d.Neden));
+        EXPECT_FALSE(GeriDonusNedeniAl(klasor.Yol("updates")).has_value());
+        EXPECT_EQ(GeriDonusMetni(d.Neden), u"Güncelleme başarısız, önceki sürüme dönüldü: "_s + d.Neden);
+    }
 }
 
 TEST(GuncellemeKurulumu, AFailedSwapRestoresTheOldProgramWhichStillStarts) {
@@ -113,7 +253,7 @@ TEST(GuncellemeKurulumu, AFailedSwapRestoresTheOldProgramWhichStillStarts) {
     // The staged file is missing: moving it into place fails after the program went to the backup.
     QProcess p;
     p.start(u"/bin/sh"_s, {betik, program, program + u".new"_s, program + u".backup"_s,
-                           klasor.Yol("updates/x"), log, u"999999999"_s, u"1"_s});
+                           klasor.Yol("updates/x"), log, u"999999999"_s, u"1"_s, u"99.0.0"_s});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_EQ(Oku(program), kEskiProgram);
