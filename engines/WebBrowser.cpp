@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <exception>
 
@@ -62,11 +64,13 @@ TTMSFNCWebBrowser::~TTMSFNCWebBrowser() {
 }
 
 void TTMSFNCWebBrowser::Navigate(const QString& AURL) {
+    BelgeDegisti();
     if (FMotor)
         FMotor->Navigate(AURL);
 }
 
 void TTMSFNCWebBrowser::Navigate() {
+    BelgeDegisti();
     if (FMotor)
         FMotor->NavigateStored();
 }
@@ -82,11 +86,13 @@ QString TTMSFNCWebBrowser::GetURL() const {
 
 void TTMSFNCWebBrowser::LoadHTML(const QString& AHTML) {
     FKendiBelgeleri.Ekle(AHTML);
+    BelgeDegisti();
     if (FMotor)
         FMotor->LoadHTML(AHTML);
 }
 
 void TTMSFNCWebBrowser::LoadFile(const QString& APath) {
+    BelgeDegisti();
     if (FMotor)
         FMotor->LoadFile(APath);
 }
@@ -95,8 +101,16 @@ void TTMSFNCWebBrowser::ExecuteJavaScript(const QString& AScript,
                                           TTMSFNCWebBrowserJavaScriptCompleteEvent ACompletion) {
     if (!FInitialized || !FMotor)
         return;
-    FScriptKuyrugu.push_back({AScript, std::move(ACompletion)});
+    FScriptKuyrugu.push_back({AScript, std::move(ACompletion), std::nullopt});
     SiradakiScriptiVer();
+}
+
+bool TTMSFNCWebBrowser::ExecuteJavaScriptBelgede(std::uint64_t ABelgeNo, const QString& AScript) {
+    if (!FInitialized || !FMotor || ABelgeNo != FBelgeNo)
+        return false;
+    FScriptKuyrugu.push_back({AScript, {}, ABelgeNo});
+    SiradakiScriptiVer();
+    return true;
 }
 
 void TTMSFNCWebBrowser::SiradakiScriptiVer() {
@@ -112,6 +126,8 @@ void TTMSFNCWebBrowser::SiradakiScriptiVer() {
     while (!FScriptMotorda && !FScriptKuyrugu.empty() && FInitialized && FMotor) {
         TBekleyenScript s = std::move(FScriptKuyrugu.front());
         FScriptKuyrugu.pop_front();
+        if (s.Belge && *s.Belge != FBelgeNo)
+            continue; // its document is gone: it never runs in the one that followed
         FScriptMotorda = true;
         const std::uint64_t no = ++FScriptNo;
         // The completion is wrapped so that a second call from a faulty engine is not passed on, and a
@@ -158,7 +174,33 @@ void TTMSFNCWebBrowser::RemoveBridge(const QString& AName) {
         FMotor->RemoveBridge(AName);
 }
 
+// Every engine shows its page in a Qt WebEngine view inside this control; zoom and the cache-less reload
+// act on that view directly, as neither is part of the engine interface.
+void TTMSFNCWebBrowser::OnbelleksizYenile() {
+    if (auto* v = findChild<QWebEngineView*>(); v && v->page())
+        v->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+double TTMSFNCWebBrowser::Yakinlik() const {
+    auto* v = findChild<QWebEngineView*>();
+    return v && v->page() ? v->zoomFactor() : FYakinlik;
+}
+
+void TTMSFNCWebBrowser::YakinlikAyarla(double AYakinlik) {
+    FYakinlik = AYakinlik;
+    if (auto* v = findChild<QWebEngineView*>(); v && v->page())
+        v->setZoomFactor(AYakinlik);
+}
+
+void TTMSFNCWebBrowser::OdakVer() {
+    if (auto* v = findChild<QWebEngineView*>())
+        v->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
 void TTMSFNCWebBrowser::Reload() {
+    BelgeDegisti();
     if (FMotor)
         FMotor->Reload();
 }
@@ -169,11 +211,13 @@ void TTMSFNCWebBrowser::StopLoading() {
 }
 
 void TTMSFNCWebBrowser::GoBack() {
+    BelgeDegisti();
     if (FMotor)
         FMotor->GoBack();
 }
 
 void TTMSFNCWebBrowser::GoForward() {
+    BelgeDegisti();
     if (FMotor)
         FMotor->GoForward();
 }
@@ -247,9 +291,15 @@ void TTMSFNCWebBrowser::DoInitialized() {
 void TTMSFNCWebBrowser::DoBeforeNavigate(TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams) {
     if (OnBeforeNavigate)
         HandlerCalistir(FMotor.get(), TIsleyici::BeforeNavigate, [&] { OnBeforeNavigate(*this, AParams); });
+    // A navigation that goes on may replace the document shown.
+    if (!AParams.Cancel)
+        BelgeDegisti();
 }
 
 void TTMSFNCWebBrowser::DoNavigateComplete(TTMSFNCCustomWebBrowserNavigateCompleteParams& AParams) {
+    if (FYakinlik != 1.0)
+        if (auto* v = findChild<QWebEngineView*>(); v && v->page() && v->zoomFactor() != FYakinlik)
+            v->setZoomFactor(FYakinlik);
     if (OnNavigateComplete)
         HandlerCalistir(FMotor.get(),
                         AParams.Success ? TIsleyici::NavigateComplete : TIsleyici::NavigateCompleteHata,
@@ -290,11 +340,14 @@ bool TTMSFNCWebBrowser::DoKopruNesnesiCagrisi(TKopruNesnesiCagrisiParams& AParam
 }
 
 void TTMSFNCWebBrowser::DoProcessFailed(TTMSFNCWebBrowserProcessFailedParams& AParams) {
+    if (AParams.ProcessFailedKind == TTMSFNCWebBrowserProcessFailedKind::pfkRenderProcessExited)
+        BelgeDegisti(); // the document died with its process
     if (OnProcessFailed)
         HandlerCalistir(FMotor.get(), TIsleyici::ProcessFailed, [&] { OnProcessFailed(*this, AParams); });
 }
 
 void TTMSFNCWebBrowser::DoRenderSureciDegisti() {
+    BelgeDegisti();
     FRenderDegisti = true;
     RenderSureciDegistiBildir();
 }
