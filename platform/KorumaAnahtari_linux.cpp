@@ -368,21 +368,21 @@ TAnahtarKaynagi KorumaKaynagi() {
     TDurum& d = Durum();
     if (d.Kaynak)
         return *d.Kaynak;
-    auto servis = std::make_unique<TGizliServis>(d.BusAyari ? *d.BusAyari : TGizliServis::OturumBusAdresi());
+    d.Servis = std::make_unique<TGizliServis>(d.BusAyari ? *d.BusAyari : TGizliServis::OturumBusAdresi());
     ++d.Karar;
-    if (servis->Hazir()) {
-        d.Servis = std::move(servis);
+    // Kept when not ready too: an unlock prompt the user still has open stays open with it.
+    static const bool birakilacak = [] {
+        qAddPostRoutine(ServisiBirak);
+        return true;
+    }();
+    (void)birakilacak;
+    if (d.Servis->Hazir()) {
         d.Kaynak = TAnahtarKaynagi::Anahtarlik;
-        static const bool birakilacak = [] {
-            qAddPostRoutine(ServisiBirak);
-            return true;
-        }();
-        (void)birakilacak;
         gunluk::Bilgi(QStringLiteral("[OT647-PREFS] token anahtari: Secret Service"));
     } else {
         d.Kaynak = TAnahtarKaynagi::Dosya;
         gunluk::Bilgi(QStringLiteral("[OT647-PREFS] token anahtari: anahtar dosyasi (Secret Service yok: ") +
-                      servis->Neden() + QStringLiteral(")"));
+                      d.Servis->Neden() + QStringLiteral(")"));
     }
     return *d.Kaynak;
 }
