@@ -483,7 +483,7 @@ private:
     bool AnaSayfaGuncellemeSayfasi() const override {
         // The offline or error page in its place has no update widgets: the card says the outcome.
         return MenuEvGorunumuVar() && FSekmeler[0].SonUrl.toLower().contains(u"nuvra_anasayfa") &&
-               !KendiSayfasinda(0);
+               !FOfflineEkranlari.OfflineAktif(0) && !KendiSayfasinda(0);
     }
     void AnaSayfadaCalistir(const QString& AKod) override { MenuEvBetikCalistir(AKod); }
     void NativeMenuKapat() override { FMenu->NativeMenuKapat(false); }

@@ -322,6 +322,8 @@ void TGuncellemeKarti::KontrolBitti(bool AGuncelMi, const QString& AMesaj) {
     if (metin.isEmpty())
         metin = AGuncelMi ? u"✓ Nuvra güncel sürümde. En son sürümü kullanıyorsun."_s
                           : u"Güncelleme kontrol edilemedi. Lütfen daha sonra tekrar dene."_s;
+    // The title follows the outcome: a check's answer never stands under an offer's title.
+    FBaslikLbl->setText(u"Güncelleme Kontrolü"_s);
     FKontrolMetin->setText(metin);
     RenkVer(FKontrolMetin, AGuncelMi ? kYesil : kAcikGri);
     FKontrolKapatBtn->show();

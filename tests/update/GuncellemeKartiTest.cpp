@@ -77,7 +77,10 @@ TEST_F(GuncellemeKartiTest, CheckModeTimesOutAfter35SecondsAndALateAnswerReplace
     EXPECT_TRUE(FLog.Govde().contains(
         u"WARN - [OT502-GUNCELLE] watchdog: 35sn icinde sonuc gelmedi -> mesaj gosteriliyor"_s));
 
+    // After an offer was shown, a check's answer comes under the check's title.
+    FKart->GuncellemeModu(u"1.0.0"_s, u"2.0.0"_s, {}, {});
     FKart->KontrolBitti(true, {});
+    EXPECT_EQ(FKart->Baslik(), u"Güncelleme Kontrolü"_s);
     EXPECT_EQ(FKart->KontrolMetni(), u"✓ Nuvra güncel sürümde. En son sürümü kullanıyorsun."_s);
     EXPECT_EQ(FKart->KontrolMetniRengi(), QColor::fromRgba(0xFF34C759));
     FKart->KontrolBitti(false, {});
