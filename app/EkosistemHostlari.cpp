@@ -384,8 +384,29 @@ void HostEkle(TEkosistemTanimi& ATanim, const QString& AMetin) {
 
 void KokenEkle(TEkosistemTanimi& ATanim, const QString& AKoken) {
     const TWebAdresi a = WebAdresiOku(AKoken);
-    if (a.Web())
-        ATanim.Hostlar.push_back(TAdliHost{a.Host, a.Port});
+    if (!a.Web())
+        return;
+    const bool duz = a.Sema == QLatin1String("http");
+    // A plain-http origin is named with its port (the default one when none is written).
+    ATanim.Hostlar.push_back(TAdliHost{a.Host, duz ? a.EtkinPort() : a.Port, duz});
+}
+
+bool GuvenliSema(const QString& ASema) {
+    return ASema == QLatin1String("https") || ASema == QLatin1String("wss");
+}
+bool DuzSema(const QString& ASema) {
+    return ASema == QLatin1String("http") || ASema == QLatin1String("ws");
+}
+
+// An entry of `ekosistem_alanlari` that names a plain-http origin: "http://host[:port]" and nothing more.
+std::optional<TAdliHost> DuzHttpKokeniOku(const QString& AMetin) {
+    const QString m = AMetin.trimmed();
+    if (!m.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const std::optional<TAdliHost> h = AdliHostOku(m.mid(7));
+    if (!h)
+        return std::nullopt;
+    return TAdliHost{h->Host, h->Port >= 0 ? h->Port : 80, true};
 }
 
 } // namespace
@@ -465,7 +486,12 @@ TEkosistemTanimi TEkosistemTanimi::Ayarlardan(const TYerlesikAyarlar& AAyar) {
     const QString alan = ev.startsWith(QLatin1String("m."), Qt::CaseInsensitive) ? ev.mid(2) : ev;
     for (const char* onek : {"t.", "s.", "kim.", "m.", ""})
         HostEkle(t, QString::fromLatin1(onek) + alan);
-    t.Alanlar = AAyar.EkosistemAlanlari;
+    for (const QString& a : AAyar.EkosistemAlanlari) {
+        if (const std::optional<TAdliHost> duz = DuzHttpKokeniOku(a))
+            t.Hostlar.push_back(*duz);
+        else
+            t.Alanlar << a;
+    }
     return t;
 }
 
@@ -483,11 +509,15 @@ TEkosistemTanimi TEkosistemTanimi::Yerlesik() {
 bool EkosistemHostuMu(const TWebAdresi& AAdres, const TEkosistemTanimi& ATanim) {
     if (!AAdres.Gecerli || AAdres.Tur == TWebAdresi::THostTuru::Yok)
         return false;
+    const bool guvenli = GuvenliSema(AAdres.Sema);
+    if (!guvenli && !DuzSema(AAdres.Sema))
+        return false;
     const int port = AAdres.EtkinPort();
     for (const TAdliHost& h : ATanim.Hostlar)
-        if (h.Host == AAdres.Host && (h.Port >= 0 ? h.Port : VarsayilanPort(AAdres.Sema)) == port)
+        if (h.DuzHttp != guvenli && h.Host == AAdres.Host &&
+            (h.Port >= 0 ? h.Port : VarsayilanPort(AAdres.Sema)) == port)
             return true;
-    if (AAdres.Tur != TWebAdresi::THostTuru::Ad)
+    if (!guvenli || AAdres.Tur != TWebAdresi::THostTuru::Ad)
         return false;
     for (const QString& alan : ATanim.Alanlar)
         if (!alan.isEmpty() && (AAdres.Host == alan || AAdres.Host.endsWith(QLatin1Char('.') + alan)))
@@ -528,6 +558,10 @@ bool EkosistemAlanlariOku(const QString& ADeger, QStringList& AAlanlar) {
         const QString m = parca.trimmed();
         if (m.isEmpty())
             continue;
+        if (const std::optional<TAdliHost> duz = DuzHttpKokeniOku(m)) {
+            liste << QStringLiteral("http://") + duz->Host + QLatin1Char(':') + QString::number(duz->Port);
+            continue;
+        }
         const std::optional<TAdliHost> h = AdliHostOku(m);
         if (!h || h->Port >= 0 || !h->Host.contains(QLatin1Char('.')) || SayiylaBiter(h->Host) ||
             h->Host.startsWith(QLatin1Char('[')))

@@ -7,11 +7,14 @@
 // ("0x7f.1", "2130706433", "0177.0.0.1") written as a dotted quad, IPv6 in brackets written compressed, the
 // scheme's default port dropped. One trailing dot of a name is dropped as well (the same server answers).
 //
-// A host is the ecosystem's when it is one of the hosts the built-in settings name or derive (home server,
-// chat origin, messaging servers, identity server, main site, and "t.", "s.", "kim.", "m." and the bare app
-// domain; a port the settings give must match, a host named without one matches only the default port), or
-// when it is a name under one of the domains of `ekosistem_alanlari` (any port). Everything else, IP
-// literals the settings do not name among them, is foreign.
+// A host is the ecosystem's only over HTTPS (https, wss): when it is one of the hosts the built-in settings
+// name or derive (home server, chat origin, messaging servers, identity server, main site, and "t.", "s.",
+// "kim.", "m." and the bare app domain; a port the settings give must match, a host named without one
+// matches only the default port), or when it is a name under one of the domains of `ekosistem_alanlari`
+// (any port). A plain-http URL (http, ws) is the ecosystem's only where the settings name its origin with
+// "http://" (the chat origin, the main site, or an "http://host:port" entry of `ekosistem_alanlari`), and
+// then only on that origin's port. Everything else, IP literals the settings do not name among them, is
+// foreign.
 //
 // Pure functions over their inputs (the overloads without a definition use the built-in settings); any
 // thread; never throw apart from running out of memory.
@@ -47,6 +50,7 @@ TWebAdresi WebAdresiOku(const QString& AUrl);
 struct TAdliHost {
     QString Host;
     int Port = -1;
+    bool DuzHttp = false; // named with "http://": counts for plain http on its port, never for https
 };
 
 struct TEkosistemTanimi {
@@ -67,7 +71,8 @@ bool EkosistemUrlsiMi(const QString& AUrl);
 bool YerelAgHostuMu(const TWebAdresi& AAdres);
 
 // The domain list of `ekosistem_alanlari`: lower-cased names of at least two labels without a port,
-// one trailing dot dropped. False when any entry is not such a name.
+// one trailing dot dropped, and plain-http origins "http://host[:port]" kept as such (an origin's
+// serialisation). False when any entry is neither.
 bool EkosistemAlanlariOku(const QString& ADeger, QStringList& AAlanlar);
 
 } // namespace nuvra

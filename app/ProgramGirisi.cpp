@@ -31,6 +31,7 @@
 #include <QIcon>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 
 namespace nuvra {
@@ -47,14 +48,39 @@ constexpr std::uint32_t kIsciBeklemeMs = 3000;
 
 } // namespace
 
-void WebMotoruOrtaminiHazirla(const QString& AProgramKlasoru) {
+int WebMotoruOrtaminiHazirla(const QString& AProgramKlasoru) {
     const TIniDosyasi motor = TIniDosyasi::Oku(AProgramKlasoru + "/nuvra_motor.ini");
-    const int port = motor.Tamsayi(QStringLiteral("motor"), QStringLiteral("devtools_port"), 0);
-    if (port > 0)
-        platform::OrtamAyarla("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS",
-                              QStringLiteral("--remote-debugging-port=") + QString::number(port));
+    const int port = std::max(0, motor.Tamsayi(QStringLiteral("motor"), QStringLiteral("devtools_port"), 0));
+    if (port > 0) {
+        const QString hataAyiklama = QStringLiteral("--remote-debugging-port=") + QString::number(port);
+        platform::OrtamAyarla("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", hataAyiklama);
+        // The Chromium start has given Chromium its own switches (the same port, its loopback origin). Else
+        // the default engine (and the MSHTML host) run on Qt WebEngine, which reads nothing of the WebView2
+        // variable: the switches go where it reads them, and DevTools' own pages may connect only from the
+        // loopback origin of that port.
+        if (!CefSurecDurumu().Basladi) {
+            QStringList bayraklar =
+                platform::Ortam("QTWEBENGINE_CHROMIUM_FLAGS").split(' ', Qt::SkipEmptyParts);
+            for (const QString& b :
+                 {hataAyiklama,
+                  QStringLiteral("--remote-allow-origins=http://127.0.0.1:") + QString::number(port)})
+                if (!bayraklar.contains(b))
+                    bayraklar << b;
+            platform::OrtamAyarla("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar.join(QLatin1Char(' ')));
+        }
+    }
     platform::OrtamAyarla("WEBVIEW2_USER_DATA_FOLDER",
                           TWebViewCacheTemizleyici::AppDataPathAl() + "/EdgeCache");
+    return port;
+}
+
+void UzaktanHataAyiklamaUyarisiniYaz(int APort) {
+    if (APort <= 0)
+        return;
+    TMatrixLogger::Warning(QStringLiteral("[OT321A1d] UYARI: devtools_port=%d acik - bu makinedeki her yerel "
+                                          "kullanici web gorunumlerini (oturum ve tokenler dahil) "
+                                          "127.0.0.1:%d uzerinden okuyabilir ve yonetebilir"),
+                           {APort, APort});
 }
 
 bool GrafikArkaUclariniAyarla(const QStringList& AGlKutuphaneleri) {
@@ -132,7 +158,7 @@ int NuvraAna(int argc, char** argv) {
     // and before any window exists, which engine every web view runs on.
     WebMotoruSec([] { VarsayilanWebMotorunuKaydet(); });
 
-    WebMotoruOrtaminiHazirla(klasorler.ProgramKlasoru);
+    const int devtoolsPort = WebMotoruOrtaminiHazirla(klasorler.ProgramKlasoru);
     GrafikArkaUclariniAyarla(platform::VarsayilanGlKutuphaneleri());
     TGlobalExceptionHandler::Initialize();
     try {
@@ -156,6 +182,7 @@ int NuvraAna(int argc, char** argv) {
     const QDateTime baslangic = QDateTime::currentDateTime();
     BaslangicAfisiniYaz(baslangic, programDosyasi);
     YenidenBaslatmaNedeniniYaz(yenidenBaslatmaNedeni);
+    UzaktanHataAyiklamaUyarisiniYaz(devtoolsPort);
     TekKopyaHizmeti();
     YerlesikAyarlariYukle(klasorler.ProgramKlasoru);
 

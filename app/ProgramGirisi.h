@@ -9,8 +9,13 @@
 namespace nuvra {
 
 // Step 1: the web engine's environment, before any web view exists. Sets WEBVIEW2_USER_DATA_FOLDER and,
-// only when remote debugging is configured, WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS.
-void WebMotoruOrtaminiHazirla(const QString& AProgramKlasoru);
+// only when remote debugging is configured (devtools_port > 0 in nuvra_motor.ini),
+// WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS; unless the Chromium start has run, the same port and its loopback
+// DevTools origin also go into QTWEBENGINE_CHROMIUM_FLAGS, where the default engine reads them. Returns the
+// port (0 when none is configured).
+int WebMotoruOrtaminiHazirla(const QString& AProgramKlasoru);
+// After the banner: with a port, one warning that every local user can read the views through it.
+void UzaktanHataAyiklamaUyarisiniYaz(int APort);
 
 // Step 2: without a loadable OpenGL library, Qt and Chromium are told to draw in software. No dialog.
 // Returns whether hardware drawing stays allowed. When the Chromium start has run, Chromium's switches are

@@ -1,5 +1,6 @@
 #include "bridge/JsKosucu.h"
 
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
 #include "engines/WebBrowser.h"
@@ -10,8 +11,14 @@ namespace nuvra {
 
 namespace {
 
+// Events for the pages reach only views that show an ecosystem page: what they carry (progress, another
+// page's parameters) is none of a foreign or local page's business.
+bool EkosistemSayfasiGosteriyor(TTMSFNCWebBrowser* AHedef) {
+    return AHedef && EkosistemUrlsiMi(AHedef->GetURL());
+}
+
 void TekGorunumdeCalistir(TTMSFNCWebBrowser* AHedef, const QString& AEtiket, const QString& ACode) {
-    if (!AHedef)
+    if (!EkosistemSayfasiGosteriyor(AHedef))
         return;
     Korumali([&] { AHedef->ExecuteJavaScript(ACode); },
              [&](const QString& AHata) { TMatrixLogger::Error(AEtiket + AHata); });
@@ -37,7 +44,7 @@ TTMSFNCWebBrowser* JsKaynakHedefi(const TJsHedefleri& AHedefler, const QString& 
 
 void JsCalistirKaynak(const TJsHedefleri& AHedefler, const QString& AKaynak, const QString& AJsCode) {
     TTMSFNCWebBrowser* hedef = JsKaynakHedefi(AHedefler, AKaynak);
-    if (!hedef)
+    if (!EkosistemSayfasiGosteriyor(hedef))
         return;
     Korumali([&] { hedef->ExecuteJavaScript(AJsCode); },
              [&](const QString& AHata) {

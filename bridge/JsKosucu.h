@@ -2,7 +2,9 @@
 // The script runners the shell uses to reach its pages: one script in all three views, or in the view a
 // source text names. The result is not awaited; scripts whose result matters go to the view directly with
 // a completion. Nothing runs before the window's first content has loaded: such scripts are lost, not
-// queued.
+// queued. A view that does not show an ecosystem page (a foreign or loopback page, the program's own local
+// page) is skipped: these are events for the ecosystem's pages. Replies to a command go their own road
+// (bridge/CevapAdresi.h).
 //
 // Thread rules: main thread only; workers queue to the main thread first.
 

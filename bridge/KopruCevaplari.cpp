@@ -33,4 +33,9 @@ QString KopruCevapBetigi(const QString& ACbId, const QString& AJson) {
            QStringLiteral("); } catch(e){ console.error('[qzCevap]', e); }");
 }
 
+QString BelgeyeKopruCevapBetigi(const QString& AKoken, const QString& ACbId, const QString& AJson) {
+    return QStringLiteral("if (self.origin === ") + JsonMetinAscii(AKoken) + QStringLiteral(") { ") +
+           KopruCevapBetigi(ACbId, AJson) + QStringLiteral(" }");
+}
+
 } // namespace nuvra

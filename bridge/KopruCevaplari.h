@@ -49,5 +49,8 @@ namespace nuvra {
 // The reply channel's script: calls window.qzCevap(cb, json) when the page defines it; both arguments are
 // ASCII-only JSON string literals, so nothing the page sent can end the literal or become code.
 QString KopruCevapBetigi(const QString& ACbId, const QString& AJson);
+// The same, run only while the page's own origin (self.origin) is AKoken ("null" for an opaque document):
+// a document that took the asking one's place between the decision and the run hears nothing.
+QString BelgeyeKopruCevapBetigi(const QString& AKoken, const QString& ACbId, const QString& AJson);
 
 } // namespace nuvra

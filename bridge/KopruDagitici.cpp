@@ -3,7 +3,6 @@
 #include "app/uMatrixLogger.h"
 #include "app/YerlesikAyarlar.h"
 #include "base/UrlLogFormu.h"
-#include "bridge/KopruCevaplari.h"
 #include "bridge/KopruGuvenligi.h"
 #include "bridge/KopruLogGizleme.h"
 #include "bridge/KopruNesnesi.h"
@@ -162,7 +161,7 @@ void TKopruDagitici::OnceGezinme(QObject* ASender, TTMSFNCCustomWebBrowserBefore
             return;
         }
         // Every handler's failure ends here, as its row says (by default the dispatcher's own line).
-        const TKomut komut{zarf->Cmd, zarf->Params, zarf->Cb, ASender};
+        const TKomut komut{zarf->Cmd, zarf->Params, zarf->Cb, ASender, TCevapAdresi::Simdiki(wb)};
         THataKurali kural = it->second.Hata;
         if (kural.Etiket.isEmpty() && !kural.Cevap)
             kural.Etiket = QStringLiteral("[OT137d-URLscheme] hata: ");
@@ -206,6 +205,9 @@ void TKopruDagitici::BelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrows
     // The object answers secrets only to the view's current main-frame document, checked at call time.
     AKopru.BelgeSorusuAyarla(
         [wb = QPointer<TTMSFNCWebBrowser>(AWb)] { return wb && GizliBilgiAlabilir(wb->GetURL()); });
+    // Its later replies (a chosen file) carry the user's data: to that view's calling document alone.
+    AKopru.CevapYoluSorusuAyarla(
+        [wb = QPointer<TTMSFNCWebBrowser>(AWb)] { return CevapYolu(TCevapAdresi::Simdiki(wb), true); });
 }
 
 // ---- web messages ----
@@ -261,47 +263,14 @@ void TKopruDagitici::KomutIsleKaynakli(QObject* ASender, const QString& AJson, c
 
 // ---- the reply channel ----
 
-void TKopruDagitici::JSCevapGonder(const QString& ACbId, const QString& AJson) {
-    HataSatiriyla(QStringLiteral("[OT156-CB] JSCevapGonder hata: "), [&] {
-        if (ACbId.isEmpty() || AJson.isEmpty()) {
-            TMatrixLogger::Warning(QStringLiteral("[OT156-CB] JSCevapGonder atlandi - cb_id veya json bos"));
-            return;
-        }
-        const QString betik = KopruCevapBetigi(ACbId, AJson);
-        TMatrixLogger::Info(QStringLiteral("[OT156-CB] JSCevapGonder cb=") + L(ACbId) +
-                            QStringLiteral(" json_len=") + QString::number(AJson.length()));
-        FPencere.JSCalistirPublic(betik);
-    });
-}
-
 void TKopruDagitici::KomutCevapla(const TKomut& AKomut, const QString& AJson) {
     if (!AKomut.Cb.isEmpty())
-        FPencere.JSCevapGonder(AKomut.Cb, AJson);
+        CevapGonder(AKomut.Adres, AKomut.Cb, AJson, false);
 }
 
 void TKopruDagitici::GizliCevapla(const TKomut& AKomut, const QString& AJson) {
-    if (AKomut.Cb.isEmpty())
-        return;
-    HataSatiriyla(QStringLiteral("[OT156-CB] JSCevapGonder hata: "), [&] {
-        if (AJson.isEmpty()) {
-            TMatrixLogger::Warning(QStringLiteral("[OT156-CB] JSCevapGonder atlandi - cb_id veya json bos"));
-            return;
-        }
-        // A secret goes to the sending view only, and only while it shows a document of the ecosystem.
-        auto* wb = qobject_cast<TTMSFNCWebBrowser*>(AKomut.Gonderen);
-        const QString belge = wb ? wb->GetURL() : QString();
-        if (!wb || !GizliBilgiAlabilir(belge)) {
-            TMatrixLogger::Warning(
-                QStringLiteral("[OT156-CB] gizli cevap gonderilmedi (gorunum ekosistem sayfasi "
-                               "gostermiyor): cb=") +
-                L(AKomut.Cb) + QStringLiteral(" kaynak=") + L(KopruKaynagiDegerlendir(belge).Koken));
-            return;
-        }
-        TMatrixLogger::Info(QStringLiteral("[OT156-CB] JSCevapGonder cb=") + L(AKomut.Cb) +
-                            QStringLiteral(" json_len=") + QString::number(AJson.length()) +
-                            QStringLiteral(" (yalniz ") + wb->objectName() + QLatin1Char(')'));
-        wb->ExecuteJavaScript(KopruCevapBetigi(AKomut.Cb, AJson));
-    });
+    if (!AKomut.Cb.isEmpty())
+        CevapGonder(AKomut.Adres, AKomut.Cb, AJson, true);
 }
 
 // ---- commands with a body of their own ----

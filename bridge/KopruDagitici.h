@@ -10,6 +10,7 @@
 //
 // Thread rules: main thread only, like the window.
 
+#include "bridge/CevapAdresi.h"
 #include "bridge/KopruPenceresi.h"
 #include "engines/WebBrowser.h"
 
@@ -45,13 +46,12 @@ public:
     // Wraps a command JSON text into a bridge URL and dispatches it; the command counts as coming from
     // ASender's current document.
     void KomutIsle(QObject* ASender, const QString& AJson);
-    // The reply channel: window.qzCevap(cb, json) in all three views (through the window's script runner).
-    void JSCevapGonder(const QString& ACbId, const QString& AJson);
     // AKaynak as the engine vouched for it, else ASender's current document; logs one line when dropped,
     // naming ANe (a command, or the host-object member a page called).
     bool KopruKaynagiKabul(QObject* ASender, const QString& AKaynak,
                            const QString& ANe = QStringLiteral("komut"));
-    // Gives a bridge object published on AWb the question whether the calling document may have secrets.
+    // Gives a bridge object published on AWb the question whether the calling document may have secrets,
+    // and the road of its later replies (AWb and the document calling).
     static void BelgeSorusuKur(TNuvraMNativeBridge& AKopru, TTMSFNCWebBrowser* AWb);
 
     // One command as the dispatcher read it; lives while its handler runs (closures that reply later copy
@@ -61,6 +61,7 @@ public:
         QString Params; // plain value text of the envelope's params
         QString Cb;     // callback id; empty: the command never replies
         QObject* Gonderen = nullptr;
+        TCevapAdresi Adres; // the sending view and the document it showed (bridge/CevapAdresi.h)
     };
 
 private:
@@ -88,8 +89,10 @@ private:
 
     void KomutIsleKaynakli(QObject* ASender, const QString& AJson, const QString& AKaynak);
     TTMSFNCWebBrowser* HedefGorunum(const QString& AHedef, int* ASekme = nullptr) const;
+    // Every reply goes to the sending view's document alone (bridge/CevapAdresi.h); one that carries a
+    // secret (tokens, account or message data, the user's files) only while that document is the
+    // ecosystem's.
     void KomutCevapla(const TKomut& AKomut, const QString& AJson);
-    // A reply that carries a secret (tokens, account or message data): to the sending view only.
     void GizliCevapla(const TKomut& AKomut, const QString& AJson);
     void WebviewNavigate(const QString& AHedef);
     TNuvraMNativeBridge* Kopru() const { return FPencere.KopruNesnesi(); }

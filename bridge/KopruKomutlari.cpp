@@ -259,13 +259,13 @@ const std::map<QString, TKopruDagitici::TKomutSatiri>& TKopruDagitici::KomutTabl
         {QStringLiteral("dosya_sec"), {[](W& w, const K& k) {
              TMatrixLogger::Info(QStringLiteral("[OT156-URLscheme] -> dosya_sec cb=") + L(k.Cb));
              if (w.Kopru())
-                 w.Kopru()->dosyaSec(k.Cb);
+                 w.Kopru()->DosyaSec(k.Cb, CevapYolu(k.Adres, true));
              else
                  w.KomutCevapla(k, C::KopruNesnesiYok);
          }}},
         {QStringLiteral("foto_cek"), {[](W& w, const K& k) {
              if (w.Kopru())
-                 w.Kopru()->fotoCek(k.Cb);
+                 w.Kopru()->FotoCek(k.Cb, CevapYolu(k.Adres, false));
              else
                  w.KomutCevapla(k, C::KopruNesnesiYok);
          }}},

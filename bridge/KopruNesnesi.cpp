@@ -265,13 +265,25 @@ QString TNuvraMNativeBridge::apkVersiyon() {
 }
 
 void TNuvraMNativeBridge::fotoCek(const QString& ACbId) {
-    IKopruPenceresi* w = AnaPencere();
-    if (!w || ACbId.isEmpty()) {
+    FotoCek(ACbId, SimdikiCevapYolu());
+}
+
+void TNuvraMNativeBridge::FotoCek(const QString& ACbId, const TCevapYolu& AYol) {
+    if (!AnaPencere() || ACbId.isEmpty()) {
         TMatrixLogger::Error(QStringLiteral("[JS-NATIVE-OT156] fotoCek - webform veya cb yok"));
         return;
     }
-    w->JSCevapGonder(ACbId, QStringLiteral("{\"ok\":false,\"hata\":\"foto_cek sadece Android\"}"));
+    AYol(ACbId, QStringLiteral("{\"ok\":false,\"hata\":\"foto_cek sadece Android\"}"));
     Yazilmamis("fotoCek");
+}
+
+TCevapYolu TNuvraMNativeBridge::SimdikiCevapYolu() const {
+    if (FCevapYoluSorusu)
+        return FCevapYoluSorusu();
+    return [](const QString& ACbId, const QString&) {
+        TMatrixLogger::Warning(QStringLiteral("[JS-NATIVE-OT156] cevap gonderilmedi (cevap yolu yok): cb=") +
+                               KopruLogMetni(ACbId));
+    };
 }
 
 QString TNuvraMNativeBridge::dosyaPaylasB64(const QString&, const QString& AMime, const QString&) {

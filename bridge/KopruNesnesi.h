@@ -19,6 +19,8 @@
 // account-settings requests block their thread (up to 5 s to connect and 10 s for the answer) and may
 // also be called from a worker thread. Methods take and return only strings, integers and booleans.
 
+#include "bridge/CevapAdresi.h"
+
 #include <QObject>
 #include <QString>
 
@@ -107,6 +109,14 @@ public:
     // Public, not published.
     using TBelgeSorusu = std::function<bool()>;
     void BelgeSorusuAyarla(TBelgeSorusu ASoru) { FBelgeSorusu = std::move(ASoru); }
+    // The road of a reply to the document calling now (its view and that document, bridge/CevapAdresi.h);
+    // the shell sets it on each instance it publishes. Without one a later reply goes nowhere (one line).
+    using TCevapYoluSorusu = std::function<TCevapYolu()>;
+    void CevapYoluSorusuAyarla(TCevapYoluSorusu ASoru) { FCevapYoluSorusu = std::move(ASoru); }
+    // The file picker and the camera with the road their reply travels (the dispatcher's: the view and
+    // document that sent the command).
+    void DosyaSec(const QString& ACbId, const TCevapYolu& AYol);
+    void FotoCek(const QString& ACbId, const TCevapYolu& AYol);
 
     void activityConfigYazTokenli(const QString& ABeyinUrl, const QString& AUserId,
                                   const QString& ADisplayName, const QString& ADeviceId,
@@ -115,7 +125,9 @@ public:
 private:
     // True when the calling document may have secrets; otherwise logs "[JS-NATIVE] <method> reddedildi".
     bool GizliIzinli(const char* AYontem) const;
+    TCevapYolu SimdikiCevapYolu() const;
     TBelgeSorusu FBelgeSorusu;
+    TCevapYoluSorusu FCevapYoluSorusu;
 };
 
 // Opens an http or https URL in the user's default browser; anything else is ignored. Used by disLinkAc

@@ -94,11 +94,6 @@ QString AyarUrlLogu(const QString& AUrl, const QString& AEk = {}) {
     throw std::runtime_error("gecersiz ev sunucusu: " + Utf8(MatrixGlobal().HomeServer));
 }
 
-void Cevapla(const QString& ACbId, const QString& AJson) {
-    if (IKopruPenceresi* w = AnaPencere())
-        w->JSCevapGonder(ACbId, AJson);
-}
-
 // The open-file dialog's choices in Qt's filter syntax. "All files" is "*": on this platform "*.*" would
 // hide names without a dot.
 const QString kDosyaSecBasligi = QStringLiteral("Paylasilacak dosyayi sec");
@@ -327,6 +322,10 @@ void TNuvraMNativeBridge::apkProgressHandler(int AProgress, const QString& AStat
 // ---- File picker ----
 
 void TNuvraMNativeBridge::dosyaSec(const QString& ACbId) {
+    DosyaSec(ACbId, SimdikiCevapYolu());
+}
+
+void TNuvraMNativeBridge::DosyaSec(const QString& ACbId, const TCevapYolu& ACevapla) {
     TMatrixLogger::Info(QStringLiteral("[JS-NATIVE-OT156] dosyaSec cb=") + ACbId);
     if (!AnaPencere() || ACbId.isEmpty()) {
         TMatrixLogger::Error(QStringLiteral("[JS-NATIVE-OT156] dosyaSec - webform veya cb yok"));
@@ -335,12 +334,12 @@ void TNuvraMNativeBridge::dosyaSec(const QString& ACbId) {
     try {
         const QString yol = platform::AcilacakDosyaSec(kDosyaSecBasligi, kDosyaSecFiltresi);
         if (yol.isEmpty()) {
-            Cevapla(ACbId, QStringLiteral("{\"ok\":false,\"hata\":\"iptal\"}"));
+            ACevapla(ACbId, QStringLiteral("{\"ok\":false,\"hata\":\"iptal\"}"));
             return;
         }
         const QFileInfo bilgi(yol);
         if (!bilgi.isFile()) {
-            Cevapla(ACbId, QStringLiteral("{\"ok\":false,\"hata\":\"dosya yok\"}"));
+            ACevapla(ACbId, QStringLiteral("{\"ok\":false,\"hata\":\"dosya yok\"}"));
             return;
         }
         QFile f(yol);
@@ -352,17 +351,17 @@ void TNuvraMNativeBridge::dosyaSec(const QString& ACbId) {
         const QString ad = bilgi.fileName();
         const QString mime = UzantiMimeTuru(ad);
         const QString boyut = QString::number(veri.size());
-        Cevapla(ACbId, QStringLiteral("{\"ok\":true,\"dataUri\":\"data:") + mime +
-                           QStringLiteral(";base64,") + QString::fromLatin1(veri.toBase64()) +
-                           QStringLiteral("\",\"ad\":") + JsonTirnakla(ad) + QStringLiteral(",\"tip\":") +
-                           JsonTirnakla(mime) + QStringLiteral(",\"boyut\":") + boyut + QLatin1Char('}'));
+        ACevapla(ACbId, QStringLiteral("{\"ok\":true,\"dataUri\":\"data:") + mime +
+                            QStringLiteral(";base64,") + QString::fromLatin1(veri.toBase64()) +
+                            QStringLiteral("\",\"ad\":") + JsonTirnakla(ad) + QStringLiteral(",\"tip\":") +
+                            JsonTirnakla(mime) + QStringLiteral(",\"boyut\":") + boyut + QLatin1Char('}'));
         TMatrixLogger::Info(QStringLiteral("[OT394j-MASAUSTU-DOSYA] cb=") + ACbId + QStringLiteral(" ad=") +
                             ad + QStringLiteral(" mime=") + mime + QStringLiteral(" boyut=") + boyut);
     } catch (const std::exception& e) {
         const QString m = Mesaj(e);
         TMatrixLogger::Error(QStringLiteral("[OT394j-MASAUSTU-DOSYA] hata: ") + m);
-        Cevapla(ACbId, QStringLiteral("{\"ok\":false,\"hata\":") +
-                           JsonTirnakla(QStringLiteral("masaustu: ") + m) + QLatin1Char('}'));
+        ACevapla(ACbId, QStringLiteral("{\"ok\":false,\"hata\":") +
+                            JsonTirnakla(QStringLiteral("masaustu: ") + m) + QLatin1Char('}'));
     }
 }
 

@@ -22,9 +22,7 @@ class IKopruPenceresi {
 public:
     virtual ~IKopruPenceresi() = default;
 
-    // Reply channel to the pages: window.qzCevap(cb, json) in all three views.
-    virtual void JSCevapGonder(const QString& ACbId, const QString& AJson) = 0;
-    // Runs a script in all three views.
+    // Runs a script in every view that shows an ecosystem page (progress and other events for all pages).
     virtual void JSCalistirPublic(const QString& ACode) = 0;
     // Tab-showing operations with the page's parameter JSON text.
     virtual void nuvram_goster(const QString& AParamJson) = 0;

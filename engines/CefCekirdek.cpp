@@ -27,8 +27,6 @@ namespace nuvra {
 
 namespace {
 
-constexpr int kIptalEdilenYukleme = -3; // Chromium's ERR_ABORTED: a load replaced or stopped, never reported
-
 std::vector<TNuvraCefCekirdek*>& Liste() {
     static std::vector<TNuvraCefCekirdek*> liste;
     return liste;
@@ -418,12 +416,15 @@ QWebEnginePage* TNuvraCefCekirdek::Sayfa() const {
 bool TNuvraCefCekirdek::GezinmeIstegi(const QUrl& AUrl, bool AAnaCerceve) {
     if (FKapaniyor)
         return true;
-    const TGezinmeOnKarari on = GezinmeOnKarari(AUrl, AAnaCerceve, QString::fromLatin1(kCefLogOneki));
+    // The source is the document shown now (committed), never a navigation accepted before this one.
+    const QString gosterilen = GosterilenBelgeUrl(FKrom.Sayfa);
+    const TGezinmeOnKarari on =
+        GezinmeOnKarari(AUrl, AAnaCerceve, QString::fromLatin1(kCefLogOneki), gosterilen, FHataSayfasi);
     if (on.Karar != TGezinmeOnKarari::AnaCerceve)
         return on.Karar == TGezinmeOnKarari::Izin;
     const QString url = on.Url;
     const bool kopru = on.Kopru;
-    Kuyrukla("BeforeNavigate", [this, url, kopru] { GezinmeBasladi(url, kopru); });
+    Kuyrukla("BeforeNavigate", [this, url, kopru, gosterilen] { GezinmeBasladi(url, kopru, gosterilen); });
     // Bridge URLs never load, whoever asked and whatever the shell answers.
     return !kopru;
 }
@@ -465,6 +466,7 @@ void TNuvraCefCekirdek::YuklemeDegisti(const QWebEngineLoadingInfo& AInfo) {
     if (AInfo.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
         (AInfo.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
          AInfo.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)) {
+        FHataSayfasi = false;
         Kuyrukla("LoadEnd", [this, url] { YuklemeBitti(url); });
         return;
     }
@@ -474,6 +476,7 @@ void TNuvraCefCekirdek::YuklemeDegisti(const QWebEngineLoadingInfo& AInfo) {
         Kuyrukla("LoadEnd", [this] { YuklemeKesildi(); });
         return;
     }
+    FHataSayfasi = MotorHataSayfasiBirakir(AInfo);
     CefLogYaz(QStringLiteral("yukleme hatasi %d %s: %s"), {kod, AInfo.errorString(), UrlLogFormu(url)});
     Kuyrukla("LoadError", [this, url, kod] { YuklemeHatasi(url, kod); });
 }
@@ -501,8 +504,9 @@ void TNuvraCefCekirdek::SayfadaKopru(const QString& AUrl, const QString& ACercev
 
 // ---- ... and on the main thread
 
-void TNuvraCefCekirdek::GezinmeBasladi(const QString& AUrl, bool AKopru) {
-    const QString gosterilen = FUrl;
+void TNuvraCefCekirdek::GezinmeBasladi(const QString& AUrl, bool AKopru, const QString& AGosterilen) {
+    // Before the first document the stored URL is all there is.
+    const QString gosterilen = AGosterilen.isEmpty() ? FUrl : AGosterilen;
     if (!AKopru) {
         FBelgeHazir = false;
         ++FNesil;
@@ -572,11 +576,15 @@ void TNuvraCefCekirdek::YuklemeBitti(const QString& AUrl) {
 }
 
 void TNuvraCefCekirdek::YuklemeKesildi() {
-    // Not reported. When nothing else is loading, the document that was shown stays: scripts that waited
-    // for the load run there rather than wait for a load end that is not coming. Their results may still
-    // come from it.
-    if (FBelgeVar && FYaratildi && FKrom.Sayfa && !FKrom.Sayfa->isLoading())
+    // Not reported. When nothing else is loading, the document that was shown stays: the URL (and every
+    // rule that asks for it) names it again, not the navigation that was stopped or aborted, and scripts
+    // that waited for the load run there rather than wait for a load end that is not coming. Their results
+    // may still come from it.
+    if (FBelgeVar && FYaratildi && FKrom.Sayfa && !FKrom.Sayfa->isLoading()) {
+        if (const QString gosterilen = GosterilenBelgeUrl(FKrom.Sayfa); !gosterilen.isEmpty())
+            FUrl = gosterilen;
         BelgeyeGec(false);
+    }
 }
 
 void TNuvraCefCekirdek::YuklemeHatasi(const QString& AUrl, int AKod) {

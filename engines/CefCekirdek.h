@@ -32,10 +32,14 @@
 //     script tables, or raises an event, is queued to the main thread and checks FKapaniyor first.
 //
 // Bridge URLs never load, in any frame:
-//   - a main-frame navigation to an https form is refused at the navigation request and raises
-//     OnBeforeNavigate (KaynakCerceve = FUrl, the document that was shown), without a new generation and
-//     without changing FUrl;
-//   - "qzbridge:" URLs, which Qt cannot hand over, and every form in a sub-frame are caught in the page by
+//   - a main-frame navigation to an https form that reaches the navigation request was not started by the
+//     main frame's own document (its own are caught in the page): while a web document is shown it is
+//     refused with one log line and raises nothing (GezinmeOnKarari, WebSayfasi.h); under the program's own
+//     data: pages it raises OnBeforeNavigate (KaynakCerceve = the document shown, read from the page's
+//     history: the committed one, never an accepted navigation that was stopped or aborted), without a new
+//     generation and without changing FUrl;
+//   - "qzbridge:" URLs, which Qt cannot hand over, every form the main document starts itself and every form
+//     in a sub-frame are caught in the page by
 //     the engine's injected scripts (VarsayilanMotorBetigi.h, in the form without chrome.webview)
 //     and raise OnBeforeNavigate with the sending frame as KaynakCerceve (the main frame's location or the
 //     sub-frame's origin);
@@ -184,7 +188,7 @@ private:
     void RenderSureciBitti(int ADurum, int AKod);
     void SayfadaKopru(const QString& AUrl, const QString& ACerceve);
     // ... and as they run on the main thread.
-    void GezinmeBasladi(const QString& AUrl, bool AKopru);
+    void GezinmeBasladi(const QString& AUrl, bool AKopru, const QString& AGosterilen);
     void YuklemeBitti(const QString& AUrl);
     void YuklemeKesildi();
     void YuklemeHatasi(const QString& AUrl, int AKod);
@@ -218,6 +222,7 @@ private:
     bool FBelgeHazir = false;
     bool FIlkHazir = false;
     QString FUrl;
+    bool FHataSayfasi = false; // the document shown is Chromium's own error page
     QString FBekleyenUrl;
     QString FBekleyenHtml;
     bool FHtmlBekliyor = false;

@@ -157,7 +157,8 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
     };
 
     FSayfa->OnKabul = [this](const QUrl& AUrl, QWebEnginePage::NavigationType, bool AAnaCerceve) {
-        const TGezinmeOnKarari karar = GezinmeOnKarari(AUrl, AAnaCerceve, kLogOneki);
+        const TGezinmeOnKarari karar =
+            GezinmeOnKarari(AUrl, AAnaCerceve, kLogOneki, GosterilenBelgeUrl(FSayfa), FHataSayfasi);
         if (karar.Karar != TGezinmeOnKarari::AnaCerceve)
             return karar.Karar == TGezinmeOnKarari::Izin;
         // A popup's target the handler already let through loads without being asked again.
@@ -187,13 +188,23 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
             FHazirDurumu = QStringLiteral("loading");
             return;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
+            NavigasyonKesildi();
             return;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
         case QWebEngineLoadingInfo::LoadFailedStatus:
             break;
         }
+        // Chromium's ERR_ABORTED, or a failure without any error: the load brought no document (a 204, a
+        // download, a load replaced), so no document-complete either.
+        if (AInfo.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            (AInfo.errorCode() == kIptalEdilenYukleme ||
+             (AInfo.errorCode() == 0 && AInfo.errorDomain() == QWebEngineLoadingInfo::NoErrorDomain))) {
+            NavigasyonKesildi();
+            return;
+        }
         FHazirDurumu = QStringLiteral("complete");
         FBelgeVar = true;
+        FHataSayfasi = MotorHataSayfasiBirakir(AInfo);
         const bool basarili = AInfo.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         if (OnBelgeTamam)
             OnBelgeTamam(AInfo.url().toString(QUrl::FullyEncoded), basarili,
@@ -208,6 +219,15 @@ TEskiTarayiciKonagi::TEskiTarayiciKonagi(QWidget* AEbeveyn) : QWidget(AEbeveyn) 
 
 TEskiTarayiciKonagi::~TEskiTarayiciKonagi() {
     *FCanli = false;
+}
+
+void TEskiTarayiciKonagi::NavigasyonKesildi() {
+    // Another load still on its way decides by its own end.
+    if (!FSayfa || FSayfa->isLoading())
+        return;
+    FHazirDurumu = FBelgeVar ? QStringLiteral("complete") : QString();
+    if (OnGezinmeKesildi)
+        OnGezinmeKesildi();
 }
 
 void TEskiTarayiciKonagi::resizeEvent(QResizeEvent* AEvent) {

@@ -15,7 +15,9 @@
 //     text; GecBagliExecScript runs the text unchanged and fails when it throws or does not parse;
 //     BetikElemani appends a script element with the text to the body (else the root element).
 //   - OnOnceGezinme (before-navigate) for main-frame navigations, which the handler may cancel; OnBelgeTamam
-//     (document-complete) when a main-frame load ends, with its URL, success and the network's error number.
+//     (document-complete) when a main-frame load ends, with its URL, success and the network's error number;
+//     OnGezinmeKesildi when one ends without a document of its own (stopped, aborted, HTTP 204, a download),
+//     readyState then back to that of the document still shown.
 //     Sub-frame navigations are decided by the engines' shared rules (GezinmeOnKarari) and not raised. A
 //     popup never opens a window: an http or https target is raised as a navigation of the view and loads
 //     there unless cancelled; anything else is refused with one log line (AcilirPencereGezinmesiMi).
@@ -80,6 +82,11 @@ public:
     std::function<void(const QString& AUrl, const QString& ACerceve)> OnKopruUrl;
     // The page's render process went away: its QWebEnginePage::RenderProcessTerminationStatus and exit code.
     std::function<void(int ADurum, int AKod)> OnRenderKayip;
+    // A main-frame load ended without a document of its own (stopped, aborted, an HTTP 204, a download)
+    // while nothing else loads: the document that was shown stays, and readyState is back to its state.
+    std::function<void()> OnGezinmeKesildi;
+    // The URL of the document shown (committed), never of a navigation on its way; empty before the first.
+    virtual QString GosterilenUrl() const { return KonumUrl(); }
 };
 
 // The process-wide part of the host layer, once per process: true when pages can be hosted (the Qt
@@ -98,6 +105,7 @@ public:
     QString HazirDurumu() const override { return FHazirDurumu; }
     // A page always has a document to load into.
     bool BelgeVar() const override { return !FSayfa.isNull(); }
+    QString GosterilenUrl() const override { return GosterilenBelgeUrl(FSayfa); }
     bool BelgeYaz(const QString& AHtml) override;
     bool BelgeKendiYukler() const override { return true; }
     QString KonumUrl() const override;
@@ -121,6 +129,7 @@ protected:
 
 private:
     void Kos(const QString& ABetik, std::function<void(const QVariant&)> ASonuc);
+    void NavigasyonKesildi();
     void DisBetikleriniYenile();
 
     QPointer<QWebEngineView> FGorunum;
@@ -130,7 +139,8 @@ private:
     QString FCss;
     QString FOnayliUrl; // a popup's target the handler let through, loading now
     QString FHazirDurumu;
-    bool FBelgeVar = false; // a main-frame load has ended
+    bool FHataSayfasi = false; // the document shown is the engine's own error page
+    bool FBelgeVar = false;    // a main-frame load has ended
     int FGiden = 0;
     QObject* FKanal = nullptr;
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);

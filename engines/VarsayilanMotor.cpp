@@ -63,8 +63,6 @@ QString HataAlaniAdi(QWebEngineLoadingInfo::ErrorDomain AAlan) {
     return QStringLiteral("UnknownErrorDomain");
 }
 
-constexpr int kIptalEdilenYukleme = -3; // Chromium's ERR_ABORTED: a load replaced or stopped, never reported
-
 } // namespace
 
 TNuvraVarsayilanWebBrowser::TNuvraVarsayilanWebBrowser(TTMSFNCWebBrowser& AKontrol) : FKontrol(AKontrol) {
@@ -326,27 +324,11 @@ bool TNuvraVarsayilanWebBrowser::CanGoForward() const {
     return FSayfa && FSayfa->history()->canGoForward();
 }
 
-QString TNuvraVarsayilanWebBrowser::GosterilenBelge(bool AGecmisteGezinme) const {
-    if (!FSayfa)
-        return {};
-    // While a navigation request is decided the history's current entry is still the document shown,
-    // except in a history traversal, where it is already the entry being returned to; the page's URL then
-    // still names the document shown.
-    QUrl url;
-    if (AGecmisteGezinme) {
-        url = FSayfa->url();
-    } else {
-        QWebEngineHistory* gecmis = FSayfa->history();
-        if (gecmis->count() > 0)
-            url = gecmis->currentItem().url();
-    }
-    return url.isValid() && !url.isEmpty() ? url.toString(QUrl::FullyEncoded) : QString();
-}
-
 bool TNuvraVarsayilanWebBrowser::GezinmeKabul(const QUrl& AUrl, bool AGecmisteGezinme, bool AAnaCerceve) {
     if (FDurum == TDurum::Kapandi)
         return false;
-    const TGezinmeOnKarari on = GezinmeOnKarari(AUrl, AAnaCerceve, Onek());
+    const QString gosterilen = GosterilenBelgeUrl(FSayfa, AGecmisteGezinme);
+    const TGezinmeOnKarari on = GezinmeOnKarari(AUrl, AAnaCerceve, Onek(), gosterilen, FHataSayfasi);
     if (on.Karar != TGezinmeOnKarari::AnaCerceve)
         return on.Karar == TGezinmeOnKarari::Izin;
     const QString& url = on.Url;
@@ -354,7 +336,7 @@ bool TNuvraVarsayilanWebBrowser::GezinmeKabul(const QUrl& AUrl, bool AGecmisteGe
 
     TTMSFNCCustomWebBrowserBeforeNavigateParams p;
     p.URL = url;
-    p.KaynakCerceve = GosterilenBelge(AGecmisteGezinme);
+    p.KaynakCerceve = gosterilen;
     auto canli = FCanli;
     FKabulIcinde = true;
     FKontrol.DoBeforeNavigate(p);
@@ -396,6 +378,7 @@ void TNuvraVarsayilanWebBrowser::YuklemeDegisti(const QWebEngineLoadingInfo& AIn
         // A document (the page or the engine's error page) now lives in a render process.
         FRenderOlu = false;
         FBelgeVar = true;
+        FHataSayfasi = MotorHataSayfasiBirakir(AInfo);
     }
 
     // Scripts that waited for this load run in the document it left.

@@ -25,23 +25,27 @@
 //       reaches the object. AddBridge and RemoveBridge while a document is shown take effect from the next
 //       document on.
 //
-//   Bridge URLs ("qzbridge://...", "https://<host>/.../__qz/?p=...", "https://qzbridge.invalid/?p=...") raise
-//   OnBeforeNavigate exactly once, with the URL and KaynakCerceve:
-//     - main frame, a navigation of the main frame to an https form that loads a new document
-//       (location.href, links, forms, redirects): an ordinary navigation request; the handler's Cancel
-//       decides.
-//     - everything else is caught in the page, never loads and stays cancelled whatever the handler
-//       answers: "qzbridge:" in any frame and in any way (location.href/assign, links); every form set as
+//   Bridge URLs ("qzbridge://...", "https://<host>/.../__qz/?p=...", "https://qzbridge.invalid/?p=...") count
+//   only when the main frame's own document (or a frame of its origin) started the navigation. They raise
+//   OnBeforeNavigate exactly once, with the URL and KaynakCerceve, and never load whatever the handler
+//   answers:
+//     - caught in the page: every form the main document navigates to itself (location.href/assign, links,
+//       forms, a fragment, history.pushState or replaceState: the URL stays as it was); every form set as
 //       an iframe's src (iframe.src, setAttribute("src")) in any frame, reported by the frame that sets it;
-//       in the main frame a same-document navigation to a bridge URL (a fragment, history.pushState or
-//       replaceState: the URL stays as it was); in a sub-frame every navigation of its own to any form.
+//       in a sub-frame every navigation of its own to any form.
+//     - a main-frame navigation request for a bridge URL while a web document is shown was not started by
+//       that document (a sub-frame sent the top there, even after a click, a redirect, the engine): refused
+//       with one log line, nothing raised (GezinmeOnKarari, WebSayfasi.h). Under a document without navigate
+//       events (the program's own data: pages) the request is raised as before; the command-source rule
+//       then asks whether the program loaded that document.
 //     - a sub-frame navigation to a bridge URL that still reaches the engine (an iframe written in markup,
 //       a link, form or window.open aimed at another frame, a frame whose script did not run) is refused
 //       with one log line and raises nothing: which frame asked for it cannot be known.
 //
 // KaynakCerceve, road by road:
-//   - a main-frame navigation request: the URL of the document shown in the main frame at that moment
-//     (empty before the first one); for a history traversal, the document being left.
+//   - a main-frame navigation request: the URL of the document shown (committed) in the main frame at that
+//     moment (empty before the first one), never a navigation accepted and then stopped; for a history
+//     traversal, the document being left.
 //   - a bridge URL caught in the page, a web message: from the main frame, the main frame's location as
 //     the engine's own script reads it (location.href); from a sub-frame, the sub-frame's origin
 //     ("http://host:port", "null" for an opaque one) as the browser stamped it on the window.postMessage
@@ -59,9 +63,9 @@
 //     through the main frame's document and then counts as it: same-origin documents script each other.
 //   - an ecosystem page shown in a sub-frame of a foreign page speaks as the ecosystem origin: its commands
 //     are its own, and the embedding page reaches it only through what that page listens to.
-//   - not covered: a main-frame navigation request does not say who asked for it. A sub-frame allowed to
-//     navigate the top (user activation in a cross-origin frame, sandbox allow-top-navigation) therefore
-//     gets the main document's URL as KaynakCerceve for a bridge URL it sends the top to.
+//   - a main-frame navigation request does not say who asked for it: a bridge URL seen there under a web
+//     document is therefore refused (above), so a sub-frame allowed to navigate the top (user activation,
+//     sandbox allow-top-navigation) cannot speak as the main document.
 //
 // Popups (window.open, a link with a target) never open a window: an http or https target that is no bridge
 // URL is loaded in this view as a navigation of its own (so OnBeforeNavigate decides it), anything else is
@@ -178,8 +182,6 @@ private:
     // start a navigation from inside another one).
     void Uygula(std::function<void()> AIs);
     bool GezinmeKabul(const QUrl& AUrl, bool AGecmisteGezinme, bool AAnaCerceve);
-    // The URL of the document shown in the main frame while a navigation request is decided.
-    QString GosterilenBelge(bool AGecmisteGezinme) const;
     void YuklemeDegisti(const QWebEngineLoadingInfo& AInfo);
     void RenderBitti(int ADurum, int AKod);
     void MesajGeldi(const QString& AJson, const QString& ACerceve);
@@ -209,8 +211,9 @@ private:
 
     bool FKabulIcinde = false;
     bool FYukleniyor = false;
-    bool FBelgeVar = false;  // a document has finished loading in the current render process
-    bool FRenderOlu = false; // the render process has ended and no document has loaded since
+    bool FBelgeVar = false;    // a document has finished loading in the current render process
+    bool FRenderOlu = false;   // the render process has ended and no document has loaded since
+    bool FHataSayfasi = false; // the document shown is the engine's own error page
     std::uint64_t FNesil = 0;
     std::uint32_t FSonYuklemeBitisi = 0;
 

@@ -200,12 +200,12 @@ constexpr char kMotorBetigi[] = R"JS((function () {
     }).catch(() => {});
   }
 
-  // ---- bridge URLs caught in this frame. In the main frame a cross-document navigation to an https bridge
-  // URL is left to the engine, which sees it as a navigation request; a same-document one (a fragment,
-  // history.pushState) never reaches it and is caught here. In a sub-frame every bridge URL is caught: the
-  // engine cannot tell which frame asked for a sub-frame navigation.
-  function yakalanir(u, ayniBelge) {
-    return qzMu(u) || (kopruMu(u) && (!anaCerceve || ayniBelge));
+  // ---- bridge URLs caught in this frame, in every form: only what a frame's own document starts fires its
+  // navigate event, so a bridge URL the engine sees as a main-frame request was not the main document's own
+  // (a sub-frame sent the top there, a redirect) and is refused there. In a sub-frame every bridge URL is
+  // caught too: the engine cannot tell which frame asked for a sub-frame navigation.
+  function yakalanir(u) {
+    return qzMu(u) || kopruMu(u);
   }
   function kopruYakalandi(u) {
     if (anaCerceve) icCagir('kopru', [u, String(location.href)]);
@@ -216,7 +216,7 @@ constexpr char kMotorBetigi[] = R"JS((function () {
     if (nav && typeof nav.addEventListener === 'function') {
       nav.addEventListener('navigate', (e) => {
         const u = e.destination ? String(e.destination.url) : '';
-        if (!kopruMu(u) || !yakalanir(u, !!e.destination.sameDocument)) return;
+        if (!yakalanir(u)) return;
         // A history traversal cannot be stopped, and it is no command: only a "qzbridge:" URL, which never
         // loads, is reported then.
         if (!e.cancelable && !qzMu(u)) return;
@@ -234,7 +234,7 @@ constexpr char kMotorBetigi[] = R"JS((function () {
       const a = t && typeof t.closest === 'function' ? t.closest('a[href]') : null;
       if (!a || (a.target && a.target !== '_self')) return;
       const u = String(a.href);
-      if (!kopruMu(u) || !yakalanir(u, false)) return;
+      if (!yakalanir(u)) return;
       e.preventDefault();
       kopruYakalandi(u);
     });

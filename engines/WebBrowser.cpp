@@ -62,11 +62,13 @@ TTMSFNCWebBrowser::~TTMSFNCWebBrowser() {
 }
 
 void TTMSFNCWebBrowser::Navigate(const QString& AURL) {
+    BelgeDegisti();
     if (FMotor)
         FMotor->Navigate(AURL);
 }
 
 void TTMSFNCWebBrowser::Navigate() {
+    BelgeDegisti();
     if (FMotor)
         FMotor->NavigateStored();
 }
@@ -82,11 +84,13 @@ QString TTMSFNCWebBrowser::GetURL() const {
 
 void TTMSFNCWebBrowser::LoadHTML(const QString& AHTML) {
     FKendiBelgeleri.Ekle(AHTML);
+    BelgeDegisti();
     if (FMotor)
         FMotor->LoadHTML(AHTML);
 }
 
 void TTMSFNCWebBrowser::LoadFile(const QString& APath) {
+    BelgeDegisti();
     if (FMotor)
         FMotor->LoadFile(APath);
 }
@@ -95,8 +99,16 @@ void TTMSFNCWebBrowser::ExecuteJavaScript(const QString& AScript,
                                           TTMSFNCWebBrowserJavaScriptCompleteEvent ACompletion) {
     if (!FInitialized || !FMotor)
         return;
-    FScriptKuyrugu.push_back({AScript, std::move(ACompletion)});
+    FScriptKuyrugu.push_back({AScript, std::move(ACompletion), std::nullopt});
     SiradakiScriptiVer();
+}
+
+bool TTMSFNCWebBrowser::ExecuteJavaScriptBelgede(std::uint64_t ABelgeNo, const QString& AScript) {
+    if (!FInitialized || !FMotor || ABelgeNo != FBelgeNo)
+        return false;
+    FScriptKuyrugu.push_back({AScript, {}, ABelgeNo});
+    SiradakiScriptiVer();
+    return true;
 }
 
 void TTMSFNCWebBrowser::SiradakiScriptiVer() {
@@ -112,6 +124,8 @@ void TTMSFNCWebBrowser::SiradakiScriptiVer() {
     while (!FScriptMotorda && !FScriptKuyrugu.empty() && FInitialized && FMotor) {
         TBekleyenScript s = std::move(FScriptKuyrugu.front());
         FScriptKuyrugu.pop_front();
+        if (s.Belge && *s.Belge != FBelgeNo)
+            continue; // its document is gone: it never runs in the one that followed
         FScriptMotorda = true;
         const std::uint64_t no = ++FScriptNo;
         // The completion is wrapped so that a second call from a faulty engine is not passed on, and a
@@ -159,6 +173,7 @@ void TTMSFNCWebBrowser::RemoveBridge(const QString& AName) {
 }
 
 void TTMSFNCWebBrowser::Reload() {
+    BelgeDegisti();
     if (FMotor)
         FMotor->Reload();
 }
@@ -169,11 +184,13 @@ void TTMSFNCWebBrowser::StopLoading() {
 }
 
 void TTMSFNCWebBrowser::GoBack() {
+    BelgeDegisti();
     if (FMotor)
         FMotor->GoBack();
 }
 
 void TTMSFNCWebBrowser::GoForward() {
+    BelgeDegisti();
     if (FMotor)
         FMotor->GoForward();
 }
@@ -247,6 +264,9 @@ void TTMSFNCWebBrowser::DoInitialized() {
 void TTMSFNCWebBrowser::DoBeforeNavigate(TTMSFNCCustomWebBrowserBeforeNavigateParams& AParams) {
     if (OnBeforeNavigate)
         HandlerCalistir(FMotor.get(), TIsleyici::BeforeNavigate, [&] { OnBeforeNavigate(*this, AParams); });
+    // A navigation that goes on may replace the document shown.
+    if (!AParams.Cancel)
+        BelgeDegisti();
 }
 
 void TTMSFNCWebBrowser::DoNavigateComplete(TTMSFNCCustomWebBrowserNavigateCompleteParams& AParams) {
@@ -290,11 +310,14 @@ bool TTMSFNCWebBrowser::DoKopruNesnesiCagrisi(TKopruNesnesiCagrisiParams& AParam
 }
 
 void TTMSFNCWebBrowser::DoProcessFailed(TTMSFNCWebBrowserProcessFailedParams& AParams) {
+    if (AParams.ProcessFailedKind == TTMSFNCWebBrowserProcessFailedKind::pfkRenderProcessExited)
+        BelgeDegisti(); // the document died with its process
     if (OnProcessFailed)
         HandlerCalistir(FMotor.get(), TIsleyici::ProcessFailed, [&] { OnProcessFailed(*this, AParams); });
 }
 
 void TTMSFNCWebBrowser::DoRenderSureciDegisti() {
+    BelgeDegisti();
     FRenderDegisti = true;
     RenderSureciDegistiBildir();
 }

@@ -20,7 +20,9 @@
 #include <QColor>
 #include <QWidget>
 
+#include <cstdint>
 #include <deque>
+#include <optional>
 
 namespace nuvra {
 
@@ -61,6 +63,16 @@ public:
     // True when AVeriUrl (a data: URL) is a document this control's program loaded with LoadHTML, one of the
     // last few: the command-source rule accepts commands from such a document only.
     bool KendiBelgesiMi(const QString& AVeriUrl) const { return FKendiBelgeleri.Icerir(AVeriUrl); }
+
+    // The number of the document the view shows. It changes whenever another main-frame document may have
+    // taken its place (a main-frame navigation the handlers let go on, a load or history step the shell
+    // asks for, the render process ended or replaced) and never goes back, so a reply bound to the number
+    // of the document that asked reaches no later document (bridge/CevapAdresi.h).
+    std::uint64_t BelgeNo() const { return FBelgeNo; }
+    // Like ExecuteJavaScript without a completion, but only while the view still shows document ABelgeNo:
+    // a script the queue still holds when the document changes is dropped, never run in the next one.
+    // False when it is dropped at once.
+    bool ExecuteJavaScriptBelgede(std::uint64_t ABelgeNo, const QString& AScript);
 
     bool IsInitialized() const { return FInitialized; }
     int BekleyenScriptSayisi() const { return static_cast<int>(FScriptKuyrugu.size()); }
@@ -118,7 +130,9 @@ private:
     struct TBekleyenScript {
         QString Script;
         TTMSFNCWebBrowserJavaScriptCompleteEvent Completion;
+        std::optional<std::uint64_t> Belge; // runs only in this document
     };
+    void BelgeDegisti() { ++FBelgeNo; }
     void SiradakiScriptiVer();
     void ScriptZinciri(std::uint64_t ANo);
 
@@ -132,6 +146,7 @@ private:
     bool FScriptVeriliyor = false; // SiradakiScriptiVer is running (an engine chained from inside it)
     QColor FColor = Qt::black;
     TKendiBelgeleri FKendiBelgeleri;
+    std::uint64_t FBelgeNo = 1;
 };
 
 } // namespace nuvra

@@ -1,11 +1,13 @@
 #include "engines/WebSayfasi.h"
 
+#include "app/EkosistemHostlari.h"
 #include "app/uMatrixLogger.h"
 #include "base/UrlLogFormu.h"
 #include "engines/VarsayilanMotorBetigi.h"
 #include "engines/WebBrowser.h"
 
 #include <QWebChannel>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScriptCollection>
 
@@ -37,13 +39,31 @@ void TNuvraWebSayfasi::RenderSureciniBildir() {
         OnRenderSureci(pid);
 }
 
-TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki) {
+TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki,
+                                 const QString& AGosterilenBelge, bool AMotorHataSayfasi) {
+    // Only a web document's own navigations are caught in the page; the engine's error page runs no
+    // script of ours but the program's own (the offline check), which hands its command over here.
+    const bool kendiniBildirir = !AMotorHataSayfasi && WebAdresiOku(AGosterilenBelge).Web();
     TGezinmeOnKarari k;
     k.Url = AUrl.toString(QUrl::FullyEncoded);
-    if (k.Url.isEmpty() || !AUrl.isValid())
+    const auto anaBelgeBaslatmadi = [&](const QString& AUrlLogu) {
+        TMatrixLogger::Warning(ALogOneki +
+                               QStringLiteral("ana cercevede kopru URL'si reddedildi - gezinmeyi ana belge "
+                                              "baslatmadi: ") +
+                               AUrlLogu);
+    };
+    if (k.Url.isEmpty() || !AUrl.isValid()) {
+        // Only a "qzbridge:" URL arrives so; the main document's own are caught in the page.
+        if (AAnaCerceve && kendiniBildirir)
+            anaBelgeBaslatmadi(QStringLiteral("(okunamayan adres)"));
         return k;
+    }
     k.Kopru = KopruUrlMu(k.Url);
-    if (AAnaCerceve) {
+    if (AAnaCerceve && k.Kopru && kendiniBildirir) {
+        // A web document's own bridge URLs never get here (its navigate events catch them): this one was
+        // started by a sub-frame (a top navigation, a link aimed at the top), a redirect or the engine.
+        anaBelgeBaslatmadi(UrlLogFormu(k.Url));
+    } else if (AAnaCerceve) {
         k.Karar = TGezinmeOnKarari::AnaCerceve;
     } else if (!k.Kopru) {
         k.Karar = TGezinmeOnKarari::Izin;
@@ -54,6 +74,29 @@ TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QStri
             UrlLogFormu(k.Url));
     }
     return k;
+}
+
+bool MotorHataSayfasiBirakir(const QWebEngineLoadingInfo& AInfo) {
+    return AInfo.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+           AInfo.errorCode() != kIptalEdilenYukleme && AInfo.errorCode() != 0 &&
+           AInfo.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain;
+}
+
+QString GosterilenBelgeUrl(QWebEnginePage* ASayfa, bool AGecmisteGezinme) {
+    if (!ASayfa)
+        return {};
+    // While a navigation request is decided the history's current entry is still the document shown,
+    // except in a history traversal, where it is already the entry being returned to; the page's URL then
+    // still names the document shown.
+    QUrl url;
+    if (AGecmisteGezinme) {
+        url = ASayfa->url();
+    } else {
+        QWebEngineHistory* gecmis = ASayfa->history();
+        if (gecmis->count() > 0)
+            url = gecmis->currentItem().url();
+    }
+    return url.isValid() && !url.isEmpty() ? url.toString(QUrl::FullyEncoded) : QString();
 }
 
 bool KopruNesnesiCagrisiIzni(TTMSFNCWebBrowser& AKontrol, const QString& ANesne, const QString& AUye,

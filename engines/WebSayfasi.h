@@ -13,6 +13,8 @@
 
 #include <functional>
 
+class QWebEngineLoadingInfo;
+
 class QWebChannel;
 
 namespace nuvra {
@@ -90,6 +92,9 @@ public:
     }
 };
 
+// Chromium's ERR_ABORTED: a load replaced or stopped (or one that brought no document), never reported.
+inline constexpr int kIptalEdilenYukleme = -3;
+
 // How both engines take a navigation request before the main frame's own rules.
 struct TGezinmeOnKarari {
     enum TKarar {
@@ -106,7 +111,21 @@ struct TGezinmeOnKarari {
 // loads untold. A sub-frame's bridge URL that got past the injected script (an iframe written in markup, a
 // link or form aimed at another frame) is refused with one log line starting with ALogOneki: which frame
 // asked for it cannot be known, so it is no command.
-TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki);
+// A bridge URL counts only when the main frame's own document started the navigation. A web document's own
+// are all caught in the page (its navigate events), so one that reaches the engine as a main-frame request
+// while AGosterilenBelge (the document shown, GosterilenBelgeUrl) is an http or https document came from a
+// sub-frame, a redirect or the engine: it is refused with one log line, and so is an unreadable main-frame
+// URL then. A document without navigate events (the program's own data: pages, and the engine's own error
+// page, AMotorHataSayfasi, where only the program's offline check runs) still hands its bridge URLs to the
+// engine; the command-source rule then asks whether the document may command.
+TGezinmeOnKarari GezinmeOnKarari(const QUrl& AUrl, bool AAnaCerceve, const QString& ALogOneki,
+                                 const QString& AGosterilenBelge, bool AMotorHataSayfasi);
+// Whether a load that ended as AInfo left the engine's own error page in the view (a network failure; an
+// HTTP error status brings the server's own document).
+bool MotorHataSayfasiBirakir(const QWebEngineLoadingInfo& AInfo);
+// The URL of the document shown in ASayfa's main frame while a navigation request is decided (the
+// committed one, never the navigation being asked for); empty before the first.
+QString GosterilenBelgeUrl(QWebEnginePage* ASayfa, bool AGecmisteGezinme = false);
 
 // Asks AKontrol (OnKopruNesnesiCagrisi) whether the main frame, shown at ACerceve, may call AUye of the host
 // object ANesne.

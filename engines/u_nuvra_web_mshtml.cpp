@@ -109,11 +109,15 @@ TNuvraMshtmlWebBrowser::TNuvraMshtmlWebBrowser(TTMSFNCWebBrowser& AKontrol, TMsh
     FZamanlayici.SetInterval(kZamanlayiciMs);
     FZamanlayici.SetOnTimer(
         [this] { Korunakli(QStringLiteral("zamanlayici hatasi: "), [this] { TamamlanmaDenetimi(); }); });
+    FBetikSiniri.SetInterval(1000);
+    FBetikSiniri.SetOnTimer(
+        [this] { Korunakli(QStringLiteral("zamanlayici hatasi: "), [this] { BetikSiniriDenetimi(); }); });
 }
 
 TNuvraMshtmlWebBrowser::~TNuvraMshtmlWebBrowser() {
     *FCanli = false;
     FZamanlayici.SetEnabled(false);
+    FBetikSiniri.SetEnabled(false);
     FBekleyenBetik.clear();
     FKonak.reset();
 }
@@ -161,6 +165,9 @@ bool TNuvraMshtmlWebBrowser::MotoruHazirla() {
     FKonak->OnRenderKayip = [this](int ADurum, int AKod) {
         Korunakli(QStringLiteral("olay isleme hatasi (render): "), [&] { RenderKayip(ADurum, AKod); });
     };
+    FKonak->OnGezinmeKesildi = [this] {
+        Korunakli(QStringLiteral("olay isleme hatasi (gezinme kesildi): "), [&] { GezinmeKesildi(); });
+    };
     FKonak->StilSayfasi(MshtmlStilSayfasi());
     FKonak->ArkaPlanRengi(FDenetim.Color());
     FKonak->BagMenu(FBagMenu);
@@ -174,6 +181,7 @@ bool TNuvraMshtmlWebBrowser::MotoruHazirla() {
 void TNuvraMshtmlWebBrowser::Kapat() {
     FKapandi = true;
     FZamanlayici.SetEnabled(false);
+    FBetikSiniri.SetEnabled(false);
     FTamamlanmaBekliyor = false;
     // Waiting scripts are dropped without their completions; the one out in the page is answered empty.
     FBekleyenBetik.clear();
@@ -202,6 +210,7 @@ void TNuvraMshtmlWebBrowser::DisaridakiniBosBitir() {
     if (!b)
         return;
     FBetikDisarida = false;
+    FBetikSiniri.SetEnabled(false);
     const std::shared_ptr<bool> canli = FCanli;
     BetikBitti(*b, QString());
     if (*canli)
@@ -381,7 +390,9 @@ bool TNuvraMshtmlWebBrowser::OnceGezinme(const QString& AUrl) {
     UIIsleyicisiniKur();
     TTMSFNCCustomWebBrowserBeforeNavigateParams p;
     p.URL = AUrl;
-    p.KaynakCerceve = FUrl;
+    // The document shown (committed) asks, never a navigation accepted before this one.
+    const QString gosterilen = FKonak ? FKonak->GosterilenUrl() : QString();
+    p.KaynakCerceve = gosterilen.isEmpty() ? FUrl : gosterilen;
     Korunakli(QStringLiteral("BeforeNavigate hatasi: "), [&] { FDenetim.DoBeforeNavigate(p); });
     if (!p.Cancel) {
         FBelgeHazir = false;
@@ -424,9 +435,42 @@ void TNuvraMshtmlWebBrowser::TamamlanmaDenetimi() {
     BelgeHazirOldu();
 }
 
+void TNuvraMshtmlWebBrowser::GezinmeKesildi() {
+    // A document whose completion is awaited decides by itself; before the first there is nothing to keep.
+    if (FKapandi || !FKonak || FTamamlanmaBekliyor || FBelgeHazir || !FBelgeGoruldu)
+        return;
+    const QString gosterilen = FKonak->GosterilenUrl();
+    if (!gosterilen.isEmpty())
+        FUrl = gosterilen;
+    FBelgeHazir = true;
+    Yaz(QStringLiteral("gezinme belge getirmeden bitti - gosterilen belge kaldi: ") + UrlLogFormu(FUrl));
+    BetikKuyrugunuYurut();
+}
+
+void TNuvraMshtmlWebBrowser::BetikSiniriDenetimi() {
+    if (!FDisaridaki) {
+        FBetikSiniri.SetEnabled(false);
+        return;
+    }
+    if (platform::Zaman().Tick32() - FDisaridakiGonderim < kBetikCevapSiniriMs)
+        return;
+    Yaz(QStringLiteral("betik sonucu gelmedi - bos sonucla tamamlandi"));
+    DisaridakiniBosBitir();
+}
+
 void TNuvraMshtmlWebBrowser::BelgeHazirOldu() {
     FBelgeHazir = true;
+    FBelgeGoruldu = true;
+    ++FBelgeNesli;
     FUrl = FBekleyenUrl;
+    // A script still out in the document that went away gets no answer any more.
+    if (FDisaridaki && FDisaridakiBelge != FBelgeNesli) {
+        const std::shared_ptr<bool> canliBelge = FCanli;
+        Yaz(QStringLiteral("betigin belgesi gitti - bos sonucla tamamlandi"));
+        DisaridakiniBosBitir();
+        if (!*canliBelge)
+            return;
+    }
     UIIsleyicisiniKur();
     if (!FKopruAd.isEmpty())
         KopruBetiginiEnjekteEt();
@@ -507,6 +551,9 @@ void TNuvraMshtmlWebBrowser::BetikKos(TNuvraBekleyenBetik ABetik) {
     FBetikDisarida = true;
     auto betik = std::make_shared<TNuvraBekleyenBetik>(std::move(ABetik));
     FDisaridaki = betik;
+    FDisaridakiBelge = FBelgeNesli;
+    FDisaridakiGonderim = platform::Zaman().Tick32();
+    FBetikSiniri.SetEnabled(true);
     auto notlar = std::make_shared<QStringList>();
     const std::shared_ptr<bool> canli = FCanli;
     auto bitir = [this, canli, betik](const QString& ASonuc) {
@@ -514,6 +561,7 @@ void TNuvraMshtmlWebBrowser::BetikKos(TNuvraBekleyenBetik ABetik) {
             return;
         FDisaridaki.reset();
         FBetikDisarida = false;
+        FBetikSiniri.SetEnabled(false);
         BetikBitti(*betik, ASonuc);
         if (*canli)
             BetikKuyrugunuYurut();

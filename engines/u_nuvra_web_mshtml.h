@@ -12,7 +12,12 @@
 //   - LoadHTML: about:blank, up to 15 s for its document (dispatching events meanwhile), then
 //     document.open / write / close; without a document in time the completion is reported all the same;
 //   - scripts: JSON text of the value (as the other engines), else the text run unchanged (empty result),
-//     else a script element (empty result), else logged with an empty result; one script out at a time;
+//     else a script element (empty result), else logged with an empty result; one script out at a time. A
+//     script whose answer has not come kBetikCevapSiniriMs after it went out is completed empty (one line),
+//     and so is one whose document went away (another document became ready): the queue goes on, a late
+//     answer is ignored;
+//   - a navigation that ends without a document of its own (stopped, aborted, an HTTP 204, a download):
+//     the document still shown is ready again and the URL names it, not the navigation that never came;
 //   - window.external: __nuvraKopruMesaj from any frame raises OnWebMessageReceived with the text unchanged
 //     and the sending frame as KaynakCerceve; the bridge script offers it as chrome.webview.postMessage
 //     where the page has none, and the bridge object as window.<name> and chrome.webview.hostObjects.<name>.
@@ -121,6 +126,9 @@ private:
     void RenderKayip(int ADurum, int AKod);
     // Answers the script out in the page empty (its document went away) and goes on with the queue.
     void DisaridakiniBosBitir();
+    // A navigation brought no document: the one shown is ready again and named by the URL.
+    void GezinmeKesildi();
+    void BetikSiniriDenetimi();
 
     TTMSFNCWebBrowser& FDenetim;
     TMshtmlOrtami FOrtam;
@@ -130,6 +138,11 @@ private:
     std::deque<TNuvraBekleyenBetik> FBekleyenBetik;
     bool FBetikDisarida = false; // a script is out in the page; the next waits for its answer
     std::shared_ptr<TNuvraBekleyenBetik> FDisaridaki;
+    std::uint64_t FDisaridakiBelge = 0;    // FBelgeNesli when it went out
+    std::uint32_t FDisaridakiGonderim = 0; // tick when it went out
+    std::uint64_t FBelgeNesli = 0;         // counts the documents that became ready
+    bool FBelgeGoruldu = false;            // a document has been ready once
+    platform::TZamanlayici FBetikSiniri;
     QString FKopruAd;
     QPointer<QObject> FKopruNesne;
     bool FTamamlanmaBekliyor = false;

@@ -2,7 +2,8 @@
 // webview_navigate may go, which hosts receive tokens in start URLs and which pages teach the home server.
 // The invariants hold for any sound host rule: a path never changes what a host is, a host read once reads
 // the same when its origin is written out again, every rule that trusts a host trusts only the ecosystem's
-// own, and a token never leaves for a host outside the ecosystem.
+// own (over HTTPS, plain http only on an origin the settings name with "http://"), and a token never leaves
+// for a host outside the ecosystem.
 #include "app/EkosistemHostlari.h"
 #include "app/YerlesikAyarlar.h"
 #include "bridge/KopruGuvenligi.h"
@@ -24,6 +25,13 @@ namespace {
 const QString kSohbetKokeni = QStringLiteral("https://t.nuvrabiz.com:8443");
 const QString kToken = QStringLiteral("MTOKENq7w3");
 const QString kPellanToken = QStringLiteral("PTOKENz9k1");
+
+// The same settings with one plain-http origin named.
+TEkosistemTanimi DuzHttpTanimi() {
+    TYerlesikAyarlar y = TYerlesikAyarlar::Varsayilan(QStringLiteral("m.nuvrabiz.com"));
+    y.EkosistemAlanlari << QStringLiteral("http://t.nuvrabiz.com:8080");
+    return TEkosistemTanimi::Ayarlardan(y);
+}
 
 TUrlAyarlari Ayarlar() {
     TYerlesikAyarlar y = TYerlesikAyarlar::Varsayilan(QStringLiteral("m.nuvrabiz.com"));
@@ -86,6 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AVeri, size_t ABoyut) {
         const bool dis = DisLinkMi(url, ayar);
         const bool ekosistem = EkosistemUrlsiMi(url, ayar.Ekosistem);
         Gerekli(!(ekosistem && dis), "ekosistemin sayfasi dis link sayilmaz", url);
+        // HTTPS only, unless the settings name a plain-http origin, and then that origin alone.
+        const TWebAdresi adres = WebAdresiOku(url);
+        if (ekosistem)
+            Gerekli(adres.Sema == QLatin1String("https"), "duz http ekosistem sayilmaz", url);
+        static const TEkosistemTanimi duzTanim = DuzHttpTanimi();
+        if (adres.Sema == QLatin1String("http") && EkosistemUrlsiMi(url, duzTanim))
+            Gerekli(adres.Host == QLatin1String("t.nuvrabiz.com") && adres.EtkinPort() == 8080,
+                    "duz http yalniz adlandirilan kokende ekosistemdir", url);
         AdresKararli(url);
         KimlikUrlMi(url);
         for (int sekme = 0; sekme < 3; ++sekme)

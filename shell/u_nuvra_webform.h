@@ -193,11 +193,6 @@ public:
     void WebKopruMesajBagla(TTMSFNCWebBrowser* AWb) { FKopru->WebMesajBagla(AWb); }
     // A command JSON text, as coming from ASender's current document.
     void KopruKomutIsle(QObject* ASender, const QString& AJson) { FKopru->KomutIsle(ASender, AJson); }
-    // The reply channel: window.qzCevap(cb, json) in the messaging, social and home views, once the window
-    // has loaded. Replies are lost before that.
-    void JSCevapGonder(const QString& ACbId, const QString& AJson) override {
-        FKopru->JSCevapGonder(ACbId, AJson);
-    }
     void ProfilDurumUygula(const QString& AHarf, bool ALogin) override;
     // The native update card: filled in with the update prompts; no download runs until then.
     bool GuncelleIndirmeAktif() const override { return false; }

@@ -90,7 +90,10 @@ TEST(EkosistemHostlari, TheSettingsHostsAndTheAppDomainAreOursEverythingElseIsFo
                        {u"https://nuvra.localhost:8443/"_s, true},
                        {u"https://kim.nuvra.localhost/"_s, true},
                        {u"https://t.nuvra.localhost:9999/"_s, true},
-                       {u"http://yardim.nuvra.localhost/"_s, true},
+                       // Plain http is never ours unless the settings name the origin with "http://".
+                       {u"http://yardim.nuvra.localhost/"_s, false},
+                       {u"http://kim.nuvra.localhost:8443/"_s, false},
+                       {u"http://t.nuvra.localhost/"_s, false},
                        // Case, a trailing dot, escapes and slashes as a browser reads them.
                        {u"HTTPS://KIM.NUVRA.LOCALHOST:8443/"_s, true},
                        {u"https://kim.nuvra.localhost.:8443/"_s, true},
@@ -158,6 +161,34 @@ TEST(EkosistemHostlari, NamedHostsCarryTheirPortAndOrganisationDomainsAdmitTheir
                    });
 }
 
+// A plain-http origin counts where the settings name it with "http://", and then only for plain http on
+// its port; it lends nothing to https on that host, nor to other names under its domain.
+TEST(EkosistemHostlari, PlainHttpCountsOnlyForTheOriginsTheSettingsNameWithHttp) {
+    TYerlesikAyarlar a = TYerlesikAyarlar::Varsayilan(u"m.nuvra.localhost:8443"_s);
+    a.SohbetKokeni = u"http://t.nuvra.localhost:8080"_s;
+    a.AnaSite = u"http://nuvra.localhost"_s;
+    ASSERT_TRUE(
+        EkosistemAlanlariOku(u"nuvra.localhost, http://kim.nuvra.localhost:9000"_s, a.EkosistemAlanlari));
+    EXPECT_EQ(a.EkosistemAlanlari, (QStringList{u"nuvra.localhost"_s, u"http://kim.nuvra.localhost:9000"_s}));
+    const TEkosistemTanimi t = TEkosistemTanimi::Ayarlardan(a);
+    TabloyuDene(t, {
+                       {u"http://t.nuvra.localhost:8080/panel/chat.html"_s, true},
+                       {u"http://t.nuvra.localhost/"_s, false},
+                       {u"http://t.nuvra.localhost:8443/"_s, false},
+                       {u"http://nuvra.localhost/"_s, true},
+                       {u"http://nuvra.localhost:80/"_s, true},
+                       {u"http://nuvra.localhost:8080/"_s, false},
+                       {u"http://kim.nuvra.localhost:9000/x"_s, true},
+                       {u"http://kim.nuvra.localhost/"_s, false},
+                       {u"http://x.nuvra.localhost:9000/"_s, false},
+                       {u"http://kim.nuvra.localhost.evil.test:9000/"_s, false},
+                       // The https side is as before: the derived hosts and the domain.
+                       {u"https://kim.nuvra.localhost:8443/"_s, true},
+                       {u"https://x.nuvra.localhost/"_s, true},
+                       {u"https://t.nuvra.localhost:8080/"_s, true},
+                   });
+}
+
 TEST(EkosistemHostlari, TheLocalNetworkIsNamedApartAndNeverTheEcosystem) {
     for (const QString& u : {u"https://localhost:8080/a"_s, u"http://127.0.0.1/"_s, u"http://2130706433/"_s,
                              u"http://[::1]/"_s, u"http://192.168.1.5/"_s, u"http://10.1.2.3/"_s})
@@ -172,6 +203,7 @@ TEST(EkosistemHostlari, TheDomainSettingTakesOnlyPlainMultiLabelNames) {
     EXPECT_TRUE(EkosistemAlanlariOku(u" Acme.Example. , kurum.example"_s, alanlar));
     EXPECT_EQ(alanlar, (QStringList{u"acme.example"_s, u"kurum.example"_s}));
     for (const QString& kotu : {u"com"_s, u"acme.example:8443"_s, u"10.0.0.1"_s, u"https://acme.example"_s,
+                                u"http://acme.example/x"_s, u"http://a@acme.example"_s, u"http://"_s,
                                 u"a@acme.example"_s, u"acme.example/x"_s, u"acme .example"_s, u","_s}) {
         QStringList l{u"onceki.example"_s};
         EXPECT_FALSE(EkosistemAlanlariOku(kotu, l)) << kotu.toStdString();

@@ -107,13 +107,25 @@ protected:
             j["_cb"] = Utf8(ACb);
         return Utf8Metin(j.dump());
     }
-    // The replies so far: through the window's channel (to all views) and straight into each view.
-    QStringList KanalCevaplari() const { return FPencere.Bul(u"JSCevapGonder "_s); }
+    // The reply scripts each view has run, and all of them read back as "JSCevapGonder <cb> <json>".
     static QStringList GorunumCevaplari(TTMSFNCWebBrowser* AWb) {
         return M(AWb).ScriptMetinleri().filter(u"window.qzCevap("_s);
     }
-    std::array<QStringList, 4> HepsininCevaplari() const {
-        return {KanalCevaplari(), GorunumCevaplari(Wb(1)), GorunumCevaplari(Wb(2)), GorunumCevaplari(Wb(0))};
+    std::array<QStringList, 3> HepsininCevaplari() const {
+        return {GorunumCevaplari(Wb(1)), GorunumCevaplari(Wb(2)), GorunumCevaplari(Wb(0))};
+    }
+    QStringList KanalCevaplari() const {
+        QStringList l;
+        for (const QStringList& g : HepsininCevaplari())
+            for (const QString& betik : g) {
+                // The script passes its two values as JSON string literals: read them back as an array.
+                const qsizetype bas = betik.indexOf(u"window.qzCevap("_s) + 15;
+                const qsizetype son = betik.lastIndexOf(u"); } catch"_s);
+                const auto j = nlohmann::json::parse(Utf8(u'[' + betik.mid(bas, son - bas) + u']'));
+                l << u"JSCevapGonder "_s + Utf8Metin(j.at(0).get<std::string>()) + u' ' +
+                         Utf8Metin(j.at(1).get<std::string>());
+            }
+        return l;
     }
     int Say(const QString& AParca) const {
         int n = 0;
@@ -235,19 +247,17 @@ TEST_F(KopruDagitici, CommandRepliesWithAndWithoutTheBridgeObject) {
          uR"({"kamera":1,"mikrofon":1,"konum":1,"depolama":1,"bildirim":1,"kontak":1,"accessibility":1,)"
          uR"("ekran_kayit":1,"pil":1,"bildirim_dinleyici":1})"_s},
     };
-    // A reply goes through the window's channel (index 0), a secret one straight into the sending
-    // messaging view (index 1) alone.
+    // Every reply, secret or not, goes straight into the sending messaging view (index 0) alone.
     auto calistir = [&](const TDurum& ADurum, bool ACbIle) {
         const auto once = HepsininCevaplari();
         const QString cb = ACbIle ? u"cb-"_s + ADurum.Cmd : QString();
         EXPECT_TRUE(Komut(Wb(1), Zarf(ADurum.Cmd, ADurum.Params, cb))) << Utf8(ADurum.Cmd);
         const auto sonra = HepsininCevaplari();
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 3; ++i) {
             const QStringList yeni = sonra[i].mid(once[i].size());
-            const int beklenenYer = ADurum.Gizli ? 1 : 0;
-            if (ACbIle && ADurum.Cevap && i == beklenenYer)
-                EXPECT_EQ(yeni, QStringList{i == 0 ? u"JSCevapGonder "_s + cb + u' ' + *ADurum.Cevap
-                                                   : KopruCevapBetigi(cb, *ADurum.Cevap)})
+            if (ACbIle && ADurum.Cevap && i == 0)
+                EXPECT_EQ(yeni, QStringList{BelgeyeKopruCevapBetigi(u"https://t.nuvra.localhost"_s, cb,
+                                                                    *ADurum.Cevap)})
                     << Utf8(ADurum.Cmd) << " " << i;
             else
                 EXPECT_TRUE(yeni.isEmpty()) << Utf8(ADurum.Cmd) << " " << i;
@@ -275,14 +285,19 @@ TEST_F(KopruDagitici, CommandRepliesWithAndWithoutTheBridgeObject) {
     EXPECT_EQ(FPencere.Bul(u"TabGec"_s).first(), u"TabGec 1"_s);
     EXPECT_EQ(FPencere.Bul(u"PencereyiOneGetir"_s).size(), 2);
 
-    // izin_iste answers the permission states after its pause.
+    // izin_iste answers the permission states after its pause, and only to the document that asked.
     const auto once = HepsininCevaplari();
+    const int kanal = KanalCevaplari().size();
     Komut(Wb(1), Zarf(u"izin_iste"_s, u"kamera"_s, u"i1"_s));
     FSaat->Ilerlet(2999);
     EXPECT_EQ(HepsininCevaplari(), once);
     FSaat->Ilerlet(1);
-    EXPECT_EQ(KanalCevaplari().mid(once[0].size()),
-              QStringList{u"JSCevapGonder i1 "_s + C::IzinKopruNesnesiYok});
+    EXPECT_EQ(KanalCevaplari().mid(kanal), QStringList{u"JSCevapGonder i1 "_s + C::IzinKopruNesnesiYok});
+    Komut(Wb(1), Zarf(u"izin_iste"_s, u"kamera"_s, u"i2"_s));
+    Wb(1)->Navigate(kSohbet + u"?sonraki"_s);
+    FSaat->Ilerlet(3000);
+    EXPECT_EQ(KanalCevaplari().size(), kanal + 1) << "the view has navigated since it asked";
+    EXPECT_EQ(Say(u"[OT156-CB] cevap gonderilmedi (gonderen belge artik gosterilmiyor): cb=i2"_s), 1);
 
     // With a shell connected, a line written to the pipe is answered by what became of it, not before.
     FPencere.PipeBagli = true;
@@ -346,17 +361,71 @@ TEST_F(KopruDagitici, AFailingHandlerLogsItsLineAndRepliesItsError) {
     }
 }
 
-TEST_F(KopruDagitici, ReplyChannelSkipsAnEmptyReplyAndRunsInTheWindow) {
-    FDagitici.JSCevapGonder(u""_s, u"{}"_s);
-    FDagitici.JSCevapGonder(u"c1"_s, u""_s);
-    EXPECT_TRUE(FPencere.Bul(u"JSCalistirPublic"_s).isEmpty());
+// A reply reaches the view that asked and no other, only while that view still shows the document that
+// asked, and only when that document is one commands are taken from (a secret: one of the ecosystem).
+TEST_F(KopruDagitici, ARepliesReachOnlyTheAskingDocument) {
+    EXPECT_FALSE(CevapGonder(TCevapAdresi::Simdiki(Wb(1)), u""_s, u"{}"_s, false));
+    EXPECT_FALSE(CevapGonder(TCevapAdresi::Simdiki(Wb(1)), u"c1"_s, u""_s, false));
     EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder atlandi - cb_id veya json bos"_s), 2);
 
-    FDagitici.JSCevapGonder(u"c2"_s, u"{\"ok\":true,\"ad\":\"\u00e7\"}"_s);
-    EXPECT_EQ(FPencere.Bul(u"JSCalistirPublic"_s),
-              QStringList{u"JSCalistirPublic "_s +
-                          KopruCevapBetigi(u"c2"_s, u"{\"ok\":true,\"ad\":\"\u00e7\"}"_s)});
-    EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder cb=c2 json_len=20"_s), 1);
+    const QString ozel = u"{\"ok\":true,\"ad\":\"\u00e7\"}"_s;
+    struct {
+        const char* Ne;
+        std::function<void()> Arada; // what happens in the view between the command and its reply
+        bool Gizli;
+        bool Gider;
+        QString Satir;
+    } const durumlar[] = {
+        {"ayni belge", [] {}, false, true, u"[OT156-CB] JSCevapGonder cb=c json_len=20 (yalniz wb_nuvram)"_s},
+        {"ayni belge, gizli", [] {}, true, true, u"(yalniz wb_nuvram)"_s},
+        {"baska sayfaya gitti", [this] { Wb(1)->Navigate(u"https://dis.localhost/"_s); }, false, false,
+         u"cevap gonderilmedi (gonderen belge artik gosterilmiyor): cb=c kaynak=- gorunum=wb_nuvram"_s},
+        {"ayni adrese yeniden", [this] { Wb(1)->Reload(); }, true, false,
+         u"gonderen belge artik gosterilmiyor"_s},
+        {"kendi sayfasini yukledi", [this] { Wb(1)->LoadHTML(u"<p>x</p>"_s); }, false, false,
+         u"gonderen belge artik gosterilmiyor"_s},
+        {"render sureci bitti",
+         [this] {
+             TTMSFNCWebBrowserProcessFailedParams p;
+             p.ProcessFailedKind = TTMSFNCWebBrowserProcessFailedKind::pfkRenderProcessExited;
+             Wb(1)->DoProcessFailed(p);
+         },
+         false, false, u"gonderen belge artik gosterilmiyor"_s},
+        {"gezinme kabul edildi",
+         [this] {
+             TTMSFNCCustomWebBrowserBeforeNavigateParams p;
+             p.URL = kSosyal;
+             Wb(1)->DoBeforeNavigate(p);
+         },
+         false, false, u"gonderen belge artik gosterilmiyor"_s},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.Ne);
+        Wb(1)->Navigate(kSohbet);
+        const TCevapAdresi adres = TCevapAdresi::Simdiki(Wb(1));
+        d.Arada();
+        const auto once = HepsininCevaplari();
+        const int satir = Say(d.Satir);
+        EXPECT_EQ(CevapGonder(adres, u"c"_s, ozel, d.Gizli), d.Gider);
+        const auto sonra = HepsininCevaplari();
+        EXPECT_EQ(sonra[0].mid(once[0].size()),
+                  d.Gider ? QStringList{BelgeyeKopruCevapBetigi(u"https://t.nuvra.localhost"_s, u"c"_s, ozel)}
+                          : QStringList{});
+        EXPECT_EQ(sonra[1], once[1]);
+        EXPECT_EQ(sonra[2], once[2]);
+        EXPECT_EQ(Say(d.Satir), satir + 1);
+    }
+
+    // The document that asked is still shown but commands are not taken from it: a foreign page, or a
+    // local page for a secret.
+    Wb(1)->Navigate(u"https://dis.localhost/"_s);
+    EXPECT_FALSE(CevapGonder(TCevapAdresi::Simdiki(Wb(1)), u"d1"_s, ozel, false));
+    Wb(1)->LoadHTML(u"<p>kendi</p>"_s);
+    Wb(1)->SetURL(u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s); // as a real engine shows it
+    EXPECT_TRUE(CevapGonder(TCevapAdresi::Simdiki(Wb(1)), u"d2"_s, ozel, false));
+    EXPECT_FALSE(CevapGonder(TCevapAdresi::Simdiki(Wb(1)), u"d3"_s, ozel, true));
+    EXPECT_EQ(KanalCevaplari().filter(u"JSCevapGonder d"_s), QStringList{u"JSCevapGonder d2 "_s + ozel});
+    EXPECT_FALSE(CevapGonder(TCevapAdresi::Simdiki(nullptr), u"d4"_s, ozel, false));
 }
 
 TEST_F(KopruDagitici, KeyboardStateReachesTheWindow) {
@@ -471,7 +540,7 @@ TEST_F(KopruDagitici, CommandsFromForeignFramesAreDroppedWithOneLine) {
     Komut(Wb(1), zarf, u"https://s.nuvra.localhost:9"_s);
     Mesaj(Wb(1), zarf);
     Komut(Wb(1), zarf, u"data:text/html;charset=UTF-8,%3Cp%3Ekendi%3C%2Fp%3E"_s);
-    EXPECT_EQ(KanalCevaplari().mid(once[0].size()).size(), 3);
+    EXPECT_EQ(GorunumCevaplari(Wb(1)).size() - once[0].size(), 3);
 }
 
 // The bridge object's calls pass the same rule in every view: a document of a foreign host is refused
@@ -518,7 +587,8 @@ TEST_F(KopruDagitici, SecretRepliesGoOnlyToAnEcosystemPageOfTheSender) {
     Komut(Wb(1), Zarf(u"pellan_token_oku"_s, {}, u"p2"_s));
     ASSERT_EQ(GorunumCevaplari(Wb(1)).size(), 1);
     EXPECT_TRUE(GorunumCevaplari(Wb(1)).first().contains(u"gizli-erisim"_s));
-    EXPECT_TRUE(KanalCevaplari().isEmpty());
+    EXPECT_TRUE(GorunumCevaplari(Wb(0)).isEmpty());
+    EXPECT_TRUE(GorunumCevaplari(Wb(2)).isEmpty());
     EXPECT_EQ(Say(u"(yalniz wb_nuvram)"_s), 1);
     EXPECT_EQ(Say(u"gizli-erisim"_s), 0);
 }

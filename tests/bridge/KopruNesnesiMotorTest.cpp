@@ -71,7 +71,8 @@ protected:
         FHttp.SayfaEkle("/alt", kKomutCalistiranCerceve);
         ASSERT_TRUE(FHttp.Baslat());
         // The ecosystem of these tests: the hosts of m.nuvra.localhost on the test server's port.
-        FAyarlar.emplace(FAyarKlasoru.path(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.nuvra.localhost"_s)));
+        FAyarlar.emplace(FAyarKlasoru.path(),
+                         TTestAyarlari::DuzHttpEvSunucusu(FHttp.Host(u"m.nuvra.localhost"_s)));
     }
 
     void TearDown() override {

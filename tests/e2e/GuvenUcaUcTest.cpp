@@ -8,9 +8,12 @@
 // same run goes on the Chromium engine (tests/CMakeLists.txt registers GuvenUcaUc.Chromium).
 
 #include "bridge/FormKodlama.h"
+#include "fixtures/GeciciKlasor.h"
 #include "fixtures/PencereTesti.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/UcaUcOrtami.h"
+#include "fixtures/YerelHttp.h"
+#include "platform/DosyaSecici.h"
 #include "platform/KabukAc.h"
 #include "session/PellanOturum.h"
 #include "session/uMatrixGlobal.h"
@@ -122,6 +125,76 @@ TEST(GuvenUcaUc, ForeignFramesLookAlikeHostsAndAForeignHomeServerGetNothing) {
     EXPECT_EQ(Deger(f->wb_nuvra, u"document.querySelectorAll('iframe').length > 0"_s), u"true"_s);
     EXPECT_EQ(MatrixGlobal().PellanAccessToken, jwt);
     EXPECT_TRUE(tarayici.Acilanlar.isEmpty()) << tarayici.Acilanlar.join(u' ').toStdString();
+
+    // Replies go to the asking document alone. With a loopback page in the social view (loopback pages load
+    // inside) and the foreign frame still in the home page, the home page's file pick, permission states and
+    // tokens reach the home page and no other.
+    TYerelHttp http;
+    http.SayfaEkle("/yerel", "<title>yerel</title><body>yerel</body>");
+    // A page that asks for the tokens by a posted command and by a bridge URL.
+    http.SayfaEkle("/duz-komut", "<script>var z = JSON.stringify({cmd: 'pellan_token_oku', _cb: 'duz'});"
+                                 "try { chrome.webview.postMessage(JSON.parse(z)); } catch (e) {}"
+                                 "location.href = 'qzbridge://' + encodeURIComponent(z);</script>");
+    ASSERT_TRUE(http.Baslat());
+    const QString yerel = http.Url(u"/yerel"_s, u"localhost"_s);
+    f->wb_nuvras->Navigate(yerel);
+    ASSERT_TRUE(SayfadaBekle(f->wb_nuvras, u"location.href"_s, u"\""_s + yerel + u"\""_s)) << o.LogSonu(40);
+    ASSERT_EQ(Deger(f->wb_nuvras, kCevapKaydi), u"1"_s);
+    TGeciciKlasor dosyalar;
+    const QString secilen = dosyalar.Yaz(u"secilen.txt"_s, "gizli-dosya-icerigi");
+    const platform::TDosyaSecici oncekiSecici =
+        platform::DosyaSeciciAyarla([&](const QString&, const QString&) { return secilen; });
+    const int cevaplar = o.SatirSayisi();
+    for (const char* komut : {"dosya_sec", "izin_durumlari", "pellan_token_oku"})
+        Deger(f->wb_nuvra, u"location.href = 'qzbridge://' + encodeURIComponent(JSON.stringify({cmd: '"_s +
+                               QString::fromLatin1(komut) + u"', _cb: 'ev-"_s + QString::fromLatin1(komut) +
+                               u"'})); 1"_s);
+    for (const char* komut : {"dosya_sec", "izin_durumlari", "pellan_token_oku"})
+        ASSERT_TRUE(
+            o.SatirBekle(u"[OT156-CB] JSCevapGonder cb=ev-"_s + QString::fromLatin1(komut), cevaplar, 30s))
+            << komut << "\n"
+            << o.LogSonu(40);
+    platform::DosyaSeciciAyarla(oncekiSecici);
+    const QString evKaydi = Deger(f->wb_nuvra, u"JSON.stringify(window.__kayit)"_s);
+    const QString dosyaB64 = QString::fromLatin1(QByteArray("gizli-dosya-icerigi").toBase64());
+    EXPECT_TRUE(evKaydi.contains(dosyaB64)) << evKaydi.toStdString();
+    EXPECT_TRUE(evKaydi.contains(u"ev-izin_durumlari"_s)) << evKaydi.toStdString();
+    EXPECT_TRUE(evKaydi.contains(jwt.section(u'.', 2))) << evKaydi.toStdString();
+    for (TTMSFNCWebBrowser* wb : {f->wb_nuvram, f->wb_nuvras}) {
+        const QString kayit = Deger(wb, u"JSON.stringify(window.__kayit)"_s);
+        EXPECT_FALSE(kayit.contains(u"ev-"_s))
+            << wb->objectName().toStdString() << ": " << kayit.toStdString();
+        EXPECT_FALSE(kayit.contains(dosyaB64) || kayit.contains(jwt.section(u'.', 2)))
+            << wb->objectName().toStdString();
+    }
+    EXPECT_EQ(o.Say(u"(yalniz wb_nuvra)"_s, cevaplar), 3) << o.LogSonu(40);
+
+    // A plain-http page under the app domain is no page of the ecosystem: a view does not load it (the
+    // system browser gets it), and framed in the home page its commands are refused and answered nothing.
+    const QString duzHttp = http.Url(u"/yerel"_s, u"x."_s + eko.Alan());
+    const int duz = o.SatirSayisi();
+    f->wb_nuvras->Navigate(duzHttp);
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return tarayici.Acilanlar.contains(duzHttp); }, 30s))
+        << o.LogSonu(40);
+    EXPECT_EQ(Deger(f->wb_nuvras, u"location.href"_s), u"\""_s + yerel + u"\""_s);
+    // One line, then repeats of the same source summed up (the refusal line without the member's name).
+    const QString duzRed = u"[OT137s-KOPRU-KAYNAK] "_s;
+    const QString duzKaynak = u"reddedildi (ekosistem disi kaynak): http://x."_s + eko.Alan() + u":"_s +
+                              QString::number(http.Port()) + u" gorunum=wb_nuvra"_s;
+    Deger(f->wb_nuvra, u"var d = document.createElement('iframe'); d.src = '"_s +
+                           http.Url(u"/duz-komut"_s, u"x."_s + eko.Alan()) +
+                           u"'; document.body.appendChild(d); 1"_s);
+    // Its posted command and its bridge URL.
+    const auto duzRedSayisi = [&] {
+        int n = 0;
+        for (const QString& satir : o.Log().Satirlar().mid(duz))
+            n += satir.contains(duzRed) && satir.contains(duzKaynak) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(QtUygulamasi::Bekle([&] { return duzRedSayisi() >= 2; }, 30s)) << o.LogSonu(40);
+    EXPECT_EQ(o.Say(u"[OT156-CB] JSCevapGonder cb=duz"_s, duz), 0);
+    EXPECT_EQ(o.Say(u"[OT137d-URLscheme] cmd=pellan_token_oku"_s, duz), 0);
+    EXPECT_FALSE(Deger(f->wb_nuvra, u"JSON.stringify(window.__kayit)"_s).contains(u"\"duz"_s));
 
     // A link to a look-alike of the identity host, and a popup of it: the system browser, never loaded.
     ASSERT_TRUE(eko.SayaclariSifirla());

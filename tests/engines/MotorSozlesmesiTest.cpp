@@ -6,13 +6,17 @@
 
 #include "app/EkosistemHostlari.h"
 #include "app/YerlesikAyarlar.h"
+#include "base/UrlLogFormu.h"
 #include "base/Utf8.h"
 #include "bridge/KopruNesnesi.h"
 #include "engines/BetikSonucDurumlari.h"
+#include "engines/VarsayilanMotorBetigi.h"
 #include "fixtures/TestSunucusu.h"
 #include "fixtures/YerelHttp.h"
 #include "session/uMatrixGlobal.h"
 
+#include <QMouseEvent>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -224,6 +228,8 @@ TEST_P(MotorSozlesmesi, KopruNesnesininGizliUyeleriYalnizEkosistemBelgesine) {
     });
     ASSERT_TRUE(http.Baslat());
     TYerlesikAyarlar ayar = TYerlesikAyarlar::Varsayilan(http.Host(u"m.localhost"_s));
+    // The test server has no TLS: its identity host is named as a plain-http origin.
+    ASSERT_TRUE(EkosistemAlanlariOku(u"http://"_s + http.Host(u"kim.localhost"_s), ayar.EkosistemAlanlari));
     const TEkosistemTanimi tanim = TEkosistemTanimi::Ayarlardan(ayar);
     MatrixGlobal() = TMatrixGlobal();
     MatrixGlobal().PellanAccessToken = u"gizli-erisim-5"_s;
@@ -244,6 +250,131 @@ TEST_P(MotorSozlesmesi, KopruNesnesininGizliUyeleriYalnizEkosistemBelgesine) {
     EXPECT_EQ(Utf8(FMesajlar[2].second), "{\"cerceve\":\"yok\"}");
     MatrixGlobal() = TMatrixGlobal();
     FWb->RemoveBridge(u"qzNative"_s);
+}
+
+// A bridge URL counts only when the main frame's own document started the navigation. A foreign frame that
+// sends the top there after a real click (the user activation a cross-origin frame needs for that) is
+// refused with one line in every form and never reaches the shell; the main document's own navigation to
+// the same URL is caught and names it.
+TEST_P(MotorSozlesmesi, YabanciCerceveTiklamaylaTepeyiKopruUrlsineGonderemez) {
+    TYerelHttp http;
+    http.SayfaEkle("/ana", "<title>ana</title><body style='margin:0'>ana</body>");
+    // One click anywhere in this frame sends the top to the URL in its fragment.
+    http.SayfaEkle("/tik",
+                   "<body style='margin:0'><div id=d style='position:fixed;inset:0'>d</div><script>"
+                   "document.getElementById('d').onclick = () => {"
+                   " top.location.href = decodeURIComponent(location.hash.slice(1)); };</script></body>");
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    FIptal = [](const QString& AUrl) { return KopruUrlMu(AUrl); };
+    ASSERT_TRUE(Baslat());
+    FWb->resize(400, 400);
+    const QString ana = http.Url(u"/ana"_s);
+    ASSERT_TRUE(Git(ana));
+    QWebEngineView* gorunum = Tarif().Gorunum(*FWb);
+    ASSERT_NE(gorunum, nullptr);
+    const QString reddi =
+        Tarif().LogOneki() + u"ana cercevede kopru URL'si reddedildi - gezinmeyi ana belge baslatmadi: "_s;
+    const auto reddedilenler = [&] { return FLog.Satirlar().filter(reddi); };
+    const QString bicimler[] = {u"qzbridge://%7B%22cmd%22%3A%22tepe1%22%7D"_s,
+                                http.Url(u"/__qz/?p=%7B%22cmd%22%3A%22tepe2%22%7D"_s),
+                                u"https://qzbridge.invalid/?p=%7B%22cmd%22%3A%22tepe3%22%7D"_s};
+    int no = 0;
+    for (const QString& url : bicimler) {
+        SCOPED_TRACE(Y(url));
+        const QString cerceve = http.Url(u"/tik"_s, u"yabanci.localhost"_s) + u'#' +
+                                QString::fromLatin1(QUrl::toPercentEncoding(url));
+        ASSERT_EQ(
+            Y(Calistir(u"document.querySelectorAll('iframe').forEach(e => e.remove());"
+                       u" window.yuklendi = false; const f = document.createElement('iframe');"
+                       u" f.style.cssText = 'position:fixed;left:0;top:0;width:320px;height:320px;border:0';"
+                       u" f.onload = () => { window.yuklendi = true; }; f.src = '"_s +
+                       cerceve + u"'; document.body.appendChild(f); 1"_s)),
+            "1");
+        ASSERT_TRUE(Bekle([&] { return Calistir(u"window.yuklendi"_s) == u"true"_s; }));
+        const qsizetype once = FOnceGezinme.size();
+        const qsizetype reddedilen = reddedilenler().size();
+        QWidget* hedef = gorunum->focusProxy() ? gorunum->focusProxy() : gorunum;
+        for (QEvent::Type tur : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent olay(tur, QPointF(100, 100), hedef->mapToGlobal(QPointF(100, 100)), Qt::LeftButton,
+                             tur == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(hedef, &olay);
+        }
+        ASSERT_TRUE(Bekle([&] { return reddedilenler().size() > reddedilen; }));
+        EXPECT_EQ(reddedilenler().size(), reddedilen + 1);
+        EXPECT_EQ(Y(reddedilenler().back().mid(reddedilenler().back().indexOf(reddi) + reddi.size())),
+                  Y(url.startsWith(u"qzbridge:"_s) ? u"(okunamayan adres)"_s : UrlLogFormu(url)));
+        EXPECT_EQ(Y(Calistir(u"location.href"_s)), Y(u"\""_s + ana + u"\""_s));
+        EXPECT_EQ(Y(FOnceGezinme.mid(once)), Y(QStringList())) << "the command never reaches the shell";
+
+        Calistir(u"location.href = '"_s + url + u"'; 1"_s);
+        ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() > once; }));
+        EXPECT_EQ(Y(FOnceGezinme.mid(once)), Y(QStringList{url}));
+        EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(ana));
+        ++no;
+    }
+    EXPECT_EQ(no, 3);
+    EXPECT_EQ(http.Sayi("/__qz/"), 0);
+}
+
+// A navigation that was accepted and then stopped leaves the document still shown as the source of what
+// follows: the view's URL names it, its scripts run again, and its bridge URLs and messages name it.
+TEST_P(MotorSozlesmesi, DurdurulanGezinmedenSonraKaynakGosterilenBelgedir) {
+    TYerelHttp http;
+    http.SayfaEkle("/a", "<title>a</title>");
+    http.YavasSayfaEkle("yavas");
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    FIptal = [](const QString& AUrl) { return KopruUrlMu(AUrl); };
+    ASSERT_TRUE(Baslat());
+    const QString a = http.Url(u"/a"_s);
+    ASSERT_TRUE(Git(a));
+    // The page starts a navigation to another host; the server holds it, and it is stopped.
+    const QString yavas = http.Url(u"/yavas"_s, u"kim.localhost"_s);
+    Calistir(u"setTimeout(() => { location.href = '"_s + yavas + u"'; }, 0); 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.contains(yavas) && http.Sayi("/yavas") > 0; }));
+    FWb->StopLoading();
+    ASSERT_TRUE(Bekle([&] { return !Tarif().BelgeYukleniyor(*FWb); }));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"a\""_s));
+    EXPECT_EQ(Y(FWb->GetURL()), Y(a));
+    const qsizetype once = FOnceGezinme.size();
+    Calistir(u"location.href = 'qzbridge://sonra'; 1"_s);
+    ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() > once; }));
+    EXPECT_EQ(Y(FOnceGezinme.back()), Y(u"qzbridge://sonra"_s));
+    EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(a));
+    http.Birak();
+}
+
+// The view answers its next script after a script whose answer was lost (its document was replaced by a
+// cross-site one while the script kept the page busy) and after a navigation that brought no document
+// (HTTP 204), which leaves the document shown and the URL naming it.
+TEST_P(MotorSozlesmesi, KayipCevaptanVe204GezinmesindenSonraSiradakiBetikCevaplanir) {
+    TYerelHttp http;
+    http.SayfaEkle("/a", "<title>a</title>");
+    http.SayfaEkle("/b", "<title>b</title>");
+    http.Sunucu().Get("/bos",
+                      [](const httplib::Request&, httplib::Response& AYanit) { AYanit.status = 204; });
+    ASSERT_TRUE(http.Baslat());
+    Kur();
+    ASSERT_TRUE(Baslat());
+    const QString a = http.Url(u"/a"_s);
+    ASSERT_TRUE(Git(a));
+
+    auto& ilk = FSon;
+    FWb->ExecuteJavaScript(u"const t0 = Date.now(); while (Date.now() - t0 < 1500) {} 'mesgul'"_s,
+                           [&](const QString& AS) { ilk = AS; });
+    const QString b = http.Url(u"/b"_s, u"yabanci.localhost"_s);
+    FWb->Navigate(b);
+    ASSERT_TRUE(Bekle([&] { return !FTamamlanan.empty() && FTamamlanan.back().Url == b; }));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"b\""_s));
+    EXPECT_TRUE(ilk.has_value()) << "the lost script was completed before the next one ran";
+
+    const size_t tamam = FTamamlanan.size();
+    FWb->Navigate(http.Url(u"/bos"_s, u"yabanci.localhost"_s));
+    ASSERT_TRUE(Bekle([&] { return http.Sayi("/bos") > 0 && !Tarif().BelgeYukleniyor(*FWb); }));
+    EXPECT_EQ(Y(Calistir(u"document.title"_s)), Y(u"\"b\""_s));
+    EXPECT_EQ(Y(FWb->GetURL()), Y(b));
+    EXPECT_EQ(FTamamlanan.size(), tamam);
 }
 
 // Every posted value arrives as JSON text with the document's URL as its Source; KaynakCerceve is the

@@ -32,7 +32,15 @@ public:
         return Belge;
     }
     QString KonumUrl() const override { return {}; }
-    void ExecScript(const QString& ABetik, TBetikCevabi ACevap) override { Asama(u"exec"_s, ABetik, ACevap); }
+    QString GosterilenUrl() const override { return Gosterilen; }
+    void ExecScript(const QString& ABetik, TBetikCevabi ACevap) override {
+        if (Sakla) {
+            Asamalar << u"exec:"_s + ABetik;
+            Saklanan.push_back(std::move(ACevap)); // its answer never comes
+            return;
+        }
+        Asama(u"exec"_s, ABetik, ACevap);
+    }
     void GecBagliExecScript(const QString& ABetik, TBetikCevabi ACevap) override {
         Asama(u"gecbagli"_s, ABetik, ACevap);
     }
@@ -52,8 +60,11 @@ public:
     }
 
     QString Durum;
+    QString Gosterilen;
     bool Belge = false;
     bool Menu = true;
+    bool Sakla = false;
+    std::vector<TBetikCevabi> Saklanan;
     QStringList Gidilen, Yazilan, Asamalar;
     QMap<QString, std::pair<bool, QString>> Cevaplar;
 };
@@ -116,6 +127,61 @@ TEST_F(MshtmlMotor, APageThatNeverCompletesEndsThePollAt30Seconds) {
     FSaat->Ilerlet(100);
     EXPECT_EQ(olaylar.size(), 2);
     EXPECT_EQ(FMotor->GetURL(), u"http://127.0.0.1:1/b"_s);
+}
+
+// A script whose answer never comes is completed empty after 60 s, one whose document went away as soon as
+// the next document is ready, and a navigation that brings no document leaves the shown one ready and
+// named: in every case the view's next script runs.
+TEST_F(MshtmlMotor, ALostAnswerOrANavigationWithoutADocumentNeverStopsTheScripts) {
+    const QString a = u"http://127.0.0.1:1/a"_s, b = u"http://127.0.0.1:1/b"_s, c = u"http://127.0.0.1:1/c"_s;
+    FMotor->Navigate(a);
+    ASSERT_NE(FKonak, nullptr);
+    FKonak->Durum = u"complete"_s;
+    FKonak->OnOnceGezinme(a);
+    FKonak->OnBelgeTamam(a, true, 0);
+    ASSERT_TRUE(FMotor->BelgeHazir());
+
+    QStringList sira;
+    const auto betik = [&](const QString& AAd) {
+        FMotor->ExecuteJavaScript(
+            AAd, [&sira, AAd](const QString& AS) { sira << AAd + u"="_s + AS; }, [&sira] { sira << u"z"_s; });
+    };
+    FKonak->Sakla = true;
+    betik(u"bir"_s);
+    betik(u"iki"_s);
+    FSaat->Ilerlet(59000);
+    EXPECT_TRUE(sira.isEmpty());
+    EXPECT_EQ(FKonak->Asamalar, QStringList{u"exec:bir"_s});
+    FSaat->Ilerlet(1000);
+    EXPECT_EQ(sira, (QStringList{u"bir="_s, u"z"_s}));
+    EXPECT_EQ(FKonak->Asamalar, (QStringList{u"exec:bir"_s, u"exec:iki"_s}));
+    EXPECT_EQ(FLog.Satirlar().filter(u"[MSHTML] betik sonucu gelmedi - bos sonucla tamamlandi"_s).size(), 1);
+
+    // "iki" is out in a when b replaces it.
+    FKonak->OnOnceGezinme(b);
+    FKonak->OnBelgeTamam(b, true, 0);
+    EXPECT_EQ(sira.mid(2), (QStringList{u"iki="_s, u"z"_s}));
+    EXPECT_EQ(FLog.Satirlar().filter(u"[MSHTML] betigin belgesi gitti - bos sonucla tamamlandi"_s).size(), 1);
+    FKonak->Saklanan.front()(true, u"\"gec\""_s); // a late answer is ignored
+    EXPECT_EQ(sira.size(), 4);
+
+    // A navigation to c that brings no document (an HTTP 204): b stays, ready, and named.
+    FKonak->Sakla = false;
+    FKonak->Cevaplar[u"exec"_s] = {true, u"\"b\""_s};
+    FKonak->Gosterilen = b;
+    FKonak->OnOnceGezinme(c);
+    EXPECT_FALSE(FMotor->BelgeHazir());
+    betik(u"uc"_s);
+    EXPECT_EQ(sira.size(), 4);
+    FKonak->OnGezinmeKesildi();
+    EXPECT_TRUE(FMotor->BelgeHazir());
+    EXPECT_EQ(sira.mid(4), (QStringList{u"uc=\"b\""_s, u"z"_s}));
+    EXPECT_EQ(FMotor->GetURL(), b);
+    EXPECT_EQ(FLog.Satirlar()
+                  .filter(u"[MSHTML] gezinme belge getirmeden bitti - gosterilen belge kaldi: "_s + b)
+                  .size(),
+              1);
+    EXPECT_FALSE(FMotor->BetikDisarida());
 }
 
 TEST_F(MshtmlMotor, LoadHtmlWaitsForTheFirstDocumentAndGivesUpAt15Seconds) {

@@ -461,24 +461,20 @@ TEST_F(KopruCerceveleri, HerBicimHerCerceveBirKezVeGonderenCerceveyle) {
     EXPECT_EQ(FHttp.Sayi("/alt"), 2);
     EXPECT_EQ(Y(ReddedilenAltKopruler()), Y(QStringList()));
 
-    // The handler decides for the main frame's own navigation requests only: with one that lets everything
-    // through, a sub-frame's bridge URL still never loads, the main frame's does.
+    // With a handler that lets everything through, a bridge URL still never loads, from no frame: each is
+    // caught in the page that started it.
     FIptal = {};
     const QString gec = FHttp.Url(u"/__qz/?p=gec"_s);
     for (TCerceve cerceve : {AyniKaynak, Ana}) {
         const qsizetype once = FOnceGezinme.size();
         Yap(cerceve, u"location.href = '"_s + gec + u"'"_s);
         ASSERT_TRUE(Bekle([&] { return FOnceGezinme.size() > once; }));
+        ASSERT_TRUE(SonaKadarBekle(cerceve));
         EXPECT_EQ(Y(FOnceGezinme.back()), Y(gec));
         EXPECT_EQ(Y(FGezinmeKaynaklari.back()), Y(Kaynak(cerceve)));
-        if (cerceve == AyniKaynak) {
-            ASSERT_TRUE(SonaKadarBekle(cerceve));
-            EXPECT_EQ(FHttp.Sayi("/__qz/"), 0);
-        }
     }
-    ASSERT_TRUE(Bekle([&] { return FTamamlanan.size() == 2; }));
-    EXPECT_EQ(Y(FTamamlanan.back().Url), Y(gec));
-    EXPECT_EQ(FHttp.Sayi("/__qz/"), 1);
+    EXPECT_EQ(FTamamlanan.size(), 1u);
+    EXPECT_EQ(FHttp.Sayi("/__qz/"), 0);
 }
 
 TEST_F(KopruCerceveleri, AnaCercevedeAyniBelgeGezinmesiBirKezYakalanir) {

@@ -2,7 +2,9 @@
 // three views on pages of ecosystem hosts (t., s., kim. under localhost) served over loopback. Pages send
 // commands as bridge URLs and as posted messages; the replies are read back from the pages.
 
+#include "app/EkosistemHostlari.h"
 #include "base/Utf8.h"
+#include "bridge/KopruCevaplari.h"
 #include "bridge/u_nuvram_masaustu_kopru.h"
 #include "engines/VarsayilanMotor.h"
 #include "engines/WebProfili.h"
@@ -72,7 +74,7 @@ protected:
             });
         ASSERT_TRUE(FHttp.Baslat());
         // The ecosystem of these tests: the hosts of m.localhost on the test server's port.
-        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
+        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::DuzHttpEvSunucusu(FHttp.Host(u"m.localhost"_s)));
     }
 
     void TearDown() override {
@@ -152,16 +154,23 @@ protected:
     std::unique_ptr<Tf_nuvra_webform> F;
 };
 
-TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedInAllThreeViews) {
+TEST_F(AnaPencereKopruMotor, BridgeUrlCommandsAreCancelledAndRepliedToTheSenderOnly) {
     ASSERT_TRUE(Kur());
     const QString sohbet = FHttp.Url(u"/sayfa"_s, u"t.localhost"_s);
 
-    // qzbridge:// with a callback id: cancelled, and all three pages hear ("c1", "{\"ok\":false}").
+    // qzbridge:// with a callback id: cancelled, and only the sending page hears ("c1", "{\"ok\":false}").
     Calistir(F->wb_nuvram, KopruKomutu("{cmd: 'voip_yerel_cagri', _cb: 'c1'}"));
     ASSERT_TRUE(SatirBekle(u"[OT156-CB] JSCevapGonder cb=c1 json_len=12"_s));
     const nlohmann::json beklenen = nlohmann::json::array({nlohmann::json::array({"c1", "{\"ok\":false}"})});
-    for (TTMSFNCWebBrowser* wb : {F->wb_nuvram, F->wb_nuvras, F->wb_nuvra})
-        EXPECT_EQ(Cevaplar(wb), beklenen) << Utf8(wb->objectName());
+    EXPECT_EQ(Cevaplar(F->wb_nuvram), beklenen);
+    for (TTMSFNCWebBrowser* wb : {F->wb_nuvras, F->wb_nuvra})
+        EXPECT_EQ(Cevaplar(wb), nlohmann::json::array()) << Utf8(wb->objectName());
+    // The reply script checks the page's origin when it runs: in a document of another origin it is silent.
+    Calistir(F->wb_nuvram, BelgeyeKopruCevapBetigi(u"http://baska.localhost"_s, u"o1"_s, u"{}"_s) + u"; 1"_s);
+    Calistir(F->wb_nuvram,
+             BelgeyeKopruCevapBetigi(WebAdresiOku(sohbet).Koken(), u"o2"_s, u"{}"_s) + u"; 1"_s);
+    EXPECT_EQ(Cevaplar(F->wb_nuvram).back(), nlohmann::json::array({"o2", "{}"}));
+    EXPECT_EQ(Cevaplar(F->wb_nuvram).size(), 2u);
     EXPECT_EQ(Utf8(Konum(F->wb_nuvram)), Utf8(u"\""_s + sohbet + u"\""_s));
 
     // "/__qz/" without "?p=": cancelled and ignored.

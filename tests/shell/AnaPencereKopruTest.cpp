@@ -2,6 +2,7 @@
 // the dispatcher, its replies reach the views, the window's handlers answer the commands. The dispatcher's
 // own rules are tested against a fake window (tests/bridge/KopruDagiticiTest.cpp). Time is virtual.
 
+#include "app/EkosistemHostlari.h"
 #include "app/YerlesikAyarlar.h"
 #include "base/Utf8.h"
 #include "bridge/FormKodlama.h"
@@ -111,42 +112,14 @@ protected:
     std::unique_ptr<Tf_nuvra_webform> F;
 };
 
-TEST_F(AnaPencereKopru, ReplyChannelWaitsForTheFirstLoadAndServesMessagingSocialHome) {
-    F = std::make_unique<Tf_nuvra_webform>();
-    F->show();
-    FSaat->Ilerlet(50);
-    QStringList sira;
-    for (TTMSFNCWebBrowser* wb : {F->wb_nuvra, F->wb_nuvram, F->wb_nuvras})
-        M(wb).Yanitlayici = [&sira, ad = wb->objectName()](const QString& AS) -> std::optional<QString> {
-            if (AS.contains(u"window.qzCevap("_s))
-                sira << ad;
-            return u"null"_s;
-        };
-    F->JSCevapGonder(u"c0"_s, KopruCevap::Tamam);
-    EXPECT_TRUE(sira.isEmpty()) << "nothing runs before the first load";
-
-    M(F->wb_nuvram).GezinmeTamam(u"data:text/html,splash"_s);
-    F->JSCevapGonder(u""_s, u"{}"_s);
-    F->JSCevapGonder(u"c1"_s, u""_s);
-    EXPECT_TRUE(sira.isEmpty());
-    EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder atlandi - cb_id veya json bos"_s), 2);
-
-    F->JSCevapGonder(u"c2"_s, u"{\"ok\":true,\"ad\":\"\u00e7\"}"_s);
-    EXPECT_EQ(sira, (QStringList{u"wb_nuvram"_s, u"wb_nuvras"_s, u"wb_nuvra"_s}));
-    EXPECT_EQ(
-        Utf8(Cevaplar(F->wb_nuvra).last()),
-        R"(try { if(typeof window.qzCevap==='function') window.qzCevap("c2", "{\"ok\":true,\"ad\":\"\u00e7\"}"); })"
-        R"( catch(e){ console.error('[qzCevap]', e); })");
-    EXPECT_EQ(Say(u"[OT156-CB] JSCevapGonder cb=c2 json_len=20"_s), 1);
-}
-
 TEST_F(AnaPencereKopru, KeyboardStateReachesTheWindowHandlers) {
     Tf_nuvra_webform& f = Pencere();
     Komut(f.wb_nuvram,
           Zarf(u"klavye_durum_degisti"_s, uR"({"acik":true,"klavye":300,"dpr":1.5})"_s, u"k1"_s));
     EXPECT_EQ(Say(u"[OT316_KALICI-URLscheme] acik=True kbCss=300 ih=0 dpr=1.5"_s), 1);
     EXPECT_EQ(Say(u"[OT316_KALICI-KLAVYE-AC] FMX Bounds.Height(ham): 450"_s), 1);
-    EXPECT_EQ(Cevaplar(f.wb_nuvram).last(), KopruCevapBetigi(u"k1"_s, KopruCevap::Tamam));
+    EXPECT_EQ(Cevaplar(f.wb_nuvram).last(),
+              BelgeyeKopruCevapBetigi(u"https://t.nuvra.localhost"_s, u"k1"_s, KopruCevap::Tamam));
 
     Komut(f.wb_nuvram, Zarf(u"klavye_durum_degisti"_s, uR"({"acik":"0"})"_s, {}));
     EXPECT_EQ(Say(u"[OT316_KALICI-KLAVYE-KAP] Klavye gizlendi"_s), 1);
@@ -185,10 +158,12 @@ TEST_F(AnaPencereKopru, BridgeObjectCallsPassTheCommandSourceRule) {
     EXPECT_EQ(Say(u"gizli"_s), 0);
 }
 
-// A command from any view, by bridge URL or posted message, reaches the dispatcher: a reply is heard in all
-// three views, a secret one only in the sending view; a foreign link leaves for the user's browser.
+// A command from any view, by bridge URL or posted message, reaches the dispatcher: its reply, secret or
+// not, is heard in the sending view only; a foreign link leaves for the user's browser.
 TEST_F(AnaPencereKopru, EveryViewsCommandsReachTheDispatcherAndItsRepliesTheViews) {
     Tf_nuvra_webform& f = Pencere();
+    f.wb_nuvra->Navigate(u"https://kim.nuvra.localhost/x/x2kimlik/web/panel/nuvra_anasayfa.html"_s);
+    const TTMSFNCWebBrowser* const sira[] = {f.wb_nuvram, f.wb_nuvras, f.wb_nuvra}; // HepsininCevaplari
     for (TTMSFNCWebBrowser* wb : {f.wb_nuvra, f.wb_nuvram, f.wb_nuvras}) {
         SCOPED_TRACE(Utf8(wb->objectName()));
         const auto once = HepsininCevaplari();
@@ -199,7 +174,10 @@ TEST_F(AnaPencereKopru, EveryViewsCommandsReachTheDispatcherAndItsRepliesTheView
             EXPECT_TRUE(Komut(wb, Zarf(u"voip_yerel_cagri"_s, {}, cb)));
         const auto sonra = HepsininCevaplari();
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(sonra[i].mid(once[i].size()), QStringList{KopruCevapBetigi(cb, KopruCevap::Olmadi)});
+            EXPECT_EQ(sonra[i].mid(once[i].size()),
+                      sira[i] == wb ? QStringList{BelgeyeKopruCevapBetigi(WebAdresiOku(wb->GetURL()).Koken(),
+                                                                          cb, KopruCevap::Olmadi)}
+                                    : QStringList{});
     }
 
     MatrixGlobal().PellanAccessToken = u"gizli-erisim"_s;

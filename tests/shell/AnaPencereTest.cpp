@@ -168,6 +168,7 @@ TEST_F(AnaPencere, TabButtonsNeedSignInForMessagingAndSocialAndReloadTheActiveTa
 
 TEST_F(AnaPencere, ShowingATabWithAnActionHandsTheParsedParametersToItsPage) {
     auto f = Baslat();
+    f->wb_nuvram->SetURL(QStringLiteral("https://t.nuvrabiz.com/panel/chat.html"));
     const int onceki = M(f->wb_nuvram).ScriptMetinleri().size();
     f->nuvram_goster(QStringLiteral(R"({"oda_id":"!oda:m.nuvra.localhost"})"));
     EXPECT_EQ(f->AktifTab(), 1);
@@ -211,10 +212,22 @@ TEST_F(AnaPencere, AllViewsRunnerWaitsForTheMessagingSplashThenServesMessagingSo
         EXPECT_FALSE(M(wb).ScriptMetinleri().contains(QStringLiteral("erken()")));
 
     M(f->wb_nuvram).GezinmeTamam(QStringLiteral("about:blank")); // the messaging splash has loaded
+    // Only views that show an ecosystem page hear these events.
+    f->JsCalistir(QStringLiteral("yerel()"));
+    for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
+        EXPECT_FALSE(M(wb).ScriptMetinleri().contains(QStringLiteral("yerel()")));
+    f->wb_nuvra->SetURL(QStringLiteral("https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html"));
+    f->wb_nuvram->SetURL(QStringLiteral("https://t.nuvrabiz.com/panel/chat.html"));
+    f->wb_nuvras->SetURL(QStringLiteral("https://s.nuvrabiz.com/x/xnuvras/web/panel/"));
     f->JsCalistir(QStringLiteral("gec()"));
     for (TTMSFNCWebBrowser* wb : {f->wb_nuvra, f->wb_nuvram, f->wb_nuvras})
         EXPECT_TRUE(M(wb).ScriptMetinleri().contains(QStringLiteral("gec()")))
             << wb->objectName().toStdString();
+    f->wb_nuvras->SetURL(QStringLiteral("http://s.nuvrabiz.com/x/xnuvras/web/panel/"));
+    f->JsCalistir(QStringLiteral("duz_http()"));
+    EXPECT_FALSE(M(f->wb_nuvras).ScriptMetinleri().contains(QStringLiteral("duz_http()")));
+    EXPECT_TRUE(M(f->wb_nuvram).ScriptMetinleri().contains(QStringLiteral("duz_http()")));
+    f->wb_nuvras->SetURL(QStringLiteral("https://s.nuvrabiz.com/x/xnuvras/web/panel/"));
 
     struct TKaynak {
         const char* Ad;
@@ -231,6 +244,8 @@ TEST_F(AnaPencere, AllViewsRunnerWaitsForTheMessagingSplashThenServesMessagingSo
 TEST_F(AnaPencere, KeyboardOnAnIdentityPageLeavesTheLayoutAlone) {
     auto f = Baslat();
     M(f->wb_nuvram).GezinmeTamam(QStringLiteral("about:blank"));
+    f->wb_nuvram->SetURL(QStringLiteral("https://t.nuvrabiz.com/panel/chat.html"));
+    f->wb_nuvras->SetURL(QStringLiteral("https://s.nuvrabiz.com/x/xnuvras/web/panel/"));
     f->SonUrlAyarla(
         0, QStringLiteral("https://kim.nuvrabiz.com/x/x2kimlik/web/panel/nuvra_anasayfa.html?t=gizli"));
     f->FormVirtualKeyboardShown(true, QRect(0, 0, 396, 300));

@@ -60,7 +60,7 @@ protected:
         FHttp.SayfaEkle("/sayfa", kSayfa);
         ASSERT_TRUE(FHttp.Baslat());
         // The ecosystem of this test: the hosts of m.localhost on the test server's port.
-        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::EvSunucusu(FHttp.Host(u"m.localhost"_s)));
+        FAyarlar.emplace(FEv.Yol(), TTestAyarlari::DuzHttpEvSunucusu(FHttp.Host(u"m.localhost"_s)));
     }
     void TearDown() override {
         FAyarlar.reset();

@@ -54,7 +54,7 @@ protected:
         if (cevaplar.size() != 1)
             return u"<cevap yok>"_s;
         for (const QString& c : {C::Tamam, C::Olmadi, u"{\"ok\":true,\"atlandi\":true}"_s})
-            if (cevaplar[0] == KopruCevapBetigi(u"b%1"_s.arg(FCb), c))
+            if (cevaplar[0] == BelgeyeKopruCevapBetigi(u"https://t.nuvrabiz.com"_s, u"b%1"_s.arg(FCb), c))
                 return c;
         return cevaplar[0];
     }
@@ -202,7 +202,8 @@ TEST_F(YerelBildirimBussuz, RequestsAreRefusedAndTheCentreSaysSoOnce) {
             f->wb_nuvram,
             u"{\"cmd\":\"yerel_bildirim\",\"params\":\"{\\\"oda\\\":\\\"!a\\\"}\",\"_cb\":\"c%1\"}"_s.arg(i));
     EXPECT_EQ(M(f->wb_nuvram).ScriptMetinleri().filter(u"window.qzCevap("_s),
-              (QStringList{KopruCevapBetigi(u"c1"_s, C::Olmadi), KopruCevapBetigi(u"c2"_s, C::Olmadi)}));
+              (QStringList{BelgeyeKopruCevapBetigi(u"https://t.nuvrabiz.com"_s, u"c1"_s, C::Olmadi),
+                           BelgeyeKopruCevapBetigi(u"https://t.nuvrabiz.com"_s, u"c2"_s, C::Olmadi)}));
     EXPECT_EQ(FLog.Satirlar().filter(u"[OT521f]"_s).size(), 1);
     // One line for the missing centre, none for each refused notification.
     EXPECT_TRUE(FLog.Satirlar().filter(u"yerel_bildirim hata"_s).isEmpty());
