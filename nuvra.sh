@@ -18,7 +18,7 @@ PAKETLER=(
     libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libsecret-1-dev gnome-keyring libnss3-tools xvfb xauth dbus curl fonts-dejavu-core fonts-noto-color-emoji
-    openbox xdotool x11-utils imagemagick
+    openbox xdotool x11-utils imagemagick trayer
     qt6-svg-dev qt6-wayland weston desktop-file-utils appstream
 )
 
@@ -84,7 +84,9 @@ yasayan_kopya() {
 # Runs the program and, after it ends, follows each copy that a restart put in its place, until none is
 # left. Returns the first copy's exit code when nothing followed it, else 0.
 nuvrayi_izle() {
-    local rc=0 pid sonraki
+    local rc=0 pid sonraki onceki
+    # A copy that already ran before this one (another run's) is no restart of ours.
+    onceki="$(yasayan_kopya)"
     "$PROGRAM" &
     pid=$!
     wait "$pid" || rc=$?
@@ -96,7 +98,7 @@ nuvrayi_izle() {
         [ -n "$betik" ] || break
         sleep 0.1
     done
-    while sonraki="$(yasayan_kopya)"; [ -n "$sonraki" ] && [ "$sonraki" != "$pid" ]; do
+    while sonraki="$(yasayan_kopya)"; [ -n "$sonraki" ] && [ "$sonraki" != "$pid" ] && [ "$sonraki" != "$onceki" ]; do
         echo "Nuvra yeniden baslatildi (pid $sonraki), izleniyor"
         pid="$sonraki"
         rc=0
@@ -221,6 +223,24 @@ demo_girisi() {
     echo "Demo kullanicisi olarak giris yapildi"
 }
 
+# One run per work folder and port: a second one would start a second ecosystem on the same port, overwrite
+# its log and, at its end, stop the first run's program. The lock is held by this script and what it starts.
+calistirma_kilidi() {
+    mkdir -p "$CALISMA"
+    exec 9>>"$CALISMA/calistir.kilit"
+    if ! flock -n 9; then
+        echo "Nuvra calistirilmadi: $CALISMA klasorunde baska bir calistirma suruyor (pid $(cat "$CALISMA/calistir.pid" 2>/dev/null || echo '?'))" >&2
+        exit 1
+    fi
+    echo "$$" >"$CALISMA/calistir.pid"
+    if [ "$PORT" != 0 ] && (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
+        local sahibi
+        sahibi="$(ss -ltnpH "sport = :$PORT" 2>/dev/null | sed -n 's/.*users:((\("[^"]*",pid=[0-9]*\).*/\1/p' | head -n 1)"
+        echo "Nuvra calistirilmadi: port $PORT kullanimda${sahibi:+ ($sahibi)}; NUVRA_EKOSISTEM_PORTU ile baska bir port secin" >&2
+        exit 1
+    fi
+}
+
 # With NUVRA_EKOSISTEM_SURUM=V the local ecosystem offers a real build of these sources that reports version V
 # (built once in $YAPI-surum-V, signed with the ecosystem's key), and the program runs from a copy of its
 # folder in $CALISMA/program: an update replaces that copy, never the build tree's own program.
@@ -245,6 +265,7 @@ surum_demosu_hazirla() {
 calistir() {
     [ -n "${NUVRA_EKOSISTEM_SURUM:-}" ] && surum_demosu_hazirla
     yalitilmis_ortam
+    calistirma_kilidi
     ekosistemi_baslat
     ekosisteme_guven
     [ "${NUVRA_DEMO_GIRIS:-0}" = 1 ] && demo_girisi

@@ -203,8 +203,14 @@ int NuvraAna(int argc, char** argv) {
             // A hidden window does not end the event loop by closing.
             QCoreApplication::quit();
         });
-    TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi) { w->IkinciBaslatmaOneGetir(AMesajSekmesi); });
-    pencere->show();
+    TekKopyaPenceresi([w = pencere.get()](bool AMesajSekmesi, const QStringList& AArgumanlar) {
+        w->IkinciBaslatmaOneGetir(AMesajSekmesi);
+        w->BaglantilariAc(AArgumanlar);
+    });
+    // A link on this start's own command line waits for the messaging page.
+    pencere->BaglantilariAc(argumanlar);
+    if (!pencere->GizliBaslamali(argumanlar))
+        pencere->show();
     TMatrixLogger::Info(QStringLiteral("[MAIN] ana pencere acildi, olay dongusu basliyor"));
     // The engine's own start-up runs while the window's start timer waits, not in its start step.
     platform::Zaman().AnaKuyruk([] { WebProfiliniHazirla(); });

@@ -26,7 +26,7 @@ struct TDurum {
     QStringList Bulgular; // what the check found, for the log once it runs
     int DinlemeFd = -1;
     std::unique_ptr<platform::TTekKopyaSunucusu> Sunucu;
-    std::function<void(bool)> OneGetir; // main thread only
+    std::function<void(bool, const QStringList&)> OneGetir; // main thread only
 };
 
 TDurum& Durum() {
@@ -118,10 +118,10 @@ void TekKopyaHizmeti() {
                 TMatrixLogger::Info(kEtiket + QStringLiteral("ikinci baslatma istegi alindi (arguman=") +
                                     QString::number(AArgumanlar.size()) + QStringLiteral(" sekme=") +
                                     (mesaj ? QStringLiteral("mesaj") : QStringLiteral("aktif")) + ')');
-                platform::Zaman().AnaKuyruk([mesaj] {
+                platform::Zaman().AnaKuyruk([mesaj, AArgumanlar] {
                     TDurum& d = Durum();
                     if (d.OneGetir) {
-                        d.OneGetir(mesaj);
+                        d.OneGetir(mesaj, AArgumanlar);
                         TMatrixLogger::Info(kEtiket + QStringLiteral("pencere one getirildi") +
                                             (mesaj ? QStringLiteral(" (mesaj sekmesi)") : QString()));
                     }
@@ -137,7 +137,7 @@ void TekKopyaHizmeti() {
     }
 }
 
-void TekKopyaPenceresi(std::function<void(bool AMesajSekmesi)> AOneGetir) {
+void TekKopyaPenceresi(std::function<void(bool AMesajSekmesi, const QStringList& AArgumanlar)> AOneGetir) {
     Durum().OneGetir = std::move(AOneGetir);
 }
 

@@ -22,9 +22,9 @@ bool TekKopyaDevret(const QStringList& AArgumanlar);
 // starts serving and writes the process id file.
 void TekKopyaHizmeti();
 
-// The window that a request raises: AOneGetir(messaging tab asked) runs on the main thread for each
-// request. Empty: requests are answered, nothing is raised.
-void TekKopyaPenceresi(std::function<void(bool AMesajSekmesi)> AOneGetir);
+// The window that a request raises: AOneGetir(messaging tab asked, the request's arguments) runs on the
+// main thread for each request. Empty: requests are answered, nothing is raised.
+void TekKopyaPenceresi(std::function<void(bool AMesajSekmesi, const QStringList& AArgumanlar)> AOneGetir);
 
 // Before this copy ends for a restart: stops serving, so that the new copy finds no running copy, and names
 // the new copy (ANewPid) in the process id file. Any thread.

@@ -9,9 +9,50 @@
 
 namespace nuvra {
 
-QString ProfilIndirilenlerKlasoru() {
-    const QString ev = platform::KullaniciEvi();
-    return ev.isEmpty() ? QString() : ev + QStringLiteral("/Downloads");
+QString KullaniciIndirmeKlasoru() {
+    const QString klasor = platform::IndirilenlerKlasoru();
+    if (!klasor.isEmpty())
+        QDir().mkpath(klasor);
+    return klasor;
+}
+
+QString GuvenliIndirmeAdi(const QString& AOnerilen) {
+    QString ad = IndirmeDosyaAdi(AOnerilen);
+    QString temiz;
+    temiz.reserve(ad.size());
+    for (const QChar c : ad) {
+        if (c.unicode() < 32 || c.unicode() == 127 || QStringView(u"/\\:*?\"<>|").contains(c))
+            temiz += QLatin1Char('_');
+        else
+            temiz += c;
+    }
+    temiz = temiz.trimmed();
+    while (temiz.startsWith(QLatin1Char('.')))
+        temiz.remove(0, 1);
+    while (temiz.endsWith(QLatin1Char('.')) || temiz.endsWith(QLatin1Char(' ')))
+        temiz.chop(1);
+    temiz = temiz.trimmed();
+    constexpr qsizetype kEnFazla = 180;
+    if (temiz.size() > kEnFazla) {
+        const qsizetype nokta = temiz.lastIndexOf(QLatin1Char('.'));
+        const QString uzanti = nokta > 0 && temiz.size() - nokta <= 16 ? temiz.mid(nokta) : QString();
+        temiz = temiz.left(kEnFazla - uzanti.size()) + uzanti;
+    }
+    return temiz.isEmpty() ? QStringLiteral("indirme") : temiz;
+}
+
+QString BenzersizIndirmeAdi(const QString& AKlasor, const QString& AAd) {
+    const QDir klasor(AKlasor);
+    if (!QFileInfo::exists(klasor.filePath(AAd)))
+        return AAd;
+    const qsizetype nokta = AAd.lastIndexOf(QLatin1Char('.'));
+    const QString govde = nokta > 0 ? AAd.left(nokta) : AAd;
+    const QString uzanti = nokta > 0 ? AAd.mid(nokta) : QString();
+    for (int n = 2;; ++n) {
+        const QString aday = govde + QStringLiteral(" (") + QString::number(n) + QStringLiteral(")") + uzanti;
+        if (!QFileInfo::exists(klasor.filePath(aday)))
+            return aday;
+    }
 }
 
 QString IndirmeDosyaAdi(const QString& AAd) {
@@ -20,24 +61,6 @@ QString IndirmeDosyaAdi(const QString& AAd) {
     if (ad.isEmpty() || ad == QLatin1String(".") || ad == QLatin1String(".."))
         return {};
     return ad;
-}
-
-TIndirmeKlasoru IndirmeKlasoruSec() {
-    TIndirmeKlasoru k;
-    const QString indirilenler = ProfilIndirilenlerKlasoru();
-    if (!indirilenler.isEmpty() && QFileInfo(indirilenler).isDir()) {
-        k.Klasor = indirilenler;
-        return k;
-    }
-    const QString belgeler = platform::BelgelerKlasoru();
-    if (!belgeler.isEmpty() && QFileInfo(belgeler).isDir()) {
-        k.Klasor = belgeler;
-        return k;
-    }
-    k.Yedek = true;
-    k.EksikKlasor = belgeler;
-    k.Klasor = platform::IndirilenlerKlasoru();
-    return k;
 }
 
 TPaylasimHedefi PaylasilacakDosya(const QString& AYol, const QString& AIndirilenler) {

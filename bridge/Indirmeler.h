@@ -6,23 +6,22 @@
 
 namespace nuvra {
 
-// The user's "Downloads" folder inside the profile folder (USERPROFILE, else the home folder).
-QString ProfilIndirilenlerKlasoru();
+// The one folder every download goes to and the only one whose files may be shown in the file manager: the
+// desktop's downloads folder (XDG_DOWNLOAD_DIR, else "Downloads" in the home folder), made when missing.
+// Empty when there is no home folder.
+QString KullaniciIndirmeKlasoru();
+
+// The name a page's download is saved under: its last path component, without control characters and the
+// characters file systems and file managers stumble on (/ \ : * ? " < > |), without leading dots (no hidden
+// file) and surrounding blanks, at most 180 characters with its extension kept; "indirme" when nothing is
+// left.
+QString GuvenliIndirmeAdi(const QString& AOnerilen);
+// AAd itself when AKlasor holds nothing of that name, else "name (2).ext", "name (3).ext", ...
+QString BenzersizIndirmeAdi(const QString& AKlasor, const QString& AAd);
 
 // The name a page-supplied file name is saved under: its last path component, "/" and "\" both counting
 // as separators. Empty when nothing usable remains ("", ".", "..", a name ending in a separator).
 QString IndirmeDosyaAdi(const QString& AAd);
-
-struct TIndirmeKlasoru {
-    QString Klasor;
-    // Neither the profile's Downloads nor the documents folder exists: Klasor is the desktop's downloads
-    // folder, and EksikKlasor the documents folder looked for last.
-    bool Yedek = false;
-    QString EksikKlasor;
-};
-// The profile's Downloads folder when it exists, else the documents folder when that exists, else the
-// desktop's downloads folder (see EksikKlasor).
-TIndirmeKlasoru IndirmeKlasoruSec();
 
 struct TPaylasimHedefi {
     bool Izinli = false; // the value names something inside ADownloads

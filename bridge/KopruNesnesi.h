@@ -130,8 +130,9 @@ private:
     TCevapYoluSorusu FCevapYoluSorusu;
 };
 
-// Opens an http or https URL in the user's default browser; anything else is ignored. Used by disLinkAc
-// and by the dispatcher, which opens external links also before the messaging view's object exists.
-void DisLinkAc(const QString& AUrl);
+// Opens an http or https URL in the user's default browser; anything else is refused. Used by disLinkAc
+// and by the dispatcher, which opens external links also before the messaging view's object exists. A link
+// that could not be opened (refused, invalid, no browser) is logged and told in an error toast; false then.
+bool DisLinkAc(const QString& AUrl);
 
 } // namespace nuvra

@@ -21,6 +21,7 @@
 #include "platform/KabukAc.h"
 #include "platform/Klasorler.h"
 #include "platform/Zaman.h"
+#include "services/uNuvraToast.h"
 #include "session/OturumKapatma.h"
 #include "session/PellanOturum.h"
 #include "session/ProfilKaydi.h"
@@ -147,27 +148,37 @@ QString TNuvraMNativeBridge::pellanTokenOku() {
 
 // ---- Links ----
 
-void DisLinkAc(const QString& AUrl) {
+bool DisLinkAc(const QString& AUrl) {
+    QString host;
     try {
         // Links may carry tokens in their query: those values never reach the log.
         TMatrixLogger::Info(QStringLiteral("[OT285.3b] disLinkAc: ") + KopruUrlLogMetni(AUrl, 200));
         const QString url = AUrl.trimmed();
         if (url.isEmpty())
-            return;
+            return false;
+        host = QUrl(url).host();
         // Only web links leave the program: a mail, file or custom-scheme link could start any program.
         if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
-            !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
-            return;
+            !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+            TMatrixLogger::Warning(
+                QStringLiteral("[OT285.3b] disLinkAc reddedildi (yalniz http/https acilir)"));
+            ToastError(QStringLiteral("Bu bağlantı açılamaz"));
+            return false;
+        }
         const QUrl u(url);
         if (!u.isValid())
             throw std::runtime_error("gecersiz URL");
         if (!platform::UrlAc(u))
             throw std::runtime_error("tarayici acilamadi");
+        return true;
     } catch (const std::exception& e) {
         TMatrixLogger::Error(QStringLiteral("[OT285.3b-WIN] disLinkAc hata: ") + Mesaj(e));
     } catch (...) {
         TMatrixLogger::Error(QStringLiteral("[OT285.3b-WIN] disLinkAc hata: ") + kBilinmeyen);
     }
+    ToastError(host.isEmpty() ? QStringLiteral("Bağlantı açılamadı")
+                              : QStringLiteral("Bağlantı açılamadı: ") + host.left(60));
+    return false;
 }
 
 void TNuvraMNativeBridge::disLinkAc(const QString& AUrl) {
@@ -417,20 +428,15 @@ QString TNuvraMNativeBridge::dosyaIndirmeyeKaydet(const QString& AAd, const QStr
     try {
         TMatrixLogger::Info(QStringLiteral("[OT353g-DOSYA-KAYDET] BASLA ad=") + KopruLogMetni(AAd, 200) +
                             QStringLiteral(" icerik_len=") + QString::number(AIcerik.length()));
-        const TIndirmeKlasoru klasor = IndirmeKlasoruSec();
-        if (klasor.Yedek) {
-            TMatrixLogger::Warning(QStringLiteral("[OT353g-DOSYA-KAYDET] Klasor yok: ") + klasor.EksikKlasor);
-            // The desktop's downloads folder is where a saved file is looked for: make it when missing.
-            if (!klasor.Klasor.isEmpty())
-                QDir().mkpath(klasor.Klasor);
-        }
+        // The one downloads folder, also the only one whose files may be shown afterwards.
+        const QString klasor = KullaniciIndirmeKlasoru();
         // A page-supplied name never chooses the folder: only its last component is used.
         const QString ad = IndirmeDosyaAdi(AAd);
         if (ad.isEmpty())
             throw std::runtime_error("gecersiz dosya adi: " + Utf8(AAd));
-        if (klasor.Klasor.isEmpty())
+        if (klasor.isEmpty() || !QFileInfo(klasor).isDir())
             throw std::runtime_error("indirme klasoru yok");
-        const QString yol = klasor.Klasor + QLatin1Char('/') + ad;
+        const QString yol = klasor + QLatin1Char('/') + ad;
         Utf8BomDosyaYaz(yol, AIcerik);
         TMatrixLogger::Info(QStringLiteral("[OT353g-DOSYA-KAYDET] OK: ") + yol);
         return yol;
@@ -443,11 +449,14 @@ QString TNuvraMNativeBridge::dosyaIndirmeyeKaydet(const QString& AAd, const QStr
 void TNuvraMNativeBridge::dosyaPaylas(const QString& AYol) {
     try {
         TMatrixLogger::Info(QStringLiteral("[OT353g-PAYLAS] BASLA yol=") + AYol);
-        const TPaylasimHedefi h = PaylasilacakDosya(AYol, ProfilIndirilenlerKlasoru());
-        if (!h.Izinli)
+        const TPaylasimHedefi h = PaylasilacakDosya(AYol, platform::IndirilenlerKlasoru());
+        if (!h.Izinli) {
+            ToastError(QStringLiteral("Dosya gösterilemedi: yalnız İndirilenler klasöründekiler gösterilir"));
             return;
+        }
         if (!h.Var) {
             TMatrixLogger::Warning(QStringLiteral("[OT353g-PAYLAS] Dosya yok: ") + h.Yol);
+            ToastError(QStringLiteral("Dosya bulunamadı: ") + QFileInfo(h.Yol).fileName().left(60));
             return;
         }
         platform::DosyaGoster(h.GercekYol);

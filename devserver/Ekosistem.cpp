@@ -404,6 +404,13 @@ void TEkosistem::Isle(const httplib::Request& AIstek, httplib::Response& AYanit)
             if (dosya) {
                 AYanit.status = 200;
                 AYanit.set_content(dosya->Icerik, dosya->Tur);
+                // "?ek=<name>" sends the file as an attachment under that name, as a chat server sends an
+                // attachment (the name exactly as asked, "../" and all: the program must make it safe).
+                if (AIstek.has_param("ek")) {
+                    std::string ad = AIstek.get_param_value("ek");
+                    std::erase_if(ad, [](char c) { return c == '"' || c == '\r' || c == '\n' || c == '\\'; });
+                    AYanit.set_header("Content-Disposition", "attachment; filename=\"" + ad + "\"");
+                }
                 return;
             }
         }

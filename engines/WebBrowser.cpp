@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <exception>
 
@@ -172,6 +174,31 @@ void TTMSFNCWebBrowser::RemoveBridge(const QString& AName) {
         FMotor->RemoveBridge(AName);
 }
 
+// Every engine shows its page in a Qt WebEngine view inside this control; zoom and the cache-less reload
+// act on that view directly, as neither is part of the engine interface.
+void TTMSFNCWebBrowser::OnbelleksizYenile() {
+    if (auto* v = findChild<QWebEngineView*>(); v && v->page())
+        v->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+double TTMSFNCWebBrowser::Yakinlik() const {
+    auto* v = findChild<QWebEngineView*>();
+    return v && v->page() ? v->zoomFactor() : FYakinlik;
+}
+
+void TTMSFNCWebBrowser::YakinlikAyarla(double AYakinlik) {
+    FYakinlik = AYakinlik;
+    if (auto* v = findChild<QWebEngineView*>(); v && v->page())
+        v->setZoomFactor(AYakinlik);
+}
+
+void TTMSFNCWebBrowser::OdakVer() {
+    if (auto* v = findChild<QWebEngineView*>())
+        v->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
 void TTMSFNCWebBrowser::Reload() {
     BelgeDegisti();
     if (FMotor)
@@ -270,6 +297,9 @@ void TTMSFNCWebBrowser::DoBeforeNavigate(TTMSFNCCustomWebBrowserBeforeNavigatePa
 }
 
 void TTMSFNCWebBrowser::DoNavigateComplete(TTMSFNCCustomWebBrowserNavigateCompleteParams& AParams) {
+    if (FYakinlik != 1.0)
+        if (auto* v = findChild<QWebEngineView*>(); v && v->page() && v->zoomFactor() != FYakinlik)
+            v->setZoomFactor(FYakinlik);
     if (OnNavigateComplete)
         HandlerCalistir(FMotor.get(),
                         AParams.Success ? TIsleyici::NavigateComplete : TIsleyici::NavigateCompleteHata,

@@ -45,6 +45,14 @@ public:
     void AddBridge(const QString& AName, QObject* AObject);
     void RemoveBridge(const QString& AName);
     void Reload();
+    // Reloads the page without the HTTP cache (what a browser's Ctrl+Shift+R does).
+    void OnbelleksizYenile();
+    // The page's zoom factor (1 = 100 %; also what a Ctrl+wheel zoom left). YakinlikAyarla keeps the factor
+    // and gives it again to every page the view completes, so it holds across navigations and start-up.
+    double Yakinlik() const;
+    void YakinlikAyarla(double AYakinlik);
+    // Gives the keyboard focus to the page's view.
+    void OdakVer();
     void StopLoading();
     void GoBack();
     void GoForward();
@@ -147,6 +155,7 @@ private:
     QColor FColor = Qt::black;
     TKendiBelgeleri FKendiBelgeleri;
     std::uint64_t FBelgeNo = 1;
+    double FYakinlik = 1.0; // the zoom asked for with YakinlikAyarla
 };
 
 } // namespace nuvra

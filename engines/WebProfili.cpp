@@ -4,6 +4,7 @@
 #include "app/uWebViewCacheTemizle.h"
 #include "base/HataKorumasi.h"
 #include "base/UrlLogFormu.h"
+#include "engines/SayfaIndirmesi.h"
 #include "engines/u_nuvrax_web_motor.h"
 #include "platform/Klasorler.h"
 #include "services/HttpIstemci.h"
@@ -46,6 +47,7 @@ QWebEngineProfile* ProfilYap(const QString& AAd, const QString& AKlasor, const Q
         TMatrixLogger::Info(ALogOneki +
                             QStringLiteral("yalniz yerel kip: yerel olmayan adreslere istek engellenir"));
     }
+    IndirmeleriBagla(profil, ALogOneki);
     TMatrixLogger::Info(ALogOneki + QStringLiteral("profil: ") +
                         (AKlasor.isEmpty() ? QStringLiteral("(bellekte)") : AKlasor));
     return profil;

@@ -149,6 +149,8 @@ void TSunucuBekcisi::SunucuDownBildir(const QString& ABaslik, const QString& AMe
     try {
         platform::TYerelBildirim b;
         b.Ad = u"sunucu_izle_"_s + QString::number(AId);
+        // "Back" takes the place of "down" on screen, and a new "down" that of "back".
+        b.Yerine = u"sunucu_izle_"_s + QString::number(AId == 9202 ? 9201 : 9202);
         b.Baslik = ABaslik;
         b.Metin = AMetin;
         b.Ses = true;

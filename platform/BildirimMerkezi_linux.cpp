@@ -15,6 +15,7 @@
 
 #include "base/Gunluk.h"
 #include "base/HataKorumasi.h"
+#include "base/UygulamaKimligi.h"
 #include "platform/BildirimMerkezi.h"
 #include "platform/GizliServis.h"
 
@@ -52,6 +53,8 @@ const QString kEylemImzasi = QStringLiteral("us");
 const QString kVarsayilanEylem = QStringLiteral("default");
 const QString kSessizIpucu = QStringLiteral("suppress-sound");
 const QString kGovdeIsaretleme = QStringLiteral("body-markup");
+const QString kEylemYetenegi = QStringLiteral("actions");
+const QString kMasaustuGirdisiIpucu = QStringLiteral("desktop-entry");
 const QString kUygulamaAdi = QStringLiteral("Nuvra");
 constexpr int kSureyiSunucuBelirler = -1; // expire_timeout
 // A server that is not there at all: asking again is pointless until one registers.
@@ -151,6 +154,7 @@ private:
         bool Bekliyor = false; // a Notify of the name has not been answered yet
         std::optional<TYerelBildirim> Sonraki;
     };
+    std::map<QString, TYerelBildirim> FGidenler; // sent and not yet answered, by name
     struct TGosterilen {
         QString Ad;
         QString Sunucu; // unique bus name of the server that returned the id
@@ -173,16 +177,21 @@ private:
         QDBusMessage mesaj =
             QDBusMessage::createMethodCall(D::kServis, D::kNesne, D::kArayuz, D::kYetenekler);
         auto* izleyici = new QDBusPendingCallWatcher(FBaglanti.asyncCall(mesaj, D::kCagriSiniriMs), &FBaglam);
-        QObject::connect(izleyici, &QDBusPendingCallWatcher::finished, &FBaglam,
-                         [this](QDBusPendingCallWatcher* AIzleyici) {
-                             AIzleyici->deleteLater();
-                             const QDBusPendingReply<QStringList> cevap = *AIzleyici;
-                             if (cevap.isError()) {
-                                 HataGeldi(cevap.error());
-                                 return;
-                             }
-                             FIsaretlemeVar = cevap.value().contains(D::kGovdeIsaretleme);
-                         });
+        QObject::connect(
+            izleyici, &QDBusPendingCallWatcher::finished, &FBaglam,
+            [this](QDBusPendingCallWatcher* AIzleyici) {
+                AIzleyici->deleteLater();
+                const QDBusPendingReply<QStringList> cevap = *AIzleyici;
+                if (cevap.isError()) {
+                    HataGeldi(cevap.error());
+                    return;
+                }
+                FIsaretlemeVar = cevap.value().contains(D::kGovdeIsaretleme);
+                FEylemVar = cevap.value().contains(D::kEylemYetenegi);
+                if (!FEylemVar)
+                    gunluk::Bilgi(kLogEtiketi +
+                                  QStringLiteral("bildirim sunucusu tiklamayi desteklemiyor (actions yok)"));
+            });
     }
 
     void Gonder(const TYerelBildirim& ABildirim) {
@@ -190,13 +199,23 @@ private:
         QVariantMap ipuclari;
         if (!ABildirim.Ses)
             ipuclari.insert(D::kSessizIpucu, true);
+        ipuclari.insert(D::kMasaustuGirdisiIpucu, QString::fromLatin1(kUygulamaKimligi));
+        // The one it takes the place of, while that is still ours on screen.
+        quint32 yerine = durum.Id;
+        if (!ABildirim.Yerine.isEmpty())
+            if (const auto o = FAdlar.find(ABildirim.Yerine); o != FAdlar.end() && o->second.Id != 0) {
+                yerine = o->second.Id;
+                o->second.Id = 0;
+            }
         // A server that reads markup in the body would otherwise take message text for markup (links,
         // images).
         const QString govde = FIsaretlemeVar ? ABildirim.Metin.toHtmlEscaped() : ABildirim.Metin;
         QDBusMessage mesaj = QDBusMessage::createMethodCall(D::kServis, D::kNesne, D::kArayuz, D::kNotify);
-        mesaj << D::kUygulamaAdi << durum.Id << QString() << ABildirim.Baslik << govde
-              << QStringList{D::kVarsayilanEylem, QString()} << ipuclari << D::kSureyiSunucuBelirler;
+        mesaj << D::kUygulamaAdi << yerine << QString::fromLatin1(kUygulamaKimligi) << ABildirim.Baslik
+              << govde << (FEylemVar ? QStringList{D::kVarsayilanEylem, QString()} : QStringList())
+              << ipuclari << D::kSureyiSunucuBelirler;
         durum.Bekliyor = true;
+        FGidenler[ABildirim.Ad] = ABildirim;
         auto* izleyici = new QDBusPendingCallWatcher(FBaglanti.asyncCall(mesaj, D::kCagriSiniriMs), &FBaglam);
         QObject::connect(izleyici, &QDBusPendingCallWatcher::finished, &FBaglam,
                          [this, ad = ABildirim.Ad](QDBusPendingCallWatcher* AIzleyici) {
@@ -214,8 +233,13 @@ private:
         TAdDurumu& durum = FAdlar[AAd];
         durum.Bekliyor = false;
         const QDBusPendingReply<quint32> cevap = ACagri;
+        const std::optional<TYerelBildirim> giden =
+            FGidenler.count(AAd) ? std::optional<TYerelBildirim>(FGidenler[AAd]) : std::nullopt;
+        FGidenler.erase(AAd);
         if (cevap.isError()) {
             HataGeldi(cevap.error());
+            if (FSunucuYok && giden && OnGosterilemedi)
+                OnGosterilemedi(*giden);
         } else {
             durum.Id = cevap.value();
             const QString sunucu = cevap.reply().service();
@@ -285,6 +309,7 @@ private:
     bool FLoglandi = false;
     bool FSunucuYok = false;
     bool FIsaretlemeVar = true; // until the server says otherwise, the body is escaped
+    bool FEylemVar = true;      // until the server says otherwise, a click is offered
     QString FNeden;
     std::map<QString, TAdDurumu> FAdlar;
     std::map<quint32, TGosterilen> FGosterilenler;

@@ -2,6 +2,7 @@
 
 #include "app/uMatrixLogger.h"
 #include "platform/Zaman.h"
+#include "services/uNuvraToast.h"
 
 #include <exception>
 
@@ -26,6 +27,11 @@ platform::IBildirimMerkezi& TYerelBildirimler::Merkez() {
         FMerkez = FMerkezYapici ? FMerkezYapici() : platform::BildirimMerkeziOlustur();
     if (!FMerkez->OnYerelBildirimAlindi)
         FMerkez->OnYerelBildirimAlindi = [this](const QString& AAd) { Tiklandi(AAd); };
+    // A notification the server turned out not to be there for is told in the window, once.
+    if (!FMerkez->OnGosterilemedi)
+        FMerkez->OnGosterilemedi = [](const platform::TYerelBildirim& ABildirim) {
+            ToastInfo(ABildirim.Baslik + QStringLiteral(": ") + ABildirim.Metin);
+        };
     return *FMerkez;
 }
 
@@ -48,8 +54,11 @@ TYerelBildirimSonucu TYerelBildirimler::MesajBildirimiGoster(const QString& APar
     bildirim.Baslik = YerelBildirimKes(istek->Baslik, kYerelBildirimBaslikSiniri);
     bildirim.Metin = YerelBildirimKes(istek->Metin, kYerelBildirimMetinSiniri);
     bildirim.Ses = false;
-    if (!merkez.Sun(bildirim))
+    if (!merkez.Sun(bildirim)) {
+        // No notification service: the message is told in the window instead.
+        ToastInfo(bildirim.Baslik + QStringLiteral(": ") + bildirim.Metin);
         return TYerelBildirimSonucu::Olmadi;
+    }
     TMatrixLogger::Info(kEtiket + QStringLiteral("gosterildi ad=") + bildirim.Ad + QStringLiteral(" oda=") +
                         FPencere.BildirimLogMetni(istek->Oda, 40));
     return TYerelBildirimSonucu::Gosterildi;
@@ -59,10 +68,12 @@ void TYerelBildirimler::Tiklandi(const QString& AAd) {
     if (AAd.isEmpty())
         return;
     platform::Zaman().AnaKuyruk([this, canli = FCanli, AAd] {
-        if (!*canli || !FOdalar)
+        if (!*canli)
             return;
-        if (const std::optional<QString> oda = FOdalar->OdaBul(AAd))
+        if (const std::optional<QString> oda = FOdalar ? FOdalar->OdaBul(AAd) : std::nullopt)
             OdayaGit(*oda, kYerel);
+        else if (AAd.startsWith(QLatin1String("sunucu_izle_")))
+            FPencere.BildirimIcinOneGetir(); // the server monitor's notices show the window
     });
 }
 

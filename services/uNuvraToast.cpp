@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <cmath>
@@ -212,6 +213,8 @@ void TNuvraToast::DestroyToastUI() {
     FSimge = nullptr;
     FMesaj = nullptr;
     FSpinner = nullptr;
+    FEylem = nullptr;
+    FEylemIsi = {};
     FVisible = false;
 }
 
@@ -246,6 +249,7 @@ void TNuvraToast::Show(const QString& AMessage, TToastType AType, int AAutoHideM
             }
         }
         FGizleTimer.SetEnabled(false);
+        EylemiKaldir();
         FMesaj->setText(AMessage);
         UpdateToastStyle(AType);
 
@@ -272,6 +276,54 @@ void TNuvraToast::Show(const QString& AMessage, TToastType AType, int AAutoHideM
     } catch (const std::exception& e) {
         TMatrixLogger::Error(u"[TOAST] ❌ Show error: "_s + Hata(e));
     }
+}
+
+void TNuvraToast::EylemiKaldir() {
+    FEylemIsi = {};
+    if (FEylem)
+        FEylem->hide();
+    if (FMesaj)
+        FMesaj->setGeometry(48, 0, 240, kYukseklik);
+    if (FKutu)
+        FKutu->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TNuvraToast::ShowEylemli(const QString& AMessage, TToastType AType, int AAutoHideMs,
+                              const QString& AEylemMetni, std::function<void()> AEylem) {
+    Show(AMessage, AType, AAutoHideMs);
+    if (!FKutu)
+        return;
+    try {
+        if (!FEylem) {
+            FEylem = new QPushButton(FKutu);
+            FEylem->setObjectName(u"ToastEylem"_s);
+            FEylem->setFocusPolicy(Qt::NoFocus);
+            FEylem->setCursor(Qt::PointingHandCursor);
+            FEylem->setStyleSheet(
+                u"QPushButton { color: white; background: rgba(255,255,255,0.22); border: 0;"
+                u" border-radius: 8px; padding: 4px 8px; font-weight: bold; }"_s);
+            QObject::connect(FEylem, &QPushButton::clicked, FEylem, [this] {
+                const std::function<void()> is = FEylemIsi;
+                Hide();
+                if (is)
+                    is();
+            });
+        }
+        FEylemIsi = std::move(AEylem);
+        FEylem->setText(AEylemMetni);
+        const int w = std::min(FEylem->sizeHint().width(), 130);
+        FEylem->setGeometry(kGenislik - w - 10, (kYukseklik - 32) / 2, w, 32);
+        FMesaj->setGeometry(48, 0, kGenislik - w - 10 - 52, kYukseklik);
+        FKutu->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        FEylem->show();
+        TMatrixLogger::Info(u"[TOAST] eylem: "_s + AEylemMetni);
+    } catch (const std::exception& e) {
+        TMatrixLogger::Error(u"[TOAST] ❌ Show error: "_s + Hata(e));
+    }
+}
+
+QString TNuvraToast::EylemMetni() const {
+    return FEylem && FEylemIsi && !FEylem->isHidden() ? FEylem->text() : QString();
 }
 
 void TNuvraToast::ShowLoading(const QString& AMessage) {

@@ -18,9 +18,11 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace nuvra {
@@ -65,6 +67,10 @@ public:
     void ShowError(const QString& AMessage, int AAutoHideMs);
     void ShowInfo(const QString& AMessage, int AAutoHideMs);
     void ShowWarning(const QString& AMessage, int AAutoHideMs);
+    // Like Show, with one button at the bubble's right that runs AEylem and hides the bubble; while it is
+    // shown the bubble takes clicks (only the button does anything with them).
+    void ShowEylemli(const QString& AMessage, TToastType AType, int AAutoHideMs, const QString& AEylemMetni,
+                     std::function<void()> AEylem);
     void Hide();
 
     bool GetIsVisible() const { return FVisible; }
@@ -75,6 +81,8 @@ public:
     // The bubble (nullptr until built) and what it shows, for the window and for screenshots.
     QWidget* Kutu() const;
     QString Mesaj() const;
+    // The action button's text while one is shown, else empty.
+    QString EylemMetni() const;
     bool SpinnerDonuyor() const;
 
 private:
@@ -88,6 +96,9 @@ private:
     QLabel* FSimge = nullptr;
     QLabel* FMesaj = nullptr;
     TDonenYay* FSpinner = nullptr;
+    QPushButton* FEylem = nullptr;
+    std::function<void()> FEylemIsi;
+    void EylemiKaldir();
     platform::TZamanlayici FGizleTimer{3000, {}, true};
     bool FVisible = false;
     TToastPosition FPosition = TToastPosition::tpBottom;

@@ -360,6 +360,7 @@ void TBaslangicKoreografisi::KopruIsleyicileriniBagla(TTMSFNCWebBrowser* AWb, in
 void TBaslangicKoreografisi::MesajlasmaTamamlandi(const QString& AUrl, bool ABasarili) {
     FPencere.FOfflineEkranlari.WatchdogSustur(1);
     Sessiz([&] { FPencere.GezinmeBildir(FPencere.wb_nuvram, AUrl); });
+    Sessiz([&] { FPencere.BekleyenBaglantiyiVer(AUrl); });
     FPencere.FOturum->MesajlasmaYuklendi();
     Sessiz([this] {
         if (FPencere.TabanRect && FPencere.TabanRect->isHidden())

@@ -66,4 +66,14 @@ TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AA
     return y;
 }
 
+bool GeometriEkrandaMi(const QRect& AGeometri, const QList<QRect>& AEkranlar) {
+    if (AGeometri.isEmpty())
+        return false;
+    const QPoint ust(AGeometri.center().x(), AGeometri.top());
+    for (const QRect& e : AEkranlar)
+        if (e.contains(ust) && e.contains(AGeometri.center()))
+            return true;
+    return false;
+}
+
 } // namespace nuvra

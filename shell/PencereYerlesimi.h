@@ -6,6 +6,7 @@
 // A pure calculation (no application object needed); the window asks its screen for the work area and
 // applies the result.
 
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -49,6 +50,11 @@ inline constexpr int kPencereEnAzYukseklik = 400;
 // integer, halves to the even neighbour. An unread or empty work area (R - L <= 0 or B - T <= 0) is
 // replaced by (0, 0, screen width, screen height). ACerceve: the window manager's frame around the window
 // (negative parts count as none).
+// Whether a window rectangle the user left the window at may be given back: the middle of its top edge
+// (where a title bar is grabbed) and its centre lie in the work area of one of AEkranlar (the screens that
+// exist now), so a window left on a screen that is gone is never restored out of sight.
+bool GeometriEkrandaMi(const QRect& AGeometri, const QList<QRect>& AEkranlar);
+
 TPencereYerlesimi PencereYerlesimiHesapla(const std::optional<TCalismaAlani>& AAlan, const QSize& AEkran,
                                           const QMargins& ACerceve = {});
 

@@ -40,8 +40,40 @@ void TPencereYerlestirici::Yerlestir(const QMargins& ACerceve) {
     // The window's own rectangle: before the window manager has framed it, a position would be read as
     // the frame's by some and as the window's by others.
     FPencere.setGeometry(y.Geometri());
+    FYerlesimGeometrisi = FPencere.geometry();
+    FGeriYuklendi = false;
     FSonYerlesimLogu = y.LogSatiri;
     TMatrixLogger::Info(FSonYerlesimLogu);
+}
+
+void TPencereYerlestirici::GeriYukle(const QRect& AGeometri) {
+    FPencere.setWindowState(Qt::WindowNoState);
+    FPencere.setGeometry(AGeometri);
+    FYerlesimGeometrisi = AGeometri;
+    FGeriYuklendi = true;
+    FSonYerlesimLogu =
+        MatrixFormat(QStringLiteral("[OT745-PENCERE] kullanicinin yeri geri verildi pencere=%dx%d @(%d,%d)"),
+                     {AGeometri.width(), AGeometri.height(), AGeometri.x(), AGeometri.y()});
+    TMatrixLogger::Info(FSonYerlesimLogu);
+}
+
+bool TPencereYerlestirici::KullaniciYerlestirdi() const {
+    return FPencere.geometry() != FYerlesimGeometrisi;
+}
+
+namespace {
+QMargins Cerceve(const QWidget& APencere) {
+    const QRect ic = APencere.geometry();
+    const QRect dis = APencere.frameGeometry();
+    return {ic.left() - dis.left(), ic.top() - dis.top(), dis.right() - ic.right(),
+            dis.bottom() - ic.bottom()};
+}
+} // namespace
+
+void TPencereYerlestirici::SagKenaraDon() {
+    const QMargins cerceve = FPencere.isVisible() ? Cerceve(FPencere) : QMargins();
+    FPencere.setWindowState(Qt::WindowNoState);
+    Yerlestir(cerceve);
 }
 
 void TPencereYerlestirici::CerceveyeGoreYerlestir() {
@@ -49,11 +81,22 @@ void TPencereYerlestirici::CerceveyeGoreYerlestir() {
         platform::DizgecPencereleriYerlestirir())
         return;
     const QRect ic = FPencere.geometry();
-    const QRect dis = FPencere.frameGeometry();
-    const QMargins cerceve(ic.left() - dis.left(), ic.top() - dis.top(), dis.right() - ic.right(),
-                           dis.bottom() - ic.bottom());
+    const QMargins cerceve = Cerceve(FPencere);
     if (cerceve.isNull())
         return;
+    if (FGeriYuklendi) {
+        // Framed once: a window manager that read the position as the frame's moved the window by the frame;
+        // it is put back where the user left it, once.
+        if (FCerceveyeGoreYerlesti)
+            return;
+        FCerceveyeGoreYerlesti = true;
+        if (ic != FYerlesimGeometrisi)
+            platform::Zaman().AnaKuyruk([this, canli = FCanli] {
+                if (*canli)
+                    FPencere.setGeometry(FYerlesimGeometrisi);
+            });
+        return;
+    }
     if (FCerceveyeGoreYerlesti &&
         (!FCerceveYoklama_t.Enabled() || cerceve == FYerlesimCercevesi || ic != FYerlesimGeometrisi))
         return;
@@ -62,10 +105,7 @@ void TPencereYerlestirici::CerceveyeGoreYerlestir() {
     // Not from inside the event that told it.
     platform::Zaman().AnaKuyruk([this, cerceve, canli = FCanli] {
         if (*canli)
-            Korumali(QStringLiteral("[OT745-PENCERE] hata: "), [&] {
-                Yerlestir(cerceve);
-                FYerlesimGeometrisi = FPencere.geometry();
-            });
+            Korumali(QStringLiteral("[OT745-PENCERE] hata: "), [&] { Yerlestir(cerceve); });
     });
 }
 

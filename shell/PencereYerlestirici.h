@@ -31,6 +31,13 @@ public:
     // window, known once the window is shown; without one the window is taken out of any maximised or
     // minimised state first.
     void Yerlestir(const QMargins& ACerceve = {});
+    // Gives the window back the rectangle (without its frame) the user left it at: set now, and once more
+    // when a window manager's frame has moved it. No right-edge placement follows.
+    void GeriYukle(const QRect& AGeometri);
+    // Back to the right edge, leaving room for the frame the window has now.
+    void SagKenaraDon();
+    // The window is not where the program last put it: the user moved or resized it.
+    bool KullaniciYerlestirdi() const;
     // Reads the frame and, when the rule above says so, queues a placement by it. Called from the window's
     // events that can come with a new frame, and by the frame poll.
     void CerceveyeGoreYerlestir();
@@ -49,6 +56,7 @@ public:
 private:
     QWidget& FPencere;
     bool FCerceveyeGoreYerlesti = false; // placed once more by the frame a window manager gave it
+    bool FGeriYuklendi = false;          // the user's rectangle was given back: no placement by the frame
     platform::TZamanlayici FCerceveYoklama_t;
     int FCerceveYoklamaSayisi = 0;
     QMargins FYerlesimCercevesi; // the frame the last placement left room for

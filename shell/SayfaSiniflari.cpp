@@ -2,6 +2,8 @@
 
 #include "app/YerlesikAyarlar.h"
 
+#include <QUrl>
+
 namespace nuvra {
 
 bool KimlikUrlMi(const QString& AUrl, const TEkosistemTanimi& ATanim, const QString& AKimlikSunucusu) {
@@ -22,6 +24,25 @@ bool KimlikUrlMi(const QString& AUrl, const TEkosistemTanimi& ATanim, const QStr
 bool KimlikUrlMi(const QString& AUrl) {
     const TYerlesikAyarlar& a = YerlesikAyarlar();
     return KimlikUrlMi(AUrl, TEkosistemTanimi::Ayarlardan(a), a.KimlikSunucusu);
+}
+
+int KendiUygulamaSekmesi(const QString& AUrl, const TEkosistemTanimi& ATanim) {
+    const TWebAdresi a = WebAdresiOku(AUrl.trimmed());
+    if (!a.Web() || QUrl(AUrl.trimmed()).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
+        !EkosistemHostuMu(a, ATanim))
+        return -1;
+    const QString host = a.Host.toLower();
+    if (host.startsWith(QLatin1String("t.")))
+        return 1;
+    if (host.startsWith(QLatin1String("s.")))
+        return 2;
+    if (host.startsWith(QLatin1String("kim.")))
+        return 0;
+    return -1;
+}
+
+int KendiUygulamaSekmesi(const QString& AUrl) {
+    return KendiUygulamaSekmesi(AUrl, TEkosistemTanimi::Ayarlardan(YerlesikAyarlar()));
 }
 
 } // namespace nuvra

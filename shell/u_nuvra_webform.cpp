@@ -3,8 +3,10 @@
 #include "app/uMatrixLogger.h"
 #include "base/HataKorumasi.h"
 #include "base/UrlLogFormu.h"
+#include "bridge/Indirmeler.h"
 #include "bridge/JsKosucu.h"
 #include "bridge/SayfaBetikleri.h"
+#include "platform/DosyaYoneticisi.h"
 #include "platform/Klasorler.h"
 #include "services/uNuvraToast.h"
 #include "session/OturumKapatma.h"
@@ -13,7 +15,9 @@
 #include "shell/FmxHizalama.h"
 #include "shell/FmxKontroller.h"
 #include "shell/SayfaSiniflari.h"
+#include "update/GuncellemeDiyalogu.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,15 +33,39 @@ Tf_nuvra_webform::Tf_nuvra_webform(QWidget* AParent)
     FormOlustur();
     AfterConstruction();
     FormCreate();
+    YakinliklariGeriYukle();
     AnaPencereAyarla(this);
     FMasaustuKopru = TMasaustuKopru::PencereIcinBaslat();
     YeniOturumIsleyicisiAyarla(this, [this] { LoginDurumuUygula(); });
     OturumKapanisIsleyicisiAyarla(this, [this](const QString& AYol) { OturumKapandiUygula(AYol); });
     // The toasts of the update prompts appear over this window.
     TNuvraToast::Initialize(this);
+    FIndirmeSorusu = std::make_unique<TQtGuncellemeDiyalogu>(this);
+    FIndirmeler = std::make_unique<TSayfaIndirmeleri>(
+        [this](const QString& AMetin, std::function<void(bool)> AYanit) {
+            FIndirmeSorusu->Onay(AMetin, std::move(AYanit));
+        },
+        [](const QString& AYol) { platform::DosyaGoster(AYol); }, [] { return KullaniciIndirmeKlasoru(); });
+    SayfaIndirmeIsleyicisiAyarla([this](std::shared_ptr<TSayfaIndirmesi> AIndirme) {
+        FIndirmeler->Istendi(AIndirme);
+        // The engine reports the load a download ended as a completed navigation to the download's address,
+        // before the download itself: the tab still shows the page that started it.
+        bool degisti = false;
+        for (TSekme& s : FSekmeler) {
+            if (FIndirmeler->IndirmeAdresiMi(s.SonUrl))
+                s.SonUrl = AIndirme->SayfaUrl();
+            if (FIndirmeler->IndirmeAdresiMi(s.GezinenUrl)) {
+                s.GezinenUrl = AIndirme->SayfaUrl();
+                degisti = true;
+            }
+        }
+        if (degisti)
+            GeriSeritTazele();
+    });
 }
 
 Tf_nuvra_webform::~Tf_nuvra_webform() {
+    SayfaIndirmeIsleyicisiAyarla({});
     YeniOturumIsleyicisiKaldir(this);
     OturumKapanisIsleyicisiKaldir(this);
     if (AnaPencere() == this)
@@ -161,7 +189,7 @@ void Tf_nuvra_webform::FormCreate() {
     SaglikBekcileriniBaslat();
 
     TMatrixLogger::Info(QStringLiteral("[OT437b-WIN] navBar(Top)+icerikLA(Client) yapisi - masaustu dogal"));
-    PencereYerlestir();
+    PencereYeriniAc();
 
     try {
         const QString ek = platform::Ortam("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS").left(256);
@@ -344,6 +372,10 @@ void Tf_nuvra_webform::TabGec(int AHedef) {
         NavbarAktifGoster();
         NavbarHamburgerGuncelle();
         GeriSeritTazele();
+        // The keyboard follows the shown page: a key given to a hidden view would go nowhere, the window's
+        // keys included.
+        if (QWidget* odak = QApplication::focusWidget(); (!odak || !odak->isVisible()) && AktifWebBrowser())
+            AktifWebBrowser()->OdakVer();
         TMatrixLogger::Info(QStringLiteral("[OT438-TABGEC] FAktifTab=") + QString::number(AHedef));
     } catch (const std::exception& e) {
         TMatrixLogger::Warning(QStringLiteral("[OT437b-TABGEC] hata: ") + HataMetni(e));
@@ -479,6 +511,14 @@ void Tf_nuvra_webform::BarVeIcerikDiz() {
 // ---- destruction ----
 
 void Tf_nuvra_webform::closeEvent(QCloseEvent* AEvent) {
+    Korumali(QStringLiteral("[OT745-PENCERE] yer saklanamadi: "), [this] { PencereYeriniSakla(); });
+    bool kabul = true;
+    Korumali(QStringLiteral("[OT135-WEBFORM] kapatma karari hata: "),
+             [&] { kabul = KapatmaKabulEdilsinMi(); });
+    if (!kabul) {
+        AEvent->ignore();
+        return;
+    }
     QWidget::closeEvent(AEvent);
 }
 

@@ -28,11 +28,14 @@
 #include "shell/BaslangicKoreografisi.h"
 #include "shell/GeriSerit.h"
 #include "shell/GizliKulNabzi.h"
+#include "shell/KabukAyarlari.h"
+#include "shell/Kisayollar.h"
 #include "shell/NativeMenu.h"
 #include "shell/NavBar.h"
 #include "shell/OkunmamisSimgesi.h"
 #include "shell/PencereYerlestirici.h"
 #include "shell/Rozetler.h"
+#include "shell/SayfaIndirmeleri.h"
 #include "shell/SayfaKlavyesi.h"
 #include "update/GuncellemeArayuzu.h"
 #include "update/IGuncellemeSayfalari.h"
@@ -43,6 +46,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -253,7 +257,36 @@ public:
     // The work area the window was placed in (left, top, right, bottom) and its placement, for the log.
     QString SonYerlesimLogu() const { return FYerlestirici->SonYerlesimLogu(); }
 
+    // ---- the window's keys (shell/Kisayollar.h; u_nuvra_webform_kisayol.cpp) ----
+    // Runs what a key asks for; false when the key asks for nothing here.
+    bool KisayolUygula(TKisayol AKisayol);
+    // Ends the program, also while it runs in the background (Ctrl+Q, the tray's "Çık").
+    void ProgramdanCik();
+    // ---- where the window opens (shell/PencereYerlestirici.h; u_nuvra_webform_yer.cpp) ----
+    // The rectangle the user left the window at when it lies on a screen that exists, else the right edge.
+    void PencereYeriniAc();
+    // Back to the right edge; the rectangle kept is forgotten.
+    void SagKenaraYerlestir();
+    // Keeps the window's rectangle for the next start when the user moved or resized it.
+    void PencereYeriniSakla();
+    // ---- messaging links on the command line (shell/MesajBaglantisi.h; u_nuvra_webform_bildirim.cpp) ----
+    // Every link among AArgumanlar: a room link reaches the messaging page as a notification's room does
+    // (at once, or once its page has loaded); any other is refused with one log line.
+    void BaglantilariAc(const QStringList& AArgumanlar);
+    // The messaging view completed AUrl: a room link that waited for it is handed over.
+    void BekleyenBaglantiyiVer(const QString& AUrl);
+    // ---- the desktop: background, start at login, the tray menu (u_nuvra_webform_masaustu.cpp) ----
+    // Whether this start keeps the window hidden: asked with "--gizli" while the background setting is on.
+    bool GizliBaslamali(const QStringList& AArgumanlar);
+    void ArkaPlanAyarla(bool AAcik);
+    void OturumAcilisiDegistir(bool AAcik);
+    // What a close does: false when it only hid the window (background) or waits for its hint toast.
+    bool KapatmaKabulEdilsinMi();
+    // What the shell remembers for the user (zoom, geometry, desktop choices).
+    TKabukAyarlari& KabukAyarlari() { return FKabukAyarlari; }
+
 protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     bool event(QEvent* AEvent) override;
@@ -350,9 +383,8 @@ private:
     void SunucuIzleKontrol() { FSunucuBekci->SunucuIzleKontrol(); }
     // What the watchdogs ask of the window.
     int AktifSekme() const override { return FAktifTab; }
-    bool BildirimSun(const platform::TYerelBildirim& ABildirim) override {
-        return NotifMerkez().Sun(ABildirim);
-    }
+    // Without a notification service the notice is a toast in the window.
+    bool BildirimSun(const platform::TYerelBildirim& ABildirim) override;
     void YavasTikSonrasi() override;
     bool MesajSayfasiAcik() const override;
     void MesajGorunumunuYenile() override;
@@ -450,6 +482,15 @@ private:
     }
 
     TNuvraMNativeBridge* FNativeBridge = nullptr; // the messaging view's bridge object, owned by the window
+    TKabukAyarlari FKabukAyarlari;
+    std::unique_ptr<TSayfaIndirmeleri> FIndirmeler; // the pages' downloads, while this window lives
+    std::unique_ptr<class TQtGuncellemeDiyalogu> FIndirmeSorusu;
+    bool FCikiliyor = false; // ProgramdanCik ran: closing ends the program whatever the background setting
+    void MasaustuMenusunuKur();
+    QString FBekleyenOda; // a room link waiting for the messaging page
+    // Gives each view the zoom its app was left at.
+    void YakinliklariGeriYukle();
+    void YakinlikDegistir(int AYon); // AYon: 1 in, -1 out, 0 back to 100 %
     // The ecosystem origins the views have shown in this run.
     QSet<QString> FEkosistemKokenleri;
     void EkosistemKokeniKaydet(const QString& AUrl);

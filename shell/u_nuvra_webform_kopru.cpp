@@ -15,6 +15,8 @@ bool Tf_nuvra_webform::KimlikSayfasiMi(const QString& AUrl) const {
 void Tf_nuvra_webform::PencereyiOneGetir() {
     if (isMinimized())
         showNormal();
+    else if (!isVisible())
+        show();
     raise();
     activateWindow();
 }

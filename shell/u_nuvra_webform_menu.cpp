@@ -7,6 +7,7 @@
 #include "shell/FmxKontroller.h"
 #include "shell/HesapSilSorusu.h"
 #include "shell/OneCikanlar.h"
+#include "shell/SayfaSiniflari.h"
 #include "shell/u_nuvra_webform.h"
 
 namespace nuvra {
@@ -34,8 +35,9 @@ void Tf_nuvra_webform::MenuRozetSeritKur() {
     };
     FRozetler = std::make_unique<TRozetler>(*FNavBar, static_cast<INavBarPenceresi&>(*this));
     FOkunmamis = std::make_unique<TOkunmamisSimgesi>(
-        *this, [this] { PencereyiOneGetir(); }, [this] { close(); });
+        *this, [this] { PencereyiOneGetir(); }, [this] { ProgramdanCik(); });
     FRozetler->ToplamDegisti = [this](int AToplam) { FOkunmamis->Guncelle(AToplam); };
+    MasaustuMenusunuKur();
     FGeriSerit = std::make_unique<TGeriSerit>(static_cast<IGeriSeritPenceresi&>(*this), icerikLA);
 }
 
@@ -53,8 +55,23 @@ QString Tf_nuvra_webform::MenuKopruSurumu() {
 }
 
 void Tf_nuvra_webform::MenuDisLinkAc(const QString& AUrl) {
-    if (FNativeBridge)
-        FNativeBridge->disLinkAc(AUrl);
+    // A link to one of the program's own apps opens in its tab, not in an outside browser.
+    switch (KendiUygulamaSekmesi(AUrl)) {
+    case 0:
+        nuvra_goster({});
+        return;
+    case 1:
+    case 2:
+        if (!LoginVarMi()) {
+            GirisGerekToast();
+            return;
+        }
+        KendiUygulamaSekmesi(AUrl) == 1 ? nuvram_goster({}) : nuvras_goster({});
+        return;
+    default:
+        break;
+    }
+    DisLinkAc(AUrl);
 }
 
 void Tf_nuvra_webform::MenuOturumuKapat(const QString& AYol) {

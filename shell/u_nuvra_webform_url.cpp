@@ -75,7 +75,7 @@ void Tf_nuvra_webform::GezinmeBildir(QObject* ASender, const QString& AUrl) {
     if (tab < 0)
         return;
     QString& gezinen = FSekmeler[tab].GezinenUrl;
-    if (AUrl.trimmed().isEmpty() || gezinen == AUrl)
+    if (AUrl.trimmed().isEmpty() || gezinen == AUrl || (FIndirmeler && FIndirmeler->IndirmeAdresiMi(AUrl)))
         return;
     gezinen = AUrl;
     EkosistemKokeniKaydet(AUrl);

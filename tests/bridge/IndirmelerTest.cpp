@@ -83,16 +83,24 @@ TEST_F(Indirmeler, AnExistingFileIsReplacedAndALinkIsNeverWrittenThrough) {
     EXPECT_EQ(DosyaOku(Indirilenler() + "/b.txt"), "\xEF\xBB\xBFyeni");
 }
 
-TEST_F(Indirmeler, WithoutDownloadsTheDocumentsThenTheDesktopFolderIsUsed) {
+// One folder for saving and for showing: a saved file can always be shown. Without a Downloads folder it is
+// made (the documents folder, where a saved file could not be shown, is never taken); the desktop's own
+// downloads folder (XDG user directories) wins.
+TEST_F(Indirmeler, SavingAndShowingUseTheOneDownloadsFolder) {
     QDir().mkpath(FProfil.Yol("Documents"));
-    EXPECT_EQ(FKopru.dosyaIndirmeyeKaydet("a.txt", "x"), FProfil.Yol("Documents/a.txt"));
-    EXPECT_EQ(Say("Klasor yok"), 0);
+    const QString yol = FKopru.dosyaIndirmeyeKaydet("a.txt", "x");
+    EXPECT_EQ(yol, Indirilenler() + "/a.txt");
+    EXPECT_FALSE(QFile::exists(FProfil.Yol("Documents/a.txt")));
+    FKopru.dosyaPaylas(yol);
+    EXPECT_EQ(FGosterilen, QStringList{yol});
 
-    QDir(FProfil.Yol("Documents")).removeRecursively();
     FProfil.Yaz(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Indirilen Dosyalar\"\n");
-    EXPECT_EQ(FKopru.dosyaIndirmeyeKaydet("a.txt", "x"), FProfil.Yol("Indirilen Dosyalar/a.txt"));
-    EXPECT_TRUE(SatirVar("WARN", "[OT353g-DOSYA-KAYDET] Klasor yok: " + FProfil.Yol("Documents")));
-    EXPECT_EQ(DosyaOku(FProfil.Yol("Indirilen Dosyalar/a.txt")), "\xEF\xBB\xBFx");
+    const QString xdg = FKopru.dosyaIndirmeyeKaydet("b.txt", "x");
+    EXPECT_EQ(xdg, FProfil.Yol("Indirilen Dosyalar/b.txt"));
+    EXPECT_EQ(DosyaOku(xdg), "\xEF\xBB\xBFx");
+    FGosterilen.clear();
+    FKopru.dosyaPaylas("b.txt");
+    EXPECT_EQ(FGosterilen, QStringList{xdg});
 }
 
 TEST_F(Indirmeler, OnlyFilesInsideDownloadsAreShown) {

@@ -405,8 +405,10 @@ TEST_F(NativeBridgeSabit, FixedAnswersAndTheirLogLines) {
              return QString();
          },
          "",
+         // Not a web link: refused, and the user is told (a toast).
          {Bilgi("[OT329] haricitarayiciAc alias -> disLinkAc"),
-          Bilgi("[OT285.3b] disLinkAc: mailto:a@b.localhost")}},
+          Bilgi("[OT285.3b] disLinkAc: mailto:a@b.localhost"),
+          QStringLiteral("WARN - [OT285.3b] disLinkAc reddedildi (yalniz http/https acilir)")}},
     };
     for (const TDurum& d : durumlar) {
         const qsizetype once = Satirlar().size();

@@ -138,16 +138,22 @@ protected:
         return ZamansizSatirlar(Log()).mid(ZamansizSatirlar(Log()).size() - 30).join('\n').toStdString();
     }
 
+    // "./nuvra.sh run" with its output in Cikti().
+    QString Cikti() const { return FKlasor.Yol("betik_cikti.txt"); }
+    bool BetigiBaslat() {
+        FBetik = std::make_unique<TAltSurec>(QStringLiteral(NUVRA_KAYNAK_KOKU "/nuvra.sh"), Ortam(),
+                                             QStringList{"run"}, Cikti());
+        return FBetik->Basladi();
+    }
+
     TGeciciKlasor FKlasor;
     int FDevtoolsPort = 0;
     std::unique_ptr<TAltSurec> FBetik;
 };
 
 TEST_F(CalistirBetigi, ARestartedCopyIsFollowedAndCtrlCEndsItAndTheEcosystem) {
-    const QString cikti = FKlasor.Yol("betik_cikti.txt");
-    FBetik = std::make_unique<TAltSurec>(QStringLiteral(NUVRA_KAYNAK_KOKU "/nuvra.sh"), Ortam(),
-                                         QStringList{"run"}, cikti);
-    ASSERT_TRUE(FBetik->Basladi());
+    const QString cikti = Cikti();
+    ASSERT_TRUE(BetigiBaslat());
 
     // The first copy, signed in, with the messenger page on its way.
     ASSERT_TRUE(KosulBekle(
@@ -241,6 +247,59 @@ TEST_F(CalistirBetigi, ARestartedCopyIsFollowedAndCtrlCEndsItAndTheEcosystem) {
     EXPECT_EQ(ZamansizSatirlar(Log()).filter(u"INFO - [MAIN] olay dongusu bitti, cikis kodu=0"_s).size(), 1)
         << Son();
     EXPECT_FALSE(istemci.Get(kontrol + u"/durum"_s));
+}
+
+// A second "./nuvra.sh run" on the same work folder, or on another folder with the first run's port, is
+// refused with one line naming the other run; the first run, its program and its ecosystem's log go on.
+TEST_F(CalistirBetigi, ASecondRunOnTheSameFolderOrPortIsRefusedAndTheFirstGoesOn) {
+    const QString cikti = Cikti();
+    ASSERT_TRUE(BetigiBaslat());
+    ASSERT_TRUE(KosulBekle(
+        [&] { return FBetik->Bitti() || !ZamansizSatirlar(Log()).filter(kHazir).isEmpty(); }, 120s))
+        << DosyaOku(cikti).toStdString();
+    const long ilk = KayitliPid();
+    ASSERT_TRUE(Yasiyor(ilk));
+    int port = 0;
+    QString ca;
+    ASSERT_TRUE(Ekosistem(port, ca));
+    const QString sunucuLogu = FKlasor.Yol("calistir/ekosistem/sunucu.log");
+    const qint64 logBoyu = QFileInfo(sunucuLogu).size();
+
+    QStringList baskaPort = Ortam();
+    baskaPort.replaceInStrings(u"NUVRA_CALISMA_KLASORU="_s + FKlasor.Yol("calistir"),
+                               u"NUVRA_CALISMA_KLASORU="_s + FKlasor.Yol("baska"));
+    baskaPort.replaceInStrings(u"NUVRA_EKOSISTEM_PORTU=0"_s,
+                               u"NUVRA_EKOSISTEM_PORTU="_s + QString::number(port));
+    const struct {
+        QStringList Ortam;
+        QByteArray Satir;
+    } durumlar[] = {
+        {Ortam(), "Nuvra calistirilmadi: " + FKlasor.Yol("calistir").toUtf8() +
+                      " klasorunde baska bir calistirma suruyor (pid " + QByteArray::number(FBetik->Pid()) +
+                      ")"},
+        {baskaPort, "Nuvra calistirilmadi: port " + QByteArray::number(port) + " kullanimda"},
+    };
+    for (const auto& d : durumlar) {
+        // Its standard error with its output, as a terminal shows them.
+        const QString ikinciCikti = FKlasor.Yol("ikinci.txt");
+        TAltSurec ikinci(u"/bin/bash"_s, d.Ortam,
+                         {u"-c"_s, u"exec \"$0\" run 2>&1"_s, QStringLiteral(NUVRA_KAYNAK_KOKU "/nuvra.sh")},
+                         ikinciCikti);
+        EXPECT_EQ(ikinci.Bekle(60s), 1);
+        const QByteArray c = DosyaOku(ikinciCikti);
+        EXPECT_EQ(c.count('\n'), 1) << c.toStdString();
+        EXPECT_TRUE(c.startsWith(d.Satir)) << c.toStdString();
+        EXPECT_FALSE(c.contains("Yerel ekosistem:")) << c.toStdString();
+    }
+    EXPECT_TRUE(Yasiyor(ilk));
+    EXPECT_EQ(KayitliPid(), ilk);
+    EXPECT_FALSE(FBetik->Bitti());
+    EXPECT_GE(QFileInfo(sunucuLogu).size(), logBoyu) << "the first run's ecosystem log was overwritten";
+    EXPECT_FALSE(DosyaOku(cikti).contains("yeniden baslatildi")) << DosyaOku(cikti).toStdString();
+
+    FBetik->SinyalGonder(SIGINT);
+    EXPECT_EQ(FBetik->Bekle(90s), 130);
+    EXPECT_TRUE(KosulBekle([&] { return !Yasiyor(ilk); }, 30s));
 }
 
 } // namespace

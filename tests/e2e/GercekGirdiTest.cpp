@@ -11,7 +11,9 @@
 #include "fixtures/ProgramOturumu.h"
 #include "fixtures/SanalMasaustu.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -578,6 +580,412 @@ TEST(GercekGirdi, ARestartSignedInShowsTheSameProfileLetter) {
         << p.LogSonu();
     EXPECT_TRUE(EkranKaydet(once, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-once.png"_s));
     EXPECT_TRUE(EkranKaydet(sonra, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-sonra.png"_s));
+}
+
+// Makes the program's window the active one (the toolkit may make the window anew once the views are in it,
+// under another id): true once the window manager says it is.
+bool Etkinlestir(const TSanalMasaustu& AM, const TProgramOturumu& AP) {
+    return KosulBekle(
+        [&] {
+            const QString w = AP.Pencere();
+            if (w.isEmpty())
+                return false;
+            AM.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
+            return AM.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
+        },
+        30s);
+}
+
+// Signs in by typing on the home page's form (first shown in AG); true once the two apps' tabs are usable.
+// Typed again on the form as it shows now while no sign-in came of it (keys given before the field had the
+// focus are lost on a loaded machine).
+bool YazarakGirisYap(const TSanalMasaustu& AM, const TProgramOturumu& AP, const QImage& AG) {
+    const int once = AP.SatirSayisi();
+    QImage g = AG;
+    const bool girdi = KosulBekle(
+        [&] {
+            const auto form = GirisFormu(g);
+            if (form) {
+                AP.Tikla(form->Kullanici.center());
+                AM.Tus(u"ctrl+a"_s);
+                AM.Yaz(u"demo"_s);
+                AP.Tikla(form->Sifre.center());
+                AM.Tus(u"ctrl+a"_s);
+                AM.Yaz(u"demo"_s);
+                AP.Tikla(form->Dugme.center());
+            }
+            if (!AP.SatirBekle(u"[OT494-DURUM] login VAR"_s, once, 20s).isEmpty())
+                return true;
+            g = AP.Goruntu();
+            return false;
+        },
+        120s);
+    return girdi && AP.GoruntuBekle(IkiSekmeAcik);
+}
+
+// The window's keys, pressed for real (xdotool) with the window active under a window manager. "Reaches the
+// page" is read from the home page's own log lines (it counts its loads and names the keys its user-name
+// field keeps for itself); what the program did from its log; the zoom from the size of the form's fields.
+int AlanYuksekligi(const QImage& A) {
+    const auto f = GirisFormu(A);
+    return f ? f->Kullanici.height() : -1;
+}
+
+TEST(GercekGirdi, KeysReloadZoomSwitchAndQuitButLeaveAPagesOwnKeysToIt) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    ASSERT_FALSE(p.SatirBekle(u"[SAYFA] nuvra_anasayfa yukleme=1"_s).isEmpty()) << p.LogSonu();
+    const int h100 = AlanYuksekligi(g);
+    ASSERT_GT(h100, 10);
+    ASSERT_TRUE(Etkinlestir(m, p));
+
+    // F5 and Ctrl+R reload the home page (the page counts its loads).
+    ASSERT_TRUE(m.Tus(u"F5"_s));
+    EXPECT_FALSE(p.SatirBekle(u"[SAYFA] nuvra_anasayfa yukleme=2"_s, 0, 30s).isEmpty()) << p.LogSonu();
+    ASSERT_TRUE(m.Tus(u"ctrl+r"_s));
+    EXPECT_FALSE(p.SatirBekle(u"[SAYFA] nuvra_anasayfa yukleme=3"_s, 0, 30s).isEmpty()) << p.LogSonu();
+
+    // Ctrl++ twice: 110 %, then 125 %; the fields grow with it, and a restart keeps it.
+    ASSERT_TRUE(m.Tus(u"ctrl+plus"_s));
+    ASSERT_FALSE(p.SatirBekle(u"[OT289-KISAYOL] yakinlik sekme=0 -> 110%"_s, 0, 30s).isEmpty())
+        << p.LogSonu();
+    ASSERT_TRUE(m.Tus(u"ctrl+plus"_s));
+    ASSERT_FALSE(p.SatirBekle(u"[OT289-KISAYOL] yakinlik sekme=0 -> 125%"_s, 0, 30s).isEmpty())
+        << p.LogSonu();
+    const auto buyuk = [h100](const QImage& A) { return std::abs(AlanYuksekligi(A) - h100 * 1.25) <= 3; };
+    EXPECT_TRUE(p.GoruntuBekle(buyuk, &g, 30s)) << "field " << AlanYuksekligi(g) << " at 100 % " << h100;
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    EXPECT_FALSE(p.SatirBekle(u"[OT289-KISAYOL] yakinlik geri yuklendi sekme=0 125%"_s).isEmpty())
+        << p.LogSonu();
+    EXPECT_TRUE(p.GoruntuBekle(buyuk, &g)) << "after a restart: field " << AlanYuksekligi(g);
+    g.save(u"%1/kisayol_yakinlik_125.png"_s.arg(qEnvironmentVariable("NUVRA_EKRAN_KLASORU", u"/tmp"_s)));
+
+    // Ctrl+0 goes back to 100 %.
+    ASSERT_TRUE(Etkinlestir(m, p));
+    ASSERT_TRUE(m.Tus(u"ctrl+0"_s));
+    EXPECT_FALSE(p.SatirBekle(u"[OT289-KISAYOL] yakinlik sekme=0 -> 100%"_s, 0, 30s).isEmpty())
+        << p.LogSonu();
+    ASSERT_TRUE(p.GoruntuBekle([&](const QImage& A) { return std::abs(AlanYuksekligi(A) - h100) <= 1; }, &g))
+        << "field " << AlanYuksekligi(g) << " at 100 % " << h100;
+
+    // In the user-name field, which keeps these keys, every one reaches the page and none the program.
+    const TGirisFormu form = *GirisFormu(g);
+    ASSERT_TRUE(p.Tikla(form.Kullanici.center()));
+    const int once = p.SatirSayisi();
+    const std::pair<const char16_t*, const char16_t*> tuslar[] = {
+        {u"F5", u"F5"},         {u"ctrl+r", u"Ctrl+r"}, {u"ctrl+plus", u"Ctrl++"}, {u"ctrl+minus", u"Ctrl+-"},
+        {u"ctrl+0", u"Ctrl+0"}, {u"ctrl+2", u"Ctrl+2"}, {u"ctrl+q", u"Ctrl+q"}};
+    for (const auto& [tus, sayfada] : tuslar) {
+        ASSERT_TRUE(m.Tus(QString::fromUtf16(tus)));
+        EXPECT_FALSE(p.SatirBekle(u"[SAYFA-TUS] "_s + QString::fromUtf16(sayfada), once, 30s).isEmpty())
+            << QString::fromUtf16(tus).toStdString() << " did not reach the page\n"
+            << p.LogSonu();
+    }
+    EXPECT_FALSE(p.LogdaVar(u"[OT289-KISAYOL]"_s, once)) << p.LogSonu();
+    EXPECT_FALSE(p.LogdaVar(u"yukleme=2"_s, once)) << p.LogSonu();
+
+    // Signed in (typed), Ctrl+1, Ctrl+2 and Ctrl+3 switch tabs, and the keys still work on the tab they
+    // showed; Ctrl+Q ends the program with status 0.
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    ASSERT_TRUE(YazarakGirisYap(m, p, g)) << p.LogSonu();
+    ASSERT_TRUE(Etkinlestir(m, p));
+    for (const auto& [tus, sekme] :
+         {std::pair{u"ctrl+2", u"1"}, {u"ctrl+3", u"2"}, {u"ctrl+1", u"0"}, {u"ctrl+2", u"1"}}) {
+        const int s = p.SatirSayisi();
+        ASSERT_TRUE(m.Tus(QString::fromUtf16(tus)));
+        EXPECT_FALSE(
+            p.SatirBekle(u"[OT438-TABGEC] FAktifTab="_s + QString::fromUtf16(sekme), s, 30s).isEmpty())
+            << QString::fromUtf16(tus).toStdString() << '\n'
+            << p.LogSonu();
+    }
+    ASSERT_TRUE(m.Tus(u"ctrl+q"_s));
+    EXPECT_EQ(p.Bekle(60s), 0) << p.LogSonu();
+    EXPECT_TRUE(p.LogdaVar(u"[OT289-KISAYOL] Ctrl+Q -> cikis"_s)) << p.LogSonu();
+}
+
+// Moved and resized by the window manager's road (xdotool), the window opens there again; a rectangle on a
+// screen that is gone gives the right edge.
+TEST(GercekGirdi, TheWindowOpensWhereTheUserLeftItUnlessThatScreenIsGone) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    ASSERT_FALSE(p.SatirBekle(u" cerceve=("_s).isEmpty()) << p.LogSonu();
+    // At the right edge: the whole frame 8 px in from the work area's right and top edges.
+    const QRect ic = QRect(QPoint(0, 0), m.Boyut()).marginsRemoved(QMargins(8, 8, 8, 8));
+    const auto sagKenarda = [&] {
+        const QRect c = m.CerceveGeometrisi(p.Pencere());
+        return !c.isEmpty() && c.right() == ic.right() && c.top() == ic.top();
+    };
+    ASSERT_TRUE(KosulBekle(sagKenarda, 30s));
+    const QRect sagKenar = m.Geometri(p.Pencere());
+
+    QRect yeni;
+    ASSERT_TRUE(KosulBekle(
+        [&] {
+            const QString w = p.Pencere();
+            m.Calistir({u"xdotool"_s, u"windowsize"_s, u"--sync"_s, w, u"496"_s, u"600"_s});
+            m.Calistir({u"xdotool"_s, u"windowmove"_s, u"--sync"_s, w, u"365"_s, u"70"_s});
+            yeni = m.Geometri(w);
+            return yeni.size() == QSize(496, 600) && std::abs(yeni.x() - 365) < 20 && yeni != sagKenar;
+        },
+        30s))
+        << yeni.x() << ',' << yeni.y() << ' ' << yeni.width() << 'x' << yeni.height();
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+    EXPECT_TRUE(p.LogdaVar(u"[OT745-PENCERE] kullanicinin yeri saklandi 496x600"_s)) << p.LogSonu();
+
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QRect simdi;
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            simdi = m.Geometri(p.Pencere());
+            return simdi == yeni;
+        },
+        30s))
+        << "left at " << yeni.x() << ',' << yeni.y() << ' ' << yeni.width() << 'x' << yeni.height()
+        << ", opened at " << simdi.x() << ',' << simdi.y() << ' ' << simdi.width() << 'x' << simdi.height()
+        << '\n'
+        << p.LogSonu();
+    ASSERT_EQ(p.Kapat(), 0) << p.LogSonu();
+
+    // The screen it was left on is gone (a rectangle right of this 1366 px screen): the right edge again.
+    const QString ayar = p.EvKlasoru() + u"/.config/Nuvra/nuvra_kabuk.ini"_s;
+    QFile f(ayar);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << ayar.toStdString();
+    f.write("[pencere]\ngeometri=1500,70,496,600\n");
+    f.close();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    EXPECT_FALSE(p.SatirBekle(u"hicbir ekranda degil -> sag kenar"_s).isEmpty()) << p.LogSonu();
+    EXPECT_TRUE(KosulBekle(sagKenarda, 30s)) << p.LogSonu();
+}
+
+QStringList Dosyalar(const QString& AKlasor) {
+    return QDir(AKlasor).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// An attachment of the stand-in messenger, clicked for real: saved in the downloads folder under a name
+// that stays inside it, with the progress and finished toasts; someone else's file in a frame asks first.
+TEST(GercekGirdi, APageDownloadLandsInTheDownloadsFolderAndAForeignOneAsksFirst) {
+    constexpr QRgb kEkMavi = 0x1E88E5, kYabanciDugme = 0x00897B, kYabanciEk = 0x8E24AA,
+                   kBasariYesil = 0x2E7D32;
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    ASSERT_TRUE(YazarakGirisYap(m, p, g)) << p.LogSonu();
+    ASSERT_TRUE(Etkinlestir(m, p));
+    ASSERT_TRUE(m.Tus(u"ctrl+2"_s));
+    ASSERT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kEkMavi, QSize(100, 20)).empty(); }, &g))
+        << p.LogSonu();
+
+    const QString indirilenler = p.EvKlasoru() + u"/Downloads"_s;
+    // Clicks what shows in ARenk, as found on the screen now (the page may still be laying itself out), until
+    // the log has AIz from line AIlk on.
+    const auto tikla = [&](QRgb ARenk, QSize AEnAz, const QString& AIz, int AIlk) {
+        return KosulBekle(
+            [&] {
+                const QImage son = p.Goruntu();
+                const std::vector<QRect> alan = RenkAlanlari(son, ARenk, AEnAz);
+                if (!alan.empty() && p.SatirBekle(AIz, AIlk, 1s).isEmpty())
+                    p.Tikla(alan.front().center());
+                return !p.SatirBekle(AIz, AIlk, 5s).isEmpty();
+            },
+            60s);
+    };
+    const int once = p.SatirSayisi();
+    ASSERT_TRUE(tikla(kEkMavi, QSize(100, 20), u"[INDIRME] istendi"_s, once)) << p.LogSonu();
+    ASSERT_FALSE(p.SatirBekle(u"[INDIRME] tamam: "_s, once, 60s).isEmpty()) << p.LogSonu();
+    EXPECT_FALSE(p.LogdaVar(u"-> soruluyor"_s, once)) << "the ecosystem's own attachment was asked about";
+    EXPECT_TRUE(p.LogdaVar(u"[TOAST] ⏳ ShowLoading: İndiriliyor: "_s, once)) << p.LogSonu();
+    const QStringList dosyalar = Dosyalar(indirilenler);
+    ASSERT_EQ(dosyalar.size(), 1) << dosyalar.join(u", "_s).toStdString();
+    EXPECT_TRUE(dosyalar.front().endsWith(u"rapor.txt"_s)) << dosyalar.front().toStdString();
+    QFile f(indirilenler + u"/"_s + dosyalar.front());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Nuvra Mesaj eki: aylik rapor.\n"));
+    // Nothing climbed out of the folder.
+    EXPECT_TRUE(Dosyalar(p.EvKlasoru()).filter(u"rapor"_s).isEmpty());
+    EXPECT_FALSE(QFile::exists(p.EvKlasoru() + u"/../rapor.txt"_s));
+    // The finished toast with its button.
+    EXPECT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kBasariYesil, QSize(150, 30)).empty(); }, &g, 30s));
+    g.save(u"%1/indirme_bitti.png"_s.arg(qEnvironmentVariable("NUVRA_EKRAN_KLASORU", u"/tmp"_s)));
+    // A download is no page the tab went to: the back strip (red, below the bar) is not left shown.
+    EXPECT_TRUE(p.GoruntuBekle(
+        [](const QImage& A) { return RenkSay(A, 0xC8102E, QRect(0, 50, 396, 30)) < 1000; }, &g, 30s))
+        << p.LogSonu();
+    EXPECT_TRUE(p.LogdaVar(u"[TOAST] eylem: Klasörde göster"_s, once)) << p.LogSonu();
+
+    // A second download of the same attachment gets a name of its own.
+    const int ikinci = p.SatirSayisi();
+    ASSERT_TRUE(tikla(kEkMavi, QSize(100, 20), u"[INDIRME] istendi"_s, ikinci)) << p.LogSonu();
+    ASSERT_FALSE(p.SatirBekle(u"[INDIRME] tamam: "_s, ikinci, 60s).isEmpty()) << p.LogSonu();
+    EXPECT_EQ(Dosyalar(indirilenler).size(), 2) << Dosyalar(indirilenler).join(u", "_s).toStdString();
+
+    // Someone else's page in a frame: its download waits for the user's answer (Return: the default, yes).
+    ASSERT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kYabanciDugme, QSize(60, 20)).empty(); }, &g));
+    ASSERT_TRUE(p.Tikla(RenkAlanlari(g, kYabanciDugme, QSize(60, 20)).front().center()));
+    ASSERT_TRUE(p.GoruntuBekle(
+        [&](const QImage& A) { return !RenkAlanlari(A, kYabanciEk, QSize(100, 20)).empty(); }, &g, 60s))
+        << p.LogSonu();
+    const int yabanci = p.SatirSayisi();
+    ASSERT_TRUE(tikla(kYabanciEk, QSize(100, 20), u"-> soruluyor"_s, yabanci)) << p.LogSonu();
+    EXPECT_EQ(Dosyalar(indirilenler).filter(u"yabanci"_s).size(), 0) << "saved before the answer";
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            m.Tus(u"Return"_s);
+            return !p.SatirBekle(u"[INDIRME] kullanici izin verdi"_s, yabanci, 2s).isEmpty();
+        },
+        60s))
+        << p.LogSonu();
+    EXPECT_FALSE(p.SatirBekle(u"[INDIRME] tamam: "_s, yabanci, 60s).isEmpty()) << p.LogSonu();
+    EXPECT_TRUE(KosulBekle([&] { return Dosyalar(indirilenler).filter(u"yabanci_ek"_s).size() == 1; }, 30s))
+        << Dosyalar(indirilenler).join(u", "_s).toStdString();
+}
+
+// The tray host comes after the program (trayer, a panel with a system tray, started later): the icon
+// appears in it; the background setting is turned on in its menu; the window manager's close hides the
+// window while the program runs on; a click on the icon shows it again; "Çık" ends the program with 0.
+TEST(GercekGirdi, TheTrayIconComesWithALateTrayHostAndKeepsTheProgramInTheBackground) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    ASSERT_FALSE(p.SatirBekle(u"[OT658-TEPSI] sistem tepsisi yok"_s).isEmpty()) << p.LogSonu();
+
+    TAltSurec panel(u"/usr/bin/trayer"_s, {u"DISPLAY="_s + m.Ekran(), u"HOME="_s + p.EvKlasoru()},
+                    {u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"request"_s,
+                     u"--height"_s, u"24"_s, u"--SetDockType"_s, u"true"_s, u"--transparent"_s, u"false"_s,
+                     u"--tint"_s, u"0x333333"_s});
+    ASSERT_TRUE(panel.Basladi());
+    ASSERT_FALSE(p.SatirBekle(u"[OT658-TEPSI] sistem tepsisi geldi, simge gosterildi"_s, 0, 60s).isEmpty())
+        << p.LogSonu();
+    // The icon in the panel: the panel grew around it, and it shows the icon's red "N".
+    QRect simge;
+    ASSERT_TRUE(KosulBekle(
+        [&] {
+            const QByteArray kimlik = m.Calistir({u"xdotool"_s, u"search"_s, u"--name"_s, u"^panel$"_s})
+                                          .trimmed()
+                                          .split('\n')
+                                          .value(0);
+            simge = kimlik.isEmpty() ? QRect() : m.Geometri(QString::fromLatin1(kimlik));
+            const QImage ekran = m.Goruntu(u"root"_s);
+            return simge.width() >= 16 && !ekran.isNull() && RenkSay(ekran, 0xC8102E, simge) > 5;
+        },
+        60s))
+        << "panel " << simge.x() << ',' << simge.y() << ' ' << simge.width() << 'x' << simge.height();
+    m.Goruntu(u"root"_s).save(
+        u"%1/tepsi_simgesi.png"_s.arg(qEnvironmentVariable("NUVRA_EKRAN_KLASORU", u"/tmp"_s)));
+    const QString merkezX = QString::number(simge.center().x()),
+                  merkezY = QString::number(simge.center().y());
+    const auto tepsiMenusu = [&](const QStringList& ATuslar) {
+        m.Calistir({u"xdotool"_s, u"mousemove"_s, merkezX, merkezY, u"click"_s, u"3"_s});
+        for (const QString& t : ATuslar)
+            if (!m.Tus(t))
+                return false;
+        return true;
+    };
+
+    // The menu: Göster, Sağ kenara yerleştir, the background setting, start at login, Çık.
+    int satir = p.SatirSayisi();
+    EXPECT_TRUE(KosulBekle(
+        [&] {
+            tepsiMenusu({u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+            return !p.SatirBekle(u"[OT135-WEBFORM] arka planda calis: ACIK"_s, satir, 5s).isEmpty();
+        },
+        60s))
+        << p.LogSonu();
+
+    // Start at login, on and off again: the entry is written (hidden start, as the background setting is on),
+    // valid, and removed.
+    const QString girdi = p.EvKlasoru() + u"/.config/autostart/com.nuvrabiz.Nuvra.desktop"_s;
+    for (const bool acik : {true, false}) {
+        satir = p.SatirSayisi();
+        EXPECT_TRUE(KosulBekle(
+            [&] {
+                tepsiMenusu({u"Down"_s, u"Down"_s, u"Down"_s, u"Down"_s, u"Return"_s});
+                return !p.SatirBekle(acik ? u"oturum acilisi: YAZILDI"_s : u"oturum acilisi: SILINDI"_s,
+                                     satir, 5s)
+                            .isEmpty();
+            },
+            60s))
+            << p.LogSonu();
+        EXPECT_EQ(QFile::exists(girdi), acik);
+        if (acik) {
+            QFile f(girdi);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().contains("/prog/Nuvra --gizli\n"));
+            int kod = -1;
+            const QByteArray cikti = m.Calistir({u"desktop-file-validate"_s, girdi}, &kod);
+            EXPECT_EQ(kod, 0) << cikti.constData();
+        }
+    }
+
+    // The window manager closes the window: hidden, the program runs on.
+    ASSERT_TRUE(Etkinlestir(m, p));
+    const QString pencere = p.Pencere();
+    const auto gorunur = [&] {
+        return m.Calistir({u"xwininfo"_s, u"-id"_s, pencere}).contains("Map State: IsViewable");
+    };
+    satir = p.SatirSayisi();
+    ASSERT_TRUE(m.Tus(u"alt+F4"_s));
+    ASSERT_FALSE(p.SatirBekle(u"arka planda calisiyor (tepsi)"_s, satir, 30s).isEmpty()) << p.LogSonu();
+    EXPECT_TRUE(KosulBekle([&] { return !gorunur(); }, 30s));
+    EXPECT_EQ(p.Bekle(3s), -1) << "the program ended";
+    EXPECT_FALSE(p.LogdaVar(u"FormDestroy ENTRY"_s, satir));
+
+    // A click on the icon shows it again.
+    m.Calistir({u"xdotool"_s, u"mousemove"_s, merkezX, merkezY, u"click"_s, u"1"_s});
+    EXPECT_TRUE(KosulBekle(gorunur, 30s)) << p.LogSonu();
+
+    // "Çık", the menu's last item, ends it with status 0.
+    tepsiMenusu({u"Up"_s, u"Return"_s});
+    EXPECT_EQ(p.Bekle(60s), 0) << p.LogSonu();
+}
+
+// A messaging link given to a second start reaches the running copy's messaging page by the road a
+// notification's room takes; a link of another scheme or a malformed one is refused with one line.
+TEST(GercekGirdi, AMessagingLinkOnTheCommandLineOpensItsRoomAndOtherLinksAreRefused) {
+    TSanalMasaustu m(/*APencereYoneticisi=*/true);
+    ASSERT_TRUE(m.Hazir()) << m.Hata().toStdString();
+    TProgramOturumu p(m);
+    ASSERT_TRUE(p.Hazir()) << p.Hata().toStdString();
+    ASSERT_TRUE(p.Baslat()) << p.Hata().toStdString();
+    QImage g;
+    ASSERT_TRUE(p.GoruntuBekle([](const QImage& A) { return GirisFormu(A).has_value(); }, &g)) << p.LogSonu();
+    ASSERT_TRUE(YazarakGirisYap(m, p, g)) << p.LogSonu();
+
+    int satir = p.SatirSayisi();
+    EXPECT_EQ(p.IkinciBaslat({u"nuvram://oda/!abc:m.nuvra.localhost"_s}), 0);
+    EXPECT_FALSE(p.SatirBekle(u"[SAYFA] oda acildi kaynak=baglanti oda=!abc:m.nuvra.localhost"_s, satir, 60s)
+                     .isEmpty())
+        << p.LogSonu();
+    EXPECT_FALSE(p.SatirBekle(u"[OT438-TABGEC] FAktifTab=1"_s, satir, 30s).isEmpty()) << p.LogSonu();
+
+    for (const auto& [link, neden] : {std::pair{u"javascript:alert(1)"_s, u"(sema javascript)"_s},
+                                      {u"https://baska.example/oda"_s, u"(sema https)"_s},
+                                      {u"nuvram://oda/abc"_s, u"(oda kimligi)"_s},
+                                      {u"nuvram://oda/!a:b/../x"_s, u"(bicim)"_s}}) {
+        satir = p.SatirSayisi();
+        EXPECT_EQ(p.IkinciBaslat({link}), 0);
+        EXPECT_FALSE(p.SatirBekle(u"[OT942-BAGLANTI] baglanti reddedildi "_s + neden, satir, 30s).isEmpty())
+            << link.toStdString() << '\n'
+            << p.LogSonu();
+        EXPECT_FALSE(p.LogdaVar(u"[SAYFA] oda acildi"_s, satir)) << link.toStdString();
+    }
 }
 
 } // namespace

@@ -52,7 +52,7 @@ protected:
     }
     static platform::TYerelBildirim B(const QString& AAd, const QString& AMetin = u"govde"_s,
                                       bool ASes = false) {
-        return {AAd, u"baslik "_s + AAd, AMetin, ASes};
+        return {AAd, u"baslik "_s + AAd, AMetin, ASes, {}};
     }
     bool CagriBekle(size_t AAdet) {
         return QtUygulamasi::Bekle([&] { return FSunucu->Cagrilar().size() >= AAdet; });
@@ -68,7 +68,7 @@ protected:
     QStringList FTiklanan;
 };
 
-TEST_F(BildirimMerkezi, NotifyCarriesTheAppNameTheDefaultActionAndSilence) {
+TEST_F(BildirimMerkezi, NotifyCarriesTheAppNameItsIconAndEntryTheDefaultActionAndSilence) {
     if (!BusKur())
         GTEST_SKIP() << "no dbus-daemon";
     ASSERT_TRUE(SunucuKur());
@@ -78,16 +78,42 @@ TEST_F(BildirimMerkezi, NotifyCarriesTheAppNameTheDefaultActionAndSilence) {
     const std::vector<TNotifyCagrisi> c = FSunucu->Cagrilar();
     EXPECT_EQ(c[0].Uygulama, u"Nuvra"_s);
     EXPECT_EQ(c[0].Degistirilen, 0u);
-    EXPECT_EQ(c[0].Ikon, QString());
+    // The server ties the notification to the program: its icon and its desktop entry.
+    EXPECT_EQ(c[0].Ikon, u"com.nuvrabiz.Nuvra"_s);
     EXPECT_EQ(c[0].Baslik, u"baslik qzoda1"_s);
     // The server reads markup: message text is escaped so that it stays text.
     EXPECT_EQ(c[0].Govde, u"a &lt;b&gt;&amp;amp;&lt;/b&gt; ç"_s);
     EXPECT_EQ(c[0].Eylemler, (QStringList{u"default"_s, QString()}));
-    EXPECT_EQ(c[0].Ipuclari, (QVariantMap{{u"suppress-sound"_s, true}}));
+    EXPECT_EQ(c[0].Ipuclari,
+              (QVariantMap{{u"suppress-sound"_s, true}, {u"desktop-entry"_s, u"com.nuvrabiz.Nuvra"_s}}));
     EXPECT_EQ(c[0].Sure, -1);
-    EXPECT_EQ(c[1].Ipuclari, QVariantMap()) << "with sound: no hint";
+    EXPECT_EQ(c[1].Ipuclari, (QVariantMap{{u"desktop-entry"_s, u"com.nuvrabiz.Nuvra"_s}}))
+        << "with sound: no silence hint";
     EXPECT_EQ(FSunucu->YetenekSorgulari(), 1);
     EXPECT_EQ(Say(u"[OT521f]"_s), 0);
+}
+
+// The server monitor's "back" notice takes the place of its "down" notice on screen (and a new "down" that
+// of "back"); a server without the "actions" capability is offered no click.
+TEST_F(BildirimMerkezi, ANoticeTakesThePlaceOfTheOneItNamesAndNoActionsWithoutTheCapability) {
+    if (!BusKur())
+        GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_TRUE(SunucuKur({u"body"_s}));
+    Merkez().Sun(B(u"sunucu_izle_9201"_s));
+    ASSERT_TRUE(CagriBekle(1));
+    platform::TYerelBildirim geri = B(u"sunucu_izle_9202"_s);
+    geri.Yerine = u"sunucu_izle_9201"_s;
+    Merkez().Sun(geri);
+    ASSERT_TRUE(CagriBekle(2));
+    platform::TYerelBildirim yine = B(u"sunucu_izle_9201"_s);
+    yine.Yerine = u"sunucu_izle_9202"_s;
+    Merkez().Sun(yine);
+    ASSERT_TRUE(CagriBekle(3));
+    const std::vector<TNotifyCagrisi> c = FSunucu->Cagrilar();
+    EXPECT_EQ(c[1].Degistirilen, c[0].Id);
+    EXPECT_EQ(c[2].Degistirilen, c[1].Id);
+    EXPECT_EQ(c[2].Eylemler, QStringList()) << "the server cannot click";
+    EXPECT_EQ(Say(u"tiklamayi desteklemiyor"_s), 1);
 }
 
 TEST_F(BildirimMerkezi, AServerWithoutMarkupGetsThePlainText) {

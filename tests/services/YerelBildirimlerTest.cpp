@@ -10,6 +10,9 @@
 #include "fixtures/OzelBus.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
+#include "services/uNuvraToast.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,25 @@ TEST_F(YerelBildirimler, RefusalsShowNothing) {
     EXPECT_EQ(Satirlar().size(), 1);
 }
 
+// Without a notification service a new message is told in the window, once: when the centre refuses it at
+// once, and when one it took turns out not to have been shown.
+TEST_F(YerelBildirimler, WithoutANotificationServiceTheMessageIsAToast) {
+    QtUygulamasi::Hazirla();
+    QWidget pencere;
+    pencere.resize(396, 700);
+    TNuvraToast::Initialize(&pencere);
+    ASSERT_EQ(Goster(uR"({"oda":"!a","baslik":"Ali","metin":"selam"})"_s), S::Gosterildi);
+    EXPECT_FALSE(TNuvraToast::Instance().GetIsVisible());
+    FMerkez->Reddet = true;
+    EXPECT_EQ(Goster(uR"({"oda":"!b","baslik":"Ayse","metin":"merhaba"})"_s), S::Olmadi);
+    EXPECT_TRUE(TNuvraToast::Instance().GetIsVisible());
+    EXPECT_EQ(TNuvraToast::Instance().Mesaj(), u"Ayse: merhaba"_s);
+    ASSERT_TRUE(FMerkez->OnGosterilemedi);
+    FMerkez->OnGosterilemedi(FMerkez->Gelenler.front());
+    EXPECT_EQ(TNuvraToast::Instance().Mesaj(), u"Ali: selam"_s);
+    TNuvraToast::Finalize();
+}
+
 TEST_F(YerelBildirimler, OnlyTheOpenConversationInFrontIsSkipped) {
     const QString acik = uR"({"oda":"!a","aktif":true})"_s;
     struct TDurum {
@@ -128,15 +150,18 @@ TEST_F(YerelBildirimler, OnlyTheOpenConversationInFrontIsSkipped) {
     }
 }
 
-TEST_F(YerelBildirimler, AClickOpensTheRoomOnTheMainThreadAndOtherNamesDoNothing) {
+TEST_F(YerelBildirimler, AClickOpensTheRoomOnTheMainThreadAServerNoticeShowsTheWindowOthersNothing) {
     ASSERT_EQ(Goster(uR"({"oda":"!a:x"})"_s), S::Gosterildi);
     FPencere.Tab = 2;
     FMerkez->OnYerelBildirimAlindi(u"sunucu_izle_9201"_s);
     FMerkez->OnYerelBildirimAlindi(QString());
+    FMerkez->OnYerelBildirimAlindi(u"baska_ad"_s);
     FMerkez->OnYerelBildirimAlindi(u"qzoda1"_s);
     EXPECT_TRUE(FPencere.Adimlar.isEmpty()) << "queued, not run from inside the centre";
     FSaat->KuyruguCalistir();
-    EXPECT_EQ(FPencere.Adimlar, (QStringList{u"TabGec 1"_s, u"OneGetir"_s, u"OdaAc !a:x yerel"_s}));
+    // The server notice only shows the window; the room's click opens the room on the messaging tab.
+    EXPECT_EQ(FPencere.Adimlar,
+              (QStringList{u"OneGetir"_s, u"TabGec 1"_s, u"OneGetir"_s, u"OdaAc !a:x yerel"_s}));
     EXPECT_EQ(Satirlar().filter(u"tiklandi"_s),
               QStringList{u"INFO - [OT942-BILDIRIM] tiklandi (yerel) oda=!a:x"_s});
 

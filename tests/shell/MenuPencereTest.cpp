@@ -3,6 +3,8 @@
 // badge and titles the window, a guest page shows the strip and its tap goes back.
 
 #include "bridge/KopruPenceresi.h"
+#include "services/uNuvraToast.h"
+#include "session/uMatrixGlobal.h"
 #include "shell/MenuBetikleri.h"
 #include "shell/SahteMotorluPencere.h"
 
@@ -104,6 +106,38 @@ TEST_F(MenuPencere, AGuestPageShowsTheBackStripAndItsTapLoadsTheStartPage) {
     const QStringList istekler = Istekler(f->wb_nuvram);
     ASSERT_EQ(istekler.size(), once + 1);
     EXPECT_TRUE(istekler.last().contains(u"/panel/chat.html"_s)) << istekler.last().toStdString();
+}
+
+// A featured link to one of the program's own apps opens in its tab; one that cannot be opened says so in
+// an error toast instead of leaving the user with a closed menu.
+TEST_F(MenuPencere, FeaturedLinksOfTheOwnAppsOpenTheirTabAndOnesThatCannotOpenSayIt) {
+    auto f = Baslat();
+    MatrixGlobal().PellanAccessToken = u"belirtec"_s;
+    f->FMenu->OneCikanRender(uR"([{"ad":"Nuvra Mesaj","link":"https://t.nuvrabiz.com/panel/chat.html"},
+                                  {"ad":"Nuvra Sosyal","link":"https://s.nuvrabiz.com/"},
+                                  {"ad":"Benzer","link":"https://t.nuvrabiz.com.baska.example/"},
+                                  {"ad":"Bozuk","link":"ftp://dosya.example/x"}])"_s);
+    const auto oge = [&](const QString& AAd) -> QWidget* {
+        for (TFmxEtiket* e : f->FMenu->FMenuIcerik->findChildren<TFmxEtiket*>(u"menuOgeMetin"_s))
+            if (e->Metin() == AAd)
+                return e->parentWidget();
+        return nullptr;
+    };
+    Tikla(oge(u"Nuvra Mesaj"_s));
+    EXPECT_EQ(f->AktifTab(), 1);
+    Tikla(oge(u"Nuvra Sosyal"_s));
+    EXPECT_EQ(f->AktifTab(), 2);
+
+    const int satir = FLog.Satirlar().size();
+    Tikla(oge(u"Bozuk"_s));
+    EXPECT_EQ(f->AktifTab(), 2);
+    ASSERT_NE(TNuvraToast::Mevcut(), nullptr);
+    EXPECT_TRUE(TNuvraToast::Mevcut()->GetIsVisible());
+    EXPECT_EQ(TNuvraToast::Mevcut()->Tur(), TToastType::ttError);
+    EXPECT_EQ(TNuvraToast::Mevcut()->Mesaj(), u"Bu bağlantı açılamaz"_s);
+    EXPECT_EQ(
+        Say(FLog.Satirlar().mid(satir), u"[OT285.3b] disLinkAc reddedildi (yalniz http/https acilir)"_s), 1);
+    MatrixGlobal().PellanAccessToken.clear();
 }
 
 } // namespace

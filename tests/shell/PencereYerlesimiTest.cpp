@@ -137,5 +137,26 @@ TEST(PencereYerlesimi, EkranAlaniKenarlaraCevrilir) {
     EXPECT_EQ(PencereYerlesimiHesapla(a, {}).Geometri(), QRect(2882, 40, 396, 720));
 }
 
+TEST(PencereYerlesimi, AKeptRectangleIsGivenBackOnlyOnAScreenThatExists) {
+    const QList<QRect> ikiEkran = {QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)};
+    struct {
+        const char* Ad;
+        QRect Geometri;
+        QList<QRect> Ekranlar;
+        bool Beklenen;
+    } const durumlar[] = {
+        {"ilk ekranda", {765, 70, 496, 600}, ikiEkran, true},
+        {"ikinci ekranda", {2000, 100, 396, 780}, ikiEkran, true},
+        {"ikinci ekran gitti", {2000, 100, 396, 780}, {QRect(0, 0, 1366, 768)}, false},
+        {"iki ekranin arasinda, ortasi ikincide", {1200, 50, 396, 600}, ikiEkran, true},
+        {"baslik ustte disarida", {500, -40, 396, 600}, ikiEkran, false},
+        {"cogu disarida, ortasi disarida", {1200, 500, 396, 700}, {QRect(0, 0, 1366, 768)}, false},
+        {"bos", {}, ikiEkran, false},
+        {"ekran yok", {10, 10, 100, 100}, {}, false},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(GeometriEkrandaMi(d.Geometri, d.Ekranlar), d.Beklenen) << d.Ad;
+}
+
 } // namespace
 } // namespace nuvra

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -183,17 +184,32 @@ TEST(OkunmamisSayi, TitleAndTrayPictureCarryTheSum) {
     EXPECT_EQ(OkunmamisBasligi(u"Nuvra"_s, 7), u"Nuvra (7)"_s);
     EXPECT_EQ(OkunmamisBasligi(u"Nuvra"_s, 250), u"Nuvra (99+)"_s);
 
-    // The count's red disc sits at the top right; without a count that corner stays the square's black.
+    // The count's disc sits at the top right in a colour the icon does not use (yellow), its digits dark;
+    // without a count that corner stays the square's black. At a tray's 22 px the digit still covers a good
+    // part of the disc.
     const QImage bos = OkunmamisSimgeResmi(0, 64);
     const QImage dolu = OkunmamisSimgeResmi(5, 64);
-    EXPECT_EQ(QColor(bos.pixel(54, 6)).rgb() & 0xFFFFFF, 0x141414u);
-    EXPECT_EQ(QColor(dolu.pixel(54, 6)).rgb() & 0xFFFFFF, 0xC8102Eu);
+    EXPECT_EQ(QColor(bos.pixel(54, 10)).rgb() & 0xFFFFFF, 0x141414u);
+    EXPECT_EQ(QColor(dolu.pixel(54, 10)).rgb() & 0xFFFFFF, 0xFFD600u);
+    for (const int boyut : {22, 64}) {
+        const QImage k = OkunmamisSimgeResmi(7, boyut);
+        const double d = boyut * 0.7;
+        int koyu = 0, sari = 0;
+        for (int y = 0; y < int(d); ++y)
+            for (int x = boyut - int(d); x < boyut; ++x) {
+                const QRgb c = k.pixel(x, y) & 0xFFFFFF;
+                koyu += c == 0x141414u && std::hypot(x - (boyut - d / 2), y - d / 2) < d * 0.35;
+                sari += c == 0xFFD600u;
+            }
+        EXPECT_GT(koyu, d * d * 0.03) << "digit too small at " << boyut;
+        EXPECT_GT(sari, d * d * 0.2) << boyut;
+    }
 
-    // Offscreen there is no tray: the title alone carries the count.
+    // Offscreen there is no tray host: the icon waits for one, the title alone carries the count.
     QWidget pencere;
     TOkunmamisSimgesi s(
         pencere, [] {}, [] {});
-    EXPECT_EQ(s.Tepsi(), nullptr);
+    EXPECT_FALSE(s.TepsiGorunur());
     s.Guncelle(3);
     EXPECT_EQ(pencere.windowTitle(), u"Nuvra (3)"_s);
     s.Guncelle(0);

@@ -165,7 +165,7 @@ TEST_F(YerelBildirimPencere, AClickOpensTheRoomOnTheMessagingTabAndOtherNamesDoN
     f.TabGec(2);
     f.showMinimized();
     EXPECT_EQ(Bildir({{"oda", "!a:ornek"}, {"metin", "selam"}}), C::Tamam);
-    f.NotifMerkez().Sun({u"sunucu_izle_9201"_s, u"Sunucu"_s, u"ulasilamiyor"_s, true});
+    f.NotifMerkez().Sun({u"sunucu_izle_9201"_s, u"Sunucu"_s, u"ulasilamiyor"_s, true, {}});
     ASSERT_TRUE(CagriBekle(2));
     const std::vector<TNotifyCagrisi> c = FSunucu->Cagrilar();
     // The server-down notification first: when the room's click has arrived, the other one has been handled.
