@@ -654,7 +654,7 @@ ojson TEkosistem::GuncellemeManifesti() const {
                      {"release_notes", notlar},
                      {"release_date", kBaslangic},
                      {"is_critical", false},
-                     {"is_forced_update", false}};
+                     {"is_forced_update", FSecenekler.ZorunluGuncelleme}};
     };
     ojson m{{"version", FSecenekler.Surum}, {"release_notes", notlar}, {"release_date", kBaslangic}};
     m["windows"] = platform("windows", "NuvraM_kurulum.exe", kKurulumTaslagi);

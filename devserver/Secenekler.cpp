@@ -41,6 +41,10 @@ bool SecenekleriOku(const std::vector<std::string>& AArgumanlar, TSecenekler& AS
             ASecenekler.Yardim = true;
             continue;
         }
+        if (ad == "--zorunlu-guncelleme") {
+            ASecenekler.ZorunluGuncelleme = true;
+            continue;
+        }
         auto al = [&]() {
             if (degerVar)
                 return true;
@@ -121,6 +125,7 @@ std::string KullanimMetni() {
            "  --omur SN       erisim jetonunun omru, saniye (varsayilan 3600)\n"
            "  --surum V       guncelleme manifestinin surumu (varsayilan " NUVRA_SURUM_METNI ")\n"
            "  --marka M       ev sunucusunun kurum markasi (varsayilan bos)\n"
+           "  --zorunlu-guncelleme  ana manifestin guncellemesi zorunlu (is_forced_update)\n"
            "  --guncelleme-programi D  Linux manifestinin ve deneme durumlarinin sundugu yeni surum "
            "programi\n"
            "                  (varsayilan: kurulamayan bir metin ve bir kabuk betigi)\n"

@@ -21,6 +21,7 @@ struct TSecenekler {
     std::string Surum = NUVRA_SURUM_METNI; // version announced by the update manifest
     std::string Marka;                     // organisation brand of the home server; empty for none
     std::string GuncellemeProgrami;        // the new version's program file the manifests offer; empty: none
+    bool ZorunluGuncelleme = false;        // the main manifest's update is a forced one
     bool Yardim = false;
 };
 

@@ -404,8 +404,7 @@ void TNativeMenu::mnCikisClick() {
 
 void TNativeMenu::mnUygulamaGuncelleClick() {
     try {
-        if (FPencere.MenuEvSonUrl().toLower().contains(QLatin1String("nuvra_anasayfa")) &&
-            FPencere.MenuEvGorunumuVar()) {
+        if (FPencere.MenuEvGuncellemeSayfasi()) {
             NativeMenuKapat(true);
             FPencere.MenuSekmeGec(0);
             Sessiz([this] { FPencere.MenuEvBetikCalistir(WebGuncellemeBetigi()); });

@@ -35,7 +35,8 @@ public:
     virtual bool MenuEvGorunumuVar() const = 0;
     virtual void MenuEvBetikCalistir(const QString& ABetik) = 0;
     virtual void MenuAktifGorunumuYenile() = 0;
-    virtual QString MenuEvSonUrl() const = 0;
+    // The home view shows the home app's own start page, which checks for updates itself.
+    virtual bool MenuEvGuncellemeSayfasi() const = 0;
     // The bridge object (the messaging view's): whether it exists, its version, its operations.
     virtual bool MenuKopruVar() const = 0;
     virtual QString MenuKopruSurumu() = 0;

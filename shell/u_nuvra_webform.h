@@ -349,7 +349,7 @@ private:
     bool MenuEvGorunumuVar() const override { return wb_nuvra != nullptr; }
     void MenuEvBetikCalistir(const QString& ABetik) override { wb_nuvra->ExecuteJavaScript(ABetik); }
     void MenuAktifGorunumuYenile() override { AktifWebBrowser()->Reload(); }
-    QString MenuEvSonUrl() const override { return FSekmeler[0].SonUrl; }
+    bool MenuEvGuncellemeSayfasi() const override { return AnaSayfaGuncellemeSayfasi(); }
     bool MenuKopruVar() const override { return FNativeBridge != nullptr; }
     QString MenuKopruSurumu() override;
     void MenuDisLinkAc(const QString& AUrl) override;
@@ -517,7 +517,9 @@ private:
 
     // What the update prompts need of the pages.
     bool AnaSayfaGuncellemeSayfasi() const override {
-        return MenuEvGorunumuVar() && MenuEvSonUrl().toLower().contains(u"nuvra_anasayfa");
+        // The offline or error page in its place has no update widgets: the card says the outcome.
+        return MenuEvGorunumuVar() && FSekmeler[0].SonUrl.toLower().contains(u"nuvra_anasayfa") &&
+               !FOfflineEkranlari.OfflineAktif(0) && !KendiSayfasinda(0);
     }
     void AnaSayfadaCalistir(const QString& AKod) override { MenuEvBetikCalistir(AKod); }
     void NativeMenuKapat() override { FMenu->NativeMenuKapat(false); }

@@ -18,11 +18,11 @@ void Tf_nuvra_webform::MenuRozetSeritKur() {
                                           OneCikanlarAdresi(a.KimlikSunucusu));
     FGuncelleme =
         std::make_unique<TGuncellemeArayuzu>(this, *FGuncelleyici, static_cast<IGuncellemeSayfalari&>(*this));
-    // While the card covers the window the watchdogs leave the hidden base alone; once it goes, by any road,
-    // the window's content comes back (unless the menu is what covers it).
+    // The window's content is drawn behind the card (it only dims it) and after it, by any road it goes
+    // (unless the menu is what covers it); meanwhile the watchdogs leave the base alone.
     QObject::connect(&FGuncelleme->Kart(), &TGuncellemeKarti::GorunurlukDegisti, this, [this](bool AGorunur) {
         FGuncelleFormGorunur = AGorunur;
-        if (!AGorunur && !FMenuKarantiGorunur)
+        if (!FMenuKarantiGorunur)
             MenuTabanGoster(true);
     });
     FMenu->GuncellemeKontrolu = [this] {

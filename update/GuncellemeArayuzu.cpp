@@ -13,7 +13,8 @@ constexpr int kGeriDonusToastMs = 10000;
 TGuncellemeArayuzu::TGuncellemeArayuzu(QWidget* AAnaPencere, TNuvraMAutoUpdate& AGuncelleyici,
                                        IGuncellemeSayfalari& ASayfalar)
     : FGuncelleyici(AGuncelleyici), FKart(std::make_unique<TGuncellemeKarti>(AAnaPencere, AGuncelleyici)),
-      FDiyalog(AAnaPencere),
+      // The questions belong to the card: above it and modal over the window it covers.
+      FDiyalog(FKart.get()),
       FSunum(std::make_unique<TGuncellemeSunumu>(*FKart, AGuncelleyici, FDiyalog, ASayfalar)),
       FGorunum(*FSunum) {
     FGuncelleyici.SetGorunum(&FGorunum);

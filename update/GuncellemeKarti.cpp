@@ -3,7 +3,9 @@
 #include "app/uMatrixLogger.h"
 #include "services/DolguKutu.h"
 #include "services/DonenYay.h"
+#include "services/uNuvraToast.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -108,10 +110,15 @@ QString Hata(const std::exception& AHata) {
 } // namespace
 
 TGuncellemeKarti::TGuncellemeKarti(QWidget* AAnaPencere, IGuncellemeDurumu& AGuncelleyici)
-    : QWidget(AAnaPencere, Qt::Window | Qt::FramelessWindowHint), FAna(AAnaPencere),
-      FGuncelleyici(AGuncelleyici) {
+    : QWidget(AAnaPencere), FAna(AAnaPencere), FGuncelleyici(AGuncelleyici) {
     setObjectName(u"FGuncelleForm"_s);
-    setWindowModality(Qt::WindowModal);
+    // A child surface of the main window, not a window of its own: it moves and resizes with it, the
+    // window's content shows dimmed behind it, the toasts (siblings) stay above it, and no window manager
+    // can put it behind the window it covers. Covering the whole client area it takes every click there.
+    setFocusPolicy(Qt::StrongFocus);
+    hide();
+    if (FAna)
+        FAna->installEventFilter(this);
     FWatchdog.SetOnTimer([this] { WatchdogTik(); });
     FKapatTimer.SetOnTimer([this] {
         // GuncelleKapatTimerTik
@@ -315,6 +322,8 @@ void TGuncellemeKarti::KontrolBitti(bool AGuncelMi, const QString& AMesaj) {
     if (metin.isEmpty())
         metin = AGuncelMi ? u"✓ Nuvra güncel sürümde. En son sürümü kullanıyorsun."_s
                           : u"Güncelleme kontrol edilemedi. Lütfen daha sonra tekrar dene."_s;
+    // The title follows the outcome: a check's answer never stands under an offer's title.
+    FBaslikLbl->setText(u"Güncelleme Kontrolü"_s);
     FKontrolMetin->setText(metin);
     RenkVer(FKontrolMetin, AGuncelMi ? kYesil : kAcikGri);
     FKontrolKapatBtn->show();
@@ -388,13 +397,18 @@ void TGuncellemeKarti::ProgressBitti(bool ABasarili, const QString& AMesaj) {
         kEtiket + u"progress bitti basarili=%1 msg=%2"_s.arg(ABasarili ? u"True"_s : u"False"_s, AMesaj));
 }
 
+void TGuncellemeKarti::IndirmeBasladi(const QString& ADurum) {
+    FIndirmeAktif = true;
+    // A new try starts green, whatever the last one ended in.
+    FProgressDolu->RenkAyarla(kYesil);
+    RenkVer(FProgressYuzdeLbl, kYesil);
+    FBaslikLbl->setText(u"Yeni Sürüm Hazır"_s);
+    ProgressGuncelle(0, ADurum);
+}
+
 void TGuncellemeKarti::GuncelleTiklandi() {
     try {
-        FIndirmeAktif = true;
-        FProgressDolu->RenkAyarla(kYesil);
-        RenkVer(FProgressYuzdeLbl, kYesil);
-        FBaslikLbl->setText(u"Yeni Sürüm Hazır"_s);
-        ProgressGuncelle(0, u"İndirme başlatılıyor..."_s);
+        IndirmeBasladi(u"İndirme başlatılıyor..."_s);
         TMatrixLogger::Info(kEtiket + u"GUNCELLE tiklandi -> indirme/kurulum (url="_s + FApkUrl + u")"_s);
         if (!FGuncelleyici.DownloadAndInstall(FApkUrl)) {
             // A download that is already running keeps feeding the box; anything else did not start.
@@ -421,22 +435,33 @@ void TGuncellemeKarti::KartGenisligiAyarla() {
     FKart->setGeometry((width() - genislik) / 2, (height() - yukseklik) / 2, genislik, yukseklik);
 }
 
+void TGuncellemeKarti::UsteKoy() {
+    raise();
+    // A toast shown before the card stays above it (one shown later raises itself).
+    if (TNuvraToast* t = TNuvraToast::Mevcut(); t && t->Kutu() && t->Kutu()->parentWidget() == parentWidget())
+        stackUnder(t->Kutu());
+}
+
 void TGuncellemeKarti::Goster() {
-    if (FAna) {
-        const QPoint kok = FAna->mapToGlobal(QPoint(0, 0));
-        setGeometry(QRect(kok, FAna->size()));
-    }
+    if (FAna)
+        setGeometry(FAna->rect());
     KartGenisligiAyarla();
     if (isVisible()) {
-        raise();
+        UsteKoy();
         TMatrixLogger::Info(u"[OT501f-GUNCELLE] modal zaten acik, konum guncellendi"_s);
         return;
     }
     TMatrixLogger::Info(
         u"[OT501f-GUNCELLE] modal aciliyor (%1,%2 %3x%4)"_s.arg(x()).arg(y()).arg(width()).arg(height()));
     show();
-    raise();
-    activateWindow();
+    UsteKoy();
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool TGuncellemeKarti::eventFilter(QObject* ANesne, QEvent* AOlay) {
+    if (ANesne == FAna && AOlay->type() == QEvent::Resize && isVisible())
+        setGeometry(FAna->rect());
+    return QWidget::eventFilter(ANesne, AOlay);
 }
 
 void TGuncellemeKarti::showEvent(QShowEvent* AOlay) {
@@ -456,8 +481,6 @@ void TGuncellemeKarti::Gizle() {
     hide();
     TMatrixLogger::Info(
         u"[OT501f-GUNCELLE] modal kapatildi (ModalResult=mrCancel) + TabanRect geri acildi"_s);
-    if (FAna)
-        FAna->update();
 }
 
 QString TGuncellemeKarti::Baslik() const {
@@ -514,8 +537,8 @@ void TGuncellemeKarti::resizeEvent(QResizeEvent*) {
 }
 
 void TGuncellemeKarti::paintEvent(QPaintEvent*) {
+    // Only a dim: the window's own content stays drawn behind the card.
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(0xFF0E0E12));
     p.fillRect(rect(), QColor::fromRgba(0xC7000000));
 }
 

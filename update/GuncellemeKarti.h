@@ -1,9 +1,9 @@
 #pragma once
-// The native update card: a borderless window of its own laid exactly over the main window's client area,
-// modal while shown, with a check mode (a rotating arc, a 35 s watchdog, then the result and "Tamam") and
-// an update mode (both versions, the notes, "Sonra" and "⬇  GÜNCELLE", and a progress box that follows the
-// download). On the desktop "⬇  GÜNCELLE" starts the download itself through the updater, and the phone's
-// installer help (brand buttons, store help) is not built.
+// The native update card: a child surface of the main window laid over its whole client area (dimming
+// the content behind it, below the toasts, taking the clicks while shown), with a check mode (a rotating arc,
+// a 35 s watchdog, then the result and "Tamam") and an update mode (both versions, the notes, "Sonra" and "⬇
+// GÜNCELLE", and a progress box that follows the download). On the desktop "⬇  GÜNCELLE" starts the download
+// itself through the updater, and the phone's installer help (brand buttons, store help) is not built.
 //
 // Thread rules: main thread only. The main window must outlive the card (it is the card's parent); the
 // updater must outlive it too. Timers run on the time seam.
@@ -59,6 +59,8 @@ public:
     // A download started from the card (or adopted by it) is running: its progress feeds the box.
     bool IndirmeAktif() const { return FIndirmeAktif; }
     void SetIndirmeAktif(bool A) { FIndirmeAktif = A; }
+    // A download (from any road) starts: the box at 0 with ADurum, green, and fed from now on.
+    void IndirmeBasladi(const QString& ADurum);
     const QString& ApkUrl() const { return FApkUrl; }
 
     // What the card shows, for the window, the tests and the screenshots.
@@ -91,10 +93,12 @@ protected:
     void showEvent(QShowEvent* AOlay) override;
     void hideEvent(QHideEvent* AOlay) override;
     void resizeEvent(QResizeEvent* AOlay) override;
+    bool eventFilter(QObject* ANesne, QEvent* AOlay) override;
     void paintEvent(QPaintEvent* AOlay) override;
 
 private:
     void Kur();
+    void UsteKoy();
     void WatchdogTik();
     void DoluAyarla(int AGenislik, bool AAnimasyonlu);
     void KartGenisligiAyarla();

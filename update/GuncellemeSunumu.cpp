@@ -92,6 +92,7 @@ void TGuncellemeSunumu::GuncelSurum(const QString& ASurum) {
 
 void TGuncellemeSunumu::GuncellemeVar(const TGuncellemeTeklifi& ATeklif) {
     try {
+        FSonTeklif = ATeklif;
         ToastGoster(TeklifToastu(ATeklif));
         // ShowUpdateDialogSafe
         TMatrixLogger::Info(u"[AUTO-UPDATE] 📋 ShowUpdateDialogSafe called"_s);
@@ -140,14 +141,25 @@ void TGuncellemeSunumu::ShowOptionalUpdateDialog(const TGuncellemeTeklifi& ATekl
 
 void TGuncellemeSunumu::IndirmeyiBaslat(const QString& AUrl) {
     try {
-        // A card that shows this update follows the download the dialog started.
-        if (FGuncelleyici.DownloadAndInstall(AUrl) && FKart.Goruluyor() && !FKart.KontrolModunda()) {
-            FKart.SetIndirmeAktif(true);
-            FKart.ProgressGuncelle(0, u"İndirme başlatılıyor..."_s);
-        }
+        if (FGuncelleyici.DownloadAndInstall(AUrl))
+            KartIndirmeyiUstlenir(u"İndirme başlatılıyor..."_s);
     } catch (const std::exception& e) {
         TMatrixLogger::Error(u"[AUTO-UPDATE] DownloadAndInstall hata: "_s + Mesaj(e));
     }
+}
+
+void TGuncellemeSunumu::KartIndirmeyiUstlenir(const QString& ADurum) {
+    if (FKart.IndirmeAktif())
+        return;
+    // Whichever road started the download (the card, a dialog, the home page's own widgets), the card shows
+    // it: in update mode, with the versions of the offer when one came.
+    if (!FKart.Goruluyor() || FKart.KontrolModunda() || !FKart.GuncelleGorunur()) {
+        const QString mevcut =
+            FSonTeklif.MevcutSurum.isEmpty() ? FGuncelleyici.CurrentVersion() : FSonTeklif.MevcutSurum;
+        FKart.GuncellemeModu(mevcut, FSonTeklif.YeniSurum, FSonTeklif.Url, FSonTeklif.Notlar);
+    }
+    FKart.IndirmeBasladi(ADurum);
+    TMatrixLogger::Info(u"[OT500g-GUNCELLE] indirme kartta gosteriliyor"_s);
 }
 
 bool TGuncellemeSunumu::WebGuncellemeFormuAc(const QString& AMevcutVer, const QString& AYeniVer,
@@ -172,6 +184,9 @@ void TGuncellemeSunumu::GuncellemeFormuGoster(const QString& AMevcutVer, const Q
 
 void TGuncellemeSunumu::Ilerleme(int AYuzde, const QString& ADurum) {
     try {
+        // A check reports progress too; only a running download is the card's.
+        if (!FKart.IndirmeAktif() && FGuncelleyici.IsDownloading())
+            KartIndirmeyiUstlenir(ADurum);
         if (FKart.IndirmeAktif()) {
             FKart.ProgressGuncelle(AYuzde, ADurum);
             if (AYuzde >= 100) {

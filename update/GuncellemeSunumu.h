@@ -52,11 +52,15 @@ private:
     void ShowForcedUpdateDialog(const TGuncellemeTeklifi& ATeklif);
     void ShowOptionalUpdateDialog(const TGuncellemeTeklifi& ATeklif);
     void IndirmeyiBaslat(const QString& AUrl);
+    // The card in update mode following the running download, unless it already does.
+    void KartIndirmeyiUstlenir(const QString& ADurum);
 
     TGuncellemeKarti& FKart;
     IGuncellemeDurumu& FGuncelleyici;
     IGuncellemeDiyalogu& FDiyalog;
     IGuncellemeSayfalari& FSayfalar;
+    // The last offer found, for a card that shows a download some other road started.
+    TGuncellemeTeklifi FSonTeklif;
     // Lowered when this object goes: steps it queued then do nothing.
     std::shared_ptr<bool> FCanli = std::make_shared<bool>(true);
 };

@@ -47,5 +47,27 @@ TEST_F(AnaPencereGuncelleyici, TheMenuEntryShowsTheCardCheckingAndStartsTheCheck
     EXPECT_FALSE(f->FMenu->Acik());
 }
 
+// The home app's start page with its own update check, then the offline page in its place: there the
+// menu entry no longer sends a script nobody answers but shows the card's check, whose outcome it gets.
+TEST_F(AnaPencereGuncelleyici, OnTheOfflinePageTheMenuEntryStillShowsTheCardsCheck) {
+    auto f = Baslat<Tf_nuvra_webform>();
+    const QString ana = u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/NUVRA_ANASAYFA.html"_s;
+    TGuncellemeKarti& kart = f->Guncelleme().Kart();
+    M(f->wb_nuvra).GezinmeTamam(ana);
+    f->SonUrlAyarla(0, ana);
+    f->NativeMenuAc();
+    f->FMenu->mnUygulamaGuncelleClick();
+    EXPECT_FALSE(kart.Goruluyor()) << "the start page checks itself";
+    EXPECT_FALSE(Guncelleyici()->IsChecking());
+
+    static_cast<IOfflinePenceresi&>(*f).OfflineEkranGoster(f->wb_nuvra, ana, false);
+    f->SonUrlAyarla(0, ana);
+    f->NativeMenuAc();
+    f->FMenu->mnUygulamaGuncelleClick();
+    EXPECT_TRUE(kart.Goruluyor());
+    EXPECT_TRUE(kart.KontrolModunda());
+    EXPECT_TRUE(Guncelleyici()->IsChecking());
+}
+
 } // namespace
 } // namespace nuvra::test

@@ -47,7 +47,7 @@ public:
     bool MenuEvGorunumuVar() const override { return EvVar; }
     void MenuEvBetikCalistir(const QString& ABetik) override { Adimlar << u"Betik "_s + ABetik; }
     void MenuAktifGorunumuYenile() override { Adimlar << u"Yenile %1"_s.arg(Tab); }
-    QString MenuEvSonUrl() const override { return EvUrl; }
+    bool MenuEvGuncellemeSayfasi() const override { return EvGuncellemeSayfasi; }
     bool MenuKopruVar() const override { return Kopru; }
     QString MenuKopruSurumu() override { return u"1.2.49"_s; }
     void MenuDisLinkAc(const QString& AUrl) override { Adimlar << u"DisLink "_s + AUrl; }
@@ -64,7 +64,7 @@ public:
     }
     bool Giris = false, EvVar = true, Kopru = true, Taban = true, Kaplama = false;
     int Tab = 1;
-    QString EvUrl;
+    bool EvGuncellemeSayfasi = false;
     QStringList Adimlar;
 };
 
@@ -249,7 +249,7 @@ TEST_F(NativeMenu, TheUpdateEntryAsksTheHomePageOrStartsTheCheck) {
     int kontrol = 0;
     FMenu->GuncellemeKontrolu = [&] { ++kontrol; };
     // The home page is its own: it runs the check.
-    FPencere.EvUrl = u"https://kim.nuvrabiz.com/x/x2kimlik/web/panel/NUVRA_ANASAYFA.html"_s;
+    FPencere.EvGuncellemeSayfasi = true;
     Tikla(Oge(u"Nuvra Güncelle"_s));
     EXPECT_EQ(FPencere.Adimlar,
               (QStringList{u"Taban+"_s, u"Sekme 0"_s, u"Betik "_s + WebGuncellemeBetigi()}));
@@ -257,7 +257,7 @@ TEST_F(NativeMenu, TheUpdateEntryAsksTheHomePageOrStartsTheCheck) {
     EXPECT_EQ(Say(u"[OT508b-GUNCELLE] menu Nuvra Guncelle -> WEB kontrol (nuvraWebGuncellemeKontrol)"_s), 1);
 
     // Elsewhere the card shows the check, started through the callback; the base stays hidden.
-    FPencere.EvUrl = u"https://kim.nuvrabiz.com/giris.html"_s;
+    FPencere.EvGuncellemeSayfasi = false;
     FPencere.Adimlar.clear();
     FMenu->NativeMenuAc();
     FPencere.Adimlar.clear();

@@ -7,6 +7,7 @@
 #include "fixtures/GeciciLog.h"
 #include "fixtures/QtUygulamasi.h"
 #include "fixtures/SanalZaman.h"
+#include "services/uNuvraToast.h"
 #include "update/GuncellemeSahteleri.h"
 
 #include <QLabel>
@@ -76,7 +77,10 @@ TEST_F(GuncellemeKartiTest, CheckModeTimesOutAfter35SecondsAndALateAnswerReplace
     EXPECT_TRUE(FLog.Govde().contains(
         u"WARN - [OT502-GUNCELLE] watchdog: 35sn icinde sonuc gelmedi -> mesaj gosteriliyor"_s));
 
+    // After an offer was shown, a check's answer comes under the check's title.
+    FKart->GuncellemeModu(u"1.0.0"_s, u"2.0.0"_s, {}, {});
     FKart->KontrolBitti(true, {});
+    EXPECT_EQ(FKart->Baslik(), u"Güncelleme Kontrolü"_s);
     EXPECT_EQ(FKart->KontrolMetni(), u"✓ Nuvra güncel sürümde. En son sürümü kullanıyorsun."_s);
     EXPECT_EQ(FKart->KontrolMetniRengi(), QColor::fromRgba(0xFF34C759));
     FKart->KontrolBitti(false, {});
@@ -167,15 +171,36 @@ TEST_F(GuncellemeKartiTest, LiesExactlyOverTheMainWindowWithTheCardWidthClamped)
     for (const TDurum& d : {TDurum{396, 372}, TDurum{250, 260}, TDurum{600, 380}}) {
         FAna->resize(d.Genislik, 780);
         FKart->KontrolBasladi();
-        EXPECT_EQ(FKart->geometry(), QRect(FAna->mapToGlobal(QPoint(0, 0)), FAna->size()));
+        EXPECT_EQ(FKart->geometry(), FAna->rect());
         EXPECT_EQ(FKart->Kart()->width(), d.Kart) << d.Genislik;
         EXPECT_EQ(FKart->Kart()->height(), 470);
         EXPECT_EQ(FKart->Kart()->geometry().center().x(), FKart->rect().center().x()) << "centred";
     }
-    EXPECT_TRUE(FKart->isWindow());
-    EXPECT_TRUE(FKart->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // It follows the window's size while shown.
+    FAna->resize(500, 700);
+    EXPECT_EQ(FKart->geometry(), FAna->rect());
+    // A surface of the main window, not a window a window manager could stack behind it.
+    EXPECT_FALSE(FKart->isWindow());
     EXPECT_EQ(FKart->parentWidget(), FAna.get());
     EXPECT_TRUE(FLog.Govde().contains(u"INFO - [OT501f-GUNCELLE] modal zaten acik, konum guncellendi"_s));
+}
+
+// A toast shown before the card and one shown while it shows both stay above it.
+TEST_F(GuncellemeKartiTest, ToastsStayAboveTheCard) {
+    TNuvraToast::Initialize(FAna.get());
+    const auto ustte = [this] {
+        const QObjectList& c = FAna->children();
+        return c.indexOf(TNuvraToast::Instance().Kutu()) > c.indexOf(FKart.get());
+    };
+    ToastInfo(u"önce"_s);
+    FKart->KontrolBasladi();
+    EXPECT_TRUE(FKart->Goruluyor());
+    EXPECT_TRUE(ustte());
+    FKart->KontrolBitti(true, {});
+    EXPECT_TRUE(ustte());
+    ToastInfo(u"sonra"_s);
+    EXPECT_TRUE(ustte());
+    TNuvraToast::Finalize();
 }
 
 } // namespace
