@@ -1,14 +1,16 @@
 #pragma once
-// A small client of the desktop's Secret Service (org.freedesktop.secrets over D-Bus) for secrets of the
-// program's own: an item is found by its attributes in the default collection and created there.
+// A small client of the desktop's Secret Service (org.freedesktop.secrets over D-Bus, through libsecret) for
+// secrets of the program's own: an item is found by its attributes in the default collection and created
+// there. Secrets cross the bus only in an encrypted transfer session (libsecret negotiates it); a service
+// that agrees only to a plain one counts as no Secret Service.
 //
-// Every call blocks for a short time at most, so a keyring that hangs costs seconds, never the start; after
-// one call has gone unanswered the client counts the service as gone and asks nothing more. The program never
-// raises a prompt: a default collection that is locked (it would need the user's password) counts as no
-// Secret Service, and so does an operation that would need one. Secrets travel in a "plain" session: the
-// session bus is the user's own, and whoever can listen on it can ask the service for the secret anyway.
+// A locked default collection is asked to unlock once, when the client is made, through the desktop's own
+// prompt; declined, it counts as no Secret Service. Every call runs on a thread of its own and the caller
+// waits a short time at most, so a keyring that hangs (or a prompt left open) costs seconds, never the start;
+// after one call has gone unanswered the client counts the service as gone and asks nothing more. An unlock
+// the user grants after that wait counts from the next client on.
 //
-// Thread rules: main thread, with a Qt application object. Never throws.
+// Thread rules: one thread at a time (the main thread in the program). Never throws.
 
 #include <QByteArray>
 #include <QMap>
@@ -33,8 +35,9 @@ struct TGizliOkuma {
 
 class TGizliServis {
 public:
-    // Connects to the bus at AAdres, opens a session and checks the default collection. Hazir() tells
-    // whether all of that answered in time with an unlocked default collection; Neden() says why not.
+    // Connects to the bus at AAdres, opens an encrypted session and finds the default collection, asking it
+    // to unlock when locked. Hazir() tells whether all of that answered in time with an unlocked default
+    // collection; Neden() says why not.
     explicit TGizliServis(const QString& AAdres);
     ~TGizliServis();
     TGizliServis(const TGizliServis&) = delete;
@@ -45,8 +48,8 @@ public:
 
     // The secret of the first item with AOznitelikler in the default collection.
     TGizliOkuma Oku(const TGizliOznitelikler& AOznitelikler);
-    // Creates an item in the default collection; false with ANeden when it could not be made without a
-    // prompt. An item with the same attributes is not replaced.
+    // Creates an item in the default collection; false with ANeden when it could not be made. An item with
+    // the same attributes is not replaced.
     bool Olustur(const QString& AEtiket, const TGizliOznitelikler& AOznitelikler, const QByteArray& ADeger,
                  QString& ANeden);
     // Gives the first item with AOznitelikler the attributes AYeni (it is kept, no longer found by the old

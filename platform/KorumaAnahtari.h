@@ -5,9 +5,10 @@
 // keyring item is labelled "Nuvra token anahtari" and carries the attributes application=Nuvra and
 // nuvra-anahtar=token-koruma.
 //
-// Which source new values are protected under is decided once per process, on first need, and kept. A reader
-// names the source a value was protected under, so values of either source stay readable while that source
-// has its key.
+// Which source new values are protected under is decided once per process, on first need, and kept; a locked
+// default collection is asked to unlock then, once (platform/GizliServis.h), and declined or left unanswered
+// it means the key file for the process. A reader names the source a value was protected under, so values
+// of either source stay readable while that source has its key.
 //
 // Reading never creates or replaces a key. Only preparing a key for protecting does: a missing key is made;
 // a damaged one (a key file of the wrong size, unreadable, not a regular file of the user's, or open to
@@ -15,8 +16,8 @@
 // that others may read is refused rather than repaired: it may have been read, so it no longer keeps the
 // tokens secret.
 //
-// Thread rules: main thread (the Secret Service needs the Qt application object; without one the key file is
-// used). Never throws. Logs only what it changes (tag "[OT647-PREFS]"), and the source once decided.
+// Thread rules: main thread. Never throws. Logs only what it changes (tag "[OT647-PREFS]"), and the source
+// once decided.
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +42,11 @@ struct TKorumaAnahtari {
 
 // The source that new values are protected under (decided on the first call of the process).
 TAnahtarKaynagi KorumaKaynagi();
+
+// Which decision of the source KorumaKaynagi() stands on: one per process, counted from 1 (a test that makes
+// the process new again makes a new one); 0 before the first. What is said once about the source is said once
+// per decision.
+int KorumaKaynagiKarari();
 
 // The key of AKaynak for opening a stored value; no key (with the reason) when it is missing or damaged, or
 // when AKaynak is the Secret Service and this process has none.

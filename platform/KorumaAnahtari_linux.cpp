@@ -34,6 +34,7 @@ TGizliOznitelikler Oznitelikler(const QString& AAnahtar = kAnahtarDegeri) {
 struct TDurum {
     std::optional<QString> BusAyari;
     std::optional<TAnahtarKaynagi> Kaynak;
+    int Karar = 0;
     std::unique_ptr<TGizliServis> Servis;
     QByteArray AnahtarlikAnahtari;
 };
@@ -367,22 +368,27 @@ TAnahtarKaynagi KorumaKaynagi() {
     TDurum& d = Durum();
     if (d.Kaynak)
         return *d.Kaynak;
-    auto servis = std::make_unique<TGizliServis>(d.BusAyari ? *d.BusAyari : TGizliServis::OturumBusAdresi());
-    if (servis->Hazir()) {
-        d.Servis = std::move(servis);
+    d.Servis = std::make_unique<TGizliServis>(d.BusAyari ? *d.BusAyari : TGizliServis::OturumBusAdresi());
+    ++d.Karar;
+    // Kept when not ready too: an unlock prompt the user still has open stays open with it.
+    static const bool birakilacak = [] {
+        qAddPostRoutine(ServisiBirak);
+        return true;
+    }();
+    (void)birakilacak;
+    if (d.Servis->Hazir()) {
         d.Kaynak = TAnahtarKaynagi::Anahtarlik;
-        static const bool birakilacak = [] {
-            qAddPostRoutine(ServisiBirak);
-            return true;
-        }();
-        (void)birakilacak;
         gunluk::Bilgi(QStringLiteral("[OT647-PREFS] token anahtari: Secret Service"));
     } else {
         d.Kaynak = TAnahtarKaynagi::Dosya;
         gunluk::Bilgi(QStringLiteral("[OT647-PREFS] token anahtari: anahtar dosyasi (Secret Service yok: ") +
-                      servis->Neden() + QStringLiteral(")"));
+                      d.Servis->Neden() + QStringLiteral(")"));
     }
     return *d.Kaynak;
+}
+
+int KorumaKaynagiKarari() {
+    return Durum().Karar;
 }
 
 TKorumaAnahtari KorumaAnahtariOku(TAnahtarKaynagi AKaynak) {

@@ -124,12 +124,14 @@ void AnahtarligaTasi() {
                         (silindi ? QStringLiteral("silindi") : QStringLiteral("SILINEMEDI")));
 }
 
-// Without a keyring that answers, the sign-in is kept under the key file: the user is told once per run.
+// Without a keyring that answers, the sign-in is kept under the key file: the user is told once per run
+// (once per decision of the source).
 void AnahtarDosyasiUyarisi() {
-    static bool soylendi = false;
-    if (soylendi || platform::KorumaKaynagi() != platform::TAnahtarKaynagi::Dosya)
+    static int soylenenKarar = 0;
+    if (platform::KorumaKaynagi() != platform::TAnahtarKaynagi::Dosya ||
+        soylenenKarar == platform::KorumaKaynagiKarari())
         return;
-    soylendi = true;
+    soylenenKarar = platform::KorumaKaynagiKarari();
     TMatrixLogger::Warning(QStringLiteral("[OT647-PREFS] anahtarlik yok ya da kilitli: oturum anahtar "
                                           "dosyasiyla korunuyor"));
     if (TNuvraToast* t = TNuvraToast::Mevcut())

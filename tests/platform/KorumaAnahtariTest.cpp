@@ -3,6 +3,7 @@
 
 #include "platform/KorumaAnahtari.h"
 
+#include "fixtures/BusIzleyici.h"
 #include "fixtures/GeciciKlasor.h"
 #include "fixtures/GeciciLog.h"
 #include "fixtures/GnomeAnahtarlik.h"
@@ -161,7 +162,41 @@ TEST_F(KorumaAnahtari, ADamagedKeyringItemIsKeptAsideAndReplacedByTheNextProtect
     EXPECT_TRUE(FAnahtarlik->Oznitelikleri(kenar).value("nuvra-anahtar").startsWith("token-koruma.bozuk-"));
 }
 
-TEST_F(KorumaAnahtari, ALockedCollectionCountsAsNoKeyringAndFileValuesStayReadable) {
+// The key is stored and read back through libsecret, and never crosses the bus as it is: the capture of
+// everything the bus carried holds the encrypted session's algorithm and the calls, not the key's bytes; the
+// same capture shows them as soon as a client reads the key in a plain session.
+TEST_F(KorumaAnahtari, TheKeyCrossesTheBusOnlyEncrypted) {
+    if (!AnahtarlikBaslat())
+        GTEST_SKIP() << FAnahtarlik->Neden().toStdString();
+    TBusIzleyici izleyici(FBus);
+    if (!izleyici.Hazir())
+        GTEST_SKIP() << "no dbus-monitor";
+    YeniSurec();
+    const platform::TKorumaAnahtari yapilan = platform::KorumaAnahtariHazirla();
+    ASSERT_TRUE(yapilan.Var()) << yapilan.Neden.toStdString();
+    ASSERT_EQ(yapilan.Kaynak, TAnahtarKaynagi::Anahtarlik);
+    YeniSurec();
+    const platform::TKorumaAnahtari okunan = platform::KorumaAnahtariOku(TAnahtarKaynagi::Anahtarlik);
+    ASSERT_TRUE(okunan.Var()) << okunan.Neden.toStdString();
+    EXPECT_EQ(okunan.Anahtar, yapilan.Anahtar);
+
+    const QByteArray yakalanan = izleyici.Yakalanan();
+    EXPECT_EQ(izleyici.DBusMetniSayisi("dh-ietf1024-sha256-aes128-cbc-pkcs7"), 2);
+    EXPECT_EQ(izleyici.DBusMetniSayisi("plain"), 0);
+    EXPECT_GE(izleyici.DBusMetniSayisi("CreateItem"), 1);
+    EXPECT_GE(izleyici.DBusMetniSayisi("GetSecrets") + izleyici.DBusMetniSayisi("GetSecret"), 1);
+    EXPECT_FALSE(yakalanan.contains(yapilan.Anahtar));
+
+    const QList<QDBusObjectPath> ogeler = FAnahtarlik->Ara(kOznitelikler);
+    ASSERT_EQ(ogeler.size(), 1);
+    EXPECT_EQ(FAnahtarlik->Sir(ogeler[0]), yapilan.Anahtar);
+    EXPECT_TRUE(izleyici.Yakalanan().contains(yapilan.Anahtar));
+}
+
+// Locked, the default collection is asked once to unlock through the desktop's prompt. Here there is no
+// prompter on the bus, so the keyring dismisses the prompt: that counts as declined and the key file serves,
+// while the keyring's values stay as they are, unreadable for now.
+TEST_F(KorumaAnahtari, ALockedCollectionIsAskedOnceToUnlockAndDeclinedTheKeyFileServes) {
     if (!AnahtarlikBaslat())
         GTEST_SKIP() << FAnahtarlik->Neden().toStdString();
     // A value of the key file from a process that had no keyring opens while the keyring answers.
@@ -175,14 +210,18 @@ TEST_F(KorumaAnahtari, ALockedCollectionCountsAsNoKeyringAndFileValuesStayReadab
     ASSERT_TRUE(anahtarliktan);
     EXPECT_TRUE(anahtarliktan->startsWith(QStringLiteral("nvk1:k:")));
 
-    // Locked, the keyring would need the user's password: the key file serves instead.
     ASSERT_TRUE(FAnahtarlik->Kilitle());
+    TBusIzleyici izleyici(FBus);
+    if (!izleyici.Hazir())
+        GTEST_SKIP() << "no dbus-monitor";
     YeniSurec();
     qsizetype isaret = Isaret();
     EXPECT_EQ(platform::KorumaKaynagi(), TAnahtarKaynagi::Dosya);
     EXPECT_EQ(Sonraki(isaret),
               QStringList{"INFO - [OT647-PREFS] token anahtari: anahtar dosyasi (Secret Service yok: "
-                          "varsayilan koleksiyon kilitli)"});
+                          "varsayilan koleksiyon kilitli, kilit acma reddedildi)"});
+    EXPECT_EQ(izleyici.DBusMetniSayisi("Unlock"), 1);
+    EXPECT_EQ(izleyici.DBusMetniSayisi("Prompt"), 1);
     const std::optional<QString> kilitliyken = TokenKoru(QStringLiteral("kilitliyken"));
     ASSERT_TRUE(kilitliyken);
     EXPECT_TRUE(kilitliyken->startsWith(QStringLiteral("nvk1:d:")));
@@ -193,6 +232,9 @@ TEST_F(KorumaAnahtari, ALockedCollectionCountsAsNoKeyringAndFileValuesStayReadab
     const QStringList satirlar = Sonraki(isaret);
     ASSERT_EQ(satirlar.size(), 1);
     EXPECT_TRUE(satirlar[0].contains(QStringLiteral("Secret Service yok"))) << satirlar[0].toStdString();
+    // Asked once in the process: the unlock is not asked again, and the keyring's item is still its own.
+    EXPECT_EQ(izleyici.DBusMetniSayisi("Unlock"), 1);
+    EXPECT_EQ(FAnahtarlik->Ara(kOznitelikler).size(), 1);
 }
 
 TEST_F(KorumaAnahtari, ABusWithoutASecretServiceMeansTheKeyFile) {
@@ -203,7 +245,7 @@ TEST_F(KorumaAnahtari, ABusWithoutASecretServiceMeansTheKeyFile) {
     ASSERT_EQ(satirlar.size(), 1);
     EXPECT_TRUE(satirlar[0].contains(
         QStringLiteral("[OT647-PREFS] token anahtari: anahtar dosyasi (Secret Service yok: OpenSession: "
-                       "org.freedesktop.DBus.Error.ServiceUnknown)")))
+                       "The name org.freedesktop.secrets was not provided by any .service files)")))
         << satirlar[0].toStdString();
     const std::optional<QString> kayitli = TokenKoru(kToken);
     ASSERT_TRUE(kayitli);
@@ -233,8 +275,7 @@ TEST_F(KorumaAnahtari, AKeyringThatDoesNotAnswerIsGivenUpOnceAndTheKeyFileServes
     EXPECT_EQ(platform::KorumaKaynagi(), TAnahtarKaynagi::Dosya);
     const QStringList satirlar = Sonraki(isaret);
     ASSERT_EQ(satirlar.size(), 1);
-    EXPECT_TRUE(satirlar[0].contains(
-        QStringLiteral("(Secret Service yok: OpenSession: org.freedesktop.DBus.Error.NoReply)")))
+    EXPECT_TRUE(satirlar[0].contains(QStringLiteral("(Secret Service yok: Secret Service yanit vermedi)")))
         << satirlar[0].toStdString();
     ASSERT_TRUE(QtUygulamasi::Bekle([&] { return !servis.Cagrilar.isEmpty(); }));
 
@@ -245,7 +286,7 @@ TEST_F(KorumaAnahtari, AKeyringThatDoesNotAnswerIsGivenUpOnceAndTheKeyFileServes
     EXPECT_EQ(TokenAc(*kayitli), kToken);
     EXPECT_EQ(TokenAc(QStringLiteral("nvk1:k:") + kayitli->mid(7)), std::nullopt);
     QCoreApplication::processEvents();
-    EXPECT_EQ(servis.Cagrilar, QStringList{"OpenSession"});
+    EXPECT_EQ(servis.Cagrilar.size(), 1) << servis.Cagrilar.join(',').toStdString();
     baglanti.unregisterObject(QStringLiteral("/org/freedesktop/secrets"));
 }
 

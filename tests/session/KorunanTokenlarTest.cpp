@@ -7,11 +7,13 @@
 #include "fixtures/KopruOrtami.h"
 #include "fixtures/OzelBus.h"
 #include "platform/KorumaAnahtari.h"
+#include "services/uNuvraToast.h"
 #include "session/PellanOturum.h"
 #include "session/Prefs.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QWidget>
 
 namespace nuvra::test {
 namespace {
@@ -183,6 +185,40 @@ TEST_F(KorunanTokenlar, ValuesOfTheKeyFileMoveUnderTheKeyringOnceItAnswers) {
     YenidenBaslat();
     EXPECT_FALSE(MatrixGlobal().LoginVarMi());
     EXPECT_EQ(DosyaOku(PrefsYolu()), kayitli);
+}
+
+// A keyring that stays locked (the unlock asked at start is declined: no prompter here) costs none of its
+// values: the start opens nothing and leaves them as they are; a new sign-in is kept under the key file and
+// the user is told so.
+TEST_F(KorunanTokenlar, AKeyringThatStaysLockedKeepsItsValuesAndTheUserIsToldTheSignInIsInAFile) {
+    if (const QString neden = AnahtarlikKur(); !neden.isEmpty())
+        GTEST_SKIP() << neden.toStdString();
+    platform::GizliServisBusAyarla(FBus->Adres());
+    TokenKalicilastir(Jwt("gizli-kilitli"), u"gizli-kilitli-yenileme"_s, QString());
+    ASSERT_TRUE(Deger(u"pellan_access_token"_s).startsWith(u"nvk1:k:"_s));
+    const QByteArray kayitli = DosyaOku(PrefsYolu());
+
+    ASSERT_TRUE(FAnahtarlik->Kilitle());
+    QWidget pencere;
+    pencere.resize(396, 780);
+    pencere.show();
+    TNuvraToast::Initialize(&pencere);
+    platform::GizliServisBusAyarla(FBus->Adres());
+    qsizetype isaret = Isaret();
+    YenidenBaslat();
+    EXPECT_EQ(platform::KorumaKaynagi(), platform::TAnahtarKaynagi::Dosya);
+    EXPECT_EQ(Sonraki(isaret).filter(u"kilit acma reddedildi"_s).size(), 1)
+        << Sonraki(isaret).join('\n').toStdString();
+    EXPECT_FALSE(MatrixGlobal().LoginVarMi());
+    EXPECT_EQ(DosyaOku(PrefsYolu()), kayitli);
+    EXPECT_FALSE(TNuvraToast::Instance().GetIsVisible());
+
+    const QString yeni = Jwt("gizli-dosyada");
+    TokenKalicilastir(yeni, u"gizli-dosyada-yenileme"_s, QString());
+    EXPECT_TRUE(Deger(u"pellan_access_token"_s).startsWith(u"nvk1:d:"_s));
+    EXPECT_TRUE(TNuvraToast::Instance().GetIsVisible());
+    EXPECT_EQ(TNuvraToast::Instance().Mesaj(), u"Oturum dosyada saklanıyor."_s);
+    TNuvraToast::Finalize();
 }
 
 } // namespace
