@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 
 #include <atomic>
 #include <cerrno>
@@ -141,6 +142,25 @@ std::variant<TGuvenDeposuPtr, QString> GuvenDeposu(const QString& AEkCa) {
 
 std::uint64_t GuvenDeposuKurulumSayisi() {
     return GKurulum.load();
+}
+
+namespace {
+CURLcode DepoyuBagla(CURL*, void* ABaglam, void* ADepo) {
+    X509_STORE* depo = *static_cast<X509_STORE* const*>(ADepo);
+    if (!depo)
+        return CURLE_SSL_CACERT_BADFILE;
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ABaglam), depo);
+    return CURLE_OK;
+}
+} // namespace
+
+void CurlGuvenDeposunaBagla(CURL* AKolu, X509_STORE* const* ADepo) {
+    curl_easy_setopt(AKolu, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(AKolu, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(AKolu, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(AKolu, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(AKolu, CURLOPT_SSL_CTX_FUNCTION, DepoyuBagla);
+    curl_easy_setopt(AKolu, CURLOPT_SSL_CTX_DATA, ADepo);
 }
 
 } // namespace nuvra

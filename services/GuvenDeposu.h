@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <curl/curl.h>
 #include <openssl/x509.h>
 
 #include <cstdint>
@@ -29,5 +30,9 @@ std::variant<TGuvenDeposuPtr, QString> GuvenDeposu(const QString& AEkCa);
 // How many stores were built from files so far (the system store counts once, every reading of an extra
 // CA file once): what a benchmark reads to tell a shared store from one built per request.
 std::uint64_t GuvenDeposuKurulumSayisi();
+
+// Has the transfer AKolu verify the peer and its host name against the store *ADepo alone (libcurl loads no
+// certificates itself); a null store fails the handshake. *ADepo must outlive the transfer.
+void CurlGuvenDeposunaBagla(CURL* AKolu, X509_STORE* const* ADepo);
 
 } // namespace nuvra

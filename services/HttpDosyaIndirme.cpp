@@ -171,14 +171,6 @@ curl_socket_t SoketAc(void* AKullanici, curlsocktype, curl_sockaddr* AAdres) {
     return ::socket(AAdres->family, AAdres->socktype | SOCK_CLOEXEC, AAdres->protocol);
 }
 
-CURLcode SslBaglami(CURL*, void* ABaglam, void* AKullanici) {
-    auto* y = static_cast<TYazim*>(AKullanici);
-    if (!y->Depo)
-        return CURLE_SSL_CACERT_BADFILE;
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ABaglam), y->Depo);
-    return CURLE_OK;
-}
-
 THttpHata CurlHatasi(CURLcode AKod, const char* ATampon, const THttpAyarlari& AAyarlar) {
     THttpHata h{THttpHataTuru::htDiger,
                 Utf8Metin(ATampon && *ATampon ? std::string(ATampon) : std::string(curl_easy_strerror(AKod))),
@@ -232,12 +224,7 @@ TekIstek(const std::string& AUrl, const TDosyaIndirmeIstegi& AIstek, TYazim& AYa
                          std::max(1L, static_cast<long>(ay.YanitZamanAsimiMs / 1000)));
     }
     curl_easy_setopt(k, CURLOPT_USERAGENT, ajan.c_str());
-    curl_easy_setopt(k, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(k, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(k, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(k, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(k, CURLOPT_SSL_CTX_FUNCTION, SslBaglami);
-    curl_easy_setopt(k, CURLOPT_SSL_CTX_DATA, &AYazim);
+    CurlGuvenDeposunaBagla(k, &AYazim.Depo);
     if (AYazim.YalnizYerel)
         curl_easy_setopt(k, CURLOPT_PROXY, "");
     curl_easy_setopt(k, CURLOPT_ERRORBUFFER, tampon);

@@ -410,15 +410,6 @@ int IstekHazir(void* AKullanici, char* AUzakIp, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// libcurl is told to load no certificates itself; the context verifies against the shared store.
-CURLcode SslBaglami(CURL*, void* ABaglam, void* AKullanici) {
-    auto* a = static_cast<TAktarim*>(AKullanici);
-    if (!a->Depo)
-        return CURLE_SSL_CACERT_BADFILE;
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ABaglam), a->Depo);
-    return CURLE_OK;
-}
-
 // A CA file that fails every request is said once (per path and reason), not at every probe.
 THttpHata CaHatasi(const QString& AMetin) {
     static std::mutex kilit;
@@ -562,12 +553,7 @@ THttpSonuc GonderIc(const THttpAyarlari& AAyarlar, THttpYontem AYontem, const QS
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(AAyarlar.BaglantiZamanAsimiMs));
     curl_easy_setopt(e, CURLOPT_USERAGENT, ajan.c_str());
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, basliklar.get());
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, SslBaglami);
-    curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &a);
+    CurlGuvenDeposunaBagla(e, &a.Depo);
     if (yalnizYerel)
         curl_easy_setopt(e, CURLOPT_PROXY, ""); // overrides the proxy variables of the environment
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, hataTamponu);

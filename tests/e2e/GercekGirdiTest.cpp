@@ -174,6 +174,20 @@ bool OfflineSayfasi(const QImage& A) {
     return !RenkAlanlari(A, kKirmiziDugme, QSize(250, 30)).empty() && !MesajBagli(A) && !MesajKopuk(A);
 }
 
+// Makes the program's window the active one (the toolkit may make the window anew once the views are in it,
+// under another id): true once the window manager says it is.
+bool Etkinlestir(const TSanalMasaustu& AM, const TProgramOturumu& AP) {
+    return KosulBekle(
+        [&] {
+            const QString w = AP.Pencere();
+            if (w.isEmpty())
+                return false;
+            AM.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
+            return AM.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
+        },
+        30s);
+}
+
 // The home server alone away for 70 s, then both messaging servers: what a signed-in user sees on the
 // messaging tab, with nothing but time passing. With NUVRA_EKRAN_KLASORU set, the three states are saved
 // there (mesaj_kopuk.png, mesaj_geri.png, offline.png) for the README.
@@ -347,15 +361,7 @@ TEST(GercekGirdi, ClosingTheWindowEndsTheProgramInOrder) {
         const int once = p.SatirSayisi();
         bool kapaniyor = false;
         for (int deneme = 0; deneme < 5 && !kapaniyor; ++deneme) {
-            KosulBekle(
-                [&] {
-                    const QString w = p.Pencere();
-                    if (w.isEmpty())
-                        return false;
-                    m.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
-                    return m.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
-                },
-                30s);
+            Etkinlestir(m, p);
             ASSERT_TRUE(m.Tus(u"alt+F4"_s));
             kapaniyor = !p.SatirBekle(u"[OT135-WEBFORM] FormDestroy ENTRY"_s, once, 10s).isEmpty();
         }
@@ -580,20 +586,6 @@ TEST(GercekGirdi, ARestartSignedInShowsTheSameProfileLetter) {
         << p.LogSonu();
     EXPECT_TRUE(EkranKaydet(once, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-once.png"_s));
     EXPECT_TRUE(EkranKaydet(sonra, (p.Chromium() ? u"cef"_s : u"varsayilan"_s) + u"-harf-sonra.png"_s));
-}
-
-// Makes the program's window the active one (the toolkit may make the window anew once the views are in it,
-// under another id): true once the window manager says it is.
-bool Etkinlestir(const TSanalMasaustu& AM, const TProgramOturumu& AP) {
-    return KosulBekle(
-        [&] {
-            const QString w = AP.Pencere();
-            if (w.isEmpty())
-                return false;
-            AM.Calistir({u"xdotool"_s, u"windowactivate"_s, u"--sync"_s, w});
-            return AM.Calistir({u"xdotool"_s, u"getactivewindow"_s}).trimmed() == w.toUtf8();
-        },
-        30s);
 }
 
 // Signs in by typing on the home page's form (first shown in AG); true once the two apps' tabs are usable.
